@@ -34,12 +34,12 @@ typedef void (*LOOKUP2Type)(std::uint32_t range_id, const char* word_str,
 // Generic slot type; a slot is cast back to its operation type by the caller.
 typedef void (*AVocabProc)(void);
 
-// Export table: slot i holds the operation at ordinal ordinal_base + i, or
+// Export table: procs[i] holds the operation at ordinal ordinal_base + i, or
 // null for an unused ordinal.
 struct AVocabExportTable {
     std::uint32_t ordinal_base;
     std::uint32_t slot_count;
-    const AVocabProc* slots;
+    const AVocabProc* procs;
 };
 }
 

@@ -1,0 +1,34 @@
+// Message boxes of both programs, with a seam through which tests answer them.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+enum class MsgSeverity { Warning, Information, Error };
+enum class MsgResult { Ok, Cancel };
+
+// Warning: OK and Cancel; Information and Error: OK. A box has no title of
+// its own: it shows its owner's title.
+MsgResult showMessage(QWidget* owner, MsgSeverity severity, const QString& text);
+
+// Tests install a hook that sees every box instead of the user and answers it.
+struct MessageBoxCall {
+    QWidget* owner;
+    MsgSeverity severity;
+    QString title;
+    QString text;
+};
+using MessageBoxHook = std::function<MsgResult(const MessageBoxCall&)>;
+void setMessageBoxHook(MessageBoxHook hook);
+
+// Tells the user what failed (an AccessError, or any other exception);
+// the program goes on.
+void reportError(QWidget* owner, const std::exception& error);
+
+// Runs fn and reports whatever it throws; true when it ran through. Every
+// event handler that reaches stores, modules or help files goes through it
+// so that no exception crosses the event loop.
+bool guarded(QWidget* owner, const std::function<void()>& fn);

@@ -1,0 +1,72 @@
+// Named persistent stores of applications and keys (text or 32-bit
+// integer values), all kept in one SQLite database in the data directory.
+//
+// Application and key names match without regard to case (Unicode case
+// folding) and are kept as first written. An application exists only
+// while it holds a key. Failures raise AccessError naming store and cause.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+class Profile {
+public:
+    // Opens the store of that name, creating it empty when missing.
+    explicit Profile(const QString& name);
+    ~Profile();
+    Profile(const Profile&) = delete;
+    Profile& operator=(const Profile&) = delete;
+
+    // A null QString for app means the default application.
+    bool containsApplication(const QString& app = QString()) const;
+    bool containsKeyName(const QString& key, const QString& app = QString()) const;
+    std::int32_t integerWithKey(const QString& key, const QString& app = QString()) const;
+    QString elementWithKey(const QString& key, const QString& app = QString()) const;
+    void addOrReplaceElementWithKey(const QString& key, std::int32_t value,
+                                    const QString& app = QString());
+    void addOrReplaceElementWithKey(const QString& key, const QString& text,
+                                    const QString& app = QString());
+    void addOrReplaceElementWithKey(const QString& key, const char* text,
+                                    const QString& app = QString())
+    {
+        addOrReplaceElementWithKey(key, QString::fromUtf8(text), app);
+    }
+    void deleteElementWithKey(const QString& key, const QString& app = QString());
+    void deleteElementWithApplication(const QString& app = QString());
+    void setDefaultApplicationName(const QString& app);
+    QString defaultApplicationName() const;
+
+    const QString& name() const;
+
+    // Snapshot of the names (applications, or keys of one application)
+    // as they stood when the cursor was made, in case-insensitive
+    // alphabetical order.
+    class Cursor {
+    public:
+        explicit Cursor(const Profile& profile);
+        Cursor(const Profile& profile, const QString& app);
+        bool setToFirst();
+        bool setToNext();
+        bool isValid() const;
+        QString current() const;
+
+    private:
+        QStringList names_;
+        qsizetype pos_ = 0;
+    };
+    QString applicationOrKeyAt(const Cursor& cursor) const;
+
+    // Removes the whole store with all its applications and keys.
+    static void deleteProfile(const QString& name);
+
+    // Data directory ($LEXORIN_DATA_DIR, else the XDG data location) and
+    // the database file in it.
+    static QString dataDirectory();
+    static QString databasePath();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

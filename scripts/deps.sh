@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what building and testing Lexorin needs on Debian 12, if missing.
+set -euo pipefail
+
+packages=(build-essential cmake qt6-base-dev libsqlite3-dev sqlite3 libbenchmark-dev
+          fonts-dejavu-core fonts-liberation2 xvfb xauth)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds Lexorin and runs every test through CTest (offscreen, no display needed).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+cd build
+ctest --output-on-failure -j"$(nproc)" ${CTEST_ARGS:-}
