@@ -135,7 +135,7 @@
 "an expert in soil management and crop production.", // agronomist
 "cheerful readiness; eagerness.", // alacrity
 "although; even if.", // albeit
-"the medieval chemistry that sought to turn metals into gold.", // alchemy
+"the medieval chemistry that sought to turn base metals into gold.", // alchemy
 "a small recess in the wall of a room.", // alcove
 "a vessel formerly used for distilling.", // alembic
 "a step-by-step procedure for solving a problem.", // algorithm
@@ -228,6 +228,6 @@
 "deviating from the normal; irregular.", // anomalous
 "a departure from the normal rule; an irregularity.", // anomaly
 "of unknown name or origin.", // anonymous
-"loss of appetite, especially a disorder of refusing food.", // anorexia
+"1. loss of appetite. 2. an eating disorder marked by refusal to eat.", // anorexia
 "an opponent; an adversary.", // antagonist
 "to precede in time.", // antecede
