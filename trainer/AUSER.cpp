@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -153,7 +154,10 @@ int AUserNameBox::selection() const
 
 void AUserNameBox::remove(int index)
 {
+    // The entry field keeps its text: no other entry becomes selected.
+    const QSignalBlocker block(list_);
     delete list_->takeItem(index);
+    list_->clearSelection();
 }
 
 AUserDialogKeyHandler::AUserDialogKeyHandler(AUserDialog* pwin) : parent(pwin) {}
@@ -224,6 +228,8 @@ AUserDialog::AUserDialog(QString& textString, AVocabularyWindow* ownerWnd)
         button->setAutoDefault(false);
         button->setDefault(false);
         button->setFocusPolicy(Qt::StrongFocus);
+        // Four buttons share the dialog's 275 pixels.
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 8);
         connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
         row->addWidget(button);
         return button;
