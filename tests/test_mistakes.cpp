@@ -300,7 +300,8 @@ private slots:
     // meanwhile stays listed.
     void clearAll()
     {
-        putKeys(mst, "Alice", {{"abase", 1}, {"adage", 2}});
+        const QString longKey(150, QLatin1Char('w'));
+        putKeys(mst, "Alice", {{"abase", 1}, {"adage", 2}, {longKey, 1}});
         putKeys(mst, "Bob", {{"abase", 1}});
         Trainer t("-uAlice");
         QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(5472);
@@ -313,7 +314,7 @@ private slots:
         press(w, 5639);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, QStringLiteral("Are you sure you want to clear the missed words of this user?\nAlice"));
-        QCOMPARE(namesOf(mst, "Alice"), (QStringList{"abase", "zephyr"}));
+        QCOMPARE(namesOf(mst, "Alice"), (QStringList{"abase", longKey, "zephyr"}));
 
         answer = MsgResult::Ok;
         press(w, 5639);
