@@ -751,7 +751,15 @@ class Generator:
         e = Entry(word, pos, syn, defn, 0, self.level.get(word, 70))
         e.bound = True
         e.antonyms = self.antonyms(word, syn)
+        self.apply_question_override(e)
         return e
+
+    def apply_question_override(self, e):
+        ov = self.quest_over.get(e.word)
+        if ov and ov[0] == "-":
+            e.antonyms = []
+        elif ov:
+            e.antonyms = [(ov[0], "override")]
 
     def choose_words(self):
         taken = list(MODULE1_WORDS)
@@ -763,13 +771,8 @@ class Generator:
         self.missing_bounds = []
         for ri, (lo, hi) in enumerate(self.ranges):
             pool = [e for w, e in self.cands.items() if lo < w < hi]
-            # usable antonym after overrides
             for e in pool:
-                ov = self.quest_over.get(e.word)
-                if ov and ov[0] == "-":
-                    e.antonyms = []
-                elif ov:
-                    e.antonyms = [(ov[0], "override")]
+                self.apply_question_override(e)
             pool.sort(key=lambda e: (-e.score, e.word))
             chosen = []
             fams = set()
