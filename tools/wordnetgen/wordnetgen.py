@@ -147,6 +147,13 @@ TRANSPARENT_SUFFIXES = ("ness", "less", "ful", "like", "ish", "able", "ably",
                         "hood", "ship", "ment", "wise", "ward", "wards",
                         "ic", "al", "ity", "ize", "ise", "y", "dom", "ian")
 
+# Heads of broad adjective clusters: as the opposite of a similar adjective
+# they are too loose to be a fair right answer.
+VAGUE_ANSWERS = set("""good bad big little small large well ill up down middle
+neutral simple separate same new old light heavy loose key present clad dull
+plain intrusive backward sensory general full empty high low short long
+strong weak hot cold wet dry""".split())
+
 # Words too plain or too odd to stand as a choice.
 NOT_DISTRACTORS = set("""each every next other such same own many much few
 last first second third fourth fifth sixth seventh eighth ninth tenth more
@@ -572,6 +579,10 @@ class Generator:
             s += ADJ_LEXFILE_WEIGHT.get(syn.lexfile, 0)
         else:
             s += VERB_LEXFILE_WEIGHT.get(syn.lexfile, 0)
+        if pos == "a" and word.endswith("y") and len(word) <= 8:
+            s -= 0.8          # chubby, baggy, breezy: everyday adjectives
+        if re.search(r"(ous|ate|ent|ant|ive|ity|ion|ify|ize|ence|ance|ial|ile|ine|ic)$", word):
+            s += 0.3
         if TECHNICAL_GLOSS.search(syn.gloss.split('"')[0]):
             s -= 1.5
         if self.transparent(word):
@@ -709,16 +720,20 @@ class Generator:
             seen.add(text)
             if any(self.trivial_pair(text, x) for x in near):
                 continue
+            if common_prefix(text, word) >= 5 or text.endswith(word) or word.endswith(text):
+                continue          # same root: colorful, colorless
             if not re.fullmatch(r"[a-z][a-z -]*", text.replace("_", " ")):
                 continue
             text = text.replace("_", " ")
             if len(text) > 45 or text in self.blocklist:
                 continue
+            if how == "similar" and text in VAGUE_ANSWERS:
+                how = "vague"     # the head of a broad cluster: a last resort
             lvl = max(self.level.get(x, 99) for x in text.split())
             if lvl > 50:
                 continue
             out.append((text, how, lvl))
-        rank = {"direct": 0, "synonym": 1, "similar": 2, "similar-sat": 3}
+        rank = {"direct": 0, "synonym": 1, "similar": 2, "vague": 3}
         # common single words first within the best kind of link
         out.sort(key=lambda x: (rank[x[1]], x[2] > 50, " " in x[0], x[2]))
         return [(t, h) for t, h, _l in out]
@@ -780,6 +795,8 @@ class Generator:
                 fams.add(x)
 
             def clashes(e):
+                if any(c.syn is e.syn or c.defn == e.defn for c in chosen):
+                    return True   # a synonym in the same sense is there
                 fam = self.family_lemmas(e.word, e.syn)
                 for c in chosen + [lo, hi]:
                     cw = c if isinstance(c, str) else c.word
@@ -792,16 +809,19 @@ class Generator:
 
             quotas = {"n": 29, "a": 22, "v": 22}
             have = {"n": 0, "a": 0, "v": 0}
-            testable_target = 22
+            testable_target = 26
             # first the best testable words, then the rest by score and quota
-            for phase in ("test", "quota", "fill"):
+            for phase, floor, target in (("test", 2.2, testable_target), ("test", 1.6, 24),
+                                         ("quota", 0, 0), ("fill", 0, 0)):
                 for e in pool:
                     if len(chosen) >= WORDS_PER_RANGE - 2:
                         break
                     if e in chosen:
                         continue
                     if phase == "test":
-                        if not e.antonyms or sum(1 for c in chosen if c.antonyms) >= testable_target:
+                        if not e.antonyms or sum(1 for c in chosen if c.antonyms) >= target:
+                            continue
+                        if e.score < floor:
                             continue
                         if have[e.pos] >= quotas[e.pos]:
                             continue
@@ -911,13 +931,29 @@ class Generator:
         for ri, words in enumerate(self.ranges_words):
             testable = [e for e in words if e.antonyms]
             over_words = [e for e in testable if e.word in self.quest_over]
-            kind = {"override": 0, "direct": 0, "synonym": 1, "similar": 2}
+            kind = {"override": 0, "direct": 0, "synonym": 1, "similar": 2, "vague": 3}
             testable.sort(key=lambda e: (kind[e.antonyms[0][1]] + (0 if e.score > 2 else 1),
                                          -e.score, e.word))
             pick = []
-            for e in over_words + testable:
-                if e not in pick:
+            in_range = {e.word for e in words}
+            answers = set()
+            for strict, plain, loose in ((True, True, False), (False, True, False),
+                                         (False, False, False), (False, False, True)):
+                for e in over_words + testable:
+                    if e in pick or len(pick) >= QUESTIONS:
+                        continue
+                    if e not in over_words and plain and self.transparent(e.word):
+                        continue
+                    if e.antonyms[0][1] == "vague" and not loose:
+                        continue
+                    a = e.antonyms[0][0]
+                    # no answer that is another answer; no word of the range as
+                    # answer while others are left
+                    if e not in over_words and (a in answers or (
+                            strict and (a in in_range or e.word in answers))):
+                        continue
                     pick.append(e)
+                    answers.add(a)
             pick = pick[:QUESTIONS]
             lo, hi = self.ranges[ri]
             if len(pick) < QUESTIONS:

@@ -18,23 +18,21 @@ static const char* const defn_dat2[3750] = {
     "a feeling of intense dislike.", // antipathy
     "containing or using responses; alternating.", // antiphonal
     "made in or typical of earlier times and valued for its age.", // antique
+    "clean and honest.", // antiseptic
     "shunning contact with others.", // antisocial
     "sharply contrasted in character or purpose.", // antithetical
-    "of words: having opposite meanings.", // antonymous
     "showing little or no emotion or animation.", // apathetic
     "a device that controls amount of light admitted.", // aperture
-    "apoapsis in solar orbit.", // aphelion
     "a short pithy instructive saying.", // aphorism
     "lacking light; especially not reached by sunlight.", // aphotic
     "feeding on bees.", // apivorous
     "great coolness and composure under strain.", // aplomb
-    "a cosmic cataclysm in which God destroys the ruling powers of evil.", // apocalypse
+    "prophetic of devastation or ultimate doom.", // apocalyptic
     "being of questionable authenticity.", // apocryphal
     "of a proposition; necessarily true or logically certain.", // apodeictic
-    "of a proposition; necessarily true or logically certain.", // apodictic
     "a final climactic stage.", // apogee
-    "an expression of regret at having caused trouble for someone.", // apology
-    "the act of abandoning a party for cause.", // apostasy
+    "to acknowledge faults or shortcomings or failing.", // apologize
+    "not faithful to religion or party or cause.", // apostate
     "address to an absent or imaginary person.", // apostrophe
     "model of excellence or perfection of a kind; one having no equal.", // apotheosis
     "having the power to prevent evil or bad luck.", // apotropaic
@@ -53,8 +51,8 @@ static const char* const defn_dat2[3750] = {
     "the classification of someone or something with respect to its worth.", // appraisal
     "feeling or expressive of gratitude.", // appreciative
     "quick to understand.", // apprehensive
-    "to inform of something.", // apprise
-    "capable of being read with comprehension.", // approachable
+    "pressed close to or lying flat against something.", // appressed
+    "to inform of something.", // apprize
     "official approval.", // approbation
     "the quality of coming near to identity.", // approximation
     "of an appropriate or pertinent nature.", // apropos
@@ -73,9 +71,11 @@ static const char* const defn_dat2[3750] = {
     "a feeling of strong eagerness.", // ardor
     "characterized by effort to the point of exhaustion.", // arduous
     "a particular environment or walk of life.", // arena
+    "resembling or containing clay.", // argillaceous
     "a characteristic language of a particular group.", // argot
     "given to or characterized by argument.", // argumentative
-    "lacking sufficient water or rainfall.", // arid
+    "an elaborate song for solo voice.", // aria
+    "the quality of yielding nothing of value.", // aridity
     "a privileged class holding hereditary titles.", // aristocracy
     "a large fleet.", // armada
     "any property detected by the olfactory system.", // aroma
@@ -88,28 +88,27 @@ static const char* const defn_dat2[3750] = {
     "to demand as being one's due or property.", // arrogate
     "all the weapons and equipment that a country has.", // arsenal
     "malicious burning to destroy property.", // arson
-    "sclerosis of the arterial walls.", // arteriosclerosis
     "the quality of being adroit in taking unfair advantage.", // artfulness
     "contrived by art rather than nature.", // artificial
     "a skilled worker who practices some trade or handicraft.", // artisan
     "characterized by an inability to mask your feelings; not devious.", // artless
-    "photographs or other visual representations in a printed publication.", // artwork
     "the state that exists when one person or group has power over another.", // ascendancy
     "tending or directed upward.", // ascendent
     "to be careful or certain to do something.", // ascertain
     "practicing great self-denial.", // ascetic
-    "capable of being assigned or credited to.", // ascribable
-    "assigning some quality or character to a person or thing.", // ascription
+    "to attribute or credit to.", // ascribe
     "free of or using methods to keep free of pathological microorganisms.", // aseptic
-    "not having or involving sex.", // asexual
     "anemic looking from illness or emotion.", // ashen
     "devoid of intelligence.", // asinine
     "directed to one side with or as if with doubt or suspicion or envy.", // askance
+    "having an oblique or slanted direction.", // aslant
+    "given to avoiding association with others.", // asocial
     "something hard to endure.", // asperity
     "a disparaging remark.", // aspersion
     "the condition of being deprived of oxygen.", // asphyxiation
     "a will to succeed.", // aspiration
     "an attack intended to ruin someone's reputation.", // assassination
+    "disposed to attack.", // assaultive
     "a useful or valuable quality.", // asset
     "marked by care and persistent effort.", // assiduous
     "a secret rendezvous.", // assignation
@@ -118,20 +117,21 @@ static const char* const defn_dat2[3750] = {
     "to cause to be more favorably inclined; to gain the good will of.", // assuage
     "a star-shaped character * used in printing.", // asterisk
     "shaped like a star.", // asteroid
-    "relating to breathing with a whistling sound.", // asthmatic
+    "respiratory disorder characterized by wheezing.", // asthma
     "to affect with wonder.", // astonish
-    "to affect with wonder.", // astound
     "sour or bitter in taste.", // astringent
     "a person trained to travel in a spacecraft.", // astronaut
     "inconceivably large.", // astronomic
     "marked by practical hardheaded intelligence.", // astute
     "widely separated especially in space.", // asunder
+    "not synchronous.", // asynchronous
     "a reappearance of an earlier characteristic.", // atavism
+    "rejecting any belief in gods.", // atheistic
     "a person trained to compete in sports.", // athlete
     "to spray very finely.", // atomize
-    "the absence of a key; alternative to the diatonic system.", // atonality
+    "to make amends for.", // atone
     "shockingly brutal or cruel.", // atrocious
-    "to bring shame or dishonor upon.", // attaint
+    "the act of achieving an aim.", // attainment
     "to modify the temperature of.", // attemper
     "the act of being present.", // attendance
     "paying particular notice.", // attentiveness
@@ -152,14 +152,14 @@ static const char* const defn_dat2[3750] = {
     "to indicate by signs.", // augur
     "the outermost region of the sun's atmosphere.", // aureole
     "to transform into gold.", // aurify
-    "to indicate by signs.", // auspicate
     "auguring favorable circumstances and good luck.", // auspicious
     "severely simple.", // austere
+    "conforming to fact and therefore worthy of belief.", // authentic
     "having authority or ascendancy or influence.", // authoritative
     "a political system governed by a single individual.", // autocracy
     // 5: automaton - bellicose
     "someone who acts or responds in a mechanical or apathetic way.", // automaton
-    "immunity from arbitrary exercise of authority: political independence.", // autonomy
+    "not controlled by outside forces.", // autonomous
     "someone who acts as assistant.", // auxiliary
     "a slide of large masses of snow and ice and mud down a mountain.", // avalanche
     "reprehensible acquisitiveness; insatiable desire for wealth.", // avarice
@@ -167,23 +167,21 @@ static const char* const defn_dat2[3750] = {
     "to take revenge for a perceived wrong.", // avenge
     "a woman aviator.", // aviatrix
     "to declare or affirm solemnly and formally as true.", // avow
-    "not present; having left.", // away
+    "covered with water.", // awash
+    "hanging clear of the bottom.", // aweigh
     "absent without permission.", // awol
-    "turned or twisted toward one side.", // awry
+    "evident without proof or argument.", // axiomatic
     "to talk foolishly.", // babble
     "used of riotously drunken merrymaking.", // bacchanalian
+    "feeding on berries.", // baccivorous
     "a man who has never been married.", // bachelor
-    "to say mean things.", // backbite
     "characterized by effort to the point of exhaustion.", // backbreaking
     "to make effective from an earlier date.", // backdate
     "a board game for two players.", // backgammon
-    "made across the body with back of hand facing direction of stroke.", // backhand
     "directed or facing toward the back or rear.", // backward
     "frivolous banter.", // badinage
-    "to speak unfavorably about.", // badmouth
     "to be a mystery or bewildering to.", // baffle
     "not fitting closely; hanging loosely.", // baggy
-    "with no effort to conceal.", // bald
     "a female ballet dancer.", // ballerina
     "blatant or sensational promotion.", // ballyhoo
     "the quality of weather that is deliciously mild and soothing.", // balminess
@@ -191,9 +189,10 @@ static const char* const defn_dat2[3750] = {
     "exceedingly harmful.", // baneful
     "a state of complete lack of some abstract property.", // bankruptcy
     "a ceremonial dinner party for many people.", // banquet
-    "very small.", // bantam
+    "weighs 115-126 pounds.", // bantamweight
     "a Christian sacrament signifying spiritual cleansing and rebirth.", // baptism
     "the quality of being shockingly cruel and inhumane.", // barbarity
+    "able or disposed to inflict pain or suffering.", // barbarous
     "with no effort to conceal.", // barefaced
     "without shoes.", // barefoot
     "having the head uncovered.", // bareheaded
@@ -202,7 +201,9 @@ static const char* const defn_dat2[3750] = {
     "having elaborate symmetrical ornamentation.", // baroque
     "self-consciously timid.", // bashful
     "an adult male singer with the lowest voice.", // basso
+    "to change something so that its value declines.", // bastardize
     "a group that defends a principle.", // bastion
+    "to moderate or restrain; to lessen the force of.", // bate
     "triteness or triviality of style.", // bathos
     "to dye with wax.", // batik
     "a mock scepter carried by a court jester.", // bauble
@@ -228,7 +229,6 @@ static const char* const defn_dat2[3750] = {
     "someone or something that is abnormally large and powerful.", // behemoth
     "having the lower score or lagging position in a contest.", // behind
     "to be appropriate or necessary.", // behoove
-    "of a light greyish-brown color.", // beige
     "to work at or to absurd length.", // belabor
     "to annoy persistently.", // beleaguer
     "to cause to seem less serious; to play down.", // belittle
@@ -236,14 +236,14 @@ static const char* const defn_dat2[3750] = {
     // 6: belligerent - brash
     "characteristic of an enemy or one eager to fight.", // belligerent
     "someone who assumes leadership of a movement or activity.", // bellwether
-    "to regret strongly.", // bemoan
     "to cause to be confused emotionally.", // bemuse
     "the act of praying for divine protection.", // benediction
-    "a person who helps people or institutions.", // benefactor
+    "a contribution of money or assistance.", // benefaction
     "the quality of being kind or helpful or generous.", // beneficence
     "disposition to do good.", // benevolence
     "to make numb or insensitive.", // benumb
     "to leave or give by will after one's death.", // bequeath
+    "to censure severely or angrily.", // berate
     "to deprive through death.", // bereave
     "avitaminosis caused by lack of thiamine.", // beriberi
     "frenzied as if possessed by a demon.", // berserk
@@ -253,27 +253,27 @@ static const char* const defn_dat2[3750] = {
     "resembling a beast; showing lack of human sensibility.", // bestial
     "to give to in marriage.", // betroth
     "someone who bets.", // bettor
-    "to cause to be confused emotionally.", // bewilder
+    "confusion resulting from failure to understand.", // bewilderment
     "to attract; to cause to be enamored.", // bewitch
     "a list of writings with time and place of publication.", // bibliography
     "someone who loves books.", // bibliophile
     "given to or marked by the consumption of alcohol.", // bibulous
-    "composed of two legislative bodies.", // bicameral
     "to argue over petty things.", // bicker
     "to split or divide into two.", // bifurcate
-    "given or giving freely.", // bighearted
     "the property of having a relatively great size.", // bigness
+    "using or knowing two languages.", // bilingual
+    "suffering from or suggesting a liver disorder or gastric distress.", // bilious
     "a short personal letter.", // billet
     "any act of immoderate indulgence.", // binge
     "someone who writes an account of a person's life.", // biographer
     "physics as applied to biological problems.", // biophysics
     "divided into two portions almost to the base.", // bipartite
-    "having two feet.", // biped
-    "sexually attracted to both sexes.", // bisexual
-    "someone who gossips indiscreetly.", // blabbermouth
+    "having two feet.", // bipedal
+    "tinged with sadness.", // bittersweet
+    "to divulge confidential information or secrets.", // blab
     "lacking taste or flavor or tang.", // bland
     "to influence or urge by gentle urging, caressing, or flattering.", // blarney
-    "to utter obscenities or profanities.", // blaspheme
+    "grossly irreverent toward what is held to be sacred.", // blasphemous
     "to decorate with heraldic arms.", // blazon
     "tired to the point of exhaustion.", // bleary
     "to emit a single short high-pitched signal.", // bleep
@@ -283,7 +283,6 @@ static const char* const defn_dat2[3750] = {
     "an embarrassing mistake.", // blooper
     "an irregularly shaped spot.", // blotch
     "of the color intermediate between green and violet.", // bluish
-    "an embarrassing mistake.", // blunder
     "a promotional statement.", // blurb
     "to make a mess of, destroy or ruin.", // bobble
     "an imaginary monster used to frighten children.", // bogeyman
@@ -294,17 +293,18 @@ static const char* const defn_dat2[3750] = {
     "to cast, hurl, or throw repeatedly with some missile.", // bombard
     "a male slave.", // bondsman
     "a large outdoor fire that is lighted as a signal or in celebration.", // bonfire
-    "very pleasing to the eye.", // bonnie
+    "very pleasing to the eye.", // bonny
     "anything that tends to arouse.", // bonus
     "informal terms for money.", // boodle
     "a gambler who accepts and pays off bets.", // bookie
     "to return to the initial position from where it came.", // boomerang
     "to do useless, wasteful, or trivial work.", // boondoggle
-    "being puffed out; used of hair style or clothing.", // bouffant
+    "of questionable or minimal quality.", // borderline
+    "extremely deep.", // bottomless
     "morally obligatory.", // bounden
     "given or giving freely.", // bounteous
-    "given or giving freely.", // bountiful
-    "conforming to the standards and conventions of the middle class.", // bourgeois
+    "the social class between the lower and upper classes.", // bourgeoisie
+    "to edit by omitting or modifying parts considered indelicate.", // bowdlerize
     "to refuse to sponsor; to refuse to do business with.", // boycott
     "distasteful and unpleasant; spoiled by mixture.", // brackish
     "exhibiting self-importance.", // braggart
@@ -313,36 +313,31 @@ static const char* const defn_dat2[3750] = {
     "a swaggering show of courage.", // bravado
     "feeling no fear.", // bravery
     "brilliant and showy technical skill.", // bravura
-    "possessing physical strength and weight; rugged and powerful.", // brawny
+    "possessing muscular strength.", // brawniness
     "to act in disregard of laws, rules, contracts, or promises.", // breach
     "fresh and animated.", // breezy
     "the use of brief expressions.", // brevity
     "an unmarried woman who attends the bride at a wedding.", // bridesmaid
-    "an armed thief who is a member of a band.", // brigand
     "to become clear.", // brighten
     "the quality of being magnificent or splendid or grand.", // brilliance
     "filled to capacity.", // brimful
-    "slightly salty.", // briny
+    "the policy of pushing a dangerous situation to the brink of disaster.", // brinkmanship
     "quick and energetic.", // brisk
     "woven full width.", // broadloom
     "the property of being wide; having great width.", // broadness
     "a small book usually having a paper cover.", // brochure
     "full of sorrow.", // brokenhearted
     "loud confused noise from many sources.", // brouhaha
-    "to shop around; to not necessarily buying.", // browse
+    "to be bossy towards.", // browbeat
+    "of a color similar to that of wood or earth.", // brownish
     "to eat a meal in the late morning.", // brunch
-    "marked by rude or peremptory shortness.", // brusque
-    "resembling a beast; showing lack of human sensibility.", // brutish
     "full of or showing high spirits.", // bubbly
     "idyllically rustic.", // bucolic
     "to move very slightly.", // budge
     "acting like a clown or buffoon.", // buffoonery
-    "an imaginary monster used to frighten children.", // bugaboo
     "curving outward.", // bulbous
-    "curving outward.", // bulgy
     "an unwieldy largeness.", // bulkiness
     "to attack viciously and ferociously.", // bulldog
-    "to make a mess of, destroy or ruin.", // bumble
     "offensively self-assertive.", // bumptious
     "unacceptable behavior.", // buncombe
     "to make a mess of, destroy or ruin.", // bungle
@@ -350,37 +345,42 @@ static const char* const defn_dat2[3750] = {
     "to flow in an irregular current with a bubbling noise.", // burble
     "not easily borne; wearing.", // burdensome
     "to grow and flourish.", // burgeon
-    "a thief who enters a building with intent to steal.", // burglar
     "a theatrical entertainment of broad and earthy humor.", // burlesque
     "to polish and make shiny.", // burnish
     "to wait in hiding to attack.", // bushwhack
+    "not distracted by anything unrelated to the goal.", // businesslike
     "to move or cause to move energetically or busily.", // bustle
-    "used of men; markedly masculine in appearance or manner.", // butch
     "to make stronger or defensible.", // buttress
     "well in the past; former.", // bygone
     "to avoid something unpleasant or laborious.", // bypass
     "a nonparticipant spectator.", // bystander
     "a series of acts at a night club.", // cabaret
+    "to squawk shrilly and loudly, characteristic of hens.", // cackle
     "having an unpleasant sound.", // cacophonous
+    "very thin especially from disease or hunger or cold.", // cadaverous
     "the accent in a metrical foot of verse.", // cadence
     "to ask for and get free; to be a parasite.", // cadge
-    "showing self-interest and shrewdness in dealing with others.", // cagy
     "flattery intended to persuade.", // cajolery
     "having extremely unfortunate or dire consequences; bringing ruin.", // calamitous
     "to become inflexible and unchanging.", // calcify
+    "used of persons.", // calculative
+    "producing the sensation of heat when applied to the body.", // calefacient
     "a list or register of events.", // calendar
     "a degree or grade of excellence or worth.", // caliber
+    "dark and misty and gloomy.", // caliginous
     "beautiful handwriting.", // calligraphy
     "to measure the diameter of something with calipers.", // calliper
     "the practice of calisthenic exercises.", // callisthenics
-    "to charge falsely or with malicious intent.", // calumniate
+    "producing heat; usually used of foods.", // calorifacient
+    "harmful and often untrue; tending to discredit or malign.", // calumnious
     "to release ice.", // calve
     "the quality of affording easy familiarity and sociability.", // camaraderie
     "a form of rummy using two decks of cards and four jokers.", // canasta
     "the speech act of revoking or annulling or making void.", // cancellation
     "ability to make judgments free from discrimination or dishonesty.", // candor
     "an ulceration.", // canker
-    "showing self-interest and shrewdness in dealing with others.", // canny
+    "a person who eats human flesh.", // cannibal
+    "to attack with cannons or artillery.", // cannonade
     "to declare to be a saint.", // canonize
     "a hymn derived from the Bible.", // canticle
     "to surrender under agreed conditions.", // capitulate
@@ -389,23 +389,21 @@ static const char* const defn_dat2[3750] = {
     "determined by impulse or whim rather than by reason; changeable.", // capricious
     "to overturn accidentally.", // capsize
     "to put in a short or concise form; to reduce in volume.", // capsulize
-    "translation of foreign dialogue of a movie or TV program.", // caption
+    "tending to find and call attention to faults.", // captious
+    "the state of being intensely interested.", // captivation
+    "the state of being imprisoned.", // captivity
     "to succeed in representing or expressing something intangible.", // capture
     "to make a half turn on a horse, in dressage.", // caracole
     "a procession traveling together in single file.", // caravan
     "mixes air with gasoline vapor prior to explosion.", // carburetor
-    "knitted jacket that is fastened up the front with buttons or a zipper.", // cardigan
-    "cautiously attentive.", // careful
+    "of or relating to the heart.", // cardiac
     "the quality of not being careful or taking pains.", // carelessness
     "showing the wearing effects of overwork or care or suffering.", // careworn
     "someone who parodies in an exaggerated manner.", // caricaturist
     "to disturb in mind or make uneasy or cause to be worried or alarmed.", // cark
-    "of a color at the end of the color spectrum.", // carmine
     "marked by the appetites and passions of the body.", // carnal
     "to engage in boisterous, drunken merrymaking.", // carouse
-    "feeding on fruit.", // carpophagous
-    "experiencing motion sickness.", // carsick
-    "difficult to chew.", // cartilaginous
+    "presumptuously seeking success or a position in a new locality.", // carpetbag
     "the making of maps and charts.", // cartography
     "to engrave or cut by chipping away at a surface.", // carve
     "to discard or do away with.", // cashier
@@ -417,20 +415,19 @@ static const char* const defn_dat2[3750] = {
     "a book or pamphlet containing an enumeration of things.", // catalog
     "to hurl as if with a sling.", // catapult
     "extremely harmful; bringing physical or financial ruin.", // catastrophic
-    "having concealed difficulty.", // catchy
     "a series of question put to an individual to elicit their views.", // catechism
     "not modified or restricted by reservations.", // categorical
-    "slanted across a polygon on a diagonal line.", // catercorner
     "to utter shrieks, as of cats.", // caterwaul
     "emotionally purging.", // cathartic
     "to take a siesta.", // catnap
     "malevolence by virtue of being malicious or spiteful or nasty.", // cattiness
     "to meet to select a candidate or promote a policy.", // caucus
-    "constituting or relating to a tail.", // caudal
     "the relation between causes and effects.", // causality
+    "producing an effect.", // causative
     "to pave a road with cobblestones or pebbles.", // causeway
     "harsh or corrosive in tone.", // caustic
     "to make insensitive or callous; to deaden feelings or morals.", // cauterize
+    "showing careful forethought.", // cautious
     "a procession of people traveling on horseback.", // cavalcade
     "a gallant or courtly gentleman.", // cavalier
     "a warning against certain acts.", // caveat
@@ -440,19 +437,22 @@ static const char* const defn_dat2[3750] = {
     "a joyful occasion for special festivities to mark some happy event.", // celebration
     "a widely known person.", // celebrity
     "a rate that is rapid.", // celerity
-    "an unmarried status.", // celibacy
+    "of or relating to the sky.", // celestial
+    "abstaining from sexual intercourse.", // celibate
+    "harshly critical or expressing censure.", // censorious
     "harsh criticism or disapproval.", // censure
     "being at least 100 years old.", // centenarian
     "the 100th anniversary.", // centennial
     "a coin worth one-hundredth of the value of the basic unit.", // centime
+    "the act of consolidating power under a central control.", // centralization
     "tending to move away from a center.", // centrifugal
     "tending to move toward a center.", // centripetal
-    "of or relating to the head.", // cephalic
     "involving intelligence rather than emotions or instinct.", // cerebral
     "rigidly formal or bound by convention.", // ceremonious
-    "of a color at the end of the color spectrum.", // cerise
     "a document attesting to the truth of certain stated facts.", // certificate
     "total certainty or greater certainty than circumstances warrant.", // certitude
+    "relating to or associated with the neck.", // cervical
+    "relating to abdominal delivery.", // cesarean
     "a stopping.", // cessation
     "the act of ceding.", // cession
     "to be silly or tease one another.", // chaff
@@ -464,26 +464,25 @@ static const char* const defn_dat2[3750] = {
     // 9: champion - cognition
     "someone who has won first place in a competition.", // champion
     "a court with jurisdiction in equity.", // chancery
-    "a person of subnormal intelligence.", // changeling
     "a rhythmical work song originally sung by sailors.", // chantey
     "a clergyman ministering to some institution.", // chaplain
     "liable to be accused, or cause for such liability.", // chargeable
-    "possessing an extraordinary ability to attract.", // charismatic
     "a flamboyant deceiver.", // charlatan
-    "to censure severely.", // chasten
+    "abstaining from sexual relations.", // chastity
     "full of trivial conversation.", // chatty
     "fanatical patriotism.", // chauvinism
     "to lower the grade of something; to reduce its worth.", // cheapen
     "a thorough physical examination.", // checkup
     "the trait of being rude and impertinent; inclined to take liberties.", // cheekiness
-    "a feeling of spontaneous good spirits.", // cheerfulness
+    "pleasantly optimistic.", // cheerful
     "V-shaped sleeve badge indicating military rank and service.", // chevron
     "the use of tricks to deceive someone.", // chicanery
     "befitting a young child.", // childlike
     "to emit a sound.", // chime
     "to make high-pitched sounds.", // chirrup
     "to talk socially without exchanging too much information.", // chitchat
-    "being attentive to women like an ideal knight.", // chivalrous
+    "courtesy towards women.", // chivalry
+    "packed full to capacity.", // chockablock
     "easily moved to anger.", // choleric
     "marked by abrupt transitions.", // choppy
     "a stately Protestant hymn tune.", // chorale
@@ -491,8 +490,10 @@ static const char* const defn_dat2[3750] = {
     "to record in chronological order; to make a historical record.", // chronicle
     "an arrangement of events in time.", // chronology
     "sufficiently fat so as to have a pleasing fullness of figure.", // chubby
+    "to make a dull, explosive sound.", // chug
     "the quality of affording easy familiarity and sociability.", // chumminess
-    "marked by obliqueness or indirection in speech or conduct.", // circuitous
+    "shaped like a ring.", // circinate
+    "to canvass by distributing letters.", // circularize
     "the size of something as given by the distance around it.", // circumference
     "fully detailed and specific about particulars.", // circumstantial
     "to surround so as to force to give up.", // circumvent
@@ -503,11 +504,9 @@ static const char* const defn_dat2[3750] = {
     "unpleasant wetness.", // clamminess
     "conspicuously and offensively loud; given to vehement outcry.", // clamorous
     "conducted with or marked by hidden aims or methods.", // clandestine
-    "a loud resonant repeating noise.", // clangor
+    "having a loud resonant metallic sound.", // clangorous
     "characteristic of a clan especially in being unified.", // clannish
     "to make clear and comprehensible.", // clarify
-    "to make a rattling sound.", // clatter
-    "compact and fine-grained.", // clayey
     "the habit of keeping free of superficial imperfections.", // cleanliness
     "free from obscurity and easy to understand.", // clearness
     "the state of being split or cleft.", // cleavage
@@ -521,10 +520,9 @@ static const char* const defn_dat2[3750] = {
     "the state of the sky when it is covered by clouds.", // cloudiness
     "like a clown.", // clownish
     "lacking grace in movement or posture.", // clumsy
-    "lacking grace in movement or posture.", // clunky
     "a confused multitude of things.", // clutter
-    "to change from a liquid to a thickened or solid state.", // coagulate
-    "the union of diverse things into one body or form or group.", // coalescence
+    "the process of forming semisolid lumps in a liquid.", // coagulation
+    "growing together, fusing.", // coalescent
     "an organization of people involved in a pact or treaty.", // coalition
     "to make less subtle or refined.", // coarsen
     "turned or twisted toward one side.", // cockeyed
@@ -532,8 +530,10 @@ static const char* const defn_dat2[3750] = {
     "marked by excessive confidence.", // cocksure
     "to treat with excessive indulgence.", // coddle
     "a supplement to a will.", // codicil
+    "the act of codifying; arranging in a systematic order.", // codification
     "attended by members of both sexes.", // coeducational
     "the act of compelling by force of authority.", // coercion
+    "to exist together.", // coexist
     "persuasive relevance.", // cogency
     "to consider carefully and deeply; to reflect upon.", // cogitate
     "the psychological result of perception and learning and reasoning.", // cognition
@@ -546,28 +546,26 @@ static const char* const defn_dat2[3750] = {
     "a company of companions or supporters.", // cohort
     "to arrange attractively.", // coiffure
     "to wind or move in a spiral course.", // coil
-    "to go with, fall together.", // coincide
+    "occurring or operating at the same time.", // coincident
     "suffering from excessive gas in the alimentary canal.", // colicky
-    "someone who assists in a plot.", // collaborator
+    "act of working jointly.", // collaboration
     "to break down, literally or metaphorically.", // collapse
     "descended from a common ancestor but through different lines.", // collateral
     "done by or characteristic of individuals acting together.", // collective
     "a student at a college or university.", // collegian
     "to make a logical or causal connection.", // colligate
-    "lying on the same line.", // collinear
     "to have a strong tendency to occur side by side.", // collocate
     "to confer secretly.", // collogue
     "characteristic of informal spoken language or conversation.", // colloquial
     "acting together in secret toward a fraudulent or illegal end.", // collusive
     "visual examination of the colon from the cecum to the rectum.", // colonoscopy
     "singing with florid ornamentation.", // coloratura
-    "striking in variety and interest.", // colorful
     "lacking in variety and interest.", // colorless
     "so great in size or force or extent as to elicit awe.", // colossal
     "given to merry frolicking.", // coltish
     "in a state of deep and usually prolonged unconsciousness.", // comatose
     "striving to overcome in argument.", // combative
-    "capable of igniting and burning.", // combustible
+    "a state of violent disturbance and excitement.", // combustion
     "a female actor in a comedy.", // comedienne
     "the quality of being good looking and attractive.", // comeliness
     "suitable for use as food.", // comestible
@@ -585,18 +583,20 @@ static const char* const defn_dat2[3750] = {
     "to reduce to small pieces or particles by pounding or abrading.", // comminute
     "to feel or express sympathy or compassion.", // commiserate
     "the official act of consigning a person to confinement.", // committal
+    "articles of commerce.", // commodity
     "completely ordinary and unremarkable.", // commonplace
     "a disorderly outburst or tumult.", // commotion
     "for or by a group rather than individuals.", // communal
     "a warrant substituting a lesser punishment for a greater one.", // commutation
     "closely and firmly united or packed together.", // compact
     "briefly giving the gist of something.", // compendious
-    "to adjust for.", // compensate
+    "something given or received as payment or reparation.", // compensation
+    "properly or sufficiently qualified or capable or efficient.", // competent
     "the contestant you hope to defeat.", // competitor
     "to get or gather together.", // compile
-    "the feeling you have when you are satisfied with yourself.", // complacency
+    "contented to a fault with oneself or one's actions.", // complacent
     "a person who brings an action in a court of law.", // complainant
-    "the quality of being intricate and compounded.", // complexity
+    "to be interwoven or interconnected.", // complect
     "acting according to certain accepted standards.", // compliance
     "a situation or condition that is complex or confused.", // complication
     "costing nothing.", // complimentary
@@ -609,21 +609,19 @@ static const char* const defn_dat2[3750] = {
     "required by rule.", // compulsory
     "a feeling of deep regret.", // compunction
     "the control of processes by computer.", // computerization
+    "the quality of affording easy familiarity and sociability.", // comradeship
     "the state of being linked together as in a chain.", // concatenation
-    "the quality of having the same center.", // concentricity
     "to have the idea for.", // conceptualize
     "in keeping.", // concordant
     // 11: concur - contumacious
     "to be in accord; to be in agreement.", // concur
-    "bringing or deserving severe rebuke or censure.", // condemnable
+    "an expression of strong disapproval.", // condemnation
     "to make more concise.", // condense
     "to do something that one considers to be below one's dignity.", // condescend
     "an expression of sympathy with another's grief.", // condolence
     "tending to bring about; being partly responsible for.", // conducive
     "the transmission of heat or electricity or sound.", // conductivity
-    "a union of political organizations.", // confederation
-    "persuaded of; very sure.", // confident
-    "an arrangement of parts or elements.", // configuration
+    "to set up for a particular purpose.", // configure
     "additional proof that something that was believed is correct.", // confirmation
     "seizure by the government.", // confiscation
     "a very intense and uncontrolled fire.", // conflagration
@@ -636,12 +634,12 @@ static const char* const defn_dat2[3750] = {
     "to cause to adhere.", // conglutinate
     "to say something to someone that expresses praise.", // congratulate
     "to come together, usually for a purpose.", // congregate
-    "a member of the United States House of Representatives.", // congresswoman
     "corresponding in character or kind.", // congruent
     "the quality of agreeing; being suitable and appropriate.", // congruity
     "based primarily on surmise rather than adequate evidence.", // conjectural
     "consisting of two or more associated entities.", // conjoint
-    "to summon into action or bring into existence, often as if by magic.", // conjure
+    "the state of being joined together.", // conjugation
+    "serving or tending to connect.", // conjunctive
     "agreement on a secret plot.", // connivance
     "an expert able to appreciate a field; especially in the fine arts.", // connoisseur
     "someone who is victorious by force of arms.", // conqueror
@@ -651,8 +649,7 @@ static const char* const defn_dat2[3750] = {
     "one after the other.", // consecutive
     "existing by consent.", // consensual
     "in complete agreement.", // consentaneous
-    "having important issues or results.", // consequential
-    "resistant to change.", // conservative
+    "the custodian of a collection.", // conservator
     "to have its essential character; to be comprised or contained in.", // consist
     "to bring or come into association or action.", // consociate
     "affording comfort or solace.", // consolatory
@@ -666,12 +663,11 @@ static const char* const defn_dat2[3750] = {
     "an arrangement of parts or elements.", // constellation
     "fear resulting from the awareness of danger.", // consternation
     "to impede with a clog or as if with a clog.", // constipate
-    "the body of voters who elect a representative for their area.", // constituency
-    "a device that retards something's motion.", // constraint
+    "law determining the fundamental political principles of a government.", // constitution
+    "to hold back.", // constrain
     "to squeeze or press together.", // constrict
     "emphasizing what is laudable or hopeful or to the good.", // constructive
-    "to become united in substance.", // consubstantiate
-    "the practice of giving expert advice within a particular field.", // consultancy
+    "giving advice.", // consultative
     "may be used up.", // consumable
     "the completion of marriage by sexual intercourse.", // consummation
     "afflicted with or associated with pulmonary tuberculosis.", // consumptive
@@ -684,7 +680,11 @@ static const char* const defn_dat2[3750] = {
     "a possible event or occurrence or result.", // contingency
     "occurring without interruption.", // continual
     "to twist and press out of shape.", // contort
-    "very opposed in nature or character or purpose.", // contrary
+    "to deny the truth of.", // contradict
+    "to make a treatment inadvisable.", // contraindicate
+    "the lowest female singing voice.", // contralto
+    "difficult to deal with.", // contrarious
+    "coming into conflict with.", // contravention
     "to perform a contradance.", // contredanse
     "to make or work out a plan for; to devise.", // contrive
     "to be resistant to.", // controvert
@@ -703,23 +703,23 @@ static const char* const defn_dat2[3750] = {
     "someone whose task is to see that work goes harmoniously.", // coordinator
     "to come to terms with.", // cope
     "large in number or quantity.", // copious
-    "a dense growth of bushes.", // coppice
-    "like a coquette.", // coquettish
-    "diffusing warmth and friendliness.", // cordial
+    "resembling or made to resemble leather; tough but pliable.", // coriaceous
+    "made of horn.", // corneous
     "the property of being extremely abundant.", // cornucopia
     "a practical consequence that follows naturally.", // corollary
     "the ceremony of installing a new monarch.", // coronation
     "excessively fat.", // corpulent
     "conformity to fact or truth.", // correctness
-    "mutually related.", // correlative
+    "to bear a reciprocal or mutual relation.", // correlate
     "to be compatible, similar or consistent.", // correspond
     "to establish or strengthen as with new evidence or facts.", // corroborate
+    "of a substance, especially a strong acid.", // corrosive
     "the act of shaping into parallel ridges and grooves.", // corrugation
-    "a pirate along the Barbary Coast.", // corsair
     "to reflect brightly.", // coruscate
     "signing jointly with others.", // cosignatory
     "inconceivably extended in space or time.", // cosmic
     "to sponsor together with another sponsor.", // cosponsor
+    "retarding evacuation of feces; binding; constipating.", // costive
     "the quality possessed by something with a great price or value.", // costliness
     "a ball at which young ladies are presented to society.", // cotillion
     "to exhale abruptly, as when one has a chest cold or congestion.", // cough
@@ -727,35 +727,35 @@ static const char* const defn_dat2[3750] = {
     "someone who has supervisory duties at a summer camp.", // counsellor
     "not genuine; imitating something superior.", // counterfeit
     "characteristic of rural life.", // countrified
-    "a person who carries a message.", // courier
     "elegance suggestive of a royal court.", // courtliness
     "showing extreme cupidity; painfully desirous of another's advantages.", // covetous
-    "the trait of lacking courage.", // cowardice
     "the trait of lacking courage.", // cowardliness
     "to be false to; to be dishonest with.", // cozen
     "a state of warm snug comfort.", // coziness
     "a disposition to be ill-tempered.", // crabbiness
-    "to make a crushing noise.", // crackle
     "to hold gently and carefully.", // cradle
-    "marked by skill in deception.", // crafty
+    "shrewdness as demonstrated by being skilled in deception.", // craftiness
     "to crowd or pack to capacity.", // cram
     "a fussy and eccentric disposition.", // crankiness
-    "to curl tightly.", // crape
+    "suffering from excessive eating or drinking.", // crapulent
     "lacking even the rudiments of courage; abjectly fearful.", // craven
     "informal terms for insanity.", // craziness
-    "worn and broken down by hard use.", // creaky
+    "the property of having the thickness of heavy cream.", // creaminess
+    "the ability to create.", // creativity
     "a document attesting to the truth of certain stated facts.", // credential
     "the quality of being believable or trustworthy.", // credibility
     "a person to whom money is owed by a debtor.", // creditor
     "disposed to believe on little evidence.", // credulous
     "the incineration of a dead body.", // cremation
+    "having a margin with rounded scallops.", // crenate
     "to make a crackling sound.", // crepitate
     "resembling the new moon in shape.", // crescent
     "brought low in spirit.", // crestfallen
     "to bring an accusation against; to level a charge against.", // criminate
     "to make wrinkles or creases on a smooth surface.", // crinkle
     "to deprive of strength or efficiency; to make useless or worthless.", // cripple
-    "tender and brittle.", // crispy
+    "to cross in a pattern, often random.", // crisscross
+    "a basis for comparison.", // criterion
     "an essay or article that gives a critical evaluation.", // critique
     "to utter a hoarse sound, like a raven.", // croak
     "to sing softly.", // croon
@@ -768,36 +768,28 @@ static const char* const defn_dat2[3750] = {
     // 13: cubicle - defray
     "small room in which a monk or nun lives.", // cubicle
     "to be sexually unfaithful to one's partner in marriage.", // cuckold
-    "to move or arrange oneself in a comfortable and cozy position.", // cuddle
     "deserving blame or censure as being wrong or evil or injurious.", // culpable
     "someone who perpetrates wrongdoing.", // culprit
-    "difficult to handle or use especially because of size or weight.", // cumbersome
-    "increasing by successive addition.", // cumulative
     "marked by skill in deception.", // cunning
     "the custodian of a collection.", // curator
     "to go bad or sour.", // curdle
     "a tendency to curl.", // curliness
-    "a crusty irascible cantankerous old person full of stubborn ideas.", // curmudgeon
     "having successive letter joined together.", // cursive
-    "hasty and without attention to detail; not thorough.", // cursory
     "to bend the knees in a gesture of respectful greeting.", // curtsey
     "having a large bosom and pleasing curves.", // curvaceous
     "to protect from impact.", // cushion
-    "a state of being confined.", // custody
+    "providing protective supervision; watching over or safeguarding.", // custodial
     "sexual arousal involving communication on the internet.", // cybersex
     "having the form of a cylinder.", // cylindrical
     "something that provides guidance.", // cynosure
-    "the wife or widow of a czar.", // czarina
     "to dip a foot or hand briefly into a liquid.", // dabble
-    "a metrical unit with stressed-unstressed-unstressed syllables.", // dactyl
     "delicately beautiful.", // dainty
     "the deliberate act of delaying and playing instead of working.", // dalliance
-    "to hang freely.", // dangle
-    "marked by up-to-dateness in dress and manners.", // dapper
+    "deserving a curse.", // damnable
     "presumptuously daring.", // daredevil
     "despicably cowardly.", // dastardly
     "the category of nouns serving as the indirect object of a verb.", // dative
-    "to cause to lose courage.", // daunt
+    "invulnerable to fear or intimidation.", // dauntless
     "to take one's time; to proceed slowly.", // dawdle
     "to cause someone to lose clear vision, especially from intense light.", // dazzle
     "to remove from active military status or reassign.", // deactivate
@@ -813,33 +805,41 @@ static const char* const defn_dat2[3750] = {
     "to remove caffeine from.", // decaffeinate
     "execution by cutting off the victim's head.", // decapitation
     "an athletic contest consisting of ten different events.", // decathlon
+    "someone who is no longer alive.", // decedent
     "a decrease in rate of change.", // deceleration
-    "the quality of conforming to standards of propriety and morality.", // decency
+    "to make less central.", // decentralize
     "a misleading falsehood.", // deception
     "destroying or killing a large part of the population.", // decimation
     "to convert code into ordinary language.", // decipher
-    "ostentatiously lofty in style.", // declamatory
+    "vehement oratory.", // declamation
     "to lift the restriction on and make available again.", // declassify
     "process of changing to an inferior state.", // declension
     "a condition inferior to an earlier condition.", // declination
-    "to convert code into ordinary language.", // decode
+    "to grant independence to.", // decolonize
+    "to withdraw from active service.", // decommission
+    "to restore to its uncompressed form.", // decompress
+    "the removal of contaminants.", // decontamination
+    "serving an esthetic rather than a useful purpose.", // decorative
+    "according with custom or propriety.", // decorous
     "worn and broken down by hard use.", // decrepit
     "gradually decreasing in volume.", // decrescendo
     "to make legal.", // decriminalize
     "the activity of making clear or converting from code into plain text.", // decryption
     "to give entirely to a specific person, activity, or cause.", // dedicate
     "involving inferences from general principles.", // deductive
-    "to make more intense, stronger, or more marked.", // deepen
     "harmful and often untrue; tending to discredit or malign.", // defamatory
     "loss due to not showing up.", // default
-    "a person who abandons their duty.", // defector
+    "the elimination of fecal waste through the anus.", // defecation
     "capable of being defended.", // defensible
     "a courteous expression of esteem or regard.", // deference
     "boldly resisting authority or an opposing force.", // defiant
     "inadequate in amount or degree.", // deficient
     "clearly defined or formulated.", // definitive
+    "to collapse by releasing contained air or gas.", // deflate
     "to prevent the occurrence of; to prevent from happening.", // deflect
+    "the loss of foliage.", // defoliation
     "the state of being clear of trees.", // deforestation
+    "a change for the worse.", // deformation
     "to bear the expenses of.", // defray
     // 14: defrock - despoil
     "to divest of the frock; to of church officials.", // defrock
@@ -884,44 +884,44 @@ static const char* const defn_dat2[3750] = {
     "having the power of explicitly denoting or designating or naming.", // denotative
     "the outcome of a complex sequence of events.", // denouement
     "having a very finely toothed margin.", // denticulate
+    "without the natural or usual covering.", // denudate
     "a public act of denouncing.", // denunciation
     "to eliminate the odor from.", // deodorize
-    "a graphic or vivid verbal description.", // depiction
     "the act of decreasing something markedly.", // depletion
     "of very poor quality or condition.", // deplorable
     "the condition of having reduced numbers of inhabitants.", // depopulation
     "the act of expelling a person from their native land.", // deportation
     "to put into a bank account.", // deposit
-    "to corrupt morally or by intemperance or sensuality.", // deprave
+    "moral perversion; impairment of virtue and moral principles.", // depravity
     "to express strong disapproval of; to deplore.", // deprecate
     "a decrease in price or value.", // depreciation
     "an act of plundering and pillaging and marauding.", // depredation
     "a state of extreme poverty.", // deprivation
     "a group of representatives or delegates.", // deputation
     "to act as a substitute.", // deputize
+    "an accident in which a train runs off its track.", // derailment
     "to throw into great confusion or disorder.", // derange
     "to lift the regulations on.", // deregulate
     "worn and broken down by hard use.", // derelict
     "abusing vocally; expressing contempt or ridicule.", // derisive
     "incongruous; inviting ridicule.", // derisory
-    "expressive of low opinion.", // derogatory
+    "to cause to seem less serious; to play down.", // derogate
     "an ascetic Muslim monk.", // dervish
-    "the removal of salt.", // desalination
+    "to remove salt from.", // desalinate
     "to sing by changing register; to sing by yodeling.", // descant
     "to violate the sacred character of a place or language.", // desecrate
     "to open to members of all races and ethnic groups.", // desegregate
     "to cause not to be sensitive.", // desensitize
     "to choose not to consume.", // desist
     "the state of being decayed or destroyed.", // desolation
-    "to send away towards a designated goal.", // despatch
     "a state in which all hope is lost or absent.", // desperation
     "morally reprehensible.", // despicable
     "to steal goods; to take as spoils.", // despoil
     // 15: despondent - discrete
     "without or almost without hope.", // despondent
     "to become unstable.", // destabilize
+    "the place designated as the end.", // destination
     "poor enough to need help from others.", // destitute
-    "easily destroyed.", // destructible
     "marked by lack of definite plan or regularity or purpose.", // desultory
     "to deprive of freedom; to take into confinement.", // detain
     "to become worse or disintegrate.", // deteriorate
@@ -930,7 +930,7 @@ static const char* const defn_dat2[3750] = {
     "hate coupled with disgust.", // detestation
     "to remove a monarch from the throne.", // dethrone
     "to cause to burst with a violent release of energy.", // detonate
-    "to take away a part from; to diminish.", // detract
+    "causing to decrease in importance or value.", // detractive
     "causing harm or injury.", // detrimental
     "an official lowering of a nation's currency.", // devaluation
     "the state of being decayed or destroyed.", // devastation
@@ -938,16 +938,16 @@ static const char* const defn_dat2[3750] = {
     "wicked and cruel behavior.", // devilry
     "indirect in departing from the accepted or proper way; misleading.", // devious
     "completely wanting or lacking.", // devoid
+    "adroitness in using the hands.", // dexterity
     "skillful in physical movements; especially of the hands.", // dexterous
-    "skillful in physical movements; especially of the hands.", // dextrous
     "showing the cunning or ingenuity or wickedness typical of a devil.", // diabolic
     "capable of distinguishing.", // diacritic
     "identifying the nature or cause of some phenomenon.", // diagnosis
+    "having an oblique or slanted direction.", // diagonal
     "shown or represented by diagrams.", // diagrammatic
     "a conversation between two persons.", // dialog
     "characterized by opposite extremes; completely opposed.", // diametrical
     "so thin as to transmit light.", // diaphanous
-    "a daily written record of experiences and observations.", // diary
     "thunderous verbal attack.", // diatribe
     "being twofold; a classification into two opposed parts or subclasses.", // dichotomy
     "an authoritative direction or instruction to do something.", // dictation
@@ -957,8 +957,9 @@ static const char* const defn_dat2[3750] = {
     "a specialist in the study of nutrition.", // dietician
     "to mark as different.", // differentiate
     "lack of self-confidence.", // diffidence
+    "to move outward.", // diffuse
     "conversion of analog information into digital information.", // digitization
-    "an important or influential person.", // dignitary
+    "to raise the status of.", // dignify
     "two successive letters.", // digraph
     "to wander from a direct or straight course.", // digress
     "a state of deterioration due to old age or long use.", // dilapidation
@@ -973,11 +974,10 @@ static const char* const defn_dat2[3750] = {
     "a document certifying the successful completion of a course of study.", // diploma
     "an intense persistent desire to drink alcoholic beverages to excess.", // dipsomania
     "a pronouncement encouraging or banning some activity.", // directive
-    "trueness of course toward a goal.", // directness
-    "an alphabetical list of names and addresses.", // directory
     "capable of being steered or directed.", // dirigible
     "the state of being unsanitary.", // dirtiness
     "to remove offensive capability from.", // disarm
+    "the act of expelling a lawyer from the practice of law.", // disbarment
     "to reject as false; to refuse to accept.", // disbelieve
     "to expend, as from a fund.", // disburse
     "to throw or cast away.", // discard
@@ -988,10 +988,10 @@ static const char* const defn_dat2[3750] = {
     "to cause to be confused emotionally.", // discombobulate
     "to cause to lose one's composure.", // discomfit
     "to cause inconvenience or discomfort to.", // discommode
-    "to cause to lose one's composure.", // discompose
     "to cause to feel embarrassment.", // disconcert
+    "an unbridgeable disparity.", // disconnection
     "sad beyond comforting; incapable of being consoled.", // disconsolate
-    "an expression of lack of respect.", // discourtesy
+    "a longing for something better than the present situation.", // discontent
     "constituting a separate entity or part.", // discrete
     // 16: discretion - dogged
     "freedom to act or judge on one's own.", // discretion
@@ -999,11 +999,10 @@ static const char* const defn_dat2[3750] = {
     "to reject with contempt.", // disdain
     "to go ashore.", // disembark
     "to remove the entrails of.", // disembowel
-    "to free from enchantment.", // disenchant
     "to release from something that holds fast, connects, or entangles.", // disengage
     "the state of being out of favor.", // disfavor
     "an appearance that has been spoiled or is misshapen.", // disfigurement
-    "giving offense to moral sensibilities and injurious to reputation.", // disgraceful
+    "to bring shame or dishonor upon.", // disgrace
     "to put into a bad mood or into bad humour.", // disgruntle
     "lacking in harmony.", // disharmonious
     "to take away the enthusiasm of.", // dishearten
@@ -1011,9 +1010,9 @@ static const char* const defn_dat2[3750] = {
     "deceptive or fraudulent; disposed to cheat or defraud or deceive.", // dishonorable
     "to free from enchantment.", // disillusion
     "a negative motivational influence.", // disincentive
+    "to make unwilling.", // disincline
     "not straightforward or candid; giving a false appearance of frankness.", // disingenuous
-    "to prevent deliberately from inheriting.", // disinherit
-    "to part; to cease or break association with.", // disjoint
+    "to break into parts or components or lose cohesion or unity.", // disintegrate
     "serving or tending to divide or separate.", // disjunctive
     "an event that results in a displacement or discontinuity.", // dislocation
     "showing lack of love for your country.", // disloyal
@@ -1021,20 +1020,21 @@ static const char* const defn_dat2[3750] = {
     "the removal of limbs; being cut to pieces.", // dismemberment
     "showing indifference or disregard.", // dismissive
     "to prevent deliberately from inheriting.", // disown
-    "to express a negative opinion of.", // disparage
-    "inequality or difference in some respect.", // disparity
+    "fundamentally different or distinct in quality or kind.", // disparate
     "unaffected by strong emotion or prejudice.", // dispassionate
     "an exemption from some rule or obligation.", // dispensation
-    "spreading widely or driving off.", // dispersion
+    "spreading by diffusion.", // dispersive
     "to lower someone's spirits; to make downhearted.", // dispirit
     "the power to use something or someone.", // disposal
     "to prove to be false.", // disprove
     "a contentious speech act.", // disputation
     "an elaborate analytical or explanatory essay or discussion.", // disquisition
+    "in need of repairs.", // disrepair
     "the state of being held in low esteem.", // disrepute
     "an expression of lack of respect.", // disrespect
     "characterized by unrest or disorder or insubordination.", // disruptive
     "to fail to satisfy.", // dissatisfy
+    "cutting so as to separate into pieces.", // dissection
     "to make believe with the intent to deceive.", // dissemble
     "the opening of a subject to widespread discussion and debate.", // dissemination
     "disagreement among those expected to cooperate.", // dissension
@@ -1042,31 +1042,31 @@ static const char* const defn_dat2[3750] = {
     "an act intended to help that turns out badly.", // disservice
     "characterized by departure from accepted beliefs or standards.", // dissident
     "not similar.", // dissimilar
-    "the act of deceiving.", // dissimulation
+    "to hide from other people.", // dissimulate
     "breaking up and scattering by dispersion.", // dissipation
     "to part; to cease or break association with.", // dissociate
     "unrestrained by convention or morality.", // dissolute
     "a conflict of people's opinions or actions or characters.", // dissonance
     "to turn away from by persuasion.", // dissuade
     "not pleasing in odor or taste.", // distasteful
-    "capable of being distended; able to stretch and expand.", // distensible
     "the state of being stretched beyond normal dimensions.", // distention
     "of a feature that helps to distinguish a person or thing.", // distinctive
+    "mental turmoil.", // distraction
     "deeply agitated especially from emotion.", // distraught
     "someone who markets merchandise.", // distributor
     "the state of something that has been unused and neglected.", // disuse
+    "having or characterized by or consisting of two syllables.", // disyllabic
     "to act nervously; to be undecided; to be uncertain.", // dither
     "to repeat an action or statement.", // ditto
     "to move or draw apart.", // diverge
-    "successful conjecture by unusual insight or good luck.", // divination
-    "capable of being or liable to be divided or separated.", // divisible
-    "having or causing a whirling sensation; liable to falling.", // dizzy
+    "emanating from God.", // divine
+    "a reeling sensation; a feeling that you are about to fall.", // dizziness
     "capable of existing or taking place or proving true; possible to do.", // doable
     "a teacher at some universities.", // docent
     "willing to be taught or led or supervised or directed.", // docile
     "one of the highest earned academic degrees conferred by a university.", // doctorate
     "a film or TV program presenting the facts about a person or event.", // docudrama
-    "a film or TV program presenting the facts about a person or event.", // documentary
+    "writing that provides information.", // document
     "of uncertain outcome; especially fraught with risk.", // dodgy
     "stubbornly unyielding.", // dogged
     // 17: doggerel - effusive
@@ -1075,6 +1075,7 @@ static const char* const defn_dat2[3750] = {
     "manner of acting or controlling yourself.", // doings
     "showing sorrow.", // dolorous
     "adaptation to intimate association with human beings.", // domestication
+    "to make one's home in a particular place or community.", // domiciliate
     "a voluntary gift made to some worthwhile cause.", // donation
     "a state of quiet inaction.", // dormancy
     "to be foolish or senile due to old age.", // dote
@@ -1082,9 +1083,10 @@ static const char* const defn_dat2[3750] = {
     "stubbornly unyielding.", // dour
     "to put out, as of a candle or a light.", // douse
     "a widow holding property received from her deceased husband.", // dowager
-    "lacking in smartness or taste.", // dowdy
+    "directed downward.", // downcast
     "to rate lower; to lower in value or esteem.", // downgrade
     "filled with melancholy and despondency.", // downhearted
+    "sloping down rather steeply.", // downhill
     "to represent as less significant or important.", // downplay
     "to dismiss from work.", // downsize
     "in the direction of a stream's current.", // downstream
@@ -1103,11 +1105,11 @@ static const char* const defn_dat2[3750] = {
     "to beat thoroughly and conclusively in a competition or fight.", // drub
     "hard monotonous routine work.", // drudgery
     "given to or marked by the consumption of alcohol.", // drunken
+    "the condition of not containing or being covered by a liquid.", // dryness
     "the state of being unsure of something.", // dubiety
     "the wife of a duke or a woman holding ducal title in her own right.", // duchess
     "a feeling of intense indignation.", // dudgeon
     "to make sweeter in taste.", // dulcify
-    "a person who is not very bright.", // dullard
     "to be a mystery or bewildering to.", // dumbfound
     "as if struck dumb with astonishment and surprise.", // dumfounded
     "to immerse briefly into a liquid so as to wet, coat, or saturate.", // dunk
@@ -1115,32 +1117,30 @@ static const char* const defn_dat2[3750] = {
     "existing for a long time.", // durable
     "compulsory force or threat.", // duress
     "the state of being covered with dust.", // dustiness
-    "willingly obedient out of a sense of duty and respect.", // dutiful
     "to make appear small by comparison.", // dwarf
     "to become smaller or lose substance.", // dwindle
     "artificially produced; not natural.", // dyed
     "active strength of body or mind.", // dynamism
     "a sequence of powerful leaders in the same family.", // dynasty
     "impaired ability to learn to read.", // dyslexia
+    "the trait of being serious.", // earnestness
     "freedom from difficulty or hardship or effort.", // easiness
     "lying in or toward the east.", // easterly
+    "moving toward the east.", // eastward
     "to listen without the speaker's knowledge.", // eavesdrop
     "joyously unrestrained.", // ebullient
-    "a body of troops arranged in a line.", // echelon
     "to be greater in significance than.", // eclipse
     "to use cautiously and frugally.", // economize
     "feeling great rapture or delight.", // ecstatic
-    "concerned with promoting unity among churches or religions.", // ecumenical
     "to flow in a circular current, of liquids.", // eddy
     "feelings of anxiety that make you tense and irritable.", // edginess
     "the property of being fit to eat.", // edibility
     "uplifting enlightenment.", // edification
     "an article giving opinions or perspectives.", // editorial
     "to create by training and teaching.", // educate
-    "to make sweeter in taste.", // edulcorate
     "suggestive of the supernatural; mysterious.", // eerie
     "to remove completely from recognition or memory.", // efface
-    "having legal efficacy or force.", // effectual
+    "having unsuitable feminine qualities.", // effeminate
     "used of wines and waters.", // effervescent
     "audacious behavior that you have no right to.", // effrontery
     "radiating or as if radiating light.", // effulgent
@@ -1161,9 +1161,9 @@ static const char* const defn_dat2[3750] = {
     "expressing sorrow often for something past.", // elegiac
     "easy and not involved or complicated.", // elementary
     "of great mass; huge and bulky.", // elephantine
+    "to give a promotion to or assign to a higher position.", // elevate
     "coming next after the tenth and just before the twelfth in position.", // eleventh
     "suggestive of an elf in strangeness and otherworldliness.", // elfin
-    "to leave or strike out.", // elide
     "the act of removing or getting rid of something.", // elimination
     "omission or suppression of parts of words or sentences.", // ellipsis
     "rounded like an egg.", // elliptic
@@ -1174,7 +1174,7 @@ static const char* const defn_dat2[3750] = {
     "usually good-naturedly mischievous.", // elvish
     "freeing someone from the control of another.", // emancipation
     "loss of power and masculinity.", // emasculation
-    "a government order imposing a trade barrier.", // embargo
+    "to go on board.", // embark
     "to add details to.", // embellish
     "to appropriate fraudulently to one's own use.", // embezzle
     "to cause to be bitter or resentful.", // embitter
@@ -1187,8 +1187,9 @@ static const char* const defn_dat2[3750] = {
     "to leave one's country of residence for a new one.", // emigrate
     "standing above others in quality or position.", // eminent
     "someone sent on a mission to represent the interests of someone else.", // emissary
+    "the act of emitting; causing to flow forth.", // emission
     "to enter into a list of prospective jurors.", // empanel
-    "understanding and entering into another's feelings.", // empathy
+    "to be understanding of.", // empathize
     "the male ruler of an empire.", // emperor
     "sudden and strong.", // emphatic
     "derived from experiment and observation rather than theory.", // empirical
@@ -1202,7 +1203,7 @@ static const char* const defn_dat2[3750] = {
     "to form a circle around.", // encircle
     "the act of enclosing something inside something else.", // enclosure
     "to convert information into code.", // encode
-    "to advance beyond the usual limit.", // encroach
+    "the formation of a crust.", // encrustation
     "the activity of converting data or information into code.", // encryption
     "an onerous or difficult concern.", // encumbrance
     "intended for wide distribution.", // encyclical
@@ -1211,7 +1212,6 @@ static const char* const defn_dat2[3750] = {
     "the power to withstand hardship or stress.", // endurance
     "lack of vitality.", // enervation
     "to grant freedom to; to as from slavery or servitude.", // enfranchise
-    "to carve, cut, or etch into a material or surface.", // engrave
     "to devote fully to.", // engross
     "not clear to the understanding.", // enigmatic
     "to make understand.", // enlighten
@@ -1249,8 +1249,7 @@ static const char* const defn_dat2[3750] = {
     "showing extreme cupidity; painfully desirous of another's advantages.", // envious
     "to imagine; to conceive of; to see in one's mind.", // envision
     "lasting a very short time.", // ephemeral
-    "having an ambiguous sexual identity.", // epicene
-    "a person devoted to refined sensuous enjoyment.", // epicure
+    "very imposing or impressive; surpassing the ordinary.", // epic
     "terse and witty and like a maxim.", // epigrammatic
     "a short passage added at the end of a literary work.", // epilogue
     "the collective body of bishops.", // episcopacy
@@ -1262,9 +1261,8 @@ static const char* const defn_dat2[3750] = {
     "the act of making equal or uniform.", // equalization
     "steadiness of mind under stress.", // equanimity
     "having all angles equal.", // equiangular
-    "having all sides or faces equal.", // equilateral
     "essential equality and interchangeability.", // equivalence
-    "open to two or more interpretations.", // equivocal
+    "intentionally vague or ambiguous.", // equivocation
     "the complete destruction of every trace of something.", // eradication
     "characterized by ascetic solitude.", // eremitic
     "wearing away by friction.", // erosive
@@ -1279,21 +1277,23 @@ static const char* const defn_dat2[3750] = {
     "surpassing what is common or usual or expected.", // especial
     "the systematic use of spies to get military or political secrets.", // espionage
     "archaic terms for a wedding or wedding feast.", // espousal
+    "the condition of being honored.", // esteem
     "one who professes great sensitivity to the beauty of art and nature.", // esthete
     "deserving of respect or high regard.", // estimable
     "a document appraising the value of something.", // estimation
     "to remove from customary environment or associations.", // estrange
-    "to cause to stand out or be clearly defined or visible.", // etch
+    "extremely hungry.", // esurient
     "continuing forever or indefinitely.", // eternal
     "characterized by lightness and insubstantiality.", // ethereal
     "rules governing socially acceptable behavior.", // etiquette
     "a history of a word.", // etymology
     "to praise formally and eloquently.", // eulogize
+    "having a pleasant sound.", // euphonious
     "exaggerated feeling of well-being or elation.", // euphoric
     "the act of killing someone painlessly.", // euthanasia
     "the act of removing the contents of something.", // evacuation
     "tending to vanish like vapor.", // evanescent
-    "zealous preaching and advocacy of the gospel.", // evangelism
+    "to preach the gospel.", // evangelize
     "to cause to change into a vapor.", // evaporate
     "the deliberate act of failing to pay money.", // evasion
     "without partiality.", // evenhanded
@@ -1311,40 +1311,38 @@ static const char* const defn_dat2[3750] = {
     "the funds of a government or institution or individual.", // exchequer
     "excessive sensitivity of an organ or body part.", // excitability
     "the state of being emotionally aroused and worked up.", // excitation
-    "sudden and strong.", // exclamatory
+    "an abrupt excited utterance.", // exclamation
     "the state of being excluded.", // exclusion
+    "to exclude from a church or a religious community.", // excommunicate
     "to express strong disapproval of.", // excoriate
     "to eliminate from the body.", // excrete
-    "to pronounce not guilty of criminal charges.", // exculpate
     "a journey taken for pleasure.", // excursion
     "capable of being overlooked.", // excusable
     "of very poor quality or condition.", // execrable
+    "a person responsible for the administration of a business.", // executive
     "a woman executor.", // executrix
-    "something to be imitated.", // exemplar
-    "performed comprehensively and completely.", // exhaustive
+    "to be characteristic of.", // exemplify
+    "to expel air.", // exhale
     "to fill with sublime emotion.", // exhilarate
     "to spur on or encourage especially by cheers and shouts.", // exhort
     "demanding attention.", // exigent
     "extremely scanty.", // exiguous
-    "to expel from a country.", // exile
     "a journey by a large group to escape from a hostile environment.", // exodus
     "to pronounce not guilty of criminal charges.", // exonerate
     "greatly exceeding bounds of reason or moderation.", // exorbitant
     "freeing from evil spirits.", // exorcism
     "being or from or characteristic of another place or part of the world.", // exotic
-    "of behavior that is impressive and ambitious in scale or scope.", // expansive
+    "the act of increasing in size or volume or quantity or scope.", // expansion
     "to add details, as to an account or idea.", // expatiate
     "to expel from a country.", // expatriate
-    "an expectation.", // expectancy
-    "the quality of being suited to the end in view.", // expediency
+    "marked by eager anticipation.", // expectant
+    "serving to promote your interest.", // expedient
     "designed for military operations abroad.", // expeditionary
     "to make amends for.", // expiate
     "a coming to an end of a contract period.", // expiration
     "profane or obscene expression usually of surprise or anger.", // expletive
     "precisely and clearly expressed or readily observable.", // explicit
-    "a systematic interpretation or explanation of a specific topic.", // exposition
-    "to reason with for the purpose of dissuasion.", // expostulate
-    "to add details, as to an account or idea.", // expound
+    "to sell or transfer abroad.", // export
     "taking out of an owner's hands.", // expropriation
     "the act of forcing out someone or something.", // expulsion
     "to remove by erasing or crossing out or as if by drawing a line.", // expunge
@@ -1356,17 +1354,19 @@ static const char* const defn_dat2[3750] = {
     "complete annihilation.", // extermination
     "no longer in existence.", // extinct
     "to destroy completely, as if down to the roots.", // extirpate
+    "properties attributable to your ancestry.", // extraction
     "outside the regular academic curriculum.", // extracurricular
     "to hand over to the authorities of another country.", // extradite
+    "not pertinent to the matter under consideration.", // extraneous
     "to draw from specific cases for more general cases.", // extrapolate
     "any lavishly staged or spectacular entertainment.", // extravaganza
     "being concerned with the social and physical environment.", // extravert
-    "far beyond the norm.", // extremist
+    "any political theory favoring immoderate uncompromising policies.", // extremism
     "the act of releasing from a snarled or tangled condition.", // extrication
     "an extroverted disposition; concern with what is outside the self.", // extroversion
     "squeezing out by applying pressure.", // extrusion
     "joyously unrestrained.", // exuberant
-    "a feeling of extreme joy.", // exultation
+    "joyful and proud especially because of triumph or success.", // exultant
     "to be present at an event and see it with one's own eyes.", // eyewitness
     "a deliberately false or improbable account.", // fabrication
     "extremely pleasing.", // fabulous
@@ -1381,20 +1381,20 @@ static const char* const defn_dat2[3750] = {
     "lacking conviction or boldness or courage.", // fainthearted
     "a Muslim or Hindu mendicant monk who is regarded as a holy man.", // fakir
     "intended to deceive.", // fallacious
-    "likely to fail or make errors.", // fallible
+    "the likelihood of making errors.", // fallibility
     "a false statement.", // falsehood
     "artificially high; above the normal voice range.", // falsetto
     "capable of being tested by experiment or observation.", // falsifiable
     "to be unsure or weak.", // falter
     "to be hungry; to go without food.", // famish
     "a person motivated by irrational enthusiasm.", // fanatic
-    "indulging in or influenced by fancy.", // fanciful
     "to portray in the mind.", // fantasize
+    "ludicrously odd.", // fantastic
+    "able to see distant objects clearly.", // farsighted
     "more distant in especially space or time.", // farther
     "the state of being intensely interested.", // fascination
+    "a death resulting from an accident or a disaster.", // fatality
     "to come to understand.", // fathom
-    "excess bodily weight.", // fatness
-    "to make fat or plump.", // fatten
     "devoid of intelligence.", // fatuous
     "the state of being defective.", // faultiness
     "an inclination to favor some person or group.", // favoritism
@@ -1426,7 +1426,8 @@ static const char* const defn_dat2[3750] = {
     "to convert into the form or the style of a novel.", // fictionalize
     "formed or conceived by the imagination.", // fictitious
     "the quality of being faithful.", // fidelity
-    "nervous and unable to relax.", // fidgety
+    "to move restlessly.", // fidget
+    "extremely evil or cruel; expressive of cruelty or befitting hell.", // fiendish
     "the heat or the color of fire.", // fieriness
     "an elaborate party.", // fiesta
     "the ordinal number of fifty in counting order.", // fiftieth
@@ -1437,7 +1438,6 @@ static const char* const defn_dat2[3750] = {
     "a state characterized by foul or disgusting dirt and refuse.", // filthiness
     "to achieve something by means of trickery or devious methods.", // finagle
     "subtly skillful handling of a situation.", // finesse
-    "the temporal end; the concluding time.", // finis
     "to take the place of work of someone on strike.", // fink
     "to attack with incendiary bombs.", // firebomb
     "to slow down by moving the tail sideways.", // fishtail
@@ -1455,22 +1455,22 @@ static const char* const defn_dat2[3750] = {
     "informal terms for insanity.", // flakiness
     "extravagant elaborateness.", // flamboyance
     "a style of dancing characteristic of the Andalusian Gypsies.", // flamenco
-    "easily ignited.", // flammable
+    "the quality of being easily ignited and burning rapidly.", // flammability
     "tasteless showiness.", // flashiness
     "a state of excessive gas in the alimentary canal.", // flatulence
     "to display proudly; to act ostentatiously or pretentiously.", // flaunt
     "of hair color; pale yellowish to yellowish brown.", // flaxen
-    "any new participant in some activity.", // fledgeling
     "having soft nap produced by brushing.", // fleecy
     "the quality of being adaptable or variable.", // flexibility
     "incapable of flying.", // flightless
-    "lacking solidity or strength.", // flimsy
+    "the property of weakness by virtue of careless construction.", // flimsiness
     "to draw back, as with fear or pain.", // flinch
     "showing inappropriate levity.", // flippant
     "playful behavior intended to arouse sexual interest.", // flirtation
     "financing a commercial enterprise by bond or stock shares.", // floatation
     "hanging limply.", // floppy
     "elaborately or excessively ornamented.", // florid
+    "the phenomenon of floating.", // flotation
     "to walk emphatically.", // flounce
     "a wave motion.", // fluctuation
     "smooth and unconstrained in movement.", // fluent
@@ -1481,28 +1481,27 @@ static const char* const defn_dat2[3750] = {
     "to cause to be nervous or upset.", // fluster
     "the quality of being indistinct and without sharp outlines.", // fogginess
     "to force onto another.", // foist
+    "the trait of acting stupidly or rashly.", // folly
     "to try to stir up public opinion.", // foment
     "to touch or stroke lightly in a loving or endearing manner.", // fondle
     "foolish or senseless behavior.", // foolery
     "the trait of giving little thought to danger.", // foolhardiness
     "a size of paper used especially in Britain.", // foolscap
     "to collect or look around for.", // forage
-    "to refrain from doing.", // forbear
+    "good-natured tolerance of delay or incompetence.", // forbearance
     "to be earlier in time; to go back further.", // forego
     "to lose or lose the right to by some error, offense, or crime.", // forfeit
     "to collect in one place.", // forgather
     "marked by or showing hopelessness.", // forlorn
-    "the act of making formal.", // formalization
+    "to declare or make legally valid.", // formalize
     "minimal language unit that has a syntactic function.", // formative
     "to have sex without being married.", // fornicate
     "to leave someone who needs or counts on you; to leave in the lurch.", // forsake
     "the ordinal number of forty in counting order.", // fortieth
     "the art or science of strengthening defenses.", // fortification
-    "strength of mind that enables one to endure adversity with courage.", // fortitude
     "having no cause or apparent cause.", // fortuitous
     "supremely favored.", // fortunate
     "becoming inflexible or out of date.", // fossilization
-    "a child who has been abandoned and whose parents are unknown.", // foundling
     "coming next after the thirteenth in position.", // fourteenth
     "stubbornly resistant to authority or control.", // fractious
     "quality of being easily damaged or destroyed.", // fragility
@@ -1511,23 +1510,25 @@ static const char* const defn_dat2[3750] = {
     "the state of being weak in health or body.", // frailty
     "derived from two separate fertilized ova.", // fraternal
     "intended to deceive.", // fraudulent
-    "marked by distress.", // fraught
     "to wear away by rubbing.", // frazzle
+    "working for yourself.", // freelance
     "to live off somebody's generosity.", // freeload
     "software that is provided without charge.", // freeware
+    "excessively agitated; distraught with fear or other violent emotion.", // frenetic
+    "nervous and unable to relax.", // fretful
     "a state of conflict between persons.", // friction
     "a feeling of liking for another person; enjoyment in their company.", // friendliness
     "to cause fear in.", // frighten
-    "lively high-spirited playfulness.", // friskiness
+    "the absence of heat.", // frigidity
     "to spend frivolously and unwisely.", // fritter
     "not serious in content or attitude or behavior.", // frivolous
     "to curl tightly.", // frizz
     "to play boisterously.", // frolic
-    "coldness as evidenced by frost.", // frostiness
     "habitually disposed to disobedience and opposition.", // froward
     // 23: frowzy - gloat
     "negligent of neatness especially in dress and person.", // frowzy
     "to become productive or fruitful.", // fructify
+    "the quality of something that causes or assists healthy growth.", // fruitfulness
     "to hinder or prevent of.", // frustrate
     "to make stupid with alcohol.", // fuddle
     "to tamper, with the purpose of deception.", // fudge
@@ -1539,7 +1540,6 @@ static const char* const defn_dat2[3750] = {
     "a comic incident or series of incidents.", // funniness
     "to polish and make shiny.", // furbish
     "to dismiss, usually for economic reasons.", // furlough
-    "covered with a dense coat of fine silky hairs.", // furry
     "encouragement of the progress or growth or acceptance of something.", // furtherance
     "marked by quiet and caution and secrecy.", // furtive
     "capable of being melted and fused.", // fusible
@@ -1548,13 +1548,14 @@ static const char* const defn_dat2[3750] = {
     "producing no result or effect.", // futile
     "the time yet to come.", // futurity
     "the quality of being indistinct and without sharp outlines.", // fuzziness
-    "full of trivial conversation.", // gabby
+    "to speak rapidly and incessantly.", // gabble
     "a restless seeker after amusement or social companionship.", // gadabout
     "a socially awkward or tactless act.", // gaffe
     "to make a noise characteristic of a goose.", // gaggle
     "inconceivably large.", // galactic
     "the qualities of a hero or heroine.", // gallantry
     "to wander aimlessly in search of pleasure.", // gallivant
+    "in great numbers.", // galore
     "to stimulate to action.", // galvanize
     "an opening remark intended to secure an advantage for the speaker.", // gambit
     "the use of dubious methods to win a game.", // gamesmanship
@@ -1562,44 +1563,43 @@ static const char* const defn_dat2[3750] = {
     "to offer or accept a challenge.", // gantlet
     "to make false by mutilation or addition; to as of a message or story.", // garble
     "of great mass; huge and bulky.", // gargantuan
-    "tastelessly showy.", // garish
     "to take a debtor's wages on legal orders, such as for child support.", // garnish
     "to strangle with an iron collar.", // garotte
-    "to strangle with an iron collar.", // garrote
     "full of trivial conversation.", // garrulous
     "existing as or having characteristics of a gas.", // gaseous
     "resembling gas.", // gassy
-    "someone who gets in without an invitation or without paying.", // gatecrasher
     "tasteless showiness.", // gaudiness
     "so thin as to transmit light.", // gauzy
     "extremely cold.", // gelid
-    "a French policeman.", // gendarme
     "successive generations of kin.", // genealogy
     "having the ability to produce or originate.", // generative
     "the trait of being willing to give your money or time.", // generosity
     "a coming into being.", // genesis
+    "occurring among members of a family usually by heredity.", // genetic
     "systematic killing of a racial or cultural group.", // genocide
     "elegance by virtue of fineness of manner and expression.", // gentility
     "the property possessed by a slope that is very gradual.", // gentleness
     "to renovate so as to make it conform to middle-class aspirations.", // gentrify
     "the act of bending the knees in worship or reverence.", // genuflection
+    "not fake or counterfeit.", // genuine
     "having the earth as the center.", // geocentric
     "study of the earth's surface.", // geography
-    "relevant and appropriate.", // germane
     "to work out.", // germinate
     "to divide unfairly and to one's advantage; to of voting districts.", // gerrymander
     "to have the idea for.", // gestate
     "a deliberate and vigorous gesture or motion.", // gesticulation
     "strangeness by virtue of being mysterious and inspiring fear.", // ghostliness
-    "having or causing a whirling sensation; liable to falling.", // giddy
+    "to be compatible, similar or consistent.", // gibe
+    "an impulsive scatterbrained manner.", // giddiness
     "tastelessly showy.", // gimcrack
     "a drawback or difficulty that is not readily evident.", // gimmick
     "devoid of warmth and cordiality.", // glacial
     "to make glad or happy.", // gladden
-    "to cast a spell over someone or something.", // glamour
+    "to interpret romantically.", // glamorize
+    "having an air of allure, romance and excitement.", // glamourous
+    "marked by lack of intellectual depth.", // glib
     "a flash of light.", // glimmer
     "to be shiny, as if wet.", // glisten
-    "to be shiny, as if wet.", // glitter
     "to dwell on with satisfaction.", // gloat
     // 24: global - hegemony
     "involving the entire earth; not limited or provincial in scope.", // global
@@ -1616,20 +1616,20 @@ static const char* const defn_dat2[3750] = {
     "characterized by charm, good taste, and generosity of spirit.", // gracious
     "a degree of ablaut.", // gradation
     "proceeding in small stages.", // gradual
-    "impressive because of unnecessary largeness or grandeur.", // grandiose
     "to form into grains.", // granulate
     "the study of handwriting.", // graphology
     "to come to terms with.", // grapple
+    "state of being gratified or satisfied.", // gratification
     "a feeling of thankfulness and appreciation.", // gratitude
     "without cause.", // gratuitous
     "to move toward.", // gravitate
     "consisting of or covered with oil.", // greasiness
     "an excessive desire for food.", // greediness
-    "causing fear or anxiety by threatening great harm.", // grievous
+    "a resentment strong enough to justify retaliation.", // grievance
     "to make soiled, filthy, or dirty.", // grime
     "willing to face danger.", // gritty
     "showing characteristics of age, especially having grey or white hair.", // grizzly
-    "stunned or confused and slow to react.", // groggy
+    "a dazed and staggering state caused by alcohol.", // grogginess
     "distorted and unnatural in shape or size; abnormal and hideous.", // grotesque
     "to show one's unhappiness or critical attitude.", // grouch
     "to show submission or fear.", // grovel
@@ -1646,7 +1646,7 @@ static const char* const defn_dat2[3750] = {
     "to flow in an irregular current with a bubbling noise.", // gurgle
     "to drink greedily or as if with great thirst.", // guzzle
     "a single complete turn.", // gyration
-    "commonly used or practiced; usual.", // habitual
+    "to make psychologically or physically used.", // habituate
     "to comb with a heckle.", // hackle
     "congenital tendency to uncontrolled bleeding.", // haemophilia
     "showing the wearing effects of overwork or care or suffering.", // haggard
@@ -1656,51 +1656,55 @@ static const char* const defn_dat2[3750] = {
     "to make ineffective or powerless.", // hamstring
     "to make something by hand.", // handcraft
     "skillfulness with the hands.", // handiness
-    "dependent upon or characterized by chance.", // haphazard
     "emotions experienced when in a state of well-being.", // happiness
     "to annoy continually or chronically.", // harass
+    "having a hard back or cover.", // hardback
     "lacking in feeling or pity or warmth.", // hardhearted
     "the property of being strong and healthy in constitution.", // hardiness
+    "firm and uncompromising.", // hardline
     "very foolish.", // harebrained
     "to listen; to used mostly in the imperative.", // harken
     "to variegate with spots or marks.", // harlequin
     "singing in harmony.", // harmonization
-    "to annoy continually or chronically.", // harry
     "overly eager speed.", // hastiness
     "overbearing pride evidenced by a superior manner toward inferiors.", // haughtiness
-    "overbearing pride evidenced by a superior manner toward inferiors.", // hauteur
     "involving risk or danger.", // hazardous
     "of a light brown or yellowish brown color.", // hazel
-    "vagueness attributable to being not clearly defined.", // haziness
-    "active strength of body or mind.", // heartiness
+    "with the head foremost.", // headfirst
+    "full of sorrow.", // heartbroken
     "the property of being comparatively great in weight.", // heaviness
     "to challenge aggressively.", // heckle
     "to be bossy towards.", // hector
+    "devoted to pleasure.", // hedonistic
     "the dominance or leadership of one social group or nation over others.", // hegemony
     // 25: hegira - ignominious
     "a journey by a large group to escape from a hostile environment.", // hegira
+    "to become more extreme.", // heighten
     "extremely wicked, deeply criminal.", // heinous
     "to commit a burglary; to enter and rob a dwelling.", // heist
     "in the shape of a coil.", // helical
-    "someone who assists in a plot.", // henchman
     "harassed by persistent nagging.", // henpecked
     "to praise vociferously.", // herald
+    "feeding only on plants.", // herbivorous
     "displaying superhuman strength or power.", // herculean
-    "inherited or inheritable by established rules of descent.", // hereditary
+    "the total of inherited attributes.", // heredity
+    "a person who holds unorthodox opinions in any field.", // heretic
     "completely sealed; completely airtight.", // hermetic
-    "lacking decisiveness of character.", // hesitant
+    "the main good female character in a work of fiction.", // heroine
+    "a feeling of diffidence and indecision about doing something.", // hesitancy
     "the quality of being diverse and not comparable in kind.", // heterogeneity
     "sexually attracted to members of the opposite sex.", // heterosexual
-    "an interruption in the intensity or amount of something.", // hiatus
     "to sleep during winter.", // hibernate
     "to breathe spasmodically, and make a sound.", // hiccough
+    "used of high or hilly country.", // highland
     "to move into the foreground to make more visible or prominent.", // highlight
+    "to leave as fast as possible.", // hightail
     "marked by or causing boisterous merriment or convulsive laughter.", // hilarious
     "having or covered with hair.", // hirsute
     "a bar chart representing a frequency distribution.", // histogram
     "belonging to the past; of what is important or famous in the past.", // historic
     "to travel by getting free rides from motorists.", // hitchhike
-    "showing characteristics of age, especially having grey or white hair.", // hoary
+    "a silvery-white color.", // hoariness
     "to walk impeded by some physical limitation or injury.", // hobble
     "to rub elbows with.", // hobnob
     "to leave as a guarantee in return for money.", // hock
@@ -1709,29 +1713,26 @@ static const char* const defn_dat2[3750] = {
     "to shout out.", // holler
     "an act of mass destruction and loss of life.", // holocaust
     "handwritten book or document.", // holograph
-    "respectful deference.", // homage
     "having a drab or dowdy quality; lacking stylishness or elegance.", // homeliness
-    "the home and adjacent grounds occupied by a family.", // homestead
     "the killing of a human being by another human being.", // homicide
     "to break up the fat globules of.", // homogenize
     "prejudiced against homosexual people.", // homophobic
     "sexually attracted to members of your own sex.", // homosexual
     "to penetrate thoroughly and into every part.", // honeycomb
     "to make a loud noise.", // honk
-    "an aggressive and violent young criminal.", // hoodlum
     "to influence by slyness.", // hoodwink
-    "a victory cheer.", // hooray
     "parallel to or in the plane of the horizon or a base line.", // horizontal
     "the art of designing and making clocks.", // horology
     "exceedingly bad.", // horrid
     "a cry of praise or adoration.", // hosanna
+    "a state of deep-seated ill-will.", // hostility
     "to train to live cleanly in a house.", // housebreak
+    "a married man; a woman's partner in marriage.", // hubby
     "disturbance usually in protest.", // hullabaloo
     "the act of making more human.", // humanization
-    "to make humid.", // humidify
-    "to cause to feel shame; to hurt the pride of.", // humiliate
+    "containing or characterized by a great deal of water vapor.", // humid
     "position 100 in a countable series of things.", // hundredth
-    "to move with or as if with a rushing sound.", // hurtle
+    "harmful to living things.", // hurtful
     "the property of being big and strong.", // huskiness
     "to supply water or liquid to in order to maintain a healthy balance.", // hydrate
     "a morbid fear of water.", // hydrophobia
@@ -1740,26 +1741,26 @@ static const char* const defn_dat2[3750] = {
     "division of a word especially at the end of a line on a page.", // hyphenation
     "a state that resembles sleep but that is induced by suggestion.", // hypnosis
     "the act of inducing hypnosis.", // hypnotism
-    "an expression of agreement that is not supported by real conviction.", // hypocrisy
+    "to construe as a real existence, of a conceptual entity.", // hypostatize
     "based primarily on surmise rather than adequate evidence.", // hypothetical
-    "state of violent mental agitation.", // hysteria
     "a beginning that relaxes a tense or formal atmosphere.", // icebreaker
     "coldness due to a cold environment.", // iciness
+    "a portrayal of something as ideal.", // idealization
     "a symbol that establishes the identity of the one bearing it.", // identifier
     "concerned with or suggestive of ideas.", // ideological
     "peculiar to the individual.", // idiosyncratic
     "religious zeal; the willingness to serve God.", // idolatry
     "to love unquestioningly and uncritically or to excess.", // idolize
     "to cause to start burning; to subject to fire or great heat.", // ignite
-    "completely lacking nobility in character or quality or purpose.", // ignoble
     "deserving or bringing disgrace or shame.", // ignominious
     // 26: illicit - inaudible
     "contrary to accepted morality or convention.", // illicit
     "ignorance resulting from not reading.", // illiteracy
     "lacking in correct logical relation.", // illogical
     "the degree of visibility of your environment.", // illumination
-    "artwork that helps make something clear or attractive.", // illustration
+    "clarifying by use of examples.", // illustrative
     "not based on fact; unreal.", // imaginary
+    "a lack of balance or state of disequilibrium.", // imbalance
     "having a mental age of three to seven years.", // imbecilic
     "to take in, also metaphorically.", // imbibe
     "to place so as to overlap.", // imbricate
@@ -1769,8 +1770,6 @@ static const char* const defn_dat2[3750] = {
     "completely neat and clean.", // immaculate
     "the state of being within or not going beyond a given domain.", // immanence
     "not having reached maturity.", // immaturity
-    "impossible to measure.", // immeasurable
-    "lack of an intervening or mediating agency.", // immediacy
     "long past.", // immemorial
     "unusual largeness in size or extent or number.", // immensity
     "sinking until covered completely with water.", // immersion
@@ -1781,7 +1780,6 @@ static const char* const defn_dat2[3750] = {
     "to offer as a sacrifice by killing or by giving up to destruction.", // immolate
     "morally objectionable behavior.", // immorality
     "to be or provide a memorial to a person or an event.", // immortalize
-    "not able or intended to be moved.", // immovable
     "the act of making immune.", // immunization
     "imperceptible to the senses or the mind.", // impalpable
     "to enter into a list of prospective jurors.", // impanel
@@ -1792,15 +1790,14 @@ static const char* const defn_dat2[3750] = {
     "not having enough money to pay for necessities.", // impecunious
     "incomprehensibility by virtue of being too dense to understand.", // impenetrability
     "requiring attention or action.", // imperative
-    "impossible or difficult to perceive by the mind or senses.", // imperceptible
     "not permanent; not lasting.", // impermanent
     "not permitted.", // impermissible
     "a representation of a person that is exaggerated for comic effect.", // impersonation
     "characterized by a lightly pert and exuberant quality.", // impertinent
-    "not easily perturbed or excited or upset.", // imperturbable
+    "calm and unruffled self-assurance.", // imperturbability
     "not admitting of passage or capable of being affected.", // impervious
     "rash impulsiveness.", // impetuosity
-    "to advance beyond the usual limit.", // impinge
+    "naughtily or annoyingly playful.", // impish
     "to fix or set securely or deeply.", // implant
     "to apply in a manner consistent with its purpose or design.", // implement
     "implied though not directly expressed.", // implicit
@@ -1809,12 +1806,13 @@ static const char* const defn_dat2[3750] = {
     "difficult or impossible to evaluate with precision.", // imponderable
     "commodities bought from a foreign country.", // importation
     "expressing earnest entreaty.", // importunate
+    "incapability of existing or occurring.", // impossibility
     "a person who makes deceitful pretenses.", // impostor
     "the quality of lacking strength or power; being weak and feeble.", // impotence
     "to take temporary possession of as a security, by legal authority.", // impound
     "to make poor.", // impoverish
     "the act of calling down a curse that invokes evil.", // imprecation
-    "immune to attack; incapable of being tampered with.", // impregnable
+    "to fill, as with a certain quality.", // impregnate
     "a sponsor who books and stages public entertainments.", // impresario
     "formal and explicit approval.", // imprimatur
     "to lock up or confine, in or as in a jail.", // imprison
@@ -1823,32 +1821,35 @@ static const char* const defn_dat2[3750] = {
     "the trait of being rude and impertinent; inclined to take liberties.", // impudence
     "without forethought.", // impulsive
     "a statement attributing something dishonest.", // imputation
+    "lack of ability to do something.", // inability
     "happening by chance or unexpectedly or unintentionally.", // inadvertent
     "a woman with whom you are in love or have an intimate relationship.", // inamorata
     "devoid of intelligence.", // inane
     "not in keeping with what is correct or proper.", // inappropriate
+    "without or deprived of the use of speech or words.", // inarticulate
     "lack of attention.", // inattention
     "impossible to hear; imperceptible by the ear.", // inaudible
     // 27: inauguration - infatuated
     "the act of starting a new operation or practice.", // inauguration
+    "directed or moving inward or toward a center.", // inbound
     "normally existing at birth.", // inbred
     "existing as an essential constituent or characteristic.", // inbuilt
     "emitting light as a result of being heated.", // incandescent
     "lack of potential for development.", // incapability
     "lack of intellectual power.", // incapacity
     "to lock up or confine, in or as in a jail.", // incarcerate
-    "to make flesh-colored.", // incarnadine
+    "possessing or existing in bodily form.", // incarnate
     "a positive motivational influence.", // incentive
     "an event that is a beginning.", // inception
     "uninterrupted in time and indefinitely long continuing.", // incessant
     "only partly in existence; imperfectly formed.", // inchoate
     "the relative frequency of occurrence of something.", // incidence
     "the act of burning something completely; reducing it to ashes.", // incineration
-    "only partly in existence; imperfectly formed.", // incipient
     "suitable for cutting or piercing.", // incisive
+    "deliberate discourtesy.", // incivility
     "weather unsuitable for outdoor activities.", // inclemency
     "to have a tendency or disposition to do or be something.", // incline
-    "something that is enclosed in an envelope with a covering letter.", // inclosure
+    "to surround completely.", // inclose
     "the state of being included.", // inclusion
     "with your identity concealed.", // incognito
     "lack of cohesion or clarity or organization.", // incoherence
@@ -1861,35 +1862,34 @@ static const char* const defn_dat2[3750] = {
     "consolidating two or more things; union in one body.", // incorporation
     "not correct; not in conformity with fact or truth.", // incorrect
     "impervious to correction by punishment.", // incorrigible
+    "the incapability of being corrupted.", // incorruptibility
     "doubt about the truth of something.", // incredulity
     "to suggest that someone is guilty.", // incriminate
     "the formation of a crust.", // incrustation
     "a situation resembling a terrifying dream.", // incubus
-    "to suggest that someone is guilty.", // inculpate
+    "to teach and impress by frequent repetitions or admonitions.", // inculcate
     "the term during which some position is held.", // incumbency
     "the act of entering some territory or domain.", // incursion
     "to bend inwards.", // incurvate
-    "under a legal obligation to someone.", // indebted
     "showing sustained enthusiastic action with unflagging vitality.", // indefatigable
     "incapable of being defended or justified.", // indefensible
     "cannot be removed or erased.", // indelible
+    "in violation of good taste even verging on the indecent.", // indelicate
     "to secure against future loss, damage, or liability.", // indemnify
     "a concave cut into a surface or edge.", // indentation
     "the quality of being vague and poorly defined.", // indeterminacy
     "originating where it is found.", // indigenous
-    "a feeling of righteous anger.", // indignation
+    "angered at something unjust or wrong.", // indignant
     "an affront to one's dignity or self-esteem.", // indignity
-    "having the characteristic of lacking a true course toward a goal.", // indirectness
+    "deceitful action that is not straightforward.", // indirection
     "the trait of being injudicious.", // indiscretion
-    "to make unwilling.", // indispose
+    "a slight illness.", // indisposition
     "incapable of being dissolved.", // indissoluble
     "to make personal or more personal.", // individualize
     "to teach doctrines to; to teach uncritically.", // indoctrinate
     "disinclined to work or exertion.", // indolent
     "impossible to subdue.", // indomitable
     "to be behind; to approve of.", // indorse
-    "too obvious to be doubted.", // indubitable
-    "a positive motivational influence.", // inducement
     "someone who is drafted into military service.", // inductee
     "characterized by or given to yielding to the wishes of someone.", // indulgent
     "to become fixed or established.", // indurate
@@ -1898,27 +1898,26 @@ static const char* const defn_dat2[3750] = {
     "to fill with sublime emotion.", // inebriate
     "not suitable for food.", // inedible
     "not producing an intended effect.", // ineffective
-    "unskillfulness resulting from a lack of efficiency.", // inefficiency
+    "the quality of lacking refinement and good taste.", // inelegance
     "impossible to avoid or evade.", // ineluctable
     "unskillfulness resulting from a lack of training.", // ineptitude
+    "lack of equality.", // inequality
     "incapable of being avoided or prevented.", // inevitable
-    "not to be placated or appeased or moved by entreaty.", // inexorable
-    "a person who murders an infant.", // infanticide
+    "indicating a lack of maturity.", // infantile
     "marked by foolish or unreasoning fondness.", // infatuated
     // 28: infelicity - intrepid
     "inappropriate and unpleasing manner or style.", // infelicity
     "of reasoning.", // inferential
+    "of or characteristic of low rank or importance.", // inferior
+    "the state of being unable to produce offspring.", // infertility
     "the state of being invaded or overrun by parasites.", // infestation
     "a person who does not acknowledge your god.", // infidel
-    "an intruder with hostile intent.", // infiltrator
     "infinitely or immeasurably small.", // infinitesimal
-    "designed to be filled with air or gas.", // inflatable
     "a general and progressive increase in prices.", // inflation
     "the patterns of stress and intonation in a language.", // inflection
     "to impose something unpleasant.", // inflict
     "a television commercial presented in the form of a short documentary.", // infomercial
     "a film or TV program presenting the facts about a person or event.", // infotainment
-    "to act in disregard of laws, rules, contracts, or promises.", // infract
     "to go against, as of rules and laws.", // infringe
     "to make furious.", // infuriate
     "showing inventiveness and skill.", // ingenious
@@ -1939,7 +1938,6 @@ static const char* const defn_dat2[3750] = {
     "an indirect implication.", // innuendo
     "to introduce an idea or attitude into the mind of.", // inoculate
     "beyond normal limits.", // inordinate
-    "a questioner who is excessively harsh.", // inquisitor
     "impossible to satisfy.", // insatiable
     "letters inscribed on something.", // inscription
     "devoid of feeling and consciousness and animation.", // insensate
@@ -1951,18 +1949,19 @@ static const char* const defn_dat2[3750] = {
     "the trait of being rude and impertinent; inclined to take liberties.", // insolence
     "experiencing or accompanied by sleeplessness.", // insomniac
     "the cheerful feeling you have when nothing is troubling you.", // insouciance
-    "to look over carefully.", // inspect
     "occurring with no delay.", // instantaneous
     "the verbal act of urging on.", // instigation
-    "inborn pattern of behavior often responsive to specific stimuli.", // instinct
+    "lacking material form or substance; unreal.", // insubstantial
     "the state of being isolated or detached.", // insulation
     "organized opposition to authority.", // insurrection
     "a printing process that uses an etched or engraved plate.", // intaglio
-    "existing as an essential constituent or characteristic.", // integral
+    "to make into a whole or make part of a whole.", // integrate
+    "moral soundness.", // integrity
     "of or associated with or requiring the use of the mind.", // intellectual
+    "the ability to comprehend; to understand and profit from experience.", // intelligence
     "to make more intense, stronger, or more marked.", // intensify
     "to act together or towards others or with others.", // interact
-    "a negotiator who acts as a link between parties.", // intercessor
+    "to seize on its way.", // intercept
     "to destroy by firepower, such as an enemy's line of communication.", // interdict
     "to insert between other elements.", // interject
     "to be interwoven or interconnected.", // interlink
@@ -1975,11 +1974,12 @@ static const char* const defn_dat2[3750] = {
     "to be in a relationship with.", // interrelate
     "a sentence of inquiry that asks for a reply.", // interrogation
     "to place at intervals in or among.", // intersperse
+    "to spin,wind, or twist together.", // intertwine
     "the act of intervening.", // intervention
     "an indirect suggestion.", // intimation
     "to make timid or fearful.", // intimidate
     "to fill with high spirits; to fill with optimism.", // intoxicate
-    "to fix firmly or securely.", // intrench
+    "the trait of being hard to influence or control.", // intractability
     "invulnerable to fear or intimidation.", // intrepid
     // 29: intricate - kudos
     "having many complexly arranged elements; elaborate.", // intricate
@@ -1994,15 +1994,15 @@ static const char* const defn_dat2[3750] = {
     "having incalculable monetary, intellectual, or spiritual worth.", // invaluable
     "the act of invading.", // invasion
     "to influence or urge by gentle urging, caressing, or flattering.", // inveigle
-    "someone who is the first to think of or make something.", // inventor
     "reversed in order or nature or effect.", // inverse
     "the ceremony of installing a new monarch.", // investiture
     "quality of being active or spirited or alive and vigorous.", // invigoration
     "the property being difficult or impossible to defeat.", // invincibility
+    "a request to participate or be present or take part in something.", // invitation
     "to send an bill to.", // invoice
-    "quickly aroused to anger.", // irascible
+    "a feeling of resentful anger.", // irascibility
     "having a play of lustrous rainbow colors.", // iridescent
-    "sheathed in iron plates for protection.", // ironclad
+    "humorously sarcastic or mocking.", // ironic
     "to give spiritual insight to; to in religion.", // irradiate
     "insusceptible of reform.", // irredeemable
     "the lack of a relation of something to the matter at hand.", // irrelevance
@@ -2011,6 +2011,7 @@ static const char* const defn_dat2[3750] = {
     "a disrespectful act.", // irreverence
     "to excite to an abnormal condition, or chafe or inflame.", // irritate
     "a sudden violent entrance; a bursting in.", // irruption
+    "a state of separation between persons or groups.", // isolation
     "the act of providing an item for general use or for official purposes.", // issuance
     "a style of handwriting with the letters slanting to the right.", // italic
     "an irritating cutaneous sensation that produces a desire to scratch.", // itchiness
@@ -2018,28 +2019,26 @@ static const char* const defn_dat2[3750] = {
     "to say, state, or perform again.", // iterate
     "a gay festivity.", // jamboree
     "to make a sound typical of metallic objects.", // jangle
-    "a characteristic language of a particular group.", // jargon
     "to distort adversely.", // jaundice
     "stylishness as evidenced by a smart appearance.", // jauntiness
     "to talk idly or casually and in a friendly way.", // jawbone
-    "a source of danger; a possibility of incurring loss or misfortune.", // jeopardy
+    "to pose a threat to; to present a danger to.", // jeopardize
     "a long and mournful complaint.", // jeremiad
+    "small and remote and insignificant.", // jerkwater
     "to throw away, of something encumbering.", // jettison
     "to move to and fro.", // jiggle
     "to move or force, especially in an effort to get something open.", // jimmy
     "an appeal intended to arouse patriotic emotions.", // jingoism
     "to defeat someone through trickery or deceit.", // jockey
-    "characterized by jokes and good humor.", // jocose
+    "fun characterized by humor.", // jocosity
     "characterized by jokes and good humor.", // jocular
-    "to move to and fro.", // joggle
-    "full of or showing high-spirited merriment.", // jolly
     "to come into rough contact with while moving.", // jostle
     "to move up and down repeatedly.", // jounce
-    "a daily written record of experiences and observations.", // journal
     "full of or showing high-spirited merriment.", // jovial
+    "the emotion of great happiness.", // joyfulness
+    "not experiencing or inspiring joy.", // joyless
     "full of or characterized by joy.", // joyous
     "joyful and proud especially because of triumph or success.", // jubilant
-    "persons who administer justice.", // judiciary
     "a massive inexorable force that seems to crush everything in its way.", // juggernaut
     "of great mass; huge and bulky.", // jumbo
     "the anxious feeling you have when you have the jitters.", // jumpiness
@@ -2051,6 +2050,7 @@ static const char* const defn_dat2[3750] = {
     "to make unwanted and intrusive comments.", // kibitz
     "to stop from happening or developing.", // kibosh
     "to catch fire.", // kindle
+    "playful like a lively kitten.", // kittenish
     "lack of honesty; acts of lying or cheating or stealing.", // knavery
     "marked by skill in deception.", // knavish
     "to ring as in announcing death.", // knell
@@ -2062,46 +2062,47 @@ static const char* const defn_dat2[3750] = {
     "characterized by effort to the point of exhaustion.", // laborious
     "to cut or tear irregularly.", // lacerate
     "showing sorrow.", // lachrymose
-    "lacking spirit or liveliness.", // lackadaisical
+    "lacking brilliance or vitality.", // lackluster
     "brief and to the point; effectively cut short.", // laconic
     "a game invented by American Indians.", // lacrosse
     "to give suck to.", // lactate
     "to remove with or as if with a ladle.", // lade
     "someone who takes more time than necessary; someone who lags behind.", // laggard
-    "a small gift.", // lagniappe
     "to be about.", // lallygag
     "to beat with a cane.", // lambast
     "softly bright or radiant.", // lambent
-    "a cry of sorrow and grief.", // lamentation
+    "pathetically lacking in force or effectiveness.", // lame
     "to press or beat into thin sheets.", // laminate
     "to ridicule with satire.", // lampoon
     "surrounded entirely or almost entirely by land.", // landlocked
     "to lose vigor, health, or flesh, as through grief.", // languish
     "lacking spirit or liveliness.", // languorous
     "a tall and thin physique.", // lankiness
-    "the act of taking something from someone unlawfully.", // larceny
+    "having a disposition to steal.", // larcenous
     "very slow in tempo and broad in manner.", // largo
     "driven by lust; preoccupied with or exhibiting lustful desires.", // lascivious
     "a state of comatose torpor.", // lassitude
+    "potentially existing but not presently evident or realized.", // latent
     "freedom from normal restraints in conduct.", // latitude
+    "incongruous; inviting ridicule.", // laughable
     "to cleanse with a cleaning agent, such as soap, and water.", // launder
-    "worthy of the greatest honor or distinction.", // laureate
     "of a pale purple color.", // lavender
     "very generous.", // lavish
-    "stimulating evacuation of feces.", // laxative
     "to be idle; to exist in a changeless situation.", // laze
     "inactivity resulting from a dislike of work.", // laziness
     "to permeate or penetrate gradually.", // leach
     "darkened with overcast.", // leaden
     "to look suggestively or obliquely.", // leer
+    "farthest to the left.", // leftmost
     "a style that uses the abstruse technical vocabulary of the law.", // legalese
     "the act of making lawful.", // legalization
     "an illusory feat; considered magical by naive observers.", // legerdemain
-    "capable of being read or deciphered.", // legible
+    "distinctness that makes perception easy.", // legibility
     "to make legal.", // legitimize
     "to make longer.", // lengthen
     "a disposition to yield to the wishes of someone.", // leniency
     "a female homosexual.", // lesbian
+    "any localized abnormal structural change in a bodily part.", // lesion
     "to decrease in size, extent, or range.", // lessen
     "deficient in alertness or activity.", // lethargic
     "informal terms for money.", // lettuce
@@ -2113,10 +2114,11 @@ static const char* const defn_dat2[3750] = {
     "harmful and often untrue; tending to discredit or malign.", // libellous
     "someone who releases people from captivity or bondage.", // liberator
     "someone who believes the doctrine of free will.", // libertarian
+    "a dissolute person; usually a man who is morally unrestrained.", // libertine
     "to determine the weight of.", // librate
     "excessive freedom; lack of due restraint.", // licence
+    "continuing through life.", // lifelong
     "to make more cheerful.", // lighten
-    "evoking empathic or sympathetic feelings.", // likable
     "the probability of a specified outcome.", // likelihood
     "to trace the shape of.", // limn
     "clear and bright.", // limpid
@@ -2128,31 +2130,30 @@ static const char* const defn_dat2[3750] = {
     "to get rid of all one's merchandise.", // liquidize
     "moving and bending with ease.", // lissome
     "the ability to read and write.", // literacy
-    "moving and bending with ease.", // lithe
     "a legal proceeding in a court.", // litigation
-    "the financial means whereby one lives.", // livelihood
     "general activity and motion.", // liveliness
     "anemic looking from illness or emotion.", // livid
     // 31: loath - martial
     "unwillingness to do something contrary to your custom.", // loath
-    "to identify the location or place of.", // localize
+    "a determination of the place where something is.", // localization
     "the power or ability to move.", // locomotion
     "a word or phrase that particular people use in particular situations.", // locution
     "impressiveness in scale or proportion.", // loftiness
     "the exponent required to produce a given number.", // logarithm
-    "to be about.", // loiter
     "to be about.", // lollygag
+    "being the only one; single and isolated from others.", // lonesome
     "duration of service.", // longevity
     "running lengthwise.", // longitudinal
+    "to come into view indistinctly, often threateningly.", // loom
     "to make less severe or strict.", // loosen
     "to run easily.", // lope
-    "having one side lower or smaller or lighter than the other.", // lopsided
     "full of trivial conversation.", // loquacious
     "something that is regarded as a chance event.", // lottery
+    "the magnitude of sound.", // loudness
     "to sit or recline comfortably.", // lounge
-    "the quality of being good looking and attractive.", // loveliness
     "the state of being humble and unimportant.", // lowliness
     "to apply a lubricant to.", // lube
+    "free from obscurity and easy to understand.", // lucidity
     "an auspicious state resulting from favorable outcomes.", // luckiness
     "producing a sizeable profit.", // lucrative
     "to add details, as to an account or idea.", // lucubrate
@@ -2165,10 +2166,11 @@ static const char* const defn_dat2[3750] = {
     "to make a thrusting forward movement.", // lunge
     "to provoke someone to do something through promises or persuasion.", // lure
     "the property of being strong and healthy in constitution.", // lustiness
-    "made smooth and bright by or as if by rubbing.", // lustrous
     "to move out of position.", // luxate
     "marked by complexity and richness of detail.", // luxuriant
     "rich and superior in quality.", // luxurious
+    "being seven more than fifty.", // lvii
+    "being two more than sixty.", // lxii
     "being seven more than sixty.", // lxvii
     "to separate into constituents by soaking.", // macerate
     "a crafty and involved plot to achieve your ends.", // machination
@@ -2177,13 +2179,12 @@ static const char* const defn_dat2[3750] = {
     "to cause to go crazy; to cause to lose one's mind.", // madden
     "a powerful circular current of water.", // maelstrom
     "a primary subtractive color for light; a dark purple-red color.", // magenta
+    "a lay judge or civil authority who administers the law.", // magistrate
     "noble and generous in spirit.", // magnanimous
     "splendid or imposing in size or appearance.", // magnificence
     "Chinese game played by 4 people with 144 tiles.", // mahjong
     "to inject into the vein.", // mainline
-    "impressiveness in scale or proportion.", // majesty
-    "poorly adjusted to demands and stresses of daily living.", // maladjusted
-    "not adroit.", // maladroit
+    "done or made using whatever is available.", // makeshift
     "empty rhetoric or insincere or exaggerated talk.", // malarkey
     "wishing evil to others.", // malevolence
     "wrongful conduct by a public official.", // malfeasance
@@ -2204,19 +2205,16 @@ static const char* const defn_dat2[3750] = {
     "resembling or imitative of or suggestive of a man rather than a woman.", // mannish
     "to put together out of artificial or natural components or parts.", // manufacture
     "to free from slavery or servitude.", // manumit
-    "the form of a literary work submitted for publication.", // manuscript
     "any long and arduous undertaking.", // marathon
-    "notes written in the margin.", // marginalia
+    "to relegate to a lower or outer edge, as of specific groups of people.", // marginalize
     "to leave stranded or isolated with little hope of rescue.", // maroon
     "befitting a warrior.", // martial
     // 32: martinet - miscellany
     "someone who demands exact conformity to rules and forms.", // martinet
     "extraordinarily good or great; used especially as intensifiers.", // marvelous
     "the properties characteristic of the male sex.", // masculinity
-    "to compress with violence, out of natural shape or condition.", // mash
     "someone who obtains pleasure from receiving punishment.", // masochist
     "to pretend to be someone or something that you are not.", // masquerade
-    "to kill a large number of people indiscriminately.", // massacre
     "imposing in size or bulk or solidity.", // massive
     "to plan and direct.", // mastermind
     "to grind and knead.", // masticate
@@ -2224,7 +2222,7 @@ static const char* const defn_dat2[3750] = {
     "relating to or having ability to think in or work with numbers.", // mathematical
     "admission to a group.", // matriculation
     "the state of being a married couple voluntarily joined for life.", // matrimony
-    "effusively or insincerely emotional.", // maudlin
+    "not reflecting light; not glossy.", // matt
     "to injure badly by beating.", // maul
     "of a pale to moderate greyish violet color.", // mauve
     "someone who exhibits great independence in thought and action.", // maverick
@@ -2242,28 +2240,30 @@ static const char* const defn_dat2[3750] = {
     "characterized by or causing or expressing sadness.", // melancholic
     "to announce for a score; to of cards in a card game.", // meld
     "unhurried and relaxed.", // mellow
+    "having a musical sound; especially a pleasing tune.", // melodious
     "a reminder of past events.", // memento
     "a record of things worth remembering.", // memorabilia
     "a written proposal or reminder.", // memorandum
     "a recognition of meritorious service.", // memorial
     "the tendency to be untruthful.", // mendacity
+    "a pauper who lives by begging.", // mendicant
     "to serve as a teacher or trusted counselor.", // mentor
     "to cry like a cat.", // meow
     "profit oriented.", // mercantile
     "to treat to strengthen and improve the luster.", // mercerize
-    "showing or giving mercy.", // merciful
     "the highest level or degree attainable.", // meridian
-    "the act of inducing hypnosis.", // mesmerism
+    "a gay feeling.", // merriment
+    "to attract strongly, as if with a magnet.", // mesmerize
     "a state of confusion and disorderliness.", // messiness
     "the science and technology of metals.", // metallurgy
     "a striking change in appearance or character or circumstances.", // metamorphosis
     "without material form or substance.", // metaphysical
     "to spread throughout the body.", // metastasize
     "the system of methods followed in a particular discipline.", // methodology
+    "marked by precise accordance with details.", // meticulous
+    "to compose in poetic meter.", // metrify
     "the courage to carry on.", // mettle
     "to make a cat-like sound.", // miaow
-    "a miniature model of something.", // microcosm
-    "very small.", // midget
     "equally distant from the extremes.", // midway
     "to cause to be annoyed.", // miff
     "physical strength.", // mightiness
@@ -2288,22 +2288,23 @@ static const char* const defn_dat2[3750] = {
     // 33: mischance - natation
     "an unpredictable outcome that is unfortunate.", // mischance
     "naughtily or annoyingly playful.", // mischievous
+    "an incorrect conception.", // misconception
     "to behave badly.", // misconduct
+    "a person without moral scruples.", // miscreant
     "to do wrongly or improperly.", // misdo
     "total lack of generosity with money.", // miserliness
     "doing a proper act in a wrongful or injurious manner.", // misfeasance
-    "to give bad advice to.", // misguide
+    "to identify incorrectly.", // misidentify
     "to place where one cannot find it again.", // mislay
     "an incorrect or unsuitable name.", // misnomer
     "hatred of women.", // misogyny
-    "so badly formed or out of shape as to be ugly.", // misshapen
     "a written message addressed to a person or organization.", // missive
+    "to state something incorrectly.", // misstate
     "cloudiness resulting from haze or mist or vapor.", // mistiness
     "to regard as untrustworthy; to regard with suspicion.", // mistrust
-    "to apply to a wrong thing or person; to apply badly or incorrectly.", // misuse
-    "to lessen or to try to lessen the seriousness or extent of.", // mitigate
+    "to act in such a way as to cause an offense to seem less serious.", // mitigation
     "act of marshaling and organizing and making ready for use or action.", // mobilization
-    "one of the inherent cognitive or perceptual powers of the mind.", // module
+    "the act of making something different.", // modification
     "to make humid.", // moisturize
     "the quality of smelling or tasting old or stale or mouldy.", // moldiness
     "relating to simple or elementary organization.", // molecular
@@ -2315,9 +2316,11 @@ static const char* const defn_dat2[3750] = {
     "to give legal value to or establish as the legal tender of a country.", // monetize
     "to sell or offer for sale from place to place.", // monger
     "a familiar name for a person.", // moniker
+    "having only one wavelength.", // monochromatic
     "having one mate.", // monogamous
     "a graphic symbol consisting of 2 or more letters combined.", // monogram
     "using or knowing only one language.", // monolingual
+    "imposing in size or bulk or solidity.", // monolithic
     "a mania restricted to one thing or idea.", // monomania
     "to have and control fully and exclusively.", // monopolize
     "belief in a single God.", // monotheism
@@ -2326,19 +2329,18 @@ static const char* const defn_dat2[3750] = {
     "to ask for and get free; to be a parasite.", // mooch
     "a sullen gloomy feeling.", // moodiness
     "suspension of an ongoing activity.", // moratorium
+    "harshly ironic or sinister.", // mordant
     "not growing or changing; without force or vitality.", // moribund
+    "having a mental age of between eight and twelve years.", // moronic
     "minimal meaningful language unit.", // morpheme
     "studies of the rules for forming admissible words.", // morphology
     "to practice self-denial of one's body and appetites.", // mortify
     "to walk leisurely.", // mosey
     "ability to move spontaneously and independently.", // motility
     "to give an incentive for action.", // motivate
-    "a procession of people traveling in motor cars.", // motorcade
-    "quiet and timid and ineffectual.", // mousy
-    "can be moved from place to place.", // movable
     "the wetness of ground that is covered or soaked with water.", // muddiness
     "to deaden, especially by wrapping.", // muffle
-    "hot or warm and humid.", // muggy
+    "a state of warm humidity.", // mugginess
     "unreasonably rigid in the face of argument or entreaty or attack.", // mulish
     "having many aspects.", // multifarious
     "transmission that combine media of communication.", // multimedia
@@ -2348,16 +2350,14 @@ static const char* const defn_dat2[3750] = {
     "found in the ordinary course of events.", // mundane
     "very generous.", // munificent
     "the quality of being cloudy.", // murkiness
-    "falsely emotional in a maudlin way.", // mushiness
     "the quality of being capable of mutation.", // mutability
     "to destroy or injure severely.", // mutilate
     "unable to see distant objects clearly.", // myopic
     "confusion resulting from failure to understand.", // mystification
+    "based on or told of in traditional stories.", // mythical
     "lack of sophistication or worldliness.", // naivety
-    "in small tight curls.", // nappy
-    "an exceptional interest in and admiration for yourself.", // narcissism
-    "unconsciousness induced by narcotics or anesthesia.", // narcosis
     "to provide commentary for a film, for example.", // narrate
+    "to pronounce with a lowered velum.", // nasalize
     "being born or beginning.", // nascent
     "a state characterized by foul or disgusting dirt and refuse.", // nastiness
     "the act of someone who floats on the water.", // natation
@@ -2366,8 +2366,8 @@ static const char* const defn_dat2[3750] = {
     "to make into a citizen.", // naturalize
     "an attribute of mischievous children.", // naughtiness
     "to cause aversion in; to offend the moral sense of.", // nauseate
-    "able to be sailed on or through safely.", // navigable
     "the guidance of ships or airplanes from place to place.", // navigation
+    "unable to see distant objects clearly.", // nearsighted
     "to require as useful, just, or proper.", // necessitate
     "conjuring up the dead, especially for prophesying.", // necromancy
     "an irresistible sexual attraction to dead bodies.", // necrophilia
@@ -2379,54 +2379,55 @@ static const char* const defn_dat2[3750] = {
     "so small as to be meaningless; insignificant.", // negligible
     "a discussion intended to produce an agreement.", // negotiation
     "to make a characteristic sound, of a horse.", // neigh
-    "not either; not one or the other.", // neither
     "a newly invented word or phrase.", // neologism
     "favoritism shown to relatives or close friends by those in power.", // nepotism
-    "being in a tense state.", // nervy
-    "to move or arrange oneself in a comfortable and cozy position.", // nestle
+    "easily agitated.", // nervous
     "to cause annoyance in; to disturb, especially by minor irritations.", // nettle
-    "gratuitously new.", // newfangled
     "to bite off very small pieces.", // nibble
+    "to cut slightly, with a razor.", // nick
+    "to briefly shut the eyes.", // nictate
     "extreme stinginess.", // niggardliness
+    "not far distant in time or space or degree or circumstances.", // nigh
     "to make or become black.", // nigrify
-    "a stupid foolish person.", // nincompoop
     "the ordinal number of ninety in counting order.", // ninetieth
-    "a sharp biting taste.", // nippy
     "to be overly critical; to criticize minor details.", // nitpick
     "to deprive of by deceit.", // nobble
     "making no sound.", // noiseless
     "the auditory effect characterized by loud and constant noise.", // noisiness
     "a system of words used to name things in a particular discipline.", // nomenclature
-    "to propose as a candidate for some honor.", // nominate
+    "the act of officially naming a candidate.", // nomination
     "being from 90 to 99 years old.", // nonagenarian
     "the trait of remaining calm and seeming not to care.", // nonchalance
+    "used of civilians in time of war.", // noncombatant
+    "the failure to obey.", // noncompliance
     "lacking distinct or individual characteristics.", // nondescript
     "the state of not existing.", // nonentity
     "without fat or fat solids.", // nonfat
     "to be a mystery or bewildering to.", // nonplus
     "incongruous; inviting ridicule.", // nonsensical
-    "expectedness as a consequence of being usual or regular or common.", // normalcy
+    "the imposition of standards or regulations.", // normalization
     "coming from the northeast.", // northeasterly
     "situated in or oriented toward the north.", // northerly
+    "moving toward the north.", // northward
+    "situated in or oriented toward the northwest.", // northwestern
     "to eat a snack; to eat lightly.", // nosh
     "offensive inquisitiveness.", // nosiness
     "unhappy about being away and longing for familiar things or persons.", // nostalgic
     "a technical system of symbols used to represent special things.", // notation
     "an accusation of crime made by a grand jury on its own initiative.", // notification
+    "not based on fact; unreal.", // notional
     "the state of being known for some unfavorable act or quality.", // notoriety
     "injurious to physical or mental health.", // noxious
     "to push against gently.", // nudge
+    "the state of being without clothing or covering of any kind.", // nudity
     "to strike at with firepower or bombs.", // nuke
     "to declare invalid.", // nullify
     "to determine the number or amount of.", // numerate
     "the collection and study of money.", // numismatics
     "to help develop, help grow.", // nurture
-    "of or providing nourishment.", // nutritious
-    "having the flavor of nuts.", // nutty
     "to move or arrange oneself in a comfortable and cozy position.", // nuzzle
     "abnormally intense sexual desire in women.", // nymphomania
     "resoluteness by virtue of being unyielding and inflexible.", // obduracy
-    "the act of obeying.", // obedience
     "the act of obeying.", // obeisance
     "excessively fat.", // obese
     "to make obscure or unclear.", // obfuscate
@@ -2435,18 +2436,17 @@ static const char* const defn_dat2[3750] = {
     "morally or legally constraining or binding.", // obligatory
     "destruction by annihilating something.", // obliteration
     "the state of being disregarded or forgotten.", // oblivion
-    "state of disgrace resulting from public abuse.", // obloquy
     "causing disapproval or protest.", // obnoxious
     // 35: obscurantism - ostensible
     "a policy of opposition to enlightenment or the spread of knowledge.", // obscurantism
     "the quality of being unclear or abstruse and hard to understand.", // obscurity
     "a formal event performed on a special occasion.", // observance
-    "no longer in use.", // obsolete
+    "becoming obsolete.", // obsolescent
     "tenaciously unwilling or marked by tenacious unwillingness to yield.", // obstinate
     "noisily and stubbornly defiant.", // obstreperous
     "preventing movement.", // obstructive
     "undesirably noticeable.", // obtrusive
-    "to block passage through.", // obturate
+    "to reduce the edge or violence of.", // obtund
     "the more conspicuous of two alternatives or cases or sides.", // obverse
     "to do away with.", // obviate
     "to block passage through.", // occlude
@@ -2474,7 +2474,7 @@ static const char* const defn_dat2[3750] = {
     "having unlimited power.", // omnipotent
     "being present everywhere at once.", // omnipresent
     "infinitely wise.", // omniscient
-    "a person who eats all kinds of foods.", // omnivore
+    "feeding on both plants and animals.", // omnivorous
     "moving toward one.", // oncoming
     "not easily borne; wearing.", // onerous
     "currently happening.", // ongoing
@@ -2486,9 +2486,8 @@ static const char* const defn_dat2[3750] = {
     "to pass gradually or leak through or as if through small openings.", // ooze
     "having a play of lustrous rainbow colors.", // opalescent
     "not transmitting or reflecting light or radiant energy.", // opaque
-    "fit or ready for use or service.", // operable
+    "given or giving freely.", // openhanded
     "a short amusing opera.", // operetta
-    "obstinate in your opinions.", // opinionated
     "a contestant that you are matched against.", // opponent
     "weighing heavily on the senses or spirit.", // oppressive
     "state of disgrace resulting from public abuse.", // opprobrium
@@ -2504,8 +2503,9 @@ static const char* const defn_dat2[3750] = {
     "an authoritative rule.", // ordinance
     "the status of being ordained to a sacred office.", // ordination
     "used of frenzied sexual activity.", // orgiastic
-    "to determine one's position with reference to another point.", // orientate
+    "an integrated set of attitudes and beliefs.", // orientation
     "an event that is a beginning.", // origination
+    "marked by elaborate rhetoric and elaborated with decorative details.", // ornate
     "a child who has lost both parents.", // orphan
     "not pertinent to the matter under consideration.", // orthogonal
     "a specialist in correcting deformities of the skeletal system.", // orthopaedist
@@ -2523,29 +2523,32 @@ static const char* const defn_dat2[3750] = {
     "that is going out or leaving.", // outbound
     "situated at the farthest possible point from a center.", // outermost
     "to be or do something to a greater degree.", // outgo
-    "conspicuously or grossly unconventional or unusual.", // outlandish
     "to live longer than.", // outlive
     "relatively far from a center or middle.", // outlying
     "to defeat by more skillful maneuvering.", // outmanoeuvre
-    "to be larger in number.", // outnumber
-    "to be or do something to a greater degree.", // outperform
-    "to take precedence or surpass others in rank.", // outrank
-    "to be sold more often than other, similar products.", // outsell
     "to shine brighter than.", // outshine
     "larger than normal for its kind.", // outsize
-    "to obtain goods or services from an outside supplier.", // outsource
-    "to be or do something to a greater degree.", // outstrip
-    "to defeat by a majority of votes.", // outvote
-    "to last longer than others.", // outwear
     "enthusiastic recognition.", // ovation
-    "open and observable; not secret or hidden.", // overt
+    "excessively abundant.", // overabundant
+    "anxious or nervous to an excessive degree.", // overanxious
+    "to bear too much.", // overbear
+    "to rip off; to ask an unreasonable price.", // overcharge
+    "marked by excessive confidence.", // overconfident
+    "to draw more money from than is available.", // overdraw
+    "very generous.", // overgenerous
+    "traveling or passing over land.", // overland
+    "to pay too much.", // overpay
+    "to make too high an estimate of.", // overrate
+    "to shoot beyond or over.", // overshoot
+    "to simplify to an excessive degree.", // oversimplify
+    "to enlarge beyond bounds or the truth.", // overstate
+    "to overcome, as with emotions or perceptual stimuli.", // overwhelm
     "rounded like an egg.", // ovoid
     "to produce and discharge eggs.", // ovulate
     "conjoining contradictory terms.", // oxymoron
     "the doctrine that all violence is unjustifiable.", // pacifism
     "a rich and spectacular ceremony.", // pageantry
     "the system of numbering pages.", // pagination
-    "requiring little hard work or exertion.", // painless
     "characterized by extreme care and great effort.", // painstaking
     "to speak rapidly and incessantly.", // palaver
     "a word or phrase that reads the same backward as forward.", // palindrome
@@ -2553,8 +2556,7 @@ static const char* const defn_dat2[3750] = {
     "moderating pain or sorrow by making it easier to bear.", // palliative
     "telling fortunes by lines on the palm of the hand.", // palmistry
     "a rapid and irregular heart beat.", // palpitation
-    "loss of the ability to move a body part.", // palsy
-    "not worth considering.", // paltry
+    "worthlessness due to insignificance.", // paltriness
     "a small book usually having a paper cover.", // pamphlet
     "epidemic over a wide geographical area.", // pandemic
     "thrown into a state of intense fear or desperation.", // panicky
@@ -2566,7 +2568,6 @@ static const char* const defn_dat2[3750] = {
     "an ideal instance; a perfect embodiment of a concept.", // paragon
     "a person with specialized training who assists lawyers.", // paralegal
     "loss of the ability to move a body part.", // paralysis
-    "a woman's lover.", // paramour
     "seemingly outside normal sensory channels.", // paranormal
     "rewording for the purpose of clarification.", // paraphrase
     "paralysis of the lower half of the body.", // paraplegia
@@ -2577,11 +2578,10 @@ static const char* const defn_dat2[3750] = {
     "a sudden uncontrollable attack.", // paroxysm
     "to impede the movement of.", // parry
     "extreme care in spending money.", // parsimony
-    "to have some of the qualities or attributes of something.", // partake
     "someone who takes part in an activity.", // participant
     "to be specific about.", // particularize
     "a fervent and even militant proponent of something.", // partisan
-    "unmoved by feeling.", // passionless
+    "the process of giving birth.", // parturition
     "the trait of remaining inactive; a lack of initiative.", // passivity
     "lacking in body or vigor.", // pastel
     "unevenness in quality or performance.", // patchiness
@@ -2593,13 +2593,15 @@ static const char* const defn_dat2[3750] = {
     "a characteristic language of a particular group.", // patois
     "title for the heads of the Eastern Orthodox Churches.", // patriarch
     "befitting a person of noble origin.", // patrician
+    "based on or tracing descent through the male line.", // patrilineal
     "inherited or inheritable by established rules of descent.", // patrimonial
     "to assume sponsorship of.", // patronize
     "an insufficient quantity or number.", // paucity
     "having a large belly.", // paunchy
     "to reduce to beggary.", // pauperize
-    "a petty misdeed.", // peccadillo
+    "liable to sin.", // peccant
     "to hit lightly with a picking motion.", // peck
+    "like a comb.", // pectinate
     "to appropriate fraudulently to one's own use.", // peculate
     "beyond or deviating from the usual or expected.", // peculiar
     "an ostentatious and inappropriate display of learning.", // pedantry
@@ -2608,16 +2610,14 @@ static const char* const defn_dat2[3750] = {
     "a specialist in the care of babies.", // pediatrist
     "a game played with young children.", // peekaboo
     "to look furtively.", // peep
-    "easily irritated or annoyed.", // peevish
+    "to cause to be annoyed, irritated, or resentful.", // peeve
     "expressing disapproval.", // pejorative
     "transmitting light; able to be seen through with clarity.", // pellucid
     "to cast, hurl, or throw repeatedly with some missile.", // pelt
-    "remorse for your past conduct.", // penance
-    "awaiting conclusion or confirmation.", // pending
     "to pass into or through, often by overcoming resistance.", // penetrate
     "remorse for your past conduct.", // penitence
     "beautiful handwriting.", // penmanship
-    "not having enough money to pay for necessities.", // penniless
+    "the award given to the champion.", // pennant
     "deeply or seriously thoughtful.", // pensive
     "a verse line having five metrical feet.", // pentameter
     "an athletic contest consisting of five different events.", // pentathlon
@@ -2627,7 +2627,7 @@ static const char* const defn_dat2[3750] = {
     "to make an official inspection on foot of.", // perambulate
     "capable of being apprehended or understood.", // perceivable
     "capable of being perceived by the mind or senses.", // perceptible
-    "to permeate or penetrate gradually.", // percolate
+    "the slow passage of a liquid through a filtering medium.", // percolation
     "to strike or tap firmly.", // percuss
     "the abode of Satan and the forces of evil.", // perdition
     "traveling or wandering around.", // peregrination
@@ -2669,8 +2669,8 @@ static const char* const defn_dat2[3750] = {
     "likely to spread and cause an epidemic disease.", // pestilential
     "very small.", // petite
     "to cause to become stonelike or stiff or dazed and stunned.", // petrify
-    "inferior in rank or status.", // petty
-    "easily irritated or annoyed.", // petulant
+    "to argue over petty things.", // pettifog
+    "narrowness of mind or ideas or views.", // pettiness
     "something many people believe that is false.", // phantasy
     "exceedingly or unbelievably great.", // phenomenal
     "to have amorous affairs; to of men.", // philander
@@ -2685,18 +2685,17 @@ static const char* const defn_dat2[3750] = {
     "a graphic character used in picture writing.", // pictograph
     "suggesting or suitable for a picture; pretty as a picture.", // picturesque
     "to waste time; to spend one's time idly or inefficiently.", // piddle
-    "to cut or make a way through.", // pierce
+    "one thing at a time.", // piecemeal
     "to speak rapidly and incessantly.", // piffle
     "to place into a small compartment.", // pigeonhole
     "resembling swine; coarsely gluttonous or greedy.", // piggish
     "to ride on someone's shoulders or back.", // piggyback
+    "obstinate and stupid.", // pigheaded
     "to make off with belongings of others.", // pilfer
     "to expose to ridicule or public scorn.", // pillory
     "a card game played with a pack of forty-eight cards.", // pinochle
     "to open up an area or prepare a way.", // pioneer
     "having an agreeably pungent taste.", // piquant
-    "someone who attacks in search of booty.", // piranha
-    "inspiring mixed contempt and pity.", // pitiable
     "inspiring mixed contempt and pity.", // pitiful
     "an inadequate payment.", // pittance
     "the activeness of an energetic personality.", // pizzazz
@@ -2717,15 +2716,16 @@ static const char* const defn_dat2[3750] = {
     "the property of being easily bent without breaking.", // pliability
     "adaptability of mind or character.", // pliancy
     "to drop with the sound of something falling into water.", // plop
-    "to drop sharply.", // plummet
+    "to rip off; to ask an unreasonable price.", // plume
     "composed of more than one member, set, or kind.", // plural
     "characterized by extravagance and profusion.", // plush
     "to hunt illegally.", // poach
     "a state of deeply felt distress or sorrow.", // poignancy
+    "serving no useful purpose; having no excuse for being.", // pointless
     "not safe to eat.", // poisonous
+    "the condition of having or giving polarity.", // polarization
     "a writer who argues in opposition to others.", // polemic
     "courtesy towards women.", // politesse
-    "someone who conducts surveys of public opinion.", // pollster
     "to make impure.", // pollute
     "characterized by complete cowardliness.", // poltroon
     "having more than one mate at a time.", // polygamous
@@ -2746,8 +2746,8 @@ static const char* const defn_dat2[3750] = {
     "of or relating to studies beyond a bachelor's degree.", // postgraduate
     "occurring or coming into existence after a person's death.", // posthumous
     "a voluntary played at the end of a religious service.", // postlude
-    "occurring immediately after birth.", // postnatal
     "occurring immediately after birth.", // postpartum
+    "belonging to the period after a war.", // postwar
     "having a large belly.", // potbellied
     "the power or right to give orders or make decisions.", // potency
     "a collection containing a variety of sorts of things.", // potpourri
@@ -2758,13 +2758,14 @@ static const char* const defn_dat2[3750] = {
     "to speak rapidly and incessantly.", // prattle
     "to arrange beforehand.", // prearrange
     "taken in advance to protect against possible danger or failure.", // precautionary
-    "rule of personal conduct.", // precept
+    "status established in order of importance or urgency.", // precedence
     "the quality of being fastidious or excessively refined.", // preciosity
-    "done with very great haste and without due deliberation.", // precipitous
-    "to keep from happening or arising; to make impossible.", // preclude
+    "to bring about abruptly.", // precipitate
+    "made impossible.", // preclusive
     "intelligence achieved far ahead of normal developmental schedules.", // precocity
     "to conceive beforehand.", // preconceive
-    "someone who attacks in search of booty.", // predator
+    "to put into the required condition beforehand.", // precondition
+    "to be earlier in time; to go back further.", // predate
     "one who precedes you in time.", // predecessor
     "to decree or determine beforehand.", // predestine
     "to determine beforehand.", // predetermine
@@ -2780,7 +2781,6 @@ static const char* const defn_dat2[3750] = {
     "a strong liking.", // preference
     "to imagine or consider beforehand.", // prefigure
     "rich in significance or implication.", // pregnant
-    "to heat beforehand.", // preheat
     "belonging to or existing in times before recorded history.", // prehistoric
     "causing harm or injury.", // prejudicial
     "something that serves as a preceding event or introduces what follows.", // prelude
@@ -2797,13 +2797,13 @@ static const char* const defn_dat2[3750] = {
     "very fast.", // presto
     "a false or unsupportable quality.", // pretence
     "a term formerly used to refer to the simple past tense.", // preterite
-    "to disregard intentionally or let pass.", // pretermit
     "surpassing the ordinary or normal.", // preternatural
     "the quality of being appealing in a delicate or graceful way.", // prettiness
     "a person who has lied or who lies repeatedly.", // prevaricator
     "existing or belonging to a time before a war.", // prewar
+    "having incalculable monetary, intellectual, or spiritual worth.", // priceless
     "to cause a stinging or tingling sensation.", // prickle
-    "having existed from the beginning.", // primaeval
+    "the state of being first in importance.", // primacy
     "right of inheritance belongs exclusively to the eldest son.", // primogeniture
     "having existed from the beginning.", // primordial
     "a female member of a royal family other than the queen.", // princess
@@ -2825,19 +2825,18 @@ static const char* const defn_dat2[3750] = {
     "recklessly wasteful.", // profligate
     "produced or growing in extreme abundance.", // profuse
     "the immediate descendants of a person.", // progeny
-    "a prediction about how something will develop.", // prognosis
+    "to make a prediction about; to tell in advance.", // prognosticate
     "an integrated course of academic studies.", // programme
     "favoring or promoting reform.", // progressive
     "tending to discourage.", // prohibitive
     "to slip or fall out of place, as of body parts.", // prolapse
     "a social class comprising those who do manual labor or work for wages.", // proletariat
-    "to grow rapidly.", // proliferate
+    "intellectually productive.", // prolific
     "an introduction to a play.", // prologue
     "amount or degree or range to which something extends.", // prolongation
     "relative importance.", // prominence
     "not selective of a single class or person.", // promiscuous
     "act of raising in rank or position.", // promotion
-    "the characteristic of doing things without delay.", // promptness
     "to put a law into effect by formal declaration.", // promulgate
     "the manner in which someone utters a word.", // pronunciation
     "to read for errors.", // proofread
@@ -2846,10 +2845,9 @@ static const char* const defn_dat2[3750] = {
     "an inclination to do something.", // propensity
     "to predict or reveal through, or as if through, divine inspiration.", // prophesy
     "capable of preventing conception or impregnation.", // prophylactic
-    "the property of being close together.", // propinquity
     "intended to reconcile or appease.", // propitiatory
     "a person who pleads for a cause or propounds an idea.", // proponent
-    "protected by trademark or patent or copyright.", // proprietary
+    "correct or appropriate behavior.", // propriety
     "a propelling force.", // propulsion
     "not fanciful or imaginative.", // prosaic
     "to command against.", // proscribe
@@ -2868,15 +2866,17 @@ static const char* const defn_dat2[3750] = {
     "curving outward.", // protuberant
     "where something originated or was nurtured in its early existence.", // provenance
     "widely known and spoken of.", // proverbial
+    "careful in regard to your own interests.", // provident
     "characteristic of the provinces or their people.", // provincial
     "a high-ranking university administrator.", // provost
     "to move about in or as if in a predatory manner.", // prowl
-    "in or of the next month after the present.", // proximo
+    "very close in space or time.", // proximate
+    "the property of being close together.", // proximity
     "careful and sensible; marked by sound judgment.", // prudent
-    "exaggeratedly proper.", // prudish
     "to cultivate, tend, and cut back the growth of.", // prune
     "feeling morbid sexual desire or a propensity to lewdness.", // prurience
     "affecting or influenced by the human mind.", // psychic
+    "a copy of a printed work offered for distribution.", // publication
     "to call attention to.", // publicize
     "naughtily or annoyingly playful.", // puckish
     "short and plump.", // pudgy
@@ -2897,17 +2897,15 @@ static const char* const defn_dat2[3750] = {
     "strong and sharp.", // pungent
     "inflicting punishment.", // punitive
     "a stilted dramatic performance.", // puppetry
-    "having greatly reduced vision.", // purblind
-    "capable of being corrupted.", // purchasable
     "bred for many generations from member of a recognized breed or strain.", // purebred
     "strongly laxative.", // purgative
     "a temporary condition of torment or suffering.", // purgatory
     "the act of cleaning by getting rid of impurities.", // purification
     "to make off with belongings of others.", // purloin
     "of a color intermediate between red and blue.", // purplish
+    "having meaning through having an aim.", // purposeful
     "to make a soft swishing sound.", // purr
     "a search for an alternative that meets cognitive criteria.", // pursuance
-    "someone who supplies provisions.", // purveyor
     "the range of interest or activity that can be anticipated.", // purview
     "offensive boldness and assertiveness.", // pushiness
     "lacking in courage and manly strength and resolution.", // pusillanimous
@@ -2918,7 +2916,7 @@ static const char* const defn_dat2[3750] = {
     "an uncontrollable desire to set fire to things.", // pyromania
     "having four sides.", // quadrilateral
     "paralysis of both arms and both legs.", // quadriplegia
-    "having four feet.", // quadruped
+    "having four units or components.", // quadruplicate
     "to swallow hurriedly or greedily or in one draught.", // quaff
     "strange in an interesting or pleasing way.", // quaint
     "involving distinctions based on qualities.", // qualitative
@@ -2926,7 +2924,6 @@ static const char* const defn_dat2[3750] = {
     "four performers or singers who perform together.", // quartette
     "to put down by force or intimidation.", // quash
     "a stanza of four lines.", // quatrain
-    "a tremulous sound.", // quaver
     "a mild state of nausea.", // queasiness
     "to put out, as of fires, flames, or lights.", // quench
     "to pose a question.", // query
@@ -2939,10 +2936,11 @@ static const char* const defn_dat2[3750] = {
     "belonging to some prior time.", // quondam
     "found in the ordinary course of events.", // quotidian
     "the ratio of two quantities to be divided.", // quotient
+    "rabbis collectively.", // rabbinate
+    "affected with, suffering from, or characteristic of rickets.", // rachitic
     "a strong odor or taste property.", // raciness
     "the quality of being bright and sending out rays of light.", // radiance
     "to dispose of in a lottery.", // raffle
-    "a dirty shabbily clothed urchin.", // ragamuffin
     "light teasing repartee.", // raillery
     "to provide with clothes or put clothes on.", // raiment
     "to continue talking or writing in a desultory manner.", // ramble
@@ -2953,11 +2951,12 @@ static const char* const defn_dat2[3750] = {
     "to gnaw into; to make resentful or angry.", // rankle
     "to steal goods; to take as spoils.", // ransack
     "extreme gluttony.", // rapacity
+    "the act of despoiling a country in warfare.", // rapine
     "the reestablishing of cordial relations.", // rapprochement
+    "a deceitful and unreliable scoundrel.", // rapscallion
     "a state of being carried away by overwhelming emotion.", // rapture
     "to lessen the density or solidity of.", // rarefy
     "noteworthy scarcity.", // rarity
-    "playful in an appealingly bold way.", // rascally
     "to move by degrees in one direction only.", // ratchet
     "making something valid by formally ratifying or confirming it.", // ratification
     "extremely hungry.", // ravenous
@@ -2966,13 +2965,15 @@ static const char* const defn_dat2[3750] = {
     "to tear down so as to make flat with the ground.", // raze
     "to admit anew.", // readmit
     "to allocate, distribute, or apportion anew.", // reallocate
-    "to allocate, distribute, or apportion anew.", // reapportion
     "located farthest to the rear.", // rearmost
+    "located in or toward the back or rear.", // rearward
+    "to give a reduction in the price during a sale.", // rebate
     "to overthrow by argument, evidence, or proof.", // rebut
     // 42: recalcitrant - repeal
     "stubbornly resistant to authority or control.", // recalcitrant
     "a disavowal or taking back of a previous assertion.", // recantation
-    "to pull back or move away or backward.", // recede
+    "awaiting payment.", // receivable
+    "open to arguments, ideas, or change.", // receptive
     "habitual relapse into crime.", // recidivism
     "a person who receives something.", // recipient
     "to act, feel, or give mutually or in return.", // reciprocate
@@ -2980,7 +2981,6 @@ static const char* const defn_dat2[3750] = {
     "rescuing from error and returning to a rightful course.", // reclamation
     "to move the upper body backwards and down.", // recline
     "withdrawn from society; seeking solitude.", // reclusive
-    "easily perceived; easy to become aware of.", // recognizable
     "to make amends for; to pay compensation for.", // recompense
     "to make compatible with.", // reconcile
     "difficult to penetrate.", // recondite
@@ -2996,16 +2996,17 @@ static const char* const defn_dat2[3750] = {
     "happening again.", // recurrence
     "curved backward or inward.", // recurvate
     "capable of being used again.", // recyclable
+    "to give a new or different definition to.", // redefine
     "the act of delivering from sin or saving from evil.", // redemption
-    "to design anew, make a new design for.", // redesign
-    "serving to bring to mind.", // redolent
+    "a pleasingly sweet olfactory property.", // redolence
     "characterized by or causing diminution or curtailment.", // reductive
-    "the attribute of being superfluous and unneeded.", // redundancy
+    "more than is needed, desired, or required.", // redundant
     "to pass a rope through.", // reeve
     "referring or pointing to something.", // referential
     "to fit out again.", // refit
     "deeply or seriously thoughtful.", // reflective
     "the restoration of a forest that had been reduced by fire or cutting.", // reforestation
+    "to formulate or develop again, of an improved theory or hypothesis.", // reformulate
     "capable of changing the direction.", // refractive
     "causing cooling or freezing.", // refrigerant
     "radiating or as if radiating light.", // refulgent
@@ -3016,17 +3017,16 @@ static const char* const defn_dat2[3750] = {
     "the imposition of order or discipline.", // regimentation
     "an official written record of names or events or transactions.", // registry
     "exercising power or authority.", // regnant
-    "to go back to a statistical means.", // regress
     "to pour or rush back.", // regurgitate
     "to help to readapt, as to a former state of health or good repute.", // rehabilitate
     "to pay back for some expense incurred.", // reimburse
     "to be born anew in another body after death.", // reincarnate
+    "to restore to the previous state or rank.", // reinstate
     "a quick reply to a question or remark.", // rejoinder
     "the phenomenon of vitality and freshness being restored.", // rejuvenation
     "to deteriorate in health.", // relapse
     "to give in, as to influence or pressure.", // relent
     "vigorous and enthusiastic enjoyment.", // relish
-    "unwillingness to do something contrary to your custom.", // reluctant
     "to have confidence or faith in.", // rely
     "to refer to another committee or authority or court for decision.", // remand
     "tending or intended to rectify or improve.", // remedial
@@ -3056,10 +3056,10 @@ static const char* const defn_dat2[3750] = {
     "to take to task.", // reprove
     "to publish again.", // republish
     "rejecting or disowning or disclaiming as invalid.", // repudiation
-    "offensive to the mind.", // repugnant
+    "intense aversion.", // repugnance
     "the force by which bodies repel one another.", // repulsion
-    "necessary for relief or supply.", // requisite
-    "a justly deserved penalty.", // requital
+    "the state of being held in high esteem and honor.", // reputation
+    "to make a formal request for official services.", // requisition
     "to assign a new time and place for an event.", // reschedule
     "the act of rescinding.", // rescission
     "to set anew.", // reset
@@ -3084,26 +3084,24 @@ static const char* const defn_dat2[3750] = {
     "good at remembering.", // retentive
     "temperamentally disinclined to talk.", // reticent
     "the group following and attending to some important person.", // retinue
-    "to teach new skills.", // retrain
-    "to use again in altered form.", // retread
+    "a justly deserved penalty.", // retribution
     "to get or find back; to recover the use of.", // retrieve
     "affecting things past.", // retroactive
     "to fit in or on an existing structure, such as an older house.", // retrofit
     "going from better to worse.", // retrogressive
     "contemplation of things past.", // retrospect
+    "to unify again, as of a country.", // reunify
     "signal to wake up.", // reveille
     "unrestrained merrymaking.", // revelry
-    "absentminded dreaming while awake.", // reverie
-    "bringing again into activity and prominence.", // revival
-    "to turn on or around an axis or a center.", // revolve
-    "intense aversion.", // revulsion
+    "a remote or indirect consequence of some action.", // reverberation
+    "to spread negative information about.", // revile
+    "markedly new or introducing radical change.", // revolutionary
     "feeling great rapture or delight.", // rhapsodic
     "using language effectively to please or persuade.", // rhetoric
     "humorously vulgar.", // ribald
     "to spring back; to spring away from an impact.", // ricochet
     "disparaging terms for the common people.", // riffraff
     "a set of confused and meaningless statements.", // rigamarole
-    "a set of confused and meaningless statements.", // rigmarole
     "to cause annoyance in; to disturb, especially by minor irritations.", // rile
     "produced or growing in extreme abundance.", // riotous
     "arousing or provoking laughter.", // risible
@@ -3118,7 +3116,9 @@ static const char* const defn_dat2[3750] = {
     "to play boisterously.", // rollick
     "intellectual breadth.", // roominess
     "to sit, as on a branch.", // roost
+    "of something having a dusty purplish pink color.", // roseate
     "a healthy reddish complexion.", // rosiness
+    "a list of names.", // roster
     "spherical in shape.", // rotund
     "a dissolute man in fashionable society.", // roue
     // 44: rubble - scullion
@@ -3126,12 +3126,12 @@ static const char* const defn_dat2[3750] = {
     "the act of making a noisy disturbance.", // ruckus
     "a healthy reddish complexion.", // ruddiness
     "being or involving basic facts or principles.", // rudimentary
+    "to stir up so as to form ripples.", // ruffle
     "an irrecoverable state of devastation and destruction.", // ruination
     "causing injury or blight.", // ruinous
-    "a calm, lengthy, intent consideration.", // rumination
+    "deeply or seriously thoughtful.", // ruminative
     "to search haphazardly.", // rummage
     "to disturb the smoothness of.", // rumple
-    "characteristic of a fluid.", // runny
     "to separate or cause to separate abruptly.", // rupture
     "the condition of being coated or clogged with rust.", // rustiness
     "treated against rusting.", // rustproof
@@ -3142,9 +3142,9 @@ static const char* const defn_dat2[3750] = {
     "must be kept sacred.", // sacrosanct
     "to make unhappy.", // sadden
     "to make safe.", // safeguard
-    "acutely insightful and wise.", // sagacious
     "the quality of resembling a saint.", // saintliness
     "having a quality that thrusts itself into attention.", // salient
+    "containing or yielding salt.", // saliferous
     "the taste experience when common salt is taken into the mouth.", // salinity
     "language or humor that is down-to-earth.", // saltiness
     "an act of honor or courteous recognition.", // salutation
@@ -3152,21 +3152,21 @@ static const char* const defn_dat2[3750] = {
     "the quality of being alike.", // sameness
     "to render holy by means of religious rites.", // sanctify
     "a texture resembling that of sand.", // sandiness
-    "accompanied by bloodshed.", // sanguinary
-    "free from filth and pathogens.", // sanitary
+    "confidently optimistic and cheerful.", // sanguine
+    "the state of being clean and conducive to health.", // sanitation
     "acutely insightful and wise.", // sapient
+    "full of flavor.", // saporous
     "witty language used to convey insults or scorn.", // sarcasm
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // satanic
     "to overeat or eat immodestly; to make a pig of oneself.", // satiate
     "the state of being satisfactorily full and unable to take on more.", // satiety
     "a humorist who uses ridicule and irony and sarcasm.", // satirist
     "the act of soaking thoroughly with a liquid.", // saturation
-    "characterized by a lightly pert and exuberant quality.", // saucy
+    "inappropriate playfulness.", // sauciness
     "a careless leisurely gait.", // saunter
     "the property of being untamed and ferocious.", // savagery
     "to get the meaning of something.", // savvy
     "to take the place of work of someone on strike.", // scab
-    "a deceitful and unreliable scoundrel.", // scalawag
     "to perform hastily and carelessly.", // scamp
     "giving offense to moral sensibilities and injurious to reputation.", // scandalous
     "analysis of verse into metrical patterns.", // scansion
@@ -3180,7 +3180,8 @@ static const char* const defn_dat2[3750] = {
     "a fast movement.", // scherzo
     "to talk idly or casually and in a friendly way.", // schmooze
     "a book prepared for use in schools or colleges.", // schoolbook
-    "to give off.", // scintillate
+    "having brief brilliant points or flashes of light.", // scintillant
+    "showing frivolous or superficial interest; amateurish.", // sciolistic
     "to laugh at with contempt and derision.", // scoff
     "to form scallops in.", // scollop
     "to run or move very quickly or hastily.", // scoot
@@ -3191,7 +3192,6 @@ static const char* const defn_dat2[3750] = {
     "to write down quickly without much attention to detail.", // scribble
     "to collect or look around for.", // scrounge
     "sparsely covered with stunted trees or vegetation and underbrush.", // scrubby
-    "shabby and untidy.", // scruffy
     "extremely pleasing to the sense of taste.", // scrumptious
     "to hesitate on moral grounds.", // scruple
     "to look at critically or searchingly, or in minute detail.", // scrutinize
@@ -3202,7 +3202,6 @@ static const char* const defn_dat2[3750] = {
     "to move about or proceed hurriedly.", // scuttle
     "the work of a sailor.", // seafaring
     "the quality of being secluded from the presence or view of others.", // seclusion
-    "inclined to secrecy or reticence about divulging information.", // secretive
     "characterized by dignity and propriety.", // sedate
     "enticing someone astray from right behavior.", // seduction
     "marked by care and persistent effort.", // sedulous
@@ -3210,6 +3209,7 @@ static const char* const defn_dat2[3750] = {
     "to be noisy with activity.", // seethe
     "to separate by race or religion.", // segregate
     "an erroneous mental representation.", // semblance
+    "partially automatic.", // semiautomatic
     "any meeting for an exchange of ideas.", // seminar
     "mentally or physically infirm with age.", // senile
     "the state of being sensitive.", // sensitization
@@ -3218,11 +3218,13 @@ static const char* const defn_dat2[3750] = {
     "a disposition toward schism and secession from a larger group.", // separatism
     "the act of segregating or sequestering.", // sequestration
     "lucky in making unexpected and fortunate discoveries.", // serendipitous
+    "a disposition free from stress or emotion.", // serenity
     "publication in serial form.", // serialization
     "resembling a serpent in form.", // serpentine
     "pressed together.", // serried
     "abject or cringing submissiveness.", // servility
-    "being ten more than sixty.", // seventy
+    "coming next after the sixteenth in position.", // seventeenth
+    "the ordinal number of seventy in counting order.", // seventieth
     "a personal or social separation.", // severance
     "being from 60 to 69 years old.", // sexagenarian
     "the arousal of feelings of sexual desire.", // sexiness
@@ -3244,11 +3246,9 @@ static const char* const defn_dat2[3750] = {
     "marked by practical hardheaded intelligence.", // shrewd
     "to grant remission of a sin to.", // shrive
     "to remove from the shell.", // shuck
-    "to walk by dragging one's feet.", // shuffle
+    "to shake, as from cold.", // shudder
     "to travel back and forth between two points.", // shuttle
-    "a person's brother or sister.", // sibling
     "to wander from a direct or straight course.", // sidetrack
-    "a nap in the early afternoon.", // siesta
     "your name written in your own handwriting.", // signature
     "the message that is intended or expressed or signified.", // signification
     "having a smooth, gleaming surface reflecting light.", // silken
@@ -3266,7 +3266,7 @@ static const char* const defn_dat2[3750] = {
     "to make a sound like frying fat.", // sizzle
     "to run away, as if in a panic.", // skedaddle
     "to work hastily or carelessly.", // skimp
-    "being very thin.", // skinny
+    "the bodily property of lacking flesh.", // skinniness
     "to become slow or slower.", // slacken
     "to make less active or intense.", // slake
     "to race on skis around obstacles.", // slalom
@@ -3281,7 +3281,6 @@ static const char* const defn_dat2[3750] = {
     "to assume a drooping posture or carriage.", // slouch
     "moving slowly.", // sluggish
     "quiet and tranquil.", // slumberous
-    "quiet and tranquil.", // slumbrous
     "to have strong suppressed feelings.", // smoulder
     "to get hold of or seize quickly and easily.", // snaffle
     "to make off with belongings of others.", // snarf
@@ -3296,57 +3295,58 @@ static const char* const defn_dat2[3750] = {
     "the quality of being soap or being covered with soap.", // soapiness
     "the state of being sober and not intoxicated by alcohol.", // sobriety
     "a familiar name for a person.", // sobriquet
-    "inclined to or conducive to companionship with others.", // sociable
     "the action of establishing on a socialist basis.", // socialization
     "the study and classification of human societies.", // sociology
     "easily moved to pity or sorrow.", // softhearted
     "a heavy wetness.", // sogginess
     "a temporary stay.", // sojourn
     "a socially awkward or tactless act.", // solecism
-    "full of anxiety and concern.", // solicitous
+    "an entreaty addressed to someone of superior status.", // solicitation
     "to talk to oneself.", // soliloquize
     "a state of social isolation.", // solitude
-    "capable of being dissolved in some solvent.", // soluble
     "the ability to meet maturing obligations as they come due.", // solvency
     "lacking brightness or color; dull.", // sombre
     "walking by a person who is asleep.", // somnambulism
     "a very sleepy state.", // somnolence
     "full and loud and deep.", // sonorous
     "to give moral or emotional strength to.", // soothe
+    "a worldly-wise person.", // sophisticate
+    "an emotion of great sadness associated with loss or bereavement.", // sorrow
     "given to or marked by the consumption of alcohol.", // sottish
-    "a familiar name for a person.", // soubriquet
     "to make a murmuring sound.", // sough
     "situated in or oriented toward the south.", // southerly
     "government free from external control.", // sovereignty
     "very large in expanse or scope.", // spacious
-    "the property of being scanty or scattered; lacking denseness.", // sparsity
+    "not dense.", // sparse
     "a detailed description of design criteria for a piece of work.", // specification
     "plausible but false.", // specious
     "to produce a mottled effect.", // speckle
     "the property of being seasoned with spice and so highly flavored.", // spiciness
     "to speak at great length.", // spiel
     "long and lean.", // spindly
+    "very good; of the highest quality.", // splendid
     "an irregularly shaped spot.", // splodge
     "to indulge oneself.", // splurge
     "the act of stripping and taking by force.", // spoliation
-    "transposition of initial consonants in a pair of words.", // spoonerism
+    "happening or arising without apparent external cause.", // spontaneous
+    "recurring in scattered and irregular or unpredictable instances.", // sporadic
     "given to merry frolicking.", // sportive
     "to broadcast a sports event.", // sportscast
-    "animation and energy in action or expression.", // sprightliness
-    "plausible but false.", // spurious
+    "full of spirit and vitality.", // sprightly
     "a quarrel about petty points.", // squabble
     "sordid dirtiness.", // squalor
     "to spend thoughtlessly; to throw away.", // squander
-    "to utter a high-pitched cry, characteristic of pigs.", // squeal
-    "wavy and twisting.", // squiggly
+    "to make stable and keep from fluctuating or put into an equilibrium.", // stabilize
     "not circulating or flowing.", // stagnant
     "having rugged physical strength; inured to fatigue or hardships.", // stalwart
+    "a rationalized mental attitude.", // stance
+    "the act of depriving of food or subjecting to famine.", // starvation
     "to save up as for future use.", // stash
-    "an elaborate manner of doing something.", // stateliness
     "of size and dignity suggestive of a statue.", // statuesque
     "avoiding detection by moving carefully.", // stealth
     "indicating the most important performer or role.", // stellar
     "a method of writing rapidly.", // stenography
+    "used of the voice.", // stentorian
     "highest in quality.", // sterling
     "the apical end of the style where deposited pollen enters the pistil.", // stigma
     // 47: stilted - surfeit
@@ -3356,9 +3356,9 @@ static const char* const defn_dat2[3750] = {
     "an assumption on which rests the validity or effect of something else.", // stipulation
     "dull and pompous gravity.", // stodginess
     "to stir up or tend; to of a fire.", // stoke
-    "showing unfeeling resistance to tender feelings.", // stony
     "violent passion in speech or action.", // storminess
     "to wander from a direct or straight course.", // straggle
+    "lack of a tendency to curl.", // straightness
     "to bring into difficulties or distress, especially financial hardship.", // straiten
     "the act of suffocating by constricting the windpipe.", // strangulation
     "a maneuver in a game or conversation.", // stratagem
@@ -3367,9 +3367,8 @@ static const char* const defn_dat2[3750] = {
     "characterized by or performed with much energy or force.", // strenuous
     "abnormal narrowing of a bodily canal or passageway.", // stricture
     "conspicuously and offensively loud; given to vehement outcry.", // strident
-    "lean and sinewy.", // stringy
+    "demanding strict attention to rules and procedures.", // stringent
     "one section of a lyric poem or choral ode in classical Greek drama.", // strophe
-    "to sound the strings of.", // strum
     "short and blunt.", // stubby
     "marked by care and effort.", // studious
     "state of obstruction or stoppage or air in the nose or throat.", // stuffiness
@@ -3378,50 +3377,51 @@ static const char* const defn_dat2[3750] = {
     "so great in size or force or extent as to elicit awe.", // stupendous
     "the state of being vigorous and robust.", // sturdiness
     "to speak haltingly.", // stutter
-    "having elegance or taste or refinement in manners or dress.", // stylish
     "the quality of being bland and gracious or ingratiating in manner.", // suavity
     "taking place within the mind and modified by individual bias.", // subjective
     "to put down by force or intimidation.", // subjugate
     "to direct energy or urges into useful activities.", // sublimate
     "nobility in thought or feeling or style.", // sublimity
-    "sinking until covered completely with water.", // submergence
     "sinking until covered completely with water.", // submersion
     "perjured testimony that someone was persuaded to give.", // subornation
     "following in time or order.", // subsequent
     "to support oneself.", // subsist
+    "less than that of sound in a designated medium.", // subsonic
     "to establish or strengthen as with new evidence or facts.", // substantiate
     "the act of putting one thing or person in the place of another.", // substitution
     "to consider as part of a general rule or principle.", // subsume
     "something intended to misrepresent the true nature of an activity.", // subterfuge
     "being or operating under the surface of the earth.", // subterranean
     "the quality of being difficult to detect or analyze.", // subtlety
-    "in opposition to a civil authority or government.", // subversive
+    "to cause the downfall of; to of rulers.", // subvert
     "briefly giving the gist of something.", // succinct
     "a juicy appetizingness.", // succulence
+    "of the same kind.", // suchlike
+    "a force over an area produced by a pressure difference.", // suction
     "patient endurance especially of pain or distress.", // sufferance
     "killing by depriving of oxygen.", // suffocation
     "a legal right guaranteed by the 15th amendment to the US Constitution.", // suffrage
     "to cause to spread or flush or flood through, over, or across.", // suffuse
     "pointing out or revealing clearly.", // suggestive
-    "the act of killing yourself.", // suicide
     "a mood or display of sullen aloofness or withdrawal.", // sulkiness
     "to place under suspicion or cast doubt upon.", // sully
     "sexually exciting or gratifying.", // sultry
     "the highest level or degree attainable.", // summit
     "rich and superior in quality.", // sumptuous
     "to break apart or in two, using violence.", // sunder
-    "bright and pleasant; promoting a feeling of cheer.", // sunny
+    "most excessively abundant.", // superabundant
     "to retire and pension because of age or physical inability.", // superannuate
     "concerned with or comprehending only what is apparent or obvious.", // superficial
     "serving no useful purpose; having no excuse for being.", // superfluous
     "an exaggerated expression.", // superlative
     "to take the place or move into the position of.", // supersede
+    "greater than the speed of sound in a given medium.", // supersonic
     "to take place as an additional or unexpected development.", // supervene
     "lying face upward.", // supine
     "functioning in a supporting capacity.", // supplementary
+    "humbly entreating.", // suppliant
     "a prayer asking God's help as part of a religious service.", // supplication
     "to cause to ripen and discharge pus.", // suppurate
-    "transcending established national boundaries or spheres of interest.", // supranational
     "a stopping.", // surcease
     "to charge an extra fee, as for a special service.", // surcharge
     "to indulge to satiety.", // surfeit
@@ -3431,7 +3431,6 @@ static const char* const defn_dat2[3750] = {
     "to get on top of; to deal with successfully.", // surmount
     "the name used to identify the members of a family.", // surname
     "to distinguish oneself.", // surpass
-    "characterized by fantastic imagery and incongruous juxtapositions.", // surreal
     "someone who takes the place of another person.", // surrogate
     "to levy an extra tax on.", // surtax
     "close observation of a person or group.", // surveillance
@@ -3441,14 +3440,13 @@ static const char* const defn_dat2[3750] = {
     "to wrap in swaddling clothes.", // swathe
     "a person loved by another person.", // sweetie
     "to be uncomfortably hot.", // swelter
-    "to turn sharply; to change direction abruptly.", // swerve
     "to deprive of by deceit.", // swindle
     "to make off with belongings of others.", // swipe
     "to move with or cause to move with a whistling or hissing sound.", // swish
     "to turn on a pivot.", // swivel
     "someone skilled at fencing.", // swordsman
     "displaying luxury and furnishing gratification to the senses.", // sybaritic
-    "an integrated course of academic studies.", // syllabus
+    "forming or dividing words into syllables.", // syllabication
     "relating to or characteristic of wooded regions.", // sylvan
     "the use of symbols to convey meaning.", // symbolization
     "to share the feelings of; to understand the sentiments of.", // sympathize
@@ -3470,17 +3468,18 @@ static const char* const defn_dat2[3750] = {
     "a display of bad temper.", // tantrum
     "to make dirty or spotty, as by exposure to air.", // tarnish
     "to be about.", // tarry
+    "lacking flavor.", // tasteless
     "pleasant palatability.", // tastiness
-    "showing signs of wear and tear.", // tatty
+    "to speak rapidly and incessantly.", // tattle
     "of something having a dusky brownish grey color.", // taupe
     "repetition of same sense in different words.", // tautological
     "tastelessly showy.", // tawdry
-    "of a light brown to brownish orange color.", // tawny
+    "showing sorrow.", // tearful
     "an excessively sentimental narrative.", // tearjerker
     "an expert who is a member of a highly skilled elite group.", // technocrat
     "a person who uses scientific knowledge to solve practical problems.", // technologist
     "dullness owing to length or slowness.", // tedium
-    "to move unsteadily, with a rocking motion.", // teeter
+    "practicing complete abstinence from alcoholic beverages.", // teetotal
     "communicating without apparent physical signals.", // telepathic
     "transmitting speech at a distance.", // telephony
     "capable of discerning distant objects.", // telescopic
@@ -3497,6 +3496,7 @@ static const char* const defn_dat2[3750] = {
     "having thin consistency.", // tenuous
     "moderately warm.", // tepid
     "a scolding nagging bad-tempered woman.", // termagant
+    "to bring to an end or halt.", // terminate
     "a system of words used to name things in a particular discipline.", // terminology
     "very great or intense.", // terrific
     "to coerce by violence or with threats.", // terrorize
@@ -3512,7 +3512,6 @@ static const char* const defn_dat2[3750] = {
     "using nuclear weapons based on fusion as distinguished from fission.", // thermonuclear
     "a book containing a classified list of synonyms.", // thesaurus
     "the act of taking something from someone unlawfully.", // thievery
-    "given to thievery.", // thievish
     "coming next after the twelfth in position.", // thirteenth
     "coming next after the twenty-ninth in position.", // thirtieth
     "painstakingly careful and accurate.", // thorough
@@ -3525,18 +3524,18 @@ static const char* const defn_dat2[3750] = {
     "to hinder or prevent of.", // thwart
     "difficult to handle; requiring great tact.", // ticklish
     "the trait of being neat and orderly.", // tidiness
-    "unwilling to part with money.", // tightfisted
     "being at the right time.", // timeliness
+    "showing fear and lack of confidence.", // timid
     "timid by nature or revealing timidity.", // timorous
     "a person who plays the kettledrums.", // timpanist
     "to affect as in thought or feeling.", // tinge
     "to make or emit a high sound.", // tinkle
     "to impart a cheap brightness to.", // tinsel
     "to drink moderately but regularly.", // tipple
-    "slightly intoxicated.", // tipsy
     "a speech of violent denunciation.", // tirade
+    "showing sustained enthusiastic action with unflagging vitality.", // tireless
+    "of great force or power.", // titanic
     "to excite pleasurably or erotically.", // titillate
-    "an excited state of agitation.", // tizzy
     "to walk unsteadily.", // toddle
     "the act of dressing and preparing yourself.", // toilette
     "capable of being borne or endured.", // tolerable
@@ -3546,9 +3545,10 @@ static const char* const defn_dat2[3750] = {
     "topographic study of a given place.", // topology
     "characterized by intense emotion.", // torrid
     "highly complex or intricate and occasionally devious.", // tortuous
+    "a series of jousts between knights contesting for a prize.", // tournament
     "the people living in a municipality smaller than a city.", // townspeople
     "to speak unfavorably about.", // traduce
-    "a comedy with serious elements or overtones.", // tragicomedy
+    "very sad; especially involving grief or death or destruction.", // tragic
     "to walk or tramp about.", // traipse
     "to tread or stomp heavily or roughly.", // trample
     "to make calm or still.", // tranquillize
@@ -3565,7 +3565,7 @@ static const char* const defn_dat2[3750] = {
     "to rewrite in a different script.", // transliterate
     "allowing light to pass through diffusely.", // translucent
     "to be born anew in another body after death.", // transmigrate
-    "involving or operating in several nations or nationalities.", // transnational
+    "an act that changes the form or character or substance of something.", // transmutation
     "permitting the free passage of electromagnetic radiation.", // transparency
     "to exude water vapor.", // transpire
     "extending or lying across; in a crosswise direction.", // transverse
@@ -3573,7 +3573,7 @@ static const char* const defn_dat2[3750] = {
     "a film or illustrated lecture on traveling.", // travelogue
     "a comedy characterized by broad satire and improbable situations.", // travesty
     "dangerously unstable and unpredictable.", // treacherous
-    "having the character of, or characteristic of, a traitor.", // treasonous
+    "having or denoting a high range.", // treble
     "to move or jerk quickly and involuntarily up and down or sideways.", // tremble
     "vocal vibrato especially an excessive or poorly controlled one.", // tremolo
     "quivering as from weakness or fear.", // tremulous
@@ -3589,7 +3589,6 @@ static const char* const defn_dat2[3750] = {
     "the use of tricks to deceive someone.", // trickery
     "the quality of being a slippery rascal.", // trickiness
     "someone who plays practical jokes on others.", // trickster
-    "to waste time; to spend one's time idly or inefficiently.", // trifle
     "a set of three literary or dramatic works related in subject or theme.", // trilogy
     "involving three parties or elements.", // tripartite
     "to reproduce threefold.", // triplicate
@@ -3604,21 +3603,21 @@ static const char* const defn_dat2[3750] = {
     "obstreperous and defiant aggressiveness.", // truculence
     "an obvious truth.", // truism
     "to move heavily.", // trundle
-    "short and plump.", // tubby
+    "the wife or widow of a czar.", // tsarina
+    "a fee paid for instruction.", // tuition
     "to move through by or as by digging.", // tunnel
-    "unstable flow of a liquid or gas.", // turbulence
+    "clouded as with sediment.", // turbid
     "a corrupt or depraved or degenerate act or practice.", // turpitude
     "to overturn accidentally.", // turtle
     "to fight or struggle in a confused way at close quarters.", // tussle
     "teaching pupils individually.", // tutelage
     "to speak rapidly and incessantly.", // twaddle
-    "to pinch or squeeze sharply.", // tweak
     "to make a weak, chirping sound.", // tweet
     "to turn in a twisting or spinning motion.", // twiddle
     "to gleam or glow intermittently.", // twinkle
     "a tropical cyclone occurring in the western Pacific or Indian oceans.", // typhoon
     "to express indirectly by an image, form, or model; to be a symbol.", // typify
-    "marked by unjust severity or arbitrary behavior.", // tyrannical
+    "to rule or exercise power over in a cruel and autocratic manner.", // tyrannize
     "marked by unjust severity or arbitrary behavior.", // tyrannous
     "being present everywhere at once.", // ubiquitous
     "qualities of appearance that do not give pleasure to the senses.", // ugliness
@@ -3632,40 +3631,38 @@ static const char* const defn_dat2[3750] = {
     "not returned in kind.", // unanswered
     "producing no result or effect.", // unavailing
     "to remove a bar from.", // unbar
-    "hard to defeat.", // unbeatable
     "continuing forever or indefinitely.", // unceasing
     "excessive but superficial compliments given with affected charm.", // unction
     "to free from deception or illusion.", // undeceive
-    "to pass through.", // undergo
+    "to assign too low a value to.", // underestimate
+    "to make too low an estimate of.", // underrate
+    "smaller than normal for its kind.", // undersize
+    "to represent as less significant or important.", // understate
     "wavelike motion; a gentle rising and falling in the manner of waves.", // undulation
+    "wasteful of resources.", // uneconomic
     "composed of one legislative body.", // unicameral
     "an occurrence that involves the production of a union.", // unification
     "involving only one part or side.", // unilateral
-    "corresponding exactly.", // unison
-    "to grant freedom to; to free from confinement.", // unloose
+    "not distinguished on the basis of sex.", // unisex
     "unsuitable or forbidden as a topic of conversation.", // unmentionable
     "to remove the pins from; to unfasten the pins of.", // unpin
     "situated at or extending to great depth.", // unplumbed
     "proceeding from natural feeling or impulse without external stimulus.", // unprompted
     "impossible to quench.", // unquenchable
     "not made available for distribution or publication.", // unreleased
-    "not returned in kind.", // unrequited
     "the trait of being prone to disobedience and lack of discipline.", // unruliness
     "to take back what one has said.", // unsay
     "not injured.", // unscathed
     // 51: unseemly - vilify
     "not in keeping with accepted standards of proper behaviour.", // unseemly
     "to disturb the composure of.", // unsettle
-    "to draw from a sheath or scabbard.", // unsheathe
     "unpleasant to look at.", // unsightly
     "to extricate from entanglement.", // unsnarl
-    "not asked for.", // unsolicited
     "not capable of being improved on.", // unsurpassed
     "to release from entanglement of difficulty.", // untangle
     "to undo the ties of.", // untie
     "of an incalculable amount.", // untold
     "too sacred to be uttered.", // unutterable
-    "to remove the veil from.", // unveil
     "trouble in carrying or managing caused by bulk or shape.", // unwieldiness
     "to remove the outer cover or wrapping of.", // unwrap
     "to open the zipper of.", // unzip
@@ -3674,28 +3671,31 @@ static const char* const defn_dat2[3750] = {
     "a state of violent disturbance and disorder.", // upheaval
     "to fill with high spirits; to fill with optimism.", // uplift
     "uncontrollably noisy.", // uproarious
+    "to make more industrial or city-like.", // urbanize
     "pressing importance requiring speedy action.", // urgency
     "to whip with or as with nettles.", // urticate
-    "the quality of being able to provide good service.", // usability
+    "capable of being put to use.", // usable
     "to take to their seats, as in theaters or auditoriums.", // usher
     "entry to another's property without right or permission.", // usurpation
     "the act of using.", // utilization
-    "being unoccupied.", // vacancy
+    "void of thought or knowledge.", // vacant
     "to be undecided about something.", // vacillate
     "devoid of intelligence.", // vacuous
     "an unexpected and inexplicable change in something.", // vagary
     "the state of wandering from place to place.", // vagrancy
     "having or showing valor.", // valiant
+    "assessed price.", // valuation
     "to come out better in a competition, race, or conflict.", // vanquish
     "lacking taste or flavor or tang.", // vapid
     "to turn into gas.", // vaporize
     "so thin as to transmit light.", // vaporous
     "the quality of being subject to variation.", // variability
+    "an event that departs from expectations.", // variance
     "having a variety of colors.", // varicolored
     "to make something more diverse and varied.", // variegate
-    "an irritating or obnoxious person.", // varmint
     "a British abbreviation of 'university'.", // varsity
     "the state of a serf.", // vassalage
+    "to predict or reveal through, or as if through, divine inspiration.", // vaticinate
     "to show off.", // vaunt
     "to lead a passive existence without using one's body or mind.", // vegetate
     "marked by extreme intensity of emotions or convictions.", // vehement
@@ -3708,7 +3708,7 @@ static const char* const defn_dat2[3750] = {
     "unwillingness to tell lies.", // veracity
     "to be verbose.", // verbalize
     "overabundance of words.", // verbiage
-    "using or containing too many words.", // verbose
+    "an expressive style that uses excessive or empty words.", // verbosity
     "the findings of a jury on issues of fact submitted to it for decision.", // verdict
     "capable of being tested by experiment or observation.", // verifiable
     "additional proof that something that was believed is correct.", // verification
@@ -3732,33 +3732,34 @@ static const char* const defn_dat2[3750] = {
     // 52: vindicate - zephyr
     "to show to be right by providing justification or proof.", // vindicate
     "a punctuation mark used to separate related items of information.", // virgule
-    "the masculine property of being capable of copulation and procreation.", // virility
+    "characterized by energy and vigor.", // virile
     "morally excellent.", // virtuous
     "having a relatively high resistance to flow.", // viscous
     "degree of exposure to public notice.", // visibility
-    "a person with unusual powers of foresight.", // visionary
     "an annoying or frustrating or catastrophic event.", // visitation
+    "a mental image that is similar to a visual perception.", // visualization
     "to corrupt morally or by intemperance or sensuality.", // vitiate
     "the cultivation of grapes and grape vines; grape growing.", // viticulture
     "to subject to bitter verbal abuse.", // vitriol
     "to spread negative information about.", // vituperate
     "vigorous and animated.", // vivacious
+    "to give new life or energy to.", // vivify
     "the use of uttered sounds for auditory communication.", // vocalization
     "the particular occupation for which you are trained.", // vocation
     "conspicuously and offensively loud; given to vehement outcry.", // vociferous
     "the property of changing readily from a solid or liquid to a vapor.", // volatility
-    "explosively unstable.", // volcanic
     "the capability of conscious choice and decision and intention.", // volition
     "marked by a ready flow of speech.", // voluble
     "marked by repeated turns and bends.", // voluminous
     "displaying luxury and furnishing gratification to the senses.", // voluptuary
-    "excessively greedy and grasping.", // voracious
-    "to give personal assurance; to guarantee.", // vouch
+    "excessive desire to eat.", // voracity
+    "dedicated in fulfillment of a vow.", // votive
+    "a speech sound made with the vocal tract open.", // vowel
     "the act of rendering something coarse and unrefined.", // vulgarization
+    "susceptibility to injury or attack.", // vulnerability
     "to walk unsteadily.", // waddle
     "to move from side to side.", // waggle
     "to do without or cease to hold or adhere to.", // waive
-    "to cause to become awake or conscious.", // waken
     "to achieve something by means of trickery or devious methods.", // wangle
     "to sing by changing register; to sing by yodeling.", // warble
     "the trait of being cautious and watchful.", // wariness
@@ -3771,16 +3772,13 @@ static const char* const defn_dat2[3750] = {
     "to cheat by avoiding payment of a gambling debt.", // welch
     "of wind; from the west.", // westerly
     "one or some or every or all without specification.", // whatever
-    "one or some or every or all without specification.", // whatsoever
-    "having a tone of a reed instrument.", // wheezy
+    "to influence or urge by gentle urging, caressing, or flattering.", // wheedle
     "to cry weakly or softly.", // whimper
     "an odd or fanciful or capricious idea.", // whimsey
     "to make a characteristic sound, of a horse.", // whinny
     "to make a soft swishing sound.", // whirr
     "to cut small bits or pare shavings from.", // whittle
-    "to make a soft swishing sound.", // whizz
     "noisy and boisterous revelry.", // whoopee
-    "curved or curving in and out.", // wiggly
     "shrewdness as demonstrated by being skilled in deception.", // wiliness
     "feelings of uneasiness.", // willies
     "boring verbosity.", // windiness
@@ -3788,21 +3786,23 @@ static const char* const defn_dat2[3750] = {
     "showing pensive sadness.", // wistful
     "the art of sorcery.", // witchery
     "to resist or confront with resistance.", // withstand
+    "to take as a wife.", // wive
     "exceptional creative ability.", // wizardry
     "worn and broken down by hard use.", // woebegone
     "extraordinarily good or great; used especially as intensifiers.", // wondrous
-    "turned or twisted toward one side.", // wonky
-    "the quality of abounding in trees.", // woodiness
-    "having or causing a whirling sensation; liable to falling.", // woozy
-    "boring verbosity.", // wordiness
     "found in the ordinary course of events.", // workaday
-    "the quality or state of having merit or value.", // worthiness
     "to quarrel noisily, angrily or disruptively.", // wrangle
     "to move with slow, sinuous movements.", // wreathe
     "to combat to overcome an opposing tendency or force.", // wrestle
     "to move in a twisting or contorted motion,.", // wriggle
     "departure from what is ethically acceptable.", // wrongdoing
+    "being seven more than ninety.", // xcvii
     "a fear of foreigners or strangers.", // xenophobia
+    "being one more than seventeen.", // xviii
+    "being three more than twenty.", // xxiii
+    "being seven more than twenty.", // xxvii
+    "being two more than thirty.", // xxxii
+    "the time that has elapsed.", // yesteryear
     "distant but within sight.", // yonder
     "a slight wind.", // zephyr
 };
