@@ -559,7 +559,7 @@ class Generator:
         """Higher for the words a well-read adult learns to widen a
         vocabulary: known to the larger word lists but rare in running
         text, not transparent derivatives, compounds or technical terms."""
-        s = {35: 3.0, 50: 2.8, 60: 1.0}[level]
+        s = {35: 3.0, 50: 2.8, 60: 0.6}[level]
         total = sum(self.wn.count(word, p) for p in ("n", "v", "a"))
         nsenses = sum(len(self.wn.index.get((word, p), [])) for p in ("n", "v", "a"))
         s -= min(2.5, total / 8.0)
