@@ -11,31 +11,30 @@ static const char* const defn_dat2[3750] = {
     "of or relating to the period before the biblical flood.", // antediluvian
     "of or near the head end or toward the front plane of a body.", // anterior
     "a collection of selected literary passages.", // anthology
-    "the representation of objects as having human form or traits.", // anthropomorphism
+    "resembling apes.", // anthropoid
     "designed for defense from a surface position against air attack.", // antiaircraft
     "in anticipation.", // anticipatory
     "a disappointing decline after a previous rise.", // anticlimax
+    "in the direction opposite to the rotation of the hands of a clock.", // anticlockwise
     "a feeling of intense dislike.", // antipathy
     "containing or using responses; alternating.", // antiphonal
     "made in or typical of earlier times and valued for its age.", // antique
     "clean and honest.", // antiseptic
     "shunning contact with others.", // antisocial
     "sharply contrasted in character or purpose.", // antithetical
-    "showing little or no emotion or animation.", // apathetic
-    "a device that controls amount of light admitted.", // aperture
+    "an absence of emotion or enthusiasm.", // apathy
+    "an opening, hole or gap.", // aperture
     "a short pithy instructive saying.", // aphorism
-    "lacking light; especially not reached by sunlight.", // aphotic
-    "feeding on bees.", // apivorous
     "great coolness and composure under strain.", // aplomb
     "prophetic of devastation or ultimate doom.", // apocalyptic
     "being of questionable authenticity.", // apocryphal
-    "of a proposition; necessarily true or logically certain.", // apodeictic
     "a final climactic stage.", // apogee
+    "politically neutral.", // apolitical
     "to acknowledge faults or shortcomings or failing.", // apologize
     "not faithful to religion or party or cause.", // apostate
+    "of or relating to or deriving from the Apostles or their teachings.", // apostolic
     "address to an absent or imaginary person.", // apostrophe
     "model of excellence or perfection of a kind; one having no equal.", // apotheosis
-    "having the power to prevent evil or bad luck.", // apotropaic
     "to provide with clothes or put clothes on.", // apparel
     "to cause to be more favorably inclined; to gain the good will of.", // appease
     "of or relating to or taking account of appeals.", // appellant
@@ -50,13 +49,14 @@ static const char* const defn_dat2[3750] = {
     "being of striking appropriateness and pertinence.", // apposite
     "the classification of someone or something with respect to its worth.", // appraisal
     "feeling or expressive of gratitude.", // appreciative
-    "quick to understand.", // apprehensive
-    "pressed close to or lying flat against something.", // appressed
+    "anxious or fearful that something bad will happen.", // apprehensive
     "to inform of something.", // apprize
+    "capable of being read with comprehension.", // approachable
     "official approval.", // approbation
     "the quality of coming near to identity.", // approximation
     "of an appropriate or pertinent nature.", // apropos
     "inherent ability.", // aptitude
+    "a disposition to behave in a certain way.", // aptness
     "relating to or consisting of or being in water.", // aquatic
     "a conduit that resembles a bridge but carries water over a valley.", // aqueduct
     "curved down like an eagle's beak.", // aquiline
@@ -67,11 +67,11 @@ static const char* const defn_dat2[3750] = {
     "so extremely old as seeming to belong to an earlier period.", // archaic
     "an anthropologist who studies prehistoric people and their culture.", // archeologist
     "something that serves as a model or a basis for making copies.", // archetype
+    "inappropriate playfulness.", // archness
     "characterized by intense emotion.", // ardent
     "a feeling of strong eagerness.", // ardor
     "characterized by effort to the point of exhaustion.", // arduous
     "a particular environment or walk of life.", // arena
-    "resembling or containing clay.", // argillaceous
     "a characteristic language of a particular group.", // argot
     "given to or characterized by argument.", // argumentative
     "an elaborate song for solo voice.", // aria
@@ -88,7 +88,7 @@ static const char* const defn_dat2[3750] = {
     "to demand as being one's due or property.", // arrogate
     "all the weapons and equipment that a country has.", // arsenal
     "malicious burning to destroy property.", // arson
-    "the quality of being adroit in taking unfair advantage.", // artfulness
+    "not straightforward or candid; giving a false appearance of frankness.", // artful
     "contrived by art rather than nature.", // artificial
     "a skilled worker who practices some trade or handicraft.", // artisan
     "characterized by an inability to mask your feelings; not devious.", // artless
@@ -108,7 +108,6 @@ static const char* const defn_dat2[3750] = {
     "the condition of being deprived of oxygen.", // asphyxiation
     "a will to succeed.", // aspiration
     "an attack intended to ruin someone's reputation.", // assassination
-    "disposed to attack.", // assaultive
     "a useful or valuable quality.", // asset
     "marked by care and persistent effort.", // assiduous
     "a secret rendezvous.", // assignation
@@ -118,6 +117,7 @@ static const char* const defn_dat2[3750] = {
     "a star-shaped character * used in printing.", // asterisk
     "shaped like a star.", // asteroid
     "respiratory disorder characterized by wheezing.", // asthma
+    "out of bed.", // astir
     "to affect with wonder.", // astonish
     "sour or bitter in taste.", // astringent
     "a person trained to travel in a spacecraft.", // astronaut
@@ -166,6 +166,7 @@ static const char* const defn_dat2[3750] = {
     "a new personification of a familiar idea.", // avatar
     "to take revenge for a perceived wrong.", // avenge
     "a woman aviator.", // aviatrix
+    "ardently or excessively desirous.", // avid
     "to declare or affirm solemnly and formally as true.", // avow
     "covered with water.", // awash
     "hanging clear of the bottom.", // aweigh
@@ -173,7 +174,6 @@ static const char* const defn_dat2[3750] = {
     "evident without proof or argument.", // axiomatic
     "to talk foolishly.", // babble
     "used of riotously drunken merrymaking.", // bacchanalian
-    "feeding on berries.", // baccivorous
     "a man who has never been married.", // bachelor
     "characterized by effort to the point of exhaustion.", // backbreaking
     "to make effective from an earlier date.", // backdate
@@ -182,6 +182,7 @@ static const char* const defn_dat2[3750] = {
     "frivolous banter.", // badinage
     "to be a mystery or bewildering to.", // baffle
     "not fitting closely; hanging loosely.", // baggy
+    "threatening or foreshadowing evil or tragic developments.", // baleful
     "a female ballet dancer.", // ballerina
     "blatant or sensational promotion.", // ballyhoo
     "the quality of weather that is deliciously mild and soothing.", // balminess
@@ -194,10 +195,9 @@ static const char* const defn_dat2[3750] = {
     "the quality of being shockingly cruel and inhumane.", // barbarity
     "able or disposed to inflict pain or suffering.", // barbarous
     "with no effort to conceal.", // barefaced
-    "without shoes.", // barefoot
     "having the head uncovered.", // bareheaded
     "a male singer.", // baritone
-    "a member of the British order of honor.", // baronet
+    "impressive in appearance.", // baronial
     "having elaborate symmetrical ornamentation.", // baroque
     "self-consciously timid.", // bashful
     "an adult male singer with the lowest voice.", // basso
@@ -213,6 +213,7 @@ static const char* const defn_dat2[3750] = {
     "experiencing or bestowing celestial joy.", // beatific
     "a state of supreme happiness.", // beatitude
     "a member of the beat generation.", // beatnik
+    "the act of making something more beautiful.", // beautification
     "to make steady.", // becalm
     "to cause someone to lose clear vision, especially from intense light.", // bedazzle
     "a state of extreme confusion and disorder.", // bedlam
@@ -227,7 +228,6 @@ static const char* const defn_dat2[3750] = {
     "to be envious of; to set one's heart on.", // begrudge
     "to influence by slyness.", // beguile
     "someone or something that is abnormally large and powerful.", // behemoth
-    "having the lower score or lagging position in a contest.", // behind
     "to be appropriate or necessary.", // behoove
     "to work at or to absurd length.", // belabor
     "to annoy persistently.", // beleaguer
@@ -246,14 +246,13 @@ static const char* const defn_dat2[3750] = {
     "to censure severely or angrily.", // berate
     "to deprive through death.", // bereave
     "avitaminosis caused by lack of thiamine.", // beriberi
-    "frenzied as if possessed by a demon.", // berserk
     "to ask for or request earnestly.", // beseech
     "to surround so as to force to give up.", // besiege
     "to make dull or stupid or muddle with drunkenness or infatuation.", // besot
     "resembling a beast; showing lack of human sensibility.", // bestial
+    "to get up on the back of.", // bestride
     "to give to in marriage.", // betroth
     "someone who bets.", // bettor
-    "confusion resulting from failure to understand.", // bewilderment
     "to attract; to cause to be enamored.", // bewitch
     "a list of writings with time and place of publication.", // bibliography
     "someone who loves books.", // bibliophile
@@ -270,20 +269,22 @@ static const char* const defn_dat2[3750] = {
     "divided into two portions almost to the base.", // bipartite
     "having two feet.", // bipedal
     "tinged with sadness.", // bittersweet
-    "to divulge confidential information or secrets.", // blab
+    "someone who gossips indiscreetly.", // blabbermouth
     "lacking taste or flavor or tang.", // bland
     "to influence or urge by gentle urging, caressing, or flattering.", // blarney
     "grossly irreverent toward what is held to be sacred.", // blasphemous
     "to decorate with heraldic arms.", // blazon
-    "tired to the point of exhaustion.", // bleary
+    "offering little or no hope.", // bleak
     "to emit a single short high-pitched signal.", // bleep
     "a mark or flaw that spoils the appearance of something.", // blemish
+    "to give a benediction to.", // bless
     "a state of extreme happiness.", // bliss
     "a storm with widespread snowfall accompanied by strong winds.", // blizzard
     "an embarrassing mistake.", // blooper
     "an irregularly shaped spot.", // blotch
     "of the color intermediate between green and violet.", // bluish
     "a promotional statement.", // blurb
+    "exhibiting self-importance.", // boastful
     "to make a mess of, destroy or ruin.", // bobble
     "an imaginary monster used to frighten children.", // bogeyman
     "soft and watery.", // boggy
@@ -293,21 +294,20 @@ static const char* const defn_dat2[3750] = {
     "to cast, hurl, or throw repeatedly with some missile.", // bombard
     "a male slave.", // bondsman
     "a large outdoor fire that is lighted as a signal or in celebration.", // bonfire
-    "very pleasing to the eye.", // bonny
     "anything that tends to arouse.", // bonus
     "informal terms for money.", // boodle
     "a gambler who accepts and pays off bets.", // bookie
     "to return to the initial position from where it came.", // boomerang
-    "to do useless, wasteful, or trivial work.", // boondoggle
+    "very close and convivial.", // boon
     "of questionable or minimal quality.", // borderline
+    "two considered together; the two.", // both
     "extremely deep.", // bottomless
-    "morally obligatory.", // bounden
     "given or giving freely.", // bounteous
     "the social class between the lower and upper classes.", // bourgeoisie
     "to edit by omitting or modifying parts considered indelicate.", // bowdlerize
     "to refuse to sponsor; to refuse to do business with.", // boycott
+    "befitting or characteristic of a young boy.", // boyish
     "distasteful and unpleasant; spoiled by mixture.", // brackish
-    "exhibiting self-importance.", // braggart
     "offensively bold.", // brash
     // 7: bravado - caprice
     "a swaggering show of courage.", // bravado
@@ -318,24 +318,28 @@ static const char* const defn_dat2[3750] = {
     "fresh and animated.", // breezy
     "the use of brief expressions.", // brevity
     "an unmarried woman who attends the bride at a wedding.", // bridesmaid
+    "an armed thief who is a member of a band.", // brigand
     "to become clear.", // brighten
     "the quality of being magnificent or splendid or grand.", // brilliance
     "filled to capacity.", // brimful
-    "the policy of pushing a dangerous situation to the brink of disaster.", // brinkmanship
+    "slightly salty.", // briny
     "quick and energetic.", // brisk
-    "woven full width.", // broadloom
-    "the property of being wide; having great width.", // broadness
+    "having little elasticity.", // brittle
+    "to bring up a topic for discussion.", // broach
     "a small book usually having a paper cover.", // brochure
     "full of sorrow.", // brokenhearted
     "loud confused noise from many sources.", // brouhaha
     "to be bossy towards.", // browbeat
     "of a color similar to that of wood or earth.", // brownish
     "to eat a meal in the late morning.", // brunch
+    "marked by rude or peremptory shortness.", // brusque
+    "resembling a beast; showing lack of human sensibility.", // brutish
     "full of or showing high spirits.", // bubbly
     "idyllically rustic.", // bucolic
     "to move very slightly.", // budge
     "acting like a clown or buffoon.", // buffoonery
-    "curving outward.", // bulbous
+    "an imaginary monster used to frighten children.", // bugaboo
+    "curving outward.", // bulgy
     "an unwieldy largeness.", // bulkiness
     "to attack viciously and ferociously.", // bulldog
     "offensively self-assertive.", // bumptious
@@ -345,17 +349,17 @@ static const char* const defn_dat2[3750] = {
     "to flow in an irregular current with a bubbling noise.", // burble
     "not easily borne; wearing.", // burdensome
     "to grow and flourish.", // burgeon
+    "a thief who enters a building with intent to steal.", // burglar
     "a theatrical entertainment of broad and earthy humor.", // burlesque
     "to polish and make shiny.", // burnish
     "to wait in hiding to attack.", // bushwhack
-    "not distracted by anything unrelated to the goal.", // businesslike
     "to move or cause to move energetically or busily.", // bustle
+    "someone who drops things.", // butterfingers
     "to make stronger or defensible.", // buttress
     "well in the past; former.", // bygone
     "to avoid something unpleasant or laborious.", // bypass
     "a nonparticipant spectator.", // bystander
     "a series of acts at a night club.", // cabaret
-    "to squawk shrilly and loudly, characteristic of hens.", // cackle
     "having an unpleasant sound.", // cacophonous
     "very thin especially from disease or hunger or cold.", // cadaverous
     "the accent in a metrical foot of verse.", // cadence
@@ -363,24 +367,20 @@ static const char* const defn_dat2[3750] = {
     "flattery intended to persuade.", // cajolery
     "having extremely unfortunate or dire consequences; bringing ruin.", // calamitous
     "to become inflexible and unchanging.", // calcify
-    "used of persons.", // calculative
-    "producing the sensation of heat when applied to the body.", // calefacient
     "a list or register of events.", // calendar
-    "a degree or grade of excellence or worth.", // caliber
-    "dark and misty and gloomy.", // caliginous
+    "having sections or patches colored differently and usually brightly.", // calico
     "beautiful handwriting.", // calligraphy
     "to measure the diameter of something with calipers.", // calliper
     "the practice of calisthenic exercises.", // callisthenics
-    "producing heat; usually used of foods.", // calorifacient
-    "harmful and often untrue; tending to discredit or malign.", // calumnious
+    "emotionally hardened.", // callous
+    "to charge falsely or with malicious intent.", // calumniate
     "to release ice.", // calve
     "the quality of affording easy familiarity and sociability.", // camaraderie
     "a form of rummy using two decks of cards and four jokers.", // canasta
     "the speech act of revoking or annulling or making void.", // cancellation
     "ability to make judgments free from discrimination or dishonesty.", // candor
     "an ulceration.", // canker
-    "a person who eats human flesh.", // cannibal
-    "to attack with cannons or artillery.", // cannonade
+    "showing self-interest and shrewdness in dealing with others.", // canny
     "to declare to be a saint.", // canonize
     "a hymn derived from the Bible.", // canticle
     "to surrender under agreed conditions.", // capitulate
@@ -397,13 +397,13 @@ static const char* const defn_dat2[3750] = {
     "a procession traveling together in single file.", // caravan
     "mixes air with gasoline vapor prior to explosion.", // carburetor
     "of or relating to the heart.", // cardiac
-    "the quality of not being careful or taking pains.", // carelessness
+    "the trait of being cautious; being attentive to possible danger.", // carefulness
+    "effortless and unstudied.", // careless
     "showing the wearing effects of overwork or care or suffering.", // careworn
     "someone who parodies in an exaggerated manner.", // caricaturist
     "to disturb in mind or make uneasy or cause to be worried or alarmed.", // cark
     "marked by the appetites and passions of the body.", // carnal
     "to engage in boisterous, drunken merrymaking.", // carouse
-    "presumptuously seeking success or a position in a new locality.", // carpetbag
     "the making of maps and charts.", // cartography
     "to engrave or cut by chipping away at a surface.", // carve
     "to discard or do away with.", // cashier
@@ -463,10 +463,10 @@ static const char* const defn_dat2[3750] = {
     "extensive tract of level open land.", // champaign
     // 9: champion - cognition
     "someone who has won first place in a competition.", // champion
-    "a court with jurisdiction in equity.", // chancery
     "a rhythmical work song originally sung by sailors.", // chantey
+    "lacking a visible order or organization.", // chaotic
     "a clergyman ministering to some institution.", // chaplain
-    "liable to be accused, or cause for such liability.", // chargeable
+    "possessing an extraordinary ability to attract.", // charismatic
     "a flamboyant deceiver.", // charlatan
     "abstaining from sexual relations.", // chastity
     "full of trivial conversation.", // chatty
@@ -477,14 +477,14 @@ static const char* const defn_dat2[3750] = {
     "pleasantly optimistic.", // cheerful
     "V-shaped sleeve badge indicating military rank and service.", // chevron
     "the use of tricks to deceive someone.", // chicanery
+    "to censure severely or angrily.", // chide
     "befitting a young child.", // childlike
-    "to emit a sound.", // chime
+    "produced by a wildly fanciful imagination.", // chimerical
     "to make high-pitched sounds.", // chirrup
     "to talk socially without exchanging too much information.", // chitchat
-    "courtesy towards women.", // chivalry
-    "packed full to capacity.", // chockablock
+    "being attentive to women like an ideal knight.", // chivalrous
     "easily moved to anger.", // choleric
-    "marked by abrupt transitions.", // choppy
+    "used of the sea during inclement or stormy weather.", // choppiness
     "a stately Protestant hymn tune.", // chorale
     "to administer baptism to.", // christen
     "to record in chronological order; to make a historical record.", // chronicle
@@ -492,40 +492,39 @@ static const char* const defn_dat2[3750] = {
     "sufficiently fat so as to have a pleasing fullness of figure.", // chubby
     "to make a dull, explosive sound.", // chug
     "the quality of affording easy familiarity and sociability.", // chumminess
-    "shaped like a ring.", // circinate
+    "rude and boorish.", // churlish
+    "marked by obliqueness or indirection in speech or conduct.", // circuitous
     "to canvass by distributing letters.", // circularize
     "the size of something as given by the distance around it.", // circumference
-    "fully detailed and specific about particulars.", // circumstantial
+    "heedful of potential consequences.", // circumspect
     "to surround so as to force to give up.", // circumvent
-    "to teach or refine to be discriminative in taste or judgment.", // civilize
+    "formal or perfunctory politeness.", // civility
     "to make a rattling sound.", // clack
     "perceiving things beyond the natural range of the senses.", // clairvoyant
     "to climb awkwardly, as if by scrambling.", // clamber
     "unpleasant wetness.", // clamminess
     "conspicuously and offensively loud; given to vehement outcry.", // clamorous
     "conducted with or marked by hidden aims or methods.", // clandestine
-    "having a loud resonant metallic sound.", // clangorous
     "characteristic of a clan especially in being unified.", // clannish
     "to make clear and comprehensible.", // clarify
+    "to arrange or order by classes or categories.", // classify
     "the habit of keeping free of superficial imperfections.", // cleanliness
-    "free from obscurity and easy to understand.", // clearness
     "the state of being split or cleft.", // cleavage
     "good weather with comfortable temperatures.", // clemency
     "to hold in a tight grasp.", // clench
-    "showing self-interest and shrewdness in dealing with others.", // clever
     "to make a high sound typical of glass.", // clink
     "to strike violently and repeatedly.", // clobber
     "to walk clumsily.", // clomp
+    "unwilling to part with money.", // closefisted
+    "inclined to secrecy or reticence about divulging information.", // closemouthed
     "to terminate debate by calling for a vote.", // cloture
     "the state of the sky when it is covered by clouds.", // cloudiness
-    "like a clown.", // clownish
     "lacking grace in movement or posture.", // clumsy
     "a confused multitude of things.", // clutter
     "the process of forming semisolid lumps in a liquid.", // coagulation
-    "growing together, fusing.", // coalescent
+    "the union of diverse things into one body or form or group.", // coalescence
     "an organization of people involved in a pact or treaty.", // coalition
     "to make less subtle or refined.", // coarsen
-    "turned or twisted toward one side.", // cockeyed
     "offensive boldness and assertiveness.", // cockiness
     "marked by excessive confidence.", // cocksure
     "to treat with excessive indulgence.", // coddle
@@ -536,6 +535,7 @@ static const char* const defn_dat2[3750] = {
     "to exist together.", // coexist
     "persuasive relevance.", // cogency
     "to consider carefully and deeply; to reflect upon.", // cogitate
+    "related in nature.", // cognate
     "the psychological result of perception and learning and reasoning.", // cognition
     // 10: cognizance - concordant
     "having knowledge of.", // cognizance
@@ -553,7 +553,7 @@ static const char* const defn_dat2[3750] = {
     "descended from a common ancestor but through different lines.", // collateral
     "done by or characteristic of individuals acting together.", // collective
     "a student at a college or university.", // collegian
-    "to make a logical or causal connection.", // colligate
+    "to be incompatible; to be or come into conflict.", // collide
     "to have a strong tendency to occur side by side.", // collocate
     "to confer secretly.", // collogue
     "characteristic of informal spoken language or conversation.", // colloquial
@@ -589,7 +589,7 @@ static const char* const defn_dat2[3750] = {
     "for or by a group rather than individuals.", // communal
     "a warrant substituting a lesser punishment for a greater one.", // commutation
     "closely and firmly united or packed together.", // compact
-    "briefly giving the gist of something.", // compendious
+    "a publication containing a variety of works.", // compendium
     "something given or received as payment or reparation.", // compensation
     "properly or sufficiently qualified or capable or efficient.", // competent
     "the contestant you hope to defeat.", // competitor
@@ -601,7 +601,7 @@ static const char* const defn_dat2[3750] = {
     "a situation or condition that is complex or confused.", // complication
     "costing nothing.", // complimentary
     "to behave well or properly.", // comport
-    "an ability to understand the meaning or importance of something.", // comprehension
+    "including all or everything.", // comprehensive
     "an increase in the density of something.", // compression
     "to be composed of.", // comprise
     "to settle by concession.", // compromise
@@ -622,7 +622,7 @@ static const char* const defn_dat2[3750] = {
     "tending to bring about; being partly responsible for.", // conducive
     "the transmission of heat or electricity or sound.", // conductivity
     "to set up for a particular purpose.", // configure
-    "additional proof that something that was believed is correct.", // confirmation
+    "serving to support or corroborate.", // confirmatory
     "seizure by the government.", // confiscation
     "a very intense and uncontrolled fire.", // conflagration
     "flowing together.", // confluent
@@ -648,13 +648,11 @@ static const char* const defn_dat2[3750] = {
     "to appoint to a clerical posts.", // consecrate
     "one after the other.", // consecutive
     "existing by consent.", // consensual
-    "in complete agreement.", // consentaneous
     "the custodian of a collection.", // conservator
     "to have its essential character; to be comprised or contained in.", // consist
     "to bring or come into association or action.", // consociate
-    "affording comfort or solace.", // consolatory
     "combining into a solid mass.", // consolidation
-    "a speech sound that is not a vowel.", // consonant
+    "the property of sounding harmonious.", // consonance
     "an association of companies for some definite purpose.", // consortium
     "obvious to the eye or mind.", // conspicuous
     "a member of a conspiracy.", // conspirator
@@ -667,6 +665,7 @@ static const char* const defn_dat2[3750] = {
     "to hold back.", // constrain
     "to squeeze or press together.", // constrict
     "emphasizing what is laudable or hopeful or to the good.", // constructive
+    "to become united in substance.", // consubstantiate
     "giving advice.", // consultative
     "may be used up.", // consumable
     "the completion of marriage by sexual intercourse.", // consummation
@@ -680,10 +679,11 @@ static const char* const defn_dat2[3750] = {
     "a possible event or occurrence or result.", // contingency
     "occurring without interruption.", // continual
     "to twist and press out of shape.", // contort
-    "to deny the truth of.", // contradict
+    "distributed or sold illicitly.", // contraband
+    "that confounds or contradicts or confuses.", // contradictory
     "to make a treatment inadvisable.", // contraindicate
     "the lowest female singing voice.", // contralto
-    "difficult to deal with.", // contrarious
+    "a fussy and eccentric disposition.", // contrariness
     "coming into conflict with.", // contravention
     "to perform a contradance.", // contredanse
     "to make or work out a plan for; to devise.", // contrive
@@ -700,26 +700,27 @@ static const char* const defn_dat2[3750] = {
     "to find or declare guilty.", // convict
     "to call together.", // convoke
     "a sudden uncontrollable attack.", // convulsion
-    "someone whose task is to see that work goes harmoniously.", // coordinator
+    "joint operation or action.", // cooperation
     "to come to terms with.", // cope
     "large in number or quantity.", // copious
-    "resembling or made to resemble leather; tough but pliable.", // coriaceous
-    "made of horn.", // corneous
+    "like a coquette.", // coquettish
+    "diffusing warmth and friendliness.", // cordial
     "the property of being extremely abundant.", // cornucopia
     "a practical consequence that follows naturally.", // corollary
     "the ceremony of installing a new monarch.", // coronation
+    "possessing or existing in bodily form.", // corporate
+    "having material or physical form or substance.", // corporeal
     "excessively fat.", // corpulent
     "conformity to fact or truth.", // correctness
-    "to bear a reciprocal or mutual relation.", // correlate
+    "mutually related.", // correlative
     "to be compatible, similar or consistent.", // correspond
     "to establish or strengthen as with new evidence or facts.", // corroborate
-    "of a substance, especially a strong acid.", // corrosive
+    "wearing away gradually by chemical action; harshly sarcastic.", // corrosive
     "the act of shaping into parallel ridges and grooves.", // corrugation
     "to reflect brightly.", // coruscate
     "signing jointly with others.", // cosignatory
     "inconceivably extended in space or time.", // cosmic
     "to sponsor together with another sponsor.", // cosponsor
-    "retarding evacuation of feces; binding; constipating.", // costive
     "the quality possessed by something with a great price or value.", // costliness
     "a ball at which young ladies are presented to society.", // cotillion
     "to exhale abruptly, as when one has a chest cold or congestion.", // cough
@@ -729,7 +730,7 @@ static const char* const defn_dat2[3750] = {
     "characteristic of rural life.", // countrified
     "elegance suggestive of a royal court.", // courtliness
     "showing extreme cupidity; painfully desirous of another's advantages.", // covetous
-    "the trait of lacking courage.", // cowardliness
+    "the trait of lacking courage.", // cowardice
     "to be false to; to be dishonest with.", // cozen
     "a state of warm snug comfort.", // coziness
     "a disposition to be ill-tempered.", // crabbiness
@@ -737,7 +738,8 @@ static const char* const defn_dat2[3750] = {
     "shrewdness as demonstrated by being skilled in deception.", // craftiness
     "to crowd or pack to capacity.", // cram
     "a fussy and eccentric disposition.", // crankiness
-    "suffering from excessive eating or drinking.", // crapulent
+    "to curl tightly.", // crape
+    "so unrefined as to be lacking in discrimination and sensibility.", // crass
     "lacking even the rudiments of courage; abjectly fearful.", // craven
     "informal terms for insanity.", // craziness
     "the property of having the thickness of heavy cream.", // creaminess
@@ -747,9 +749,8 @@ static const char* const defn_dat2[3750] = {
     "a person to whom money is owed by a debtor.", // creditor
     "disposed to believe on little evidence.", // credulous
     "the incineration of a dead body.", // cremation
-    "having a margin with rounded scallops.", // crenate
     "to make a crackling sound.", // crepitate
-    "resembling the new moon in shape.", // crescent
+    "gradually increasing in volume.", // crescendo
     "brought low in spirit.", // crestfallen
     "to bring an accusation against; to level a charge against.", // criminate
     "to make wrinkles or creases on a smooth surface.", // crinkle
@@ -761,7 +762,6 @@ static const char* const defn_dat2[3750] = {
     "to sing softly.", // croon
     "in the shape of a cross.", // crosswise
     "to kill by nailing onto a cross.", // crucify
-    "characterized by obscenity.", // cruddy
     "to fall apart.", // crumple
     "to make a crushing noise.", // crunch
     "of an obscure nature.", // cryptic
@@ -769,23 +769,25 @@ static const char* const defn_dat2[3750] = {
     "small room in which a monk or nun lives.", // cubicle
     "to be sexually unfaithful to one's partner in marriage.", // cuckold
     "deserving blame or censure as being wrong or evil or injurious.", // culpable
-    "someone who perpetrates wrongdoing.", // culprit
     "marked by skill in deception.", // cunning
     "the custodian of a collection.", // curator
     "to go bad or sour.", // curdle
     "a tendency to curl.", // curliness
     "having successive letter joined together.", // cursive
     "to bend the knees in a gesture of respectful greeting.", // curtsey
-    "having a large bosom and pleasing curves.", // curvaceous
     "to protect from impact.", // cushion
-    "providing protective supervision; watching over or safeguarding.", // custodial
+    "a state of being confined.", // custody
+    "obviously contrived to charm.", // cute
     "sexual arousal involving communication on the internet.", // cybersex
     "having the form of a cylinder.", // cylindrical
+    "believing the worst of human nature and motives.", // cynical
     "something that provides guidance.", // cynosure
     "to dip a foot or hand briefly into a liquid.", // dabble
     "delicately beautiful.", // dainty
     "the deliberate act of delaying and playing instead of working.", // dalliance
     "deserving a curse.", // damnable
+    "to hang freely.", // dangle
+    "unpleasantly cool and humid.", // dank
     "presumptuously daring.", // daredevil
     "despicably cowardly.", // dastardly
     "the category of nouns serving as the indirect object of a verb.", // dative
@@ -795,17 +797,18 @@ static const char* const defn_dat2[3750] = {
     "to remove from active military status or reassign.", // deactivate
     "to be unbearably loud.", // deafen
     "an acute insufficiency.", // dearth
-    "to go ashore.", // debark
+    "having the physical appearance of death.", // deathlike
+    "a sudden and violent collapse.", // debacle
+    "the act of passengers and crew getting off of a ship or aircraft.", // debarkation
+    "a wild gathering involving excessive drinking and promiscuity.", // debauchery
     "a certificate or voucher acknowledging a debt.", // debenture
     "serious weakening and loss of energy.", // debilitation
-    "having a sophisticated charm.", // debonair
     "a person who owes a creditor.", // debtor
     "to expose while ridiculing.", // debunk
     "the state of being degenerate in mental or moral qualities.", // decadence
     "to remove caffeine from.", // decaffeinate
     "execution by cutting off the victim's head.", // decapitation
     "an athletic contest consisting of ten different events.", // decathlon
-    "someone who is no longer alive.", // decedent
     "a decrease in rate of change.", // deceleration
     "to make less central.", // decentralize
     "a misleading falsehood.", // deception
@@ -817,8 +820,8 @@ static const char* const defn_dat2[3750] = {
     "a condition inferior to an earlier condition.", // declination
     "to grant independence to.", // decolonize
     "to withdraw from active service.", // decommission
-    "to restore to its uncompressed form.", // decompress
-    "the removal of contaminants.", // decontamination
+    "relieving pressure.", // decompression
+    "to rid of contamination.", // decontaminate
     "serving an esthetic rather than a useful purpose.", // decorative
     "according with custom or propriety.", // decorous
     "worn and broken down by hard use.", // decrepit
@@ -829,15 +832,12 @@ static const char* const defn_dat2[3750] = {
     "involving inferences from general principles.", // deductive
     "harmful and often untrue; tending to discredit or malign.", // defamatory
     "loss due to not showing up.", // default
-    "the elimination of fecal waste through the anus.", // defecation
-    "capable of being defended.", // defensible
     "a courteous expression of esteem or regard.", // deference
-    "boldly resisting authority or an opposing force.", // defiant
     "inadequate in amount or degree.", // deficient
     "clearly defined or formulated.", // definitive
     "to collapse by releasing contained air or gas.", // deflate
     "to prevent the occurrence of; to prevent from happening.", // deflect
-    "the loss of foliage.", // defoliation
+    "deprived of leaves.", // defoliate
     "the state of being clear of trees.", // deforestation
     "a change for the worse.", // deformation
     "to bear the expenses of.", // defray
@@ -856,13 +856,14 @@ static const char* const defn_dat2[3750] = {
     "authorizing subordinates to make certain decisions.", // delegation
     "harmful to living things.", // deleterious
     "carefully thought out in advance.", // deliberate
+    "exquisitely fine and subtle and pleasing; susceptible to injury.", // delicate
     "to determine the essential quality of.", // delimit
     "a graphic or vivid verbal description.", // delineation
     "guilty of a misdeed.", // delinquent
     "becoming liquid by absorbing moisture from the air.", // deliquescent
     "marked by uncontrolled excitement or emotion.", // delirious
     "recovery or preservation from loss or danger.", // deliverance
-    "rich and superior in quality.", // deluxe
+    "a mistaken or unfounded opinion or idea.", // delusion
     "impassioned appeals to the prejudices and emotions of the populace.", // demagoguery
     "to separate clearly, as if by boundaries.", // demarcate
     "the way a person behaves toward other people.", // demeanor
@@ -872,21 +873,22 @@ static const char* const defn_dat2[3750] = {
     "a person with great powers and abilities.", // demigod
     "to do away with the military organization and potential of.", // demilitarize
     "to retire from military service.", // demobilize
-    "the action of making something democratic.", // democratization
     "an event that completely destroys something.", // demolition
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // demonic
     "to corrupt morally or by intemperance or sensuality.", // demoralize
     "act of lowering in rank or position.", // demotion
     "affectedly modest or shy especially in a playful or provocative way.", // demure
-    "harmful and often untrue; tending to discredit or malign.", // denigratory
+    "resembling a tree in form and branching structure.", // dendriform
+    "to cause to seem less serious; to play down.", // denigrate
     "a person who inhabits a particular place.", // denizen
     "to assign a name or title to.", // denominate
-    "having the power of explicitly denoting or designating or naming.", // denotative
+    "the act of indicating or pointing out by name.", // denotation
     "the outcome of a complex sequence of events.", // denouement
     "having a very finely toothed margin.", // denticulate
     "without the natural or usual covering.", // denudate
     "a public act of denouncing.", // denunciation
     "to eliminate the odor from.", // deodorize
+    "contingent on something else.", // dependant
     "the act of decreasing something markedly.", // depletion
     "of very poor quality or condition.", // deplorable
     "the condition of having reduced numbers of inhabitants.", // depopulation
@@ -899,20 +901,18 @@ static const char* const defn_dat2[3750] = {
     "a state of extreme poverty.", // deprivation
     "a group of representatives or delegates.", // deputation
     "to act as a substitute.", // deputize
-    "an accident in which a train runs off its track.", // derailment
     "to throw into great confusion or disorder.", // derange
     "to lift the regulations on.", // deregulate
     "worn and broken down by hard use.", // derelict
     "abusing vocally; expressing contempt or ridicule.", // derisive
     "incongruous; inviting ridicule.", // derisory
-    "to cause to seem less serious; to play down.", // derogate
-    "an ascetic Muslim monk.", // dervish
+    "a communication that belittles somebody or something.", // derogation
     "to remove salt from.", // desalinate
     "to sing by changing register; to sing by yodeling.", // descant
     "to violate the sacred character of a place or language.", // desecrate
     "to open to members of all races and ethnic groups.", // desegregate
     "to cause not to be sensitive.", // desensitize
-    "to choose not to consume.", // desist
+    "to stop doing something; to cease.", // desist
     "the state of being decayed or destroyed.", // desolation
     "a state in which all hope is lost or absent.", // desperation
     "morally reprehensible.", // despicable
@@ -922,6 +922,7 @@ static const char* const defn_dat2[3750] = {
     "to become unstable.", // destabilize
     "the place designated as the end.", // destination
     "poor enough to need help from others.", // destitute
+    "easily destroyed.", // destructible
     "marked by lack of definite plan or regularity or purpose.", // desultory
     "to deprive of freedom; to take into confinement.", // detain
     "to become worse or disintegrate.", // deteriorate
@@ -930,14 +931,15 @@ static const char* const defn_dat2[3750] = {
     "hate coupled with disgust.", // detestation
     "to remove a monarch from the throne.", // dethrone
     "to cause to burst with a violent release of energy.", // detonate
-    "causing to decrease in importance or value.", // detractive
+    "to take away a part from; to diminish.", // detract
     "causing harm or injury.", // detrimental
     "an official lowering of a nation's currency.", // devaluation
     "the state of being decayed or destroyed.", // devastation
     "markedly different from an accepted norm.", // deviant
     "wicked and cruel behavior.", // devilry
     "indirect in departing from the accepted or proper way; misleading.", // devious
-    "completely wanting or lacking.", // devoid
+    "the delegation of authority.", // devolution
+    "feelings of ardent love.", // devotion
     "adroitness in using the hands.", // dexterity
     "skillful in physical movements; especially of the hands.", // dexterous
     "showing the cunning or ingenuity or wickedness typical of a devil.", // diabolic
@@ -957,17 +959,17 @@ static const char* const defn_dat2[3750] = {
     "a specialist in the study of nutrition.", // dietician
     "to mark as different.", // differentiate
     "lack of self-confidence.", // diffidence
-    "to move outward.", // diffuse
     "conversion of analog information into digital information.", // digitization
     "to raise the status of.", // dignify
     "two successive letters.", // digraph
-    "to wander from a direct or straight course.", // digress
+    "of superficial relevance if any.", // digressive
     "a state of deterioration due to old age or long use.", // dilapidation
     "a lengthy discussion on a particular topic.", // dilation
     "wasting time.", // dilatory
     "showing frivolous or superficial interest; amateurish.", // dilettante
     "conscientiousness in paying proper attention to a task.", // diligence
     "to postpone doing what one should be doing.", // dillydally
+    "to decrease in size, extent, or range.", // diminish
     "gradually decreasing in volume.", // diminuendo
     "very small.", // diminutive
     "discoloration due to dirtiness.", // dinginess
@@ -980,7 +982,6 @@ static const char* const defn_dat2[3750] = {
     "the act of expelling a lawyer from the practice of law.", // disbarment
     "to reject as false; to refuse to accept.", // disbelieve
     "to expend, as from a fund.", // disburse
-    "to throw or cast away.", // discard
     "to detect with the senses.", // discern
     "someone who believes and helps to spread the doctrine of another.", // disciple
     "to renounce a legal claim or title to.", // disclaim
@@ -989,9 +990,8 @@ static const char* const defn_dat2[3750] = {
     "to cause to lose one's composure.", // discomfit
     "to cause inconvenience or discomfort to.", // discommode
     "to cause to feel embarrassment.", // disconcert
-    "an unbridgeable disparity.", // disconnection
     "sad beyond comforting; incapable of being consoled.", // disconsolate
-    "a longing for something better than the present situation.", // discontent
+    "to put an end to a state or an activity.", // discontinue
     "constituting a separate entity or part.", // discrete
     // 16: discretion - dogged
     "freedom to act or judge on one's own.", // discretion
@@ -1010,39 +1010,38 @@ static const char* const defn_dat2[3750] = {
     "deceptive or fraudulent; disposed to cheat or defraud or deceive.", // dishonorable
     "to free from enchantment.", // disillusion
     "a negative motivational influence.", // disincentive
-    "to make unwilling.", // disincline
+    "to destroy microorganisms or pathogens by cleansing.", // disinfect
     "not straightforward or candid; giving a false appearance of frankness.", // disingenuous
+    "to prevent deliberately from inheriting.", // disinherit
     "to break into parts or components or lose cohesion or unity.", // disintegrate
     "serving or tending to divide or separate.", // disjunctive
     "an event that results in a displacement or discontinuity.", // dislocation
+    "to remove or force out from a position.", // dislodge
     "showing lack of love for your country.", // disloyal
     "to tear down so as to make flat with the ground.", // dismantle
     "the removal of limbs; being cut to pieces.", // dismemberment
     "showing indifference or disregard.", // dismissive
-    "to prevent deliberately from inheriting.", // disown
+    "the failure to obey.", // disobedience
+    "undisciplined and unruly.", // disorderly
     "fundamentally different or distinct in quality or kind.", // disparate
     "unaffected by strong emotion or prejudice.", // dispassionate
     "an exemption from some rule or obligation.", // dispensation
-    "spreading by diffusion.", // dispersive
+    "spreading widely or driving off.", // dispersion
     "to lower someone's spirits; to make downhearted.", // dispirit
     "the power to use something or someone.", // disposal
     "to prove to be false.", // disprove
     "a contentious speech act.", // disputation
     "an elaborate analytical or explanatory essay or discussion.", // disquisition
-    "in need of repairs.", // disrepair
     "the state of being held in low esteem.", // disrepute
-    "an expression of lack of respect.", // disrespect
+    "exhibiting lack of respect; rude and discourteous.", // disrespectful
     "characterized by unrest or disorder or insubordination.", // disruptive
-    "to fail to satisfy.", // dissatisfy
-    "cutting so as to separate into pieces.", // dissection
     "to make believe with the intent to deceive.", // dissemble
     "the opening of a subject to widespread discussion and debate.", // dissemination
     "disagreement among those expected to cooperate.", // dissension
     "a treatise advancing a new point of view resulting from research.", // dissertation
-    "an act intended to help that turns out badly.", // disservice
     "characterized by departure from accepted beliefs or standards.", // dissident
     "not similar.", // dissimilar
-    "to hide from other people.", // dissimulate
+    "the act of deceiving.", // dissimulation
     "breaking up and scattering by dispersion.", // dissipation
     "to part; to cease or break association with.", // dissociate
     "unrestrained by convention or morality.", // dissolute
@@ -1054,35 +1053,35 @@ static const char* const defn_dat2[3750] = {
     "mental turmoil.", // distraction
     "deeply agitated especially from emotion.", // distraught
     "someone who markets merchandise.", // distributor
+    "to regard as untrustworthy; to regard with suspicion.", // distrust
     "the state of something that has been unused and neglected.", // disuse
     "having or characterized by or consisting of two syllables.", // disyllabic
     "to act nervously; to be undecided; to be uncertain.", // dither
     "to repeat an action or statement.", // ditto
     "to move or draw apart.", // diverge
-    "emanating from God.", // divine
+    "successful conjecture by unusual insight or good luck.", // divination
+    "the quality of being divisible.", // divisibility
     "a reeling sensation; a feeling that you are about to fall.", // dizziness
     "capable of existing or taking place or proving true; possible to do.", // doable
     "a teacher at some universities.", // docent
     "willing to be taught or led or supervised or directed.", // docile
     "one of the highest earned academic degrees conferred by a university.", // doctorate
     "a film or TV program presenting the facts about a person or event.", // docudrama
-    "writing that provides information.", // document
     "of uncertain outcome; especially fraught with risk.", // dodgy
     "stubbornly unyielding.", // dogged
     // 17: doggerel - effusive
     "a comic verse of irregular measure.", // doggerel
-    "the intolerance and prejudice of a bigot.", // dogmatism
+    "characterized by assertion of unproved or unprovable principles.", // dogmatic
     "manner of acting or controlling yourself.", // doings
     "showing sorrow.", // dolorous
+    "heavy and dull and stupid.", // doltish
     "adaptation to intimate association with human beings.", // domestication
-    "to make one's home in a particular place or community.", // domiciliate
     "a voluntary gift made to some worthwhile cause.", // donation
     "a state of quiet inaction.", // dormancy
     "to be foolish or senile due to old age.", // dote
     "a former Spanish gold coin.", // doubloon
     "stubbornly unyielding.", // dour
     "to put out, as of a candle or a light.", // douse
-    "a widow holding property received from her deceased husband.", // dowager
     "directed downward.", // downcast
     "to rate lower; to lower in value or esteem.", // downgrade
     "filled with melancholy and despondency.", // downhearted
@@ -1095,6 +1094,7 @@ static const char* const defn_dat2[3750] = {
     "a skilled worker who draws plans of buildings or machines.", // draftsman
     "to compel by coercion, threats, or crude means.", // dragoon
     "conversion into dramatic form.", // dramatization
+    "forceful and extreme and rigorous.", // drastic
     "lacking in liveliness or charm or surprise.", // dreary
     "to run or flow slowly, as in drops or in an unsteady stream.", // dribble
     "a worthless message.", // drivel
@@ -1113,7 +1113,8 @@ static const char* const defn_dat2[3750] = {
     "to be a mystery or bewildering to.", // dumbfound
     "as if struck dumb with astonishment and surprise.", // dumfounded
     "to immerse briefly into a liquid so as to wet, coat, or saturate.", // dunk
-    "having two parts.", // duplex
+    "to make or do or perform again.", // duplicate
+    "acting in bad faith.", // duplicity
     "existing for a long time.", // durable
     "compulsory force or threat.", // duress
     "the state of being covered with dust.", // dustiness
@@ -1125,7 +1126,7 @@ static const char* const defn_dat2[3750] = {
     "impaired ability to learn to read.", // dyslexia
     "the trait of being serious.", // earnestness
     "freedom from difficulty or hardship or effort.", // easiness
-    "lying in or toward the east.", // easterly
+    "lying toward or situated in the east.", // eastern
     "moving toward the east.", // eastward
     "to listen without the speaker's knowledge.", // eavesdrop
     "joyously unrestrained.", // ebullient
@@ -1138,17 +1139,16 @@ static const char* const defn_dat2[3750] = {
     "uplifting enlightenment.", // edification
     "an article giving opinions or perspectives.", // editorial
     "to create by training and teaching.", // educate
-    "suggestive of the supernatural; mysterious.", // eerie
+    "strangeness by virtue of being mysterious and inspiring fear.", // eeriness
     "to remove completely from recognition or memory.", // efface
-    "having unsuitable feminine qualities.", // effeminate
-    "used of wines and waters.", // effervescent
+    "marked by excessive self-indulgence and moral decay.", // effete
     "audacious behavior that you have no right to.", // effrontery
     "radiating or as if radiating light.", // effulgent
     "uttered with unrestrained enthusiasm.", // effusive
     // 18: egalitarian - enormity
     "favoring social equality.", // egalitarian
     "limited to or caring only about yourself and your own needs.", // egocentric
-    "an exaggerated opinion of your own importance.", // egotism
+    "characteristic of false pride.", // egotistic
     "conspicuously and outrageously bad or reprehensible.", // egregious
     "coming next after the seventeenth in position.", // eighteenth
     "the ordinal number of eighty in counting order.", // eightieth
@@ -1166,7 +1166,7 @@ static const char* const defn_dat2[3750] = {
     "suggestive of an elf in strangeness and otherworldliness.", // elfin
     "the act of removing or getting rid of something.", // elimination
     "omission or suppression of parts of words or sentences.", // ellipsis
-    "rounded like an egg.", // elliptic
+    "rounded like an egg.", // elliptical
     "an expert manner of speaking involving control of voice and gesture.", // elocution
     "powerful and effective language.", // eloquence
     "to make clear and comprehensible.", // elucidate
@@ -1208,12 +1208,12 @@ static const char* const defn_dat2[3750] = {
     "an onerous or difficult concern.", // encumbrance
     "intended for wide distribution.", // encyclical
     "broad in scope or content.", // encyclopaedic
-    "capable of being borne though unpleasant.", // endurable
     "the power to withstand hardship or stress.", // endurance
     "lack of vitality.", // enervation
     "to grant freedom to; to as from slavery or servitude.", // enfranchise
     "to devote fully to.", // engross
     "not clear to the understanding.", // enigmatic
+    "the act of increasing in size or volume or quantity or scope.", // enlargement
     "to make understand.", // enlighten
     "any new member or supporter.", // enlistee
     "to make lively.", // enliven
@@ -1228,15 +1228,14 @@ static const char* const defn_dat2[3750] = {
     "to fix firmly.", // ensconce
     "to enclose in a shrine.", // enshrine
     "to cover as if with a shroud.", // enshroud
-    "shaped like a sword blade.", // ensiform
+    "an emblem flown as a symbol of nationality.", // ensign
     "to make a slave of; to bring into servitude.", // enslave
     "to take or catch as if in a snare or trap.", // ensnare
-    "to make certain of.", // ensure
     "to twist together or entwine into a confusing mass.", // entangle
     "an informal alliance between countries.", // entente
     "to hold spellbound.", // enthral
     "a person having a strong liking for something.", // enthusiast
-    "the state of being total and complete.", // entirety
+    "to provoke someone to do something through promises or persuasion.", // entice
     "the group following and attending to some important person.", // entourage
     "to ask for or request earnestly.", // entreat
     "to confer a trust upon.", // entrust
@@ -1253,6 +1252,7 @@ static const char* const defn_dat2[3750] = {
     "terse and witty and like a maxim.", // epigrammatic
     "a short passage added at the end of a literary work.", // epilogue
     "the collective body of bishops.", // episcopacy
+    "occurring or appearing at usually irregular intervals.", // episodic
     "a specially long, formal letter.", // epistle
     "a summary statement of commemoration for a dead person.", // epitaph
     "a defamatory or abusive word or phrase.", // epithet
@@ -1260,20 +1260,21 @@ static const char* const defn_dat2[3750] = {
     "the 5th letter of the Greek alphabet.", // epsilon
     "the act of making equal or uniform.", // equalization
     "steadiness of mind under stress.", // equanimity
-    "having all angles equal.", // equiangular
+    "a stable situation in which forces cancel one another.", // equilibrium
+    "fair to all parties as dictated by reason and conscience.", // equitable
     "essential equality and interchangeability.", // equivalence
-    "intentionally vague or ambiguous.", // equivocation
+    "open to two or more interpretations.", // equivocal
     "the complete destruction of every trace of something.", // eradication
-    "characterized by ascetic solitude.", // eremitic
     "wearing away by friction.", // erosive
     "liable to sudden unpredictable change.", // erratic
     "containing or characterized by error.", // erroneous
     "artificial and inferior.", // ersatz
     "belonging to some prior time.", // erstwhile
-    "profound scholarly knowledge.", // erudition
+    "having or showing profound knowledge.", // erudite
     "to increase in extent or intensity.", // escalate
     "a wild and exciting undertaking.", // escapade
     "to avoid and stay away from deliberately; to stay clear of.", // eschew
+    "confined to and understandable by only an enlightened inner circle.", // esoteric
     "surpassing what is common or usual or expected.", // especial
     "the systematic use of spies to get military or political secrets.", // espionage
     "archaic terms for a wedding or wedding feast.", // espousal
@@ -1282,13 +1283,12 @@ static const char* const defn_dat2[3750] = {
     "deserving of respect or high regard.", // estimable
     "a document appraising the value of something.", // estimation
     "to remove from customary environment or associations.", // estrange
-    "extremely hungry.", // esurient
     "continuing forever or indefinitely.", // eternal
     "characterized by lightness and insubstantiality.", // ethereal
     "rules governing socially acceptable behavior.", // etiquette
     "a history of a word.", // etymology
     "to praise formally and eloquently.", // eulogize
-    "having a pleasant sound.", // euphonious
+    "a man who has been castrated and is incapable of reproduction.", // eunuch
     "exaggerated feeling of well-being or elation.", // euphoric
     "the act of killing someone painlessly.", // euthanasia
     "the act of removing the contents of something.", // evacuation
@@ -1307,7 +1307,8 @@ static const char* const defn_dat2[3750] = {
     "a state of being carried away by overwhelming emotion.", // exaltation
     "to make furious.", // exasperate
     "to recover through digging.", // excavate
-    "to prevent from being included or considered or accepted.", // except
+    "an outstanding feature.", // excellence
+    "to take out of a literary work in order to cite or copy.", // excerpt
     "the funds of a government or institution or individual.", // exchequer
     "excessive sensitivity of an organ or body part.", // excitability
     "the state of being emotionally aroused and worked up.", // excitation
@@ -1338,6 +1339,7 @@ static const char* const defn_dat2[3750] = {
     "marked by eager anticipation.", // expectant
     "serving to promote your interest.", // expedient
     "designed for military operations abroad.", // expeditionary
+    "high in price or charging high prices.", // expensive
     "to make amends for.", // expiate
     "a coming to an end of a contract period.", // expiration
     "profane or obscene expression usually of surprise or anger.", // expletive
@@ -1354,13 +1356,11 @@ static const char* const defn_dat2[3750] = {
     "complete annihilation.", // extermination
     "no longer in existence.", // extinct
     "to destroy completely, as if down to the roots.", // extirpate
-    "properties attributable to your ancestry.", // extraction
     "outside the regular academic curriculum.", // extracurricular
     "to hand over to the authorities of another country.", // extradite
     "not pertinent to the matter under consideration.", // extraneous
     "to draw from specific cases for more general cases.", // extrapolate
     "any lavishly staged or spectacular entertainment.", // extravaganza
-    "being concerned with the social and physical environment.", // extravert
     "any political theory favoring immoderate uncompromising policies.", // extremism
     "the act of releasing from a snarled or tangled condition.", // extrication
     "an extroverted disposition; concern with what is outside the self.", // extroversion
@@ -1376,30 +1376,30 @@ static const char* const defn_dat2[3750] = {
     // 21: factitious - flagging
     "not produced by natural forces.", // factitious
     "a servant employed to do a variety of jobs.", // factotum
-    "one of the inherent cognitive or perceptual powers of the mind.", // faculty
     "to ornament or join by faggot stitch.", // fagot
     "lacking conviction or boldness or courage.", // fainthearted
-    "a Muslim or Hindu mendicant monk who is regarded as a holy man.", // fakir
     "intended to deceive.", // fallacious
     "the likelihood of making errors.", // fallibility
     "a false statement.", // falsehood
     "artificially high; above the normal voice range.", // falsetto
-    "capable of being tested by experiment or observation.", // falsifiable
+    "any evidence that helps to establish the falsity of something.", // falsification
     "to be unsure or weak.", // falter
-    "to be hungry; to go without food.", // famish
+    "an acute insufficiency.", // famine
     "a person motivated by irrational enthusiasm.", // fanatic
     "to portray in the mind.", // fantasize
     "ludicrously odd.", // fantastic
     "able to see distant objects clearly.", // farsighted
-    "more distant in especially space or time.", // farther
     "the state of being intensely interested.", // fascination
-    "a death resulting from an accident or a disaster.", // fatality
     "to come to understand.", // fathom
+    "excess bodily weight.", // fatness
+    "to make fat or plump.", // fatten
     "devoid of intelligence.", // fatuous
     "the state of being defective.", // faultiness
     "an inclination to favor some person or group.", // favoritism
     "to disturb the composure of.", // faze
     "the loyalty that citizens owe to their country.", // fealty
+    "the trait of being afraid.", // fearfulness
+    "feeling no fear.", // fearlessness
     "the quality of being doable.", // feasibility
     "capable of producing offspring or vegetation.", // fecund
     "an organization formed by merging several groups or parties.", // federation
@@ -1430,19 +1430,19 @@ static const char* const defn_dat2[3750] = {
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // fiendish
     "the heat or the color of fire.", // fieriness
     "an elaborate party.", // fiesta
-    "the ordinal number of fifty in counting order.", // fiftieth
     "thin in diameter; resembling a thread.", // filamentous
     "to make off with belongings of others.", // filch
     "to fix the paternity of.", // filiate
-    "anything that tends to arouse.", // fillip
     "a state characterized by foul or disgusting dirt and refuse.", // filthiness
     "to achieve something by means of trickery or devious methods.", // finagle
     "subtly skillful handling of a situation.", // finesse
     "to take the place of work of someone on strike.", // fink
     "to attack with incendiary bombs.", // firebomb
+    "first in order of birth.", // firstborn
+    "received directly from a source.", // firsthand
     "to slow down by moving the tail sideways.", // fishtail
-    "a long narrow depression in a surface.", // fissure
     "a fight with bare fists.", // fisticuffs
+    "occurring in spells and often abruptly.", // fitful
     "an abnormal state in which development has stopped prematurely.", // fixation
     "to end weakly.", // fizzle
     "to overcome with amazement.", // flabbergast
@@ -1459,11 +1459,11 @@ static const char* const defn_dat2[3750] = {
     "tasteless showiness.", // flashiness
     "a state of excessive gas in the alimentary canal.", // flatulence
     "to display proudly; to act ostentatiously or pretentiously.", // flaunt
-    "of hair color; pale yellowish to yellowish brown.", // flaxen
+    "any new participant in some activity.", // fledgeling
     "having soft nap produced by brushing.", // fleecy
     "the quality of being adaptable or variable.", // flexibility
     "incapable of flying.", // flightless
-    "the property of weakness by virtue of careless construction.", // flimsiness
+    "lacking solidity or strength.", // flimsy
     "to draw back, as with fear or pain.", // flinch
     "showing inappropriate levity.", // flippant
     "playful behavior intended to arouse sexual interest.", // flirtation
@@ -1485,25 +1485,26 @@ static const char* const defn_dat2[3750] = {
     "to try to stir up public opinion.", // foment
     "to touch or stroke lightly in a loving or endearing manner.", // fondle
     "foolish or senseless behavior.", // foolery
-    "the trait of giving little thought to danger.", // foolhardiness
+    "marked by defiant disregard for danger or consequences.", // foolhardy
     "a size of paper used especially in Britain.", // foolscap
     "to collect or look around for.", // forage
     "good-natured tolerance of delay or incompetence.", // forbearance
-    "to be earlier in time; to go back further.", // forego
+    "to make a prediction about; to tell in advance.", // forebode
+    "of, relating to, or used in public debate or argument.", // forensic
+    "to indicate by signs.", // foreshadow
     "to lose or lose the right to by some error, offense, or crime.", // forfeit
     "to collect in one place.", // forgather
+    "deficient in retentiveness or range.", // forgetful
     "marked by or showing hopelessness.", // forlorn
     "to declare or make legally valid.", // formalize
     "minimal language unit that has a syntactic function.", // formative
     "to have sex without being married.", // fornicate
     "to leave someone who needs or counts on you; to leave in the lurch.", // forsake
-    "the ordinal number of forty in counting order.", // fortieth
-    "the art or science of strengthening defenses.", // fortification
+    "to make strong or stronger.", // fortify
     "having no cause or apparent cause.", // fortuitous
     "supremely favored.", // fortunate
     "becoming inflexible or out of date.", // fossilization
     "coming next after the thirteenth in position.", // fourteenth
-    "stubbornly resistant to authority or control.", // fractious
     "quality of being easily damaged or destroyed.", // fragility
     "consisting of small disconnected parts.", // fragmentary
     "a distinctive odor that is pleasant.", // fragrance
@@ -1512,18 +1513,17 @@ static const char* const defn_dat2[3750] = {
     "intended to deceive.", // fraudulent
     "to wear away by rubbing.", // frazzle
     "working for yourself.", // freelance
-    "to live off somebody's generosity.", // freeload
     "software that is provided without charge.", // freeware
-    "excessively agitated; distraught with fear or other violent emotion.", // frenetic
     "nervous and unable to relax.", // fretful
     "a state of conflict between persons.", // friction
     "a feeling of liking for another person; enjoyment in their company.", // friendliness
-    "to cause fear in.", // frighten
     "the absence of heat.", // frigidity
+    "lively high-spirited playfulness.", // friskiness
     "to spend frivolously and unwisely.", // fritter
     "not serious in content or attitude or behavior.", // frivolous
     "to curl tightly.", // frizz
     "to play boisterously.", // frolic
+    "coldness as evidenced by frost.", // frostiness
     "habitually disposed to disobedience and opposition.", // froward
     // 23: frowzy - gloat
     "negligent of neatness especially in dress and person.", // frowzy
@@ -1540,9 +1540,8 @@ static const char* const defn_dat2[3750] = {
     "a comic incident or series of incidents.", // funniness
     "to polish and make shiny.", // furbish
     "to dismiss, usually for economic reasons.", // furlough
+    "covered with a dense coat of fine silky hairs.", // furry
     "encouragement of the progress or growth or acceptance of something.", // furtherance
-    "marked by quiet and caution and secrecy.", // furtive
-    "capable of being melted and fused.", // fusible
     "an irritable petulant feeling.", // fussiness
     "stale and unclean smelling.", // fusty
     "producing no result or effect.", // futile
@@ -1559,6 +1558,7 @@ static const char* const defn_dat2[3750] = {
     "to stimulate to action.", // galvanize
     "an opening remark intended to secure an advantage for the speaker.", // gambit
     "the use of dubious methods to win a game.", // gamesmanship
+    "a homeless girl who roams the streets.", // gamine
     "tall and thin and having long slender limbs.", // gangling
     "to offer or accept a challenge.", // gantlet
     "to make false by mutilation or addition; to as of a message or story.", // garble
@@ -1575,28 +1575,28 @@ static const char* const defn_dat2[3750] = {
     "having the ability to produce or originate.", // generative
     "the trait of being willing to give your money or time.", // generosity
     "a coming into being.", // genesis
-    "occurring among members of a family usually by heredity.", // genetic
     "systematic killing of a racial or cultural group.", // genocide
     "elegance by virtue of fineness of manner and expression.", // gentility
     "the property possessed by a slope that is very gradual.", // gentleness
     "to renovate so as to make it conform to middle-class aspirations.", // gentrify
     "the act of bending the knees in worship or reverence.", // genuflection
     "not fake or counterfeit.", // genuine
-    "having the earth as the center.", // geocentric
     "study of the earth's surface.", // geography
     "to work out.", // germinate
     "to divide unfairly and to one's advantage; to of voting districts.", // gerrymander
     "to have the idea for.", // gestate
     "a deliberate and vigorous gesture or motion.", // gesticulation
     "strangeness by virtue of being mysterious and inspiring fear.", // ghostliness
-    "to be compatible, similar or consistent.", // gibe
-    "an impulsive scatterbrained manner.", // giddiness
+    "having or causing a whirling sensation; liable to falling.", // giddy
     "tastelessly showy.", // gimcrack
     "a drawback or difficulty that is not readily evident.", // gimmick
+    "to prepare oneself for a military confrontation.", // gird
+    "befitting or characteristic of a young girl.", // girlish
     "devoid of warmth and cordiality.", // glacial
     "to make glad or happy.", // gladden
     "to interpret romantically.", // glamorize
     "having an air of allure, romance and excitement.", // glamourous
+    "full of high-spirited delight.", // gleeful
     "marked by lack of intellectual depth.", // glib
     "a flash of light.", // glimmer
     "to be shiny, as if wet.", // glisten
@@ -1610,10 +1610,12 @@ static const char* const defn_dat2[3750] = {
     "to twist into a state of deformity.", // gnarl
     "used of small deformed creatures.", // gnomish
     "incomprehensible or pompous jargon of specialists.", // gobbledygook
+    "appropriate to or befitting a god.", // godlike
     "to look with amazement; to look stupidly.", // goggle
+    "a farewell remark.", // goodby
     "dazzlingly beautiful.", // gorgeous
     "characterized by unusual lightness and delicacy.", // gossamer
-    "characterized by charm, good taste, and generosity of spirit.", // gracious
+    "capable of being controlled.", // governable
     "a degree of ablaut.", // gradation
     "proceeding in small stages.", // gradual
     "to form into grains.", // granulate
@@ -1629,11 +1631,10 @@ static const char* const defn_dat2[3750] = {
     "to make soiled, filthy, or dirty.", // grime
     "willing to face danger.", // gritty
     "showing characteristics of age, especially having grey or white hair.", // grizzly
-    "a dazed and staggering state caused by alcohol.", // grogginess
+    "stunned or confused and slow to react.", // groggy
     "distorted and unnatural in shape or size; abnormal and hideous.", // grotesque
     "to show one's unhappiness or critical attitude.", // grouch
     "to show submission or fear.", // grovel
-    "a fully developed person from maturity onward.", // grownup
     "the state of being grimy.", // grubbiness
     "to supply with funds in return for a promised share of profits.", // grubstake
     "a fussy and eccentric disposition.", // grumpiness
@@ -1651,12 +1652,9 @@ static const char* const defn_dat2[3750] = {
     "congenital tendency to uncontrolled bleeding.", // haemophilia
     "showing the wearing effects of overwork or care or suffering.", // haggard
     "the quality of having hair.", // hairiness
-    "a shout or song of praise to God.", // hallelujah
-    "characterized by or characteristic of hallucination.", // hallucinatory
+    "to render holy by means of religious rites.", // hallow
     "to make ineffective or powerless.", // hamstring
-    "to make something by hand.", // handcraft
     "skillfulness with the hands.", // handiness
-    "emotions experienced when in a state of well-being.", // happiness
     "to annoy continually or chronically.", // harass
     "having a hard back or cover.", // hardback
     "lacking in feeling or pity or warmth.", // hardhearted
@@ -1666,12 +1664,14 @@ static const char* const defn_dat2[3750] = {
     "to listen; to used mostly in the imperative.", // harken
     "to variegate with spots or marks.", // harlequin
     "singing in harmony.", // harmonization
+    "an angry disturbance.", // hassle
     "overly eager speed.", // hastiness
     "overbearing pride evidenced by a superior manner toward inferiors.", // haughtiness
-    "involving risk or danger.", // hazardous
     "of a light brown or yellowish brown color.", // hazel
+    "vagueness attributable to being not clearly defined.", // haziness
     "with the head foremost.", // headfirst
     "full of sorrow.", // heartbroken
+    "active strength of body or mind.", // heartiness
     "the property of being comparatively great in weight.", // heaviness
     "to challenge aggressively.", // heckle
     "to be bossy towards.", // hector
@@ -1696,6 +1696,8 @@ static const char* const defn_dat2[3750] = {
     "sexually attracted to members of the opposite sex.", // heterosexual
     "to sleep during winter.", // hibernate
     "to breathe spasmodically, and make a sound.", // hiccough
+    "awkwardly simple and provincial.", // hick
+    "stubbornly conservative and narrow-minded.", // hidebound
     "used of high or hilly country.", // highland
     "to move into the foreground to make more visible or prominent.", // highlight
     "to leave as fast as possible.", // hightail
@@ -1704,7 +1706,7 @@ static const char* const defn_dat2[3750] = {
     "a bar chart representing a frequency distribution.", // histogram
     "belonging to the past; of what is important or famous in the past.", // historic
     "to travel by getting free rides from motorists.", // hitchhike
-    "a silvery-white color.", // hoariness
+    "showing characteristics of age, especially having grey or white hair.", // hoary
     "to walk impeded by some physical limitation or injury.", // hobble
     "to rub elbows with.", // hobnob
     "to leave as a guarantee in return for money.", // hock
@@ -1715,19 +1717,19 @@ static const char* const defn_dat2[3750] = {
     "handwritten book or document.", // holograph
     "having a drab or dowdy quality; lacking stylishness or elegance.", // homeliness
     "the killing of a human being by another human being.", // homicide
-    "to break up the fat globules of.", // homogenize
-    "prejudiced against homosexual people.", // homophobic
-    "sexually attracted to members of your own sex.", // homosexual
+    "the quality of being similar or comparable in kind or nature.", // homogeneity
+    "prejudice against homosexual people and homosexuality.", // homophobia
     "to penetrate thoroughly and into every part.", // honeycomb
     "to make a loud noise.", // honk
     "to influence by slyness.", // hoodwink
     "parallel to or in the plane of the horizon or a base line.", // horizontal
     "the art of designing and making clocks.", // horology
     "exceedingly bad.", // horrid
+    "to whip with a whip intended for horses.", // horsewhip
     "a cry of praise or adoration.", // hosanna
     "a state of deep-seated ill-will.", // hostility
     "to train to live cleanly in a house.", // housebreak
-    "a married man; a woman's partner in marriage.", // hubby
+    "to clean and tidy up the house.", // houseclean
     "disturbance usually in protest.", // hullabaloo
     "the act of making more human.", // humanization
     "containing or characterized by a great deal of water vapor.", // humid
@@ -1741,13 +1743,11 @@ static const char* const defn_dat2[3750] = {
     "division of a word especially at the end of a line on a page.", // hyphenation
     "a state that resembles sleep but that is induced by suggestion.", // hypnosis
     "the act of inducing hypnosis.", // hypnotism
-    "to construe as a real existence, of a conceptual entity.", // hypostatize
     "based primarily on surmise rather than adequate evidence.", // hypothetical
     "a beginning that relaxes a tense or formal atmosphere.", // icebreaker
     "coldness due to a cold environment.", // iciness
     "a portrayal of something as ideal.", // idealization
     "a symbol that establishes the identity of the one bearing it.", // identifier
-    "concerned with or suggestive of ideas.", // ideological
     "peculiar to the individual.", // idiosyncratic
     "religious zeal; the willingness to serve God.", // idolatry
     "to love unquestioningly and uncritically or to excess.", // idolize
@@ -1808,7 +1808,7 @@ static const char* const defn_dat2[3750] = {
     "expressing earnest entreaty.", // importunate
     "incapability of existing or occurring.", // impossibility
     "a person who makes deceitful pretenses.", // impostor
-    "the quality of lacking strength or power; being weak and feeble.", // impotence
+    "lacking power or ability.", // impotent
     "to take temporary possession of as a security, by legal authority.", // impound
     "to make poor.", // impoverish
     "the act of calling down a curse that invokes evil.", // imprecation
@@ -1836,15 +1836,15 @@ static const char* const defn_dat2[3750] = {
     "existing as an essential constituent or characteristic.", // inbuilt
     "emitting light as a result of being heated.", // incandescent
     "lack of potential for development.", // incapability
-    "lack of intellectual power.", // incapacity
+    "to make unable to perform a certain action.", // incapacitate
     "to lock up or confine, in or as in a jail.", // incarcerate
     "possessing or existing in bodily form.", // incarnate
     "a positive motivational influence.", // incentive
     "an event that is a beginning.", // inception
     "uninterrupted in time and indefinitely long continuing.", // incessant
-    "only partly in existence; imperfectly formed.", // inchoate
     "the relative frequency of occurrence of something.", // incidence
     "the act of burning something completely; reducing it to ashes.", // incineration
+    "only partly in existence; imperfectly formed.", // incipient
     "suitable for cutting or piercing.", // incisive
     "deliberate discourtesy.", // incivility
     "weather unsuitable for outdoor activities.", // inclemency
@@ -1878,13 +1878,13 @@ static const char* const defn_dat2[3750] = {
     "to secure against future loss, damage, or liability.", // indemnify
     "a concave cut into a surface or edge.", // indentation
     "the quality of being vague and poorly defined.", // indeterminacy
+    "liable to be accused, or cause for such liability.", // indictable
     "originating where it is found.", // indigenous
     "angered at something unjust or wrong.", // indignant
     "an affront to one's dignity or self-esteem.", // indignity
-    "deceitful action that is not straightforward.", // indirection
+    "having the characteristic of lacking a true course toward a goal.", // indirectness
     "the trait of being injudicious.", // indiscretion
     "a slight illness.", // indisposition
-    "incapable of being dissolved.", // indissoluble
     "to make personal or more personal.", // individualize
     "to teach doctrines to; to teach uncritically.", // indoctrinate
     "disinclined to work or exertion.", // indolent
@@ -1899,9 +1899,9 @@ static const char* const defn_dat2[3750] = {
     "not suitable for food.", // inedible
     "not producing an intended effect.", // ineffective
     "the quality of lacking refinement and good taste.", // inelegance
-    "impossible to avoid or evade.", // ineluctable
     "unskillfulness resulting from a lack of training.", // ineptitude
     "lack of equality.", // inequality
+    "injustice by virtue of not conforming with rules or standards.", // inequity
     "incapable of being avoided or prevented.", // inevitable
     "indicating a lack of maturity.", // infantile
     "marked by foolish or unreasoning fondness.", // infatuated
@@ -1932,16 +1932,17 @@ static const char* const defn_dat2[3750] = {
     "a formal entry into an organization or position or office.", // initiation
     "harmful to living things.", // injurious
     "the quality or state of the achromatic color of least lightness.", // inkiness
+    "being deepest within the self.", // innermost
     "the state of being unsullied by sin or moral wrong.", // innocence
     "not injurious to physical or mental health.", // innocuous
     "ahead of the times.", // innovative
     "an indirect implication.", // innuendo
     "to introduce an idea or attitude into the mind of.", // inoculate
     "beyond normal limits.", // inordinate
+    "a patient who is residing in the hospital where he is being treated.", // inpatient
     "impossible to satisfy.", // insatiable
     "letters inscribed on something.", // inscription
-    "devoid of feeling and consciousness and animation.", // insensate
-    "beguiling but harmful.", // insidious
+    "devoid of feeling and consciousness and animation.", // insentient
     "a badge worn to show official position.", // insignia
     "to introduce or insert in a subtle manner.", // insinuate
     "lacking taste or flavor or tang.", // insipid
@@ -1979,7 +1980,6 @@ static const char* const defn_dat2[3750] = {
     "an indirect suggestion.", // intimation
     "to make timid or fearful.", // intimidate
     "to fill with high spirits; to fill with optimism.", // intoxicate
-    "the trait of being hard to influence or control.", // intractability
     "invulnerable to fear or intimidation.", // intrepid
     // 29: intricate - kudos
     "having many complexly arranged elements; elaborate.", // intricate
@@ -1994,6 +1994,7 @@ static const char* const defn_dat2[3750] = {
     "having incalculable monetary, intellectual, or spiritual worth.", // invaluable
     "the act of invading.", // invasion
     "to influence or urge by gentle urging, caressing, or flattering.", // inveigle
+    "marked by independence and creativity in thought or action.", // inventive
     "reversed in order or nature or effect.", // inverse
     "the ceremony of installing a new monarch.", // investiture
     "quality of being active or spirited or alive and vigorous.", // invigoration
@@ -2004,12 +2005,12 @@ static const char* const defn_dat2[3750] = {
     "having a play of lustrous rainbow colors.", // iridescent
     "humorously sarcastic or mocking.", // ironic
     "to give spiritual insight to; to in religion.", // irradiate
-    "insusceptible of reform.", // irredeemable
     "the lack of a relation of something to the matter at hand.", // irrelevance
     "impossible to repair, rectify, or amend.", // irreparable
     "free of guilt; not subject to blame.", // irreproachable
-    "a disrespectful act.", // irreverence
-    "to excite to an abnormal condition, or chafe or inflame.", // irritate
+    "showing lack of due respect or veneration.", // irreverent
+    "to supply with water, as with channels or ditches or streams.", // irrigate
+    "excessive sensitivity of an organ or body part.", // irritability
     "a sudden violent entrance; a bursting in.", // irruption
     "a state of separation between persons or groups.", // isolation
     "the act of providing an item for general use or for official purposes.", // issuance
@@ -2017,6 +2018,7 @@ static const char* const defn_dat2[3750] = {
     "an irritating cutaneous sensation that produces a desire to scratch.", // itchiness
     "the act of making a list of items.", // itemization
     "to say, state, or perform again.", // iterate
+    "traveling from place to place to work.", // itinerant
     "a gay festivity.", // jamboree
     "to make a sound typical of metallic objects.", // jangle
     "to distort adversely.", // jaundice
@@ -2035,9 +2037,8 @@ static const char* const defn_dat2[3750] = {
     "to come into rough contact with while moving.", // jostle
     "to move up and down repeatedly.", // jounce
     "full of or showing high-spirited merriment.", // jovial
-    "the emotion of great happiness.", // joyfulness
-    "not experiencing or inspiring joy.", // joyless
-    "full of or characterized by joy.", // joyous
+    "full of or producing joy.", // joyful
+    "the emotion of great happiness.", // joyousness
     "joyful and proud especially because of triumph or success.", // jubilant
     "a massive inexorable force that seems to crush everything in its way.", // juggernaut
     "of great mass; huge and bulky.", // jumbo
@@ -2052,7 +2053,6 @@ static const char* const defn_dat2[3750] = {
     "to catch fire.", // kindle
     "playful like a lively kitten.", // kittenish
     "lack of honesty; acts of lying or cheating or stealing.", // knavery
-    "marked by skill in deception.", // knavish
     "to ring as in announcing death.", // knell
     "making great mental demands; hard to comprehend or solve or believe.", // knotty
     "to bend the knees and bow in a servile manner.", // kowtow
@@ -2067,19 +2067,16 @@ static const char* const defn_dat2[3750] = {
     "a game invented by American Indians.", // lacrosse
     "to give suck to.", // lactate
     "to remove with or as if with a ladle.", // lade
-    "someone who takes more time than necessary; someone who lags behind.", // laggard
     "to be about.", // lallygag
     "to beat with a cane.", // lambast
     "softly bright or radiant.", // lambent
     "pathetically lacking in force or effectiveness.", // lame
     "to press or beat into thin sheets.", // laminate
     "to ridicule with satire.", // lampoon
-    "surrounded entirely or almost entirely by land.", // landlocked
     "to lose vigor, health, or flesh, as through grief.", // languish
     "lacking spirit or liveliness.", // languorous
     "a tall and thin physique.", // lankiness
     "having a disposition to steal.", // larcenous
-    "very slow in tempo and broad in manner.", // largo
     "driven by lust; preoccupied with or exhibiting lustful desires.", // lascivious
     "a state of comatose torpor.", // lassitude
     "potentially existing but not presently evident or realized.", // latent
@@ -2092,21 +2089,23 @@ static const char* const defn_dat2[3750] = {
     "inactivity resulting from a dislike of work.", // laziness
     "to permeate or penetrate gradually.", // leach
     "darkened with overcast.", // leaden
+    "to let for money.", // lease
     "to look suggestively or obliquely.", // leer
+    "the direction in which the wind is blowing.", // leeward
     "farthest to the left.", // leftmost
     "a style that uses the abstruse technical vocabulary of the law.", // legalese
     "the act of making lawful.", // legalization
     "an illusory feat; considered magical by naive observers.", // legerdemain
     "distinctness that makes perception easy.", // legibility
     "to make legal.", // legitimize
-    "to make longer.", // lengthen
+    "running or extending in the direction of the length of a thing.", // lengthwise
     "a disposition to yield to the wishes of someone.", // leniency
     "a female homosexual.", // lesbian
     "any localized abnormal structural change in a bodily part.", // lesion
     "to decrease in size, extent, or range.", // lessen
     "deficient in alertness or activity.", // lethargic
     "informal terms for money.", // lettuce
-    "movement upward in virtue of lightness.", // levitation
+    "feeling an inappropriate lack of seriousness.", // levity
     "to impose and collect.", // levy
     "the act of writing dictionaries.", // lexicography
     "the state of being legally obliged and responsible.", // liability
@@ -2129,6 +2128,7 @@ static const char* const defn_dat2[3750] = {
     "the act of exterminating.", // liquidation
     "to get rid of all one's merchandise.", // liquidize
     "moving and bending with ease.", // lissome
+    "lacking zest or vivacity.", // listless
     "the ability to read and write.", // literacy
     "a legal proceeding in a court.", // litigation
     "general activity and motion.", // liveliness
@@ -2143,7 +2143,9 @@ static const char* const defn_dat2[3750] = {
     "to be about.", // lollygag
     "being the only one; single and isolated from others.", // lonesome
     "duration of service.", // longevity
-    "running lengthwise.", // longitudinal
+    "having words written out in full by hand.", // longhand
+    "somewhat long.", // longish
+    "of long duration.", // longtime
     "to come into view indistinctly, often threateningly.", // loom
     "to make less severe or strict.", // loosen
     "to run easily.", // lope
@@ -2152,19 +2154,19 @@ static const char* const defn_dat2[3750] = {
     "the magnitude of sound.", // loudness
     "to sit or recline comfortably.", // lounge
     "the state of being humble and unimportant.", // lowliness
+    "a position of inferior status.", // lowness
     "to apply a lubricant to.", // lube
     "free from obscurity and easy to understand.", // lucidity
     "an auspicious state resulting from favorable outcomes.", // luckiness
-    "producing a sizeable profit.", // lucrative
     "to add details, as to an account or idea.", // lucubrate
     "broadly or extravagantly humorous; resembling farce.", // ludicrous
     "excessively mournful.", // lugubrious
-    "moderately warm.", // lukewarm
     "a quiet song intended to lull a child to sleep.", // lullaby
-    "emitting light not caused by heat.", // luminescent
     "softly bright or radiant.", // luminous
+    "mentally sluggish.", // lumpish
     "to make a thrusting forward movement.", // lunge
     "to provoke someone to do something through promises or persuasion.", // lure
+    "produced or growing in extreme abundance.", // lush
     "the property of being strong and healthy in constitution.", // lustiness
     "to move out of position.", // luxate
     "marked by complexity and richness of detail.", // luxuriant
@@ -2195,14 +2197,12 @@ static const char* const defn_dat2[3750] = {
     "having an unpleasant smell.", // malodorous
     "professional wrongdoing that results in injury or damage.", // malpractice
     "to treat badly.", // maltreat
-    "a diagnostic procedure to detect breast tumors by the use of X rays.", // mammography
     "required by rule.", // mandatory
     "to injure badly by beating.", // mangle
     "to handle roughly.", // manhandle
     "to trim carefully and neatly.", // manicure
     "a public declaration of intentions.", // manifesto
     "skillful in influencing or controlling others to your own advantage.", // manipulative
-    "resembling or imitative of or suggestive of a man rather than a woman.", // mannish
     "to put together out of artificial or natural components or parts.", // manufacture
     "to free from slavery or servitude.", // manumit
     "any long and arduous undertaking.", // marathon
@@ -2211,22 +2211,21 @@ static const char* const defn_dat2[3750] = {
     "befitting a warrior.", // martial
     // 32: martinet - miscellany
     "someone who demands exact conformity to rules and forms.", // martinet
-    "extraordinarily good or great; used especially as intensifiers.", // marvelous
-    "the properties characteristic of the male sex.", // masculinity
+    "to be amazed at.", // marvel
+    "of grammatical gender.", // masculine
+    "to compress with violence, out of natural shape or condition.", // mash
     "someone who obtains pleasure from receiving punishment.", // masochist
     "to pretend to be someone or something that you are not.", // masquerade
     "imposing in size or bulk or solidity.", // massive
     "to plan and direct.", // mastermind
     "to grind and knead.", // masticate
-    "characteristic of a mother.", // maternal
-    "relating to or having ability to think in or work with numbers.", // mathematical
     "admission to a group.", // matriculation
     "the state of being a married couple voluntarily joined for life.", // matrimony
     "not reflecting light; not glossy.", // matt
     "to injure badly by beating.", // maul
     "of a pale to moderate greyish violet color.", // mauve
     "someone who exhibits great independence in thought and action.", // maverick
-    "to make as big or large as possible.", // maximize
+    "the greatest or most complete or best possible.", // maximal
     "the position of mayor.", // mayoralty
     "deficient in amount or quality or extent.", // meager
     "to move or cause to move in a sinuous, spiral, or circular course.", // meander
@@ -2239,10 +2238,8 @@ static const char* const defn_dat2[3750] = {
     "a pathological egotist.", // megalomaniac
     "characterized by or causing or expressing sadness.", // melancholic
     "to announce for a score; to of cards in a card game.", // meld
-    "unhurried and relaxed.", // mellow
     "having a musical sound; especially a pleasing tune.", // melodious
     "a reminder of past events.", // memento
-    "a record of things worth remembering.", // memorabilia
     "a written proposal or reminder.", // memorandum
     "a recognition of meritorious service.", // memorial
     "the tendency to be untruthful.", // mendacity
@@ -2257,27 +2254,30 @@ static const char* const defn_dat2[3750] = {
     "a state of confusion and disorderliness.", // messiness
     "the science and technology of metals.", // metallurgy
     "a striking change in appearance or character or circumstances.", // metamorphosis
-    "without material form or substance.", // metaphysical
+    "the philosophical study of being and knowing.", // metaphysics
     "to spread throughout the body.", // metastasize
     "the system of methods followed in a particular discipline.", // methodology
     "marked by precise accordance with details.", // meticulous
-    "to compose in poetic meter.", // metrify
-    "the courage to carry on.", // mettle
+    "having a proud and unbroken spirit.", // mettlesome
     "to make a cat-like sound.", // miaow
+    "being in the exact middle.", // midmost
     "equally distant from the extremes.", // midway
     "to cause to be annoyed.", // miff
     "physical strength.", // mightiness
     "a severe recurring vascular headache.", // migraine
     "the movement of persons from one country or locality to another.", // migration
+    "used of animals that move seasonally.", // migratory
     "disposed to warfare or hard-line policies.", // militant
     "position 1,000,000 in a countable series of things.", // millionth
     "to imitate, especially for satirical effect.", // mime
     "to make less severe or harsh.", // mince
+    "the trait of staying aware of your responsibilities.", // mindfulness
     "to design or construct on a smaller scale.", // miniaturize
     "very small.", // miniscule
     "assistance in time of difficulty.", // ministration
-    "on the negative side or lower end of a scale.", // minus
+    "being or relating to the smaller in number of two parts.", // minority
     "something illusory and unattainable.", // mirage
+    "full of or showing high-spirited merriment.", // mirthful
     "believing the worst of human nature and motives.", // misanthropic
     "to interpret in the wrong way.", // misapprehend
     "to behave badly.", // misbehave
@@ -2307,7 +2307,6 @@ static const char* const defn_dat2[3750] = {
     "the act of making something different.", // modification
     "to make humid.", // moisturize
     "the quality of smelling or tasting old or stale or mouldy.", // moldiness
-    "relating to simple or elementary organization.", // molecular
     "to cause to be more favorably inclined; to gain the good will of.", // mollify
     "to treat with excessive indulgence.", // mollycoddle
     "lasting for a markedly brief time.", // momentary
@@ -2343,8 +2342,9 @@ static const char* const defn_dat2[3750] = {
     "a state of warm humidity.", // mugginess
     "unreasonably rigid in the face of argument or entreaty or attack.", // mulish
     "having many aspects.", // multifarious
+    "using or knowing more than one language.", // multilingual
     "transmission that combine media of communication.", // multimedia
-    "many and varied; having many features or forms.", // multiplex
+    "having multiple uses.", // multipurpose
     "to talk indistinctly; to usually in a low voice.", // mumble
     "to preserve while making lifeless.", // mummify
     "found in the ordinary course of events.", // mundane
@@ -2382,32 +2382,33 @@ static const char* const defn_dat2[3750] = {
     "a newly invented word or phrase.", // neologism
     "favoritism shown to relatives or close friends by those in power.", // nepotism
     "easily agitated.", // nervous
+    "farthest down.", // nethermost
     "to cause annoyance in; to disturb, especially by minor irritations.", // nettle
+    "to make ineffective by counterbalancing the effect of.", // neutralize
     "to bite off very small pieces.", // nibble
     "to cut slightly, with a razor.", // nick
     "to briefly shut the eyes.", // nictate
+    "a daughter of your brother or sister.", // niece
     "extreme stinginess.", // niggardliness
     "not far distant in time or space or degree or circumstances.", // nigh
     "to make or become black.", // nigrify
     "the ordinal number of ninety in counting order.", // ninetieth
     "to be overly critical; to criticize minor details.", // nitpick
-    "to deprive of by deceit.", // nobble
     "making no sound.", // noiseless
     "the auditory effect characterized by loud and constant noise.", // noisiness
     "a system of words used to name things in a particular discipline.", // nomenclature
     "the act of officially naming a candidate.", // nomination
-    "being from 90 to 99 years old.", // nonagenarian
     "the trait of remaining calm and seeming not to care.", // nonchalance
     "used of civilians in time of war.", // noncombatant
     "the failure to obey.", // noncompliance
     "lacking distinct or individual characteristics.", // nondescript
     "the state of not existing.", // nonentity
-    "without fat or fat solids.", // nonfat
+    "not having existence or being or actuality.", // nonexistent
     "to be a mystery or bewildering to.", // nonplus
     "incongruous; inviting ridicule.", // nonsensical
     "the imposition of standards or regulations.", // normalization
     "coming from the northeast.", // northeasterly
-    "situated in or oriented toward the north.", // northerly
+    "situated farthest north.", // northernmost
     "moving toward the north.", // northward
     "situated in or oriented toward the northwest.", // northwestern
     "to eat a snack; to eat lightly.", // nosh
@@ -2427,7 +2428,6 @@ static const char* const defn_dat2[3750] = {
     "to help develop, help grow.", // nurture
     "to move or arrange oneself in a comfortable and cozy position.", // nuzzle
     "abnormally intense sexual desire in women.", // nymphomania
-    "resoluteness by virtue of being unyielding and inflexible.", // obduracy
     "the act of obeying.", // obeisance
     "excessively fat.", // obese
     "to make obscure or unclear.", // obfuscate
@@ -2441,7 +2441,7 @@ static const char* const defn_dat2[3750] = {
     "a policy of opposition to enlightenment or the spread of knowledge.", // obscurantism
     "the quality of being unclear or abstruse and hard to understand.", // obscurity
     "a formal event performed on a special occasion.", // observance
-    "becoming obsolete.", // obsolescent
+    "the process of becoming obsolete.", // obsolescence
     "tenaciously unwilling or marked by tenacious unwillingness to yield.", // obstinate
     "noisily and stubbornly defiant.", // obstreperous
     "preventing movement.", // obstructive
@@ -2453,7 +2453,6 @@ static const char* const defn_dat2[3750] = {
     "the act of occupying or taking possession of a building.", // occupancy
     "a scientist who studies physical and biological aspects of the seas.", // oceanographer
     "a moderate yellow-orange to orange color.", // ocher
-    "an eight-sided polygon.", // octagon
     "eight performers or singers who perform together.", // octette
     "being from 80 to 89 years old.", // octogenarian
     "unequivocally detestable.", // odious
@@ -2474,9 +2473,10 @@ static const char* const defn_dat2[3750] = {
     "having unlimited power.", // omnipotent
     "being present everywhere at once.", // omnipresent
     "infinitely wise.", // omniscient
-    "feeding on both plants and animals.", // omnivorous
+    "a person who eats all kinds of foods.", // omnivore
     "moving toward one.", // oncoming
     "not easily borne; wearing.", // onerous
+    "belonging to some prior time.", // onetime
     "currently happening.", // ongoing
     "someone who looks on.", // onlooker
     "using words that imitate the sound they denote.", // onomatopoeia
@@ -2503,10 +2503,10 @@ static const char* const defn_dat2[3750] = {
     "an authoritative rule.", // ordinance
     "the status of being ordained to a sacred office.", // ordination
     "used of frenzied sexual activity.", // orgiastic
-    "an integrated set of attitudes and beliefs.", // orientation
+    "denoting or characteristic of countries of Asia.", // oriental
     "an event that is a beginning.", // origination
     "marked by elaborate rhetoric and elaborated with decorative details.", // ornate
-    "a child who has lost both parents.", // orphan
+    "a belief or orientation agreeing with conventional standards.", // orthodoxy
     "not pertinent to the matter under consideration.", // orthogonal
     "a specialist in correcting deformities of the skeletal system.", // orthopaedist
     "to be undecided about something.", // oscillate
@@ -2531,24 +2531,26 @@ static const char* const defn_dat2[3750] = {
     "enthusiastic recognition.", // ovation
     "excessively abundant.", // overabundant
     "anxious or nervous to an excessive degree.", // overanxious
-    "to bear too much.", // overbear
     "to rip off; to ask an unreasonable price.", // overcharge
     "marked by excessive confidence.", // overconfident
-    "to draw more money from than is available.", // overdraw
+    "exceeding demand.", // overfull
     "very generous.", // overgenerous
     "traveling or passing over land.", // overland
-    "to pay too much.", // overpay
+    "very great in quantity; overabundant.", // overmuch
+    "to exaggerate one's acting.", // overplay
+    "to cause to have too great a population.", // overpopulate
     "to make too high an estimate of.", // overrate
+    "too ripe and beginning to turn soft.", // overripe
     "to shoot beyond or over.", // overshoot
     "to simplify to an excessive degree.", // oversimplify
     "to enlarge beyond bounds or the truth.", // overstate
     "to overcome, as with emotions or perceptual stimuli.", // overwhelm
-    "rounded like an egg.", // ovoid
     "to produce and discharge eggs.", // ovulate
     "conjoining contradictory terms.", // oxymoron
     "the doctrine that all violence is unjustifiable.", // pacifism
     "a rich and spectacular ceremony.", // pageantry
     "the system of numbering pages.", // pagination
+    "requiring little hard work or exertion.", // painless
     "characterized by extreme care and great effort.", // painstaking
     "to speak rapidly and incessantly.", // palaver
     "a word or phrase that reads the same backward as forward.", // palindrome
@@ -2568,10 +2570,9 @@ static const char* const defn_dat2[3750] = {
     "an ideal instance; a perfect embodiment of a concept.", // paragon
     "a person with specialized training who assists lawyers.", // paralegal
     "loss of the ability to move a body part.", // paralysis
-    "seemingly outside normal sensory channels.", // paranormal
     "rewording for the purpose of clarification.", // paraphrase
     "paralysis of the lower half of the body.", // paraplegia
-    "qualifying or explaining; placed or as if placed in parentheses.", // parenthetic
+    "qualifying or explaining; placed or as if placed in parentheses.", // parenthetical
     "a member of a parish.", // parishioner
     "to discuss, as between enemies.", // parley
     "narrowly restricted in outlook or scope.", // parochial
@@ -2583,9 +2584,8 @@ static const char* const defn_dat2[3750] = {
     "a fervent and even militant proponent of something.", // partisan
     "the process of giving birth.", // parturition
     "the trait of remaining inactive; a lack of initiative.", // passivity
-    "lacking in body or vigor.", // pastel
+    "to heat food in order to kill harmful microorganisms.", // pasteurize
     "unevenness in quality or performance.", // patchiness
-    "benevolent but sometimes intrusive.", // paternalistic
     "the state of being a father.", // paternity
     "any deviation from a healthy or normal condition.", // pathology
     "a fine coating of oxide on the surface of a metal.", // patina
@@ -2593,15 +2593,13 @@ static const char* const defn_dat2[3750] = {
     "a characteristic language of a particular group.", // patois
     "title for the heads of the Eastern Orthodox Churches.", // patriarch
     "befitting a person of noble origin.", // patrician
-    "based on or tracing descent through the male line.", // patrilineal
     "inherited or inheritable by established rules of descent.", // patrimonial
     "to assume sponsorship of.", // patronize
     "an insufficient quantity or number.", // paucity
     "having a large belly.", // paunchy
     "to reduce to beggary.", // pauperize
-    "liable to sin.", // peccant
+    "a petty misdeed.", // peccadillo
     "to hit lightly with a picking motion.", // peck
-    "like a comb.", // pectinate
     "to appropriate fraudulently to one's own use.", // peculate
     "beyond or deviating from the usual or expected.", // peculiar
     "an ostentatious and inappropriate display of learning.", // pedantry
@@ -2614,6 +2612,7 @@ static const char* const defn_dat2[3750] = {
     "expressing disapproval.", // pejorative
     "transmitting light; able to be seen through with clarity.", // pellucid
     "to cast, hurl, or throw repeatedly with some missile.", // pelt
+    "awaiting conclusion or confirmation.", // pending
     "to pass into or through, often by overcoming resistance.", // penetrate
     "remorse for your past conduct.", // penitence
     "beautiful handwriting.", // penmanship
@@ -2633,11 +2632,12 @@ static const char* const defn_dat2[3750] = {
     "traveling or wandering around.", // peregrination
     "not allowing contradiction or refusal.", // peremptory
     "to survive from season to season, of plants.", // perennate
-    "betrayal of a trust.", // perfidy
+    "tending to betray.", // perfidious
     "to make a hole into or between, as for ease of separation.", // perforate
     "hasty and without attention to detail; not thorough.", // perfunctory
     "periapsis in Earth orbit.", // perigee
     "periapsis in solar orbit.", // perihelion
+    "fraught with danger.", // perilous
     "on or near an edge or constituting an outer boundary; the outer area.", // peripheral
     "a style that involves indirect ways of expressing things.", // periphrasis
     "criminal offense of making false statements under oath.", // perjury
@@ -2761,10 +2761,9 @@ static const char* const defn_dat2[3750] = {
     "status established in order of importance or urgency.", // precedence
     "the quality of being fastidious or excessively refined.", // preciosity
     "to bring about abruptly.", // precipitate
-    "made impossible.", // preclusive
+    "to keep from happening or arising; to make impossible.", // preclude
     "intelligence achieved far ahead of normal developmental schedules.", // precocity
     "to conceive beforehand.", // preconceive
-    "to put into the required condition beforehand.", // precondition
     "to be earlier in time; to go back further.", // predate
     "one who precedes you in time.", // predecessor
     "to decree or determine beforehand.", // predestine
@@ -2804,6 +2803,7 @@ static const char* const defn_dat2[3750] = {
     "having incalculable monetary, intellectual, or spiritual worth.", // priceless
     "to cause a stinging or tingling sensation.", // prickle
     "the state of being first in importance.", // primacy
+    "belonging to an early stage of technical development.", // primitive
     "right of inheritance belongs exclusively to the eldest son.", // primogeniture
     "having existed from the beginning.", // primordial
     "a female member of a royal family other than the queen.", // princess
@@ -2825,7 +2825,7 @@ static const char* const defn_dat2[3750] = {
     "recklessly wasteful.", // profligate
     "produced or growing in extreme abundance.", // profuse
     "the immediate descendants of a person.", // progeny
-    "to make a prediction about; to tell in advance.", // prognosticate
+    "of or relating to prediction; having value for making predictions.", // prognostic
     "an integrated course of academic studies.", // programme
     "favoring or promoting reform.", // progressive
     "tending to discourage.", // prohibitive
@@ -2840,7 +2840,6 @@ static const char* const defn_dat2[3750] = {
     "to put a law into effect by formal declaration.", // promulgate
     "the manner in which someone utters a word.", // pronunciation
     "to read for errors.", // proofread
-    "preceding and preparing for something.", // propaedeutic
     "the spreading of something into new regions.", // propagation
     "an inclination to do something.", // propensity
     "to predict or reveal through, or as if through, divine inspiration.", // prophesy
@@ -2862,17 +2861,17 @@ static const char* const defn_dat2[3750] = {
     "a formal and solemn declaration of objection.", // protestation
     "a standard or typical example.", // prototype
     "to lengthen in time; to cause to be or last longer.", // protract
-    "thrusting outward.", // protrusive
+    "the act of projecting out from something.", // protrusion
     "curving outward.", // protuberant
     "where something originated or was nurtured in its early existence.", // provenance
     "widely known and spoken of.", // proverbial
     "careful in regard to your own interests.", // provident
     "characteristic of the provinces or their people.", // provincial
-    "a high-ranking university administrator.", // provost
+    "exciting sexual desire.", // provocative
     "to move about in or as if in a predatory manner.", // prowl
-    "very close in space or time.", // proximate
     "the property of being close together.", // proximity
     "careful and sensible; marked by sound judgment.", // prudent
+    "exaggeratedly proper.", // prudish
     "to cultivate, tend, and cut back the growth of.", // prune
     "feeling morbid sexual desire or a propensity to lewdness.", // prurience
     "affecting or influenced by the human mind.", // psychic
@@ -2891,6 +2890,7 @@ static const char* const defn_dat2[3750] = {
     "to make into a powder by breaking up or cause to become dust.", // pulverize
     "to strike, usually with the fist.", // pummel
     "to deliver forth.", // pump
+    "marked by precise accordance with details.", // punctilious
     "the quality or habit of adhering to an appointed time.", // punctuality
     "someone who has been admitted to membership in a scholarly field.", // pundit
     // 41: pungent - rebut
@@ -2898,14 +2898,15 @@ static const char* const defn_dat2[3750] = {
     "inflicting punishment.", // punitive
     "a stilted dramatic performance.", // puppetry
     "bred for many generations from member of a recognized breed or strain.", // purebred
-    "strongly laxative.", // purgative
-    "a temporary condition of torment or suffering.", // purgatory
+    "to oust politically.", // purge
     "the act of cleaning by getting rid of impurities.", // purification
     "to make off with belongings of others.", // purloin
     "of a color intermediate between red and blue.", // purplish
     "having meaning through having an aim.", // purposeful
     "to make a soft swishing sound.", // purr
     "a search for an alternative that meets cognitive criteria.", // pursuance
+    "containing pus.", // purulent
+    "someone who supplies provisions.", // purveyor
     "the range of interest or activity that can be anticipated.", // purview
     "offensive boldness and assertiveness.", // pushiness
     "lacking in courage and manly strength and resolution.", // pusillanimous
@@ -2937,13 +2938,12 @@ static const char* const defn_dat2[3750] = {
     "found in the ordinary course of events.", // quotidian
     "the ratio of two quantities to be divided.", // quotient
     "rabbis collectively.", // rabbinate
-    "affected with, suffering from, or characteristic of rickets.", // rachitic
     "a strong odor or taste property.", // raciness
     "the quality of being bright and sending out rays of light.", // radiance
     "to dispose of in a lottery.", // raffle
     "light teasing repartee.", // raillery
     "to provide with clothes or put clothes on.", // raiment
-    "to continue talking or writing in a desultory manner.", // ramble
+    "noisy and lacking in restraint or discipline.", // rambunctious
     "the act of branching out or dividing into branches.", // ramification
     "to act violently, recklessly, or destructively.", // rampage
     "smelling of fermentation or staleness.", // rancid
@@ -2981,6 +2981,7 @@ static const char* const defn_dat2[3750] = {
     "rescuing from error and returning to a rightful course.", // reclamation
     "to move the upper body backwards and down.", // recline
     "withdrawn from society; seeking solitude.", // reclusive
+    "easily perceived; easy to become aware of.", // recognizable
     "to make amends for; to pay compensation for.", // recompense
     "to make compatible with.", // reconcile
     "difficult to penetrate.", // recondite
@@ -2994,12 +2995,11 @@ static const char* const defn_dat2[3750] = {
     "lying down; in a position of comfort or rest.", // recumbent
     "to regain or make up for.", // recuperate
     "happening again.", // recurrence
-    "curved backward or inward.", // recurvate
     "capable of being used again.", // recyclable
+    "recoverable upon payment or fulfilling a condition.", // redeemable
     "to give a new or different definition to.", // redefine
     "the act of delivering from sin or saving from evil.", // redemption
     "a pleasingly sweet olfactory property.", // redolence
-    "characterized by or causing diminution or curtailment.", // reductive
     "more than is needed, desired, or required.", // redundant
     "to pass a rope through.", // reeve
     "referring or pointing to something.", // referential
@@ -3007,7 +3007,7 @@ static const char* const defn_dat2[3750] = {
     "deeply or seriously thoughtful.", // reflective
     "the restoration of a forest that had been reduced by fire or cutting.", // reforestation
     "to formulate or develop again, of an improved theory or hypothesis.", // reformulate
-    "capable of changing the direction.", // refractive
+    "the part of a song where a soloist is joined by a group of singers.", // refrain
     "causing cooling or freezing.", // refrigerant
     "radiating or as if radiating light.", // refulgent
     "the speech act of answering an attack on your assertions.", // refutation
@@ -3016,7 +3016,6 @@ static const char* const defn_dat2[3750] = {
     "the act of killing a king.", // regicide
     "the imposition of order or discipline.", // regimentation
     "an official written record of names or events or transactions.", // registry
-    "exercising power or authority.", // regnant
     "to pour or rush back.", // regurgitate
     "to help to readapt, as to a former state of health or good repute.", // rehabilitate
     "to pay back for some expense incurred.", // reimburse
@@ -3026,7 +3025,7 @@ static const char* const defn_dat2[3750] = {
     "the phenomenon of vitality and freshness being restored.", // rejuvenation
     "to deteriorate in health.", // relapse
     "to give in, as to influence or pressure.", // relent
-    "vigorous and enthusiastic enjoyment.", // relish
+    "unwillingness to do something contrary to your custom.", // reluctant
     "to have confidence or faith in.", // rely
     "to refer to another committee or authority or court for decision.", // remand
     "tending or intended to rectify or improve.", // remedial
@@ -3036,6 +3035,7 @@ static const char* const defn_dat2[3750] = {
     "to argue in protest or opposition.", // remonstrate
     "a feeling of deep regret.", // remorse
     "to make payment to; to compensate.", // remunerate
+    "rising again as to new life and vigor.", // renascent
     "a meeting planned at a certain time and place.", // rendezvous
     "an explanation of something that is not immediately obvious.", // rendition
     "someone who rebels and becomes an outlaw.", // renegade
@@ -3129,9 +3129,10 @@ static const char* const defn_dat2[3750] = {
     "to stir up so as to form ripples.", // ruffle
     "an irrecoverable state of devastation and destruction.", // ruination
     "causing injury or blight.", // ruinous
-    "deeply or seriously thoughtful.", // ruminative
+    "a calm, lengthy, intent consideration.", // rumination
     "to search haphazardly.", // rummage
     "to disturb the smoothness of.", // rumple
+    "characteristic of a fluid.", // runny
     "to separate or cause to separate abruptly.", // rupture
     "the condition of being coated or clogged with rust.", // rustiness
     "treated against rusting.", // rustproof
@@ -3141,10 +3142,10 @@ static const char* const defn_dat2[3750] = {
     "grossly irreverent toward what is held to be sacred.", // sacrilegious
     "must be kept sacred.", // sacrosanct
     "to make unhappy.", // sadden
+    "someone who obtains pleasure from inflicting pain or others.", // sadist
     "to make safe.", // safeguard
     "the quality of resembling a saint.", // saintliness
     "having a quality that thrusts itself into attention.", // salient
-    "containing or yielding salt.", // saliferous
     "the taste experience when common salt is taken into the mouth.", // salinity
     "language or humor that is down-to-earth.", // saltiness
     "an act of honor or courteous recognition.", // salutation
@@ -3155,14 +3156,14 @@ static const char* const defn_dat2[3750] = {
     "confidently optimistic and cheerful.", // sanguine
     "the state of being clean and conducive to health.", // sanitation
     "acutely insightful and wise.", // sapient
-    "full of flavor.", // saporous
     "witty language used to convey insults or scorn.", // sarcasm
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // satanic
     "to overeat or eat immodestly; to make a pig of oneself.", // satiate
     "the state of being satisfactorily full and unable to take on more.", // satiety
     "a humorist who uses ridicule and irony and sarcasm.", // satirist
     "the act of soaking thoroughly with a liquid.", // saturation
-    "inappropriate playfulness.", // sauciness
+    "showing a brooding ill humor.", // saturnine
+    "characterized by a lightly pert and exuberant quality.", // saucy
     "a careless leisurely gait.", // saunter
     "the property of being untamed and ferocious.", // savagery
     "to get the meaning of something.", // savvy
@@ -3180,20 +3181,19 @@ static const char* const defn_dat2[3750] = {
     "a fast movement.", // scherzo
     "to talk idly or casually and in a friendly way.", // schmooze
     "a book prepared for use in schools or colleges.", // schoolbook
-    "having brief brilliant points or flashes of light.", // scintillant
-    "showing frivolous or superficial interest; amateurish.", // sciolistic
+    "to give off.", // scintillate
     "to laugh at with contempt and derision.", // scoff
     "to form scallops in.", // scollop
-    "to run or move very quickly or hastily.", // scoot
-    "a wicked or evil person; someone who does evil deliberately.", // scoundrel
+    "to explore, often with the goal of finding something or somebody.", // scout
     "the roughness of a substance that causes abrasions.", // scratchiness
     "being very thin.", // scrawny
     "to utter a harsh abrupt scream.", // screech
     "to write down quickly without much attention to detail.", // scribble
     "to collect or look around for.", // scrounge
     "sparsely covered with stunted trees or vegetation and underbrush.", // scrubby
+    "shabby and untidy.", // scruffy
     "extremely pleasing to the sense of taste.", // scrumptious
-    "to hesitate on moral grounds.", // scruple
+    "having scruples; arising from a sense of right and wrong; principled.", // scrupulous
     "to look at critically or searchingly, or in minute detail.", // scrutinize
     "disorderly fighting.", // scuffle
     "a kitchen servant employed to do menial tasks.", // scullion
@@ -3656,6 +3656,7 @@ static const char* const defn_dat2[3750] = {
     // 51: unseemly - vilify
     "not in keeping with accepted standards of proper behaviour.", // unseemly
     "to disturb the composure of.", // unsettle
+    "to draw from a sheath or scabbard.", // unsheathe
     "unpleasant to look at.", // unsightly
     "to extricate from entanglement.", // unsnarl
     "not capable of being improved on.", // unsurpassed
@@ -3663,6 +3664,7 @@ static const char* const defn_dat2[3750] = {
     "to undo the ties of.", // untie
     "of an incalculable amount.", // untold
     "too sacred to be uttered.", // unutterable
+    "to remove the veil from.", // unveil
     "trouble in carrying or managing caused by bulk or shape.", // unwieldiness
     "to remove the outer cover or wrapping of.", // unwrap
     "to open the zipper of.", // unzip
@@ -3673,7 +3675,6 @@ static const char* const defn_dat2[3750] = {
     "uncontrollably noisy.", // uproarious
     "to make more industrial or city-like.", // urbanize
     "pressing importance requiring speedy action.", // urgency
-    "to whip with or as with nettles.", // urticate
     "capable of being put to use.", // usable
     "to take to their seats, as in theaters or auditoriums.", // usher
     "entry to another's property without right or permission.", // usurpation
@@ -3695,7 +3696,6 @@ static const char* const defn_dat2[3750] = {
     "to make something more diverse and varied.", // variegate
     "a British abbreviation of 'university'.", // varsity
     "the state of a serf.", // vassalage
-    "to predict or reveal through, or as if through, divine inspiration.", // vaticinate
     "to show off.", // vaunt
     "to lead a passive existence without using one's body or mind.", // vegetate
     "marked by extreme intensity of emotions or convictions.", // vehement
