@@ -174,8 +174,8 @@ def stable_hash(*parts):
     return int(h[:16], 16)
 
 
-def stable_shuffle(items, key):
-    return sorted(items, key=lambda x: stable_hash(key, str(x)))
+def stable_shuffle(items, key, name=str):
+    return sorted(items, key=lambda x: (stable_hash(key, name(x)), name(x)))
 
 
 # ---------------------------------------------------------------- inputs
@@ -958,7 +958,7 @@ class Generator:
             lo, hi = self.ranges[ri]
             if len(pick) < QUESTIONS:
                 fail("range %s - %s: only %d testable words" % (lo, hi, len(pick)))
-            order = stable_shuffle(pick, "order/" + lo)
+            order = stable_shuffle(pick, "order/" + lo, lambda e: e.word)
             if [e.word for e in order] == sorted(e.word for e in order):
                 order = order[1:] + order[:1]
             positions = stable_shuffle(
