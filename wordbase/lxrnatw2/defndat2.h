@@ -2592,7 +2592,7 @@ static const char* const defn_dat2[3750] = {
     // 37: patois - pessimism
     "a characteristic language of a particular group.", // patois
     "title for the heads of the Eastern Orthodox Churches.", // patriarch
-    "befitting a person of noble origin.", // patrician
+    "a person who murders their father.", // patricide
     "inherited or inheritable by established rules of descent.", // patrimonial
     "to assume sponsorship of.", // patronize
     "an insufficient quantity or number.", // paucity
@@ -2602,6 +2602,7 @@ static const char* const defn_dat2[3750] = {
     "to hit lightly with a picking motion.", // peck
     "to appropriate fraudulently to one's own use.", // peculate
     "beyond or deviating from the usual or expected.", // peculiar
+    "someone who educates young people.", // pedagog
     "an ostentatious and inappropriate display of learning.", // pedantry
     "to sell or offer for sale from place to place.", // peddle
     "lacking wit or imagination.", // pedestrian
@@ -2617,6 +2618,7 @@ static const char* const defn_dat2[3750] = {
     "remorse for your past conduct.", // penitence
     "beautiful handwriting.", // penmanship
     "the award given to the champion.", // pennant
+    "a person who studies the theory and practice of prison management.", // penologist
     "deeply or seriously thoughtful.", // pensive
     "a verse line having five metrical feet.", // pentameter
     "an athletic contest consisting of five different events.", // pentathlon
@@ -2635,8 +2637,6 @@ static const char* const defn_dat2[3750] = {
     "tending to betray.", // perfidious
     "to make a hole into or between, as for ease of separation.", // perforate
     "hasty and without attention to detail; not thorough.", // perfunctory
-    "periapsis in Earth orbit.", // perigee
-    "periapsis in solar orbit.", // perihelion
     "fraught with danger.", // perilous
     "on or near an edge or constituting an outer boundary; the outer area.", // peripheral
     "a style that involves indirect ways of expressing things.", // periphrasis
@@ -2693,20 +2693,21 @@ static const char* const defn_dat2[3750] = {
     "obstinate and stupid.", // pigheaded
     "to make off with belongings of others.", // pilfer
     "to expose to ridicule or public scorn.", // pillory
+    "of a light shade of red.", // pinkish
     "a card game played with a pack of forty-eight cards.", // pinochle
     "to open up an area or prepare a way.", // pioneer
     "having an agreeably pungent taste.", // piquant
     "inspiring mixed contempt and pity.", // pitiful
     "an inadequate payment.", // pittance
     "the activeness of an energetic personality.", // pizzazz
-    "to be plucked with the finger.", // pizzicato
     "free from disturbance by heavy waves.", // placid
     "expressing sorrow.", // plaintive
-    "involving two dimensions.", // planar
+    "loud and resounding.", // plangent
     "a trite or obvious remark.", // platitude
     "enthusiastic approval.", // plaudit
     "apparent validity.", // plausibility
     "to perform on a stage or theater.", // playact
+    "full of fun and high spirits.", // playful
     "an agreeable or amusing remark.", // pleasantry
     "of or associated with the great masses of people.", // plebeian
     "to promise solemnly and formally.", // pledge
@@ -2722,7 +2723,6 @@ static const char* const defn_dat2[3750] = {
     "to hunt illegally.", // poach
     "a state of deeply felt distress or sorrow.", // poignancy
     "serving no useful purpose; having no excuse for being.", // pointless
-    "not safe to eat.", // poisonous
     "the condition of having or giving polarity.", // polarization
     "a writer who argues in opposition to others.", // polemic
     "courtesy towards women.", // politesse
@@ -2746,7 +2746,7 @@ static const char* const defn_dat2[3750] = {
     "of or relating to studies beyond a bachelor's degree.", // postgraduate
     "occurring or coming into existence after a person's death.", // posthumous
     "a voluntary played at the end of a religious service.", // postlude
-    "occurring immediately after birth.", // postpartum
+    "occurring immediately after birth.", // postnatal
     "belonging to the period after a war.", // postwar
     "having a large belly.", // potbellied
     "the power or right to give orders or make decisions.", // potency
@@ -2798,7 +2798,7 @@ static const char* const defn_dat2[3750] = {
     "a term formerly used to refer to the simple past tense.", // preterite
     "surpassing the ordinary or normal.", // preternatural
     "the quality of being appealing in a delicate or graceful way.", // prettiness
-    "a person who has lied or who lies repeatedly.", // prevaricator
+    "a statement that deviates from or perverts the truth.", // prevarication
     "existing or belonging to a time before a war.", // prewar
     "having incalculable monetary, intellectual, or spiritual worth.", // priceless
     "to cause a stinging or tingling sensation.", // prickle
@@ -2847,7 +2847,7 @@ static const char* const defn_dat2[3750] = {
     "intended to reconcile or appease.", // propitiatory
     "a person who pleads for a cause or propounds an idea.", // proponent
     "correct or appropriate behavior.", // propriety
-    "a propelling force.", // propulsion
+    "tending to or capable of propelling.", // propulsive
     "not fanciful or imaginative.", // prosaic
     "to command against.", // proscribe
     "to bring a criminal action against.", // prosecute
@@ -2857,7 +2857,7 @@ static const char* const defn_dat2[3750] = {
     "in fortunate circumstances financially; moderately rich.", // prosperous
     "an abrupt failure of function or complete physical exhaustion.", // prostration
     "the principal character in a work of fiction.", // protagonist
-    "showing care.", // protective
+    "a person who cares for persons or property.", // protector
     "a formal and solemn declaration of objection.", // protestation
     "a standard or typical example.", // prototype
     "to lengthen in time; to cause to be or last longer.", // protract
@@ -2917,7 +2917,7 @@ static const char* const defn_dat2[3750] = {
     "an uncontrollable desire to set fire to things.", // pyromania
     "having four sides.", // quadrilateral
     "paralysis of both arms and both legs.", // quadriplegia
-    "having four units or components.", // quadruplicate
+    "having four feet.", // quadruped
     "to swallow hurriedly or greedily or in one draught.", // quaff
     "strange in an interesting or pleasing way.", // quaint
     "involving distinctions based on qualities.", // qualitative
@@ -3006,7 +3006,6 @@ static const char* const defn_dat2[3750] = {
     "to fit out again.", // refit
     "deeply or seriously thoughtful.", // reflective
     "the restoration of a forest that had been reduced by fire or cutting.", // reforestation
-    "to formulate or develop again, of an improved theory or hypothesis.", // reformulate
     "the part of a song where a soloist is joined by a group of singers.", // refrain
     "causing cooling or freezing.", // refrigerant
     "radiating or as if radiating light.", // refulgent
@@ -3025,6 +3024,7 @@ static const char* const defn_dat2[3750] = {
     "the phenomenon of vitality and freshness being restored.", // rejuvenation
     "to deteriorate in health.", // relapse
     "to give in, as to influence or pressure.", // relent
+    "to part with a possession or right.", // relinquish
     "unwillingness to do something contrary to your custom.", // reluctant
     "to have confidence or faith in.", // rely
     "to refer to another committee or authority or court for decision.", // remand
@@ -3148,6 +3148,7 @@ static const char* const defn_dat2[3750] = {
     "having a quality that thrusts itself into attention.", // salient
     "the taste experience when common salt is taken into the mouth.", // salinity
     "language or humor that is down-to-earth.", // saltiness
+    "promoting health; healthful.", // salubrious
     "an act of honor or courteous recognition.", // salutation
     "capable of being saved from ruin.", // salvageable
     "the quality of being alike.", // sameness
@@ -3190,7 +3191,6 @@ static const char* const defn_dat2[3750] = {
     "to utter a harsh abrupt scream.", // screech
     "to write down quickly without much attention to detail.", // scribble
     "to collect or look around for.", // scrounge
-    "sparsely covered with stunted trees or vegetation and underbrush.", // scrubby
     "shabby and untidy.", // scruffy
     "extremely pleasing to the sense of taste.", // scrumptious
     "having scruples; arising from a sense of right and wrong; principled.", // scrupulous
@@ -3201,8 +3201,8 @@ static const char* const defn_dat2[3750] = {
     "expressing offensive reproach.", // scurrilous
     "to move about or proceed hurriedly.", // scuttle
     "the work of a sailor.", // seafaring
+    "experiencing motion sickness.", // seasick
     "the quality of being secluded from the presence or view of others.", // seclusion
-    "characterized by dignity and propriety.", // sedate
     "enticing someone astray from right behavior.", // seduction
     "marked by care and persistent effort.", // sedulous
     "a sense of propriety and consideration for others.", // seemliness
@@ -3211,6 +3211,7 @@ static const char* const defn_dat2[3750] = {
     "an erroneous mental representation.", // semblance
     "partially automatic.", // semiautomatic
     "any meeting for an exchange of ideas.", // seminar
+    "confined to a small number of hospital patients.", // semiprivate
     "mentally or physically infirm with age.", // senile
     "the state of being sensitive.", // sensitization
     "marked by the appetites and passions of the body.", // sensual
@@ -3224,7 +3225,6 @@ static const char* const defn_dat2[3750] = {
     "pressed together.", // serried
     "abject or cringing submissiveness.", // servility
     "coming next after the sixteenth in position.", // seventeenth
-    "the ordinal number of seventy in counting order.", // seventieth
     "a personal or social separation.", // severance
     "being from 60 to 69 years old.", // sexagenarian
     "the arousal of feelings of sexual desire.", // sexiness
@@ -3280,7 +3280,7 @@ static const char* const defn_dat2[3750] = {
     "the wetness of ground that is covered or soaked with water.", // sloppiness
     "to assume a drooping posture or carriage.", // slouch
     "moving slowly.", // sluggish
-    "quiet and tranquil.", // slumberous
+    "quiet and tranquil.", // slumbrous
     "to have strong suppressed feelings.", // smoulder
     "to get hold of or seize quickly and easily.", // snaffle
     "to make off with belongings of others.", // snarf
@@ -3314,13 +3314,13 @@ static const char* const defn_dat2[3750] = {
     "an emotion of great sadness associated with loss or bereavement.", // sorrow
     "given to or marked by the consumption of alcohol.", // sottish
     "to make a murmuring sound.", // sough
-    "situated in or oriented toward the south.", // southerly
     "government free from external control.", // sovereignty
     "very large in expanse or scope.", // spacious
     "not dense.", // sparse
     "a detailed description of design criteria for a piece of work.", // specification
     "plausible but false.", // specious
     "to produce a mottled effect.", // speckle
+    "resembling or characteristic of a phantom.", // spectral
     "the property of being seasoned with spice and so highly flavored.", // spiciness
     "to speak at great length.", // spiel
     "long and lean.", // spindly
@@ -3338,13 +3338,13 @@ static const char* const defn_dat2[3750] = {
     "to spend thoughtlessly; to throw away.", // squander
     "to make stable and keep from fluctuating or put into an equilibrium.", // stabilize
     "not circulating or flowing.", // stagnant
+    "characterized by dignity and propriety.", // staid
     "having rugged physical strength; inured to fatigue or hardships.", // stalwart
     "a rationalized mental attitude.", // stance
     "the act of depriving of food or subjecting to famine.", // starvation
     "to save up as for future use.", // stash
     "of size and dignity suggestive of a statue.", // statuesque
     "avoiding detection by moving carefully.", // stealth
-    "indicating the most important performer or role.", // stellar
     "a method of writing rapidly.", // stenography
     "used of the voice.", // stentorian
     "highest in quality.", // sterling
@@ -3391,7 +3391,6 @@ static const char* const defn_dat2[3750] = {
     "the act of putting one thing or person in the place of another.", // substitution
     "to consider as part of a general rule or principle.", // subsume
     "something intended to misrepresent the true nature of an activity.", // subterfuge
-    "being or operating under the surface of the earth.", // subterranean
     "the quality of being difficult to detect or analyze.", // subtlety
     "to cause the downfall of; to of rulers.", // subvert
     "briefly giving the gist of something.", // succinct
@@ -3406,9 +3405,10 @@ static const char* const defn_dat2[3750] = {
     "a mood or display of sullen aloofness or withdrawal.", // sulkiness
     "to place under suspicion or cast doubt upon.", // sully
     "sexually exciting or gratifying.", // sultry
-    "the highest level or degree attainable.", // summit
     "rich and superior in quality.", // sumptuous
     "to break apart or in two, using violence.", // sunder
+    "filled or abounding with clouds.", // sunless
+    "the first light of day.", // sunup
     "most excessively abundant.", // superabundant
     "to retire and pension because of age or physical inability.", // superannuate
     "concerned with or comprehending only what is apparent or obvious.", // superficial
@@ -3436,16 +3436,15 @@ static const char* const defn_dat2[3750] = {
     "close observation of a person or group.", // surveillance
     "apprehension about what is going to happen.", // suspense
     "moving and bending with ease.", // svelte
-    "the movement or sound of water.", // swash
     "to wrap in swaddling clothes.", // swathe
-    "a person loved by another person.", // sweetie
+    "somewhat sweet.", // sweetish
     "to be uncomfortably hot.", // swelter
     "to deprive of by deceit.", // swindle
     "to make off with belongings of others.", // swipe
     "to move with or cause to move with a whistling or hissing sound.", // swish
     "to turn on a pivot.", // swivel
     "someone skilled at fencing.", // swordsman
-    "displaying luxury and furnishing gratification to the senses.", // sybaritic
+    "a person addicted to luxury and pleasures of the senses.", // sybarite
     "forming or dividing words into syllables.", // syllabication
     "relating to or characteristic of wooded regions.", // sylvan
     "the use of symbols to convey meaning.", // symbolization
@@ -3458,6 +3457,7 @@ static const char* const defn_dat2[3750] = {
     "to arrange according to a system or reduce to a system.", // systematize
     "sensationalist journalism.", // tabloid
     "excluded from use or mention.", // taboo
+    "forbidden to profane use especially in South Pacific islands.", // tabu
     "implied by or inferred from actions or statements.", // tacit
     "the property of being cohesive and sticky.", // tackiness
     "revealing lack of perceptiveness or judgment or finesse.", // tactless
@@ -3472,7 +3472,7 @@ static const char* const defn_dat2[3750] = {
     "pleasant palatability.", // tastiness
     "to speak rapidly and incessantly.", // tattle
     "of something having a dusky brownish grey color.", // taupe
-    "repetition of same sense in different words.", // tautological
+    "a statement that is necessarily true.", // tautology
     "tastelessly showy.", // tawdry
     "showing sorrow.", // tearful
     "an excessively sentimental narrative.", // tearjerker
@@ -3480,9 +3480,10 @@ static const char* const defn_dat2[3750] = {
     "a person who uses scientific knowledge to solve practical problems.", // technologist
     "dullness owing to length or slowness.", // tedium
     "practicing complete abstinence from alcoholic beverages.", // teetotal
+    "having the style of a telegram with many short words left out.", // telegraphic
     "communicating without apparent physical signals.", // telepathic
     "transmitting speech at a distance.", // telephony
-    "capable of discerning distant objects.", // telescopic
+    "to crush together or collapse.", // telescope
     "an evangelist who conducts services on television.", // televangelist
     "fearless daring.", // temerity
     "the trait of avoiding excesses.", // temperance
@@ -3491,15 +3492,14 @@ static const char* const defn_dat2[3750] = {
     "not permanent; not lasting.", // temporary
     "to draw out a discussion or process in order to gain time.", // temporize
     "a woman who is considered to be dangerously seductive.", // temptress
-    "good at remembering.", // tenacious
-    "a generalization of the concept of a vector.", // tensor
+    "persistent determination.", // tenacity
+    "containing ten or ten parts.", // tenfold
+    "coming next after the ninth and just before the eleventh in position.", // tenth
     "having thin consistency.", // tenuous
     "moderately warm.", // tepid
     "a scolding nagging bad-tempered woman.", // termagant
     "to bring to an end or halt.", // terminate
     "a system of words used to name things in a particular discipline.", // terminology
-    "very great or intense.", // terrific
-    "to coerce by violence or with threats.", // terrorize
     "brief and to the point; effectively cut short.", // terse
     // 49: tertiary - tremulous
     "coming next after the second and just before the fourth in position.", // tertiary
@@ -3509,10 +3509,10 @@ static const char* const defn_dat2[3750] = {
     "the doctrine or belief in the existence of a God or gods.", // theism
     "a political unit governed by a deity.", // theocracy
     "to believe especially on uncertain or tentative grounds.", // theorize
-    "using nuclear weapons based on fusion as distinguished from fission.", // thermonuclear
     "a book containing a classified list of synonyms.", // thesaurus
+    "having a short and solid form or stature.", // thickset
     "the act of taking something from someone unlawfully.", // thievery
-    "coming next after the twelfth in position.", // thirteenth
+    "being one more than twelve.", // thirteen
     "coming next after the twenty-ninth in position.", // thirtieth
     "painstakingly careful and accurate.", // thorough
     "position 1,000 in a countable series of things.", // thousandth
@@ -3625,10 +3625,8 @@ static const char* const defn_dat2[3750] = {
     "a final peremptory demand.", // ultimatum
     "to emit long loud cries.", // ululate
     "a feeling of anger caused by being offended.", // umbrage
-    "innumerable but many.", // umpteen
     "continuing at full strength or intensity.", // unabated
     "in complete agreement.", // unanimous
-    "not returned in kind.", // unanswered
     "producing no result or effect.", // unavailing
     "to remove a bar from.", // unbar
     "continuing forever or indefinitely.", // unceasing
@@ -3638,18 +3636,20 @@ static const char* const defn_dat2[3750] = {
     "to make too low an estimate of.", // underrate
     "smaller than normal for its kind.", // undersize
     "to represent as less significant or important.", // understate
+    "being very thin.", // underweight
     "wavelike motion; a gentle rising and falling in the manner of waves.", // undulation
+    "concerned with or affecting the spirit or soul.", // unearthly
     "wasteful of resources.", // uneconomic
     "composed of one legislative body.", // unicameral
     "an occurrence that involves the production of a union.", // unification
     "involving only one part or side.", // unilateral
+    "not important.", // unimportant
     "not distinguished on the basis of sex.", // unisex
-    "unsuitable or forbidden as a topic of conversation.", // unmentionable
     "to remove the pins from; to unfasten the pins of.", // unpin
     "situated at or extending to great depth.", // unplumbed
-    "proceeding from natural feeling or impulse without external stimulus.", // unprompted
-    "impossible to quench.", // unquenchable
+    "tenaciously unwilling or marked by tenacious unwillingness to yield.", // unregenerate
     "not made available for distribution or publication.", // unreleased
+    "not returned in kind.", // unrequited
     "the trait of being prone to disobedience and lack of discipline.", // unruliness
     "to take back what one has said.", // unsay
     "not injured.", // unscathed
@@ -3659,11 +3659,10 @@ static const char* const defn_dat2[3750] = {
     "to draw from a sheath or scabbard.", // unsheathe
     "unpleasant to look at.", // unsightly
     "to extricate from entanglement.", // unsnarl
-    "not capable of being improved on.", // unsurpassed
+    "lacking material form or substance; unreal.", // unsubstantial
     "to release from entanglement of difficulty.", // untangle
     "to undo the ties of.", // untie
     "of an incalculable amount.", // untold
-    "too sacred to be uttered.", // unutterable
     "to remove the veil from.", // unveil
     "trouble in carrying or managing caused by bulk or shape.", // unwieldiness
     "to remove the outer cover or wrapping of.", // unwrap
@@ -3674,11 +3673,12 @@ static const char* const defn_dat2[3750] = {
     "to fill with high spirits; to fill with optimism.", // uplift
     "uncontrollably noisy.", // uproarious
     "to make more industrial or city-like.", // urbanize
-    "pressing importance requiring speedy action.", // urgency
+    "compelling immediate action.", // urgent
     "capable of being put to use.", // usable
     "to take to their seats, as in theaters or auditoriums.", // usher
     "entry to another's property without right or permission.", // usurpation
     "the act of using.", // utilization
+    "of the greatest possible degree or extent or intensity.", // utmost
     "void of thought or knowledge.", // vacant
     "to be undecided about something.", // vacillate
     "devoid of intelligence.", // vacuous
@@ -3694,6 +3694,7 @@ static const char* const defn_dat2[3750] = {
     "an event that departs from expectations.", // variance
     "having a variety of colors.", // varicolored
     "to make something more diverse and varied.", // variegate
+    "an irritating or obnoxious person.", // varmint
     "a British abbreviation of 'university'.", // varsity
     "the state of a serf.", // vassalage
     "to show off.", // vaunt
@@ -3722,7 +3723,6 @@ static const char* const defn_dat2[3750] = {
     "anger produced by some annoying irritation.", // vexation
     "capable of life or normal growth and development.", // viable
     "vigorous and animated.", // vibrant
-    "experienced at secondhand.", // vicarious
     "mutability in life or nature.", // vicissitude
     "adversity resulting from being made a victim.", // victimization
     "to supply with food.", // victual
@@ -3750,10 +3750,7 @@ static const char* const defn_dat2[3750] = {
     "the property of changing readily from a solid or liquid to a vapor.", // volatility
     "the capability of conscious choice and decision and intention.", // volition
     "marked by a ready flow of speech.", // voluble
-    "marked by repeated turns and bends.", // voluminous
-    "displaying luxury and furnishing gratification to the senses.", // voluptuary
     "excessive desire to eat.", // voracity
-    "dedicated in fulfillment of a vow.", // votive
     "a speech sound made with the vocal tract open.", // vowel
     "the act of rendering something coarse and unrefined.", // vulgarization
     "susceptibility to injury or attack.", // vulnerability
@@ -3765,18 +3762,21 @@ static const char* const defn_dat2[3750] = {
     "the trait of being cautious and watchful.", // wariness
     "to celebrate noisily, often indulging in drinking.", // wassail
     "soft and watery.", // waterlogged
+    "not allowing water to pass in or out.", // watertight
     "a tendency to curl.", // waviness
     "the quality of being made of wax or covered with wax.", // waxiness
     "the state of being rich and affluent.", // wealthiness
     "the relative importance granted to something.", // weightiness
     "to cheat by avoiding payment of a gambling debt.", // welch
     "of wind; from the west.", // westerly
-    "one or some or every or all without specification.", // whatever
+    "moving toward the west.", // westward
+    "one or some or every or all without specification.", // whatsoever
     "to influence or urge by gentle urging, caressing, or flattering.", // wheedle
     "to cry weakly or softly.", // whimper
     "an odd or fanciful or capricious idea.", // whimsey
     "to make a characteristic sound, of a horse.", // whinny
     "to make a soft swishing sound.", // whirr
+    "the quality or state of the achromatic color of greatest lightness.", // whiteness
     "to cut small bits or pare shavings from.", // whittle
     "noisy and boisterous revelry.", // whoopee
     "shrewdness as demonstrated by being skilled in deception.", // wiliness
@@ -3786,10 +3786,10 @@ static const char* const defn_dat2[3750] = {
     "showing pensive sadness.", // wistful
     "the art of sorcery.", // witchery
     "to resist or confront with resistance.", // withstand
+    "lacking sense or understanding or judgment.", // witless
     "to take as a wife.", // wive
     "exceptional creative ability.", // wizardry
     "worn and broken down by hard use.", // woebegone
-    "extraordinarily good or great; used especially as intensifiers.", // wondrous
     "found in the ordinary course of events.", // workaday
     "to quarrel noisily, angrily or disruptively.", // wrangle
     "to move with slow, sinuous movements.", // wreathe
@@ -3802,7 +3802,7 @@ static const char* const defn_dat2[3750] = {
     "being three more than twenty.", // xxiii
     "being seven more than twenty.", // xxvii
     "being two more than thirty.", // xxxii
-    "the time that has elapsed.", // yesteryear
+    "being eight more than thirty.", // xxxviii
     "distant but within sight.", // yonder
     "a slight wind.", // zephyr
 };
