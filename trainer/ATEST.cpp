@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -102,7 +103,10 @@ ATestWindow::ATestWindow(AVocabularyWindow* ownerWnd, std::uint32_t rangeIndex, 
     notebook = new QTabWidget(this);
     notebook->setObjectName(QString::number(idNotebook));
     notebook->setTabPosition(QTabWidget::South);
-    notebook->setDocumentMode(false);
+    // Narrow tabs, so that all 15 are in view at once.
+    notebook->setUsesScrollButtons(false);
+    notebook->setElideMode(Qt::ElideNone);
+    notebook->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 9px; }"));
     auto* frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->addWidget(notebook);
@@ -225,6 +229,7 @@ bool ATestWindow::createTestPage(std::uint32_t qnum, std::uint32_t questId, cons
     grid->setRowStretch(8, 1);
 
     testStatus[q] = new QLabel(page);
+    testStatus[q]->setObjectName(QStringLiteral("statusLine"));
     testStatus[q]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     testStatus[q]->setTextFormat(Qt::PlainText);
     testStatus[q]->setMinimumHeight(testStatus[q]->fontMetrics().height() + 6);
