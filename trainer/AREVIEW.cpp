@@ -1,0 +1,2 @@
+// Placeholder until the help handlers land.
+#include "areview.hpp"

@@ -1,0 +1,26 @@
+// Start-up window: product title, version line, notice, continue and quit.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+class AVocabularyWindow;
+
+class ACopyrightWindow : public QWidget {
+    Q_OBJECT
+public:
+    ACopyrightWindow(std::uint32_t windowId, AVocabularyWindow* vWindow);
+    ~ACopyrightWindow() override;
+    bool command(std::uint32_t id);
+
+    AVocabularyWindow* vocabWindow;
+    QWidget* msgCanvas = nullptr;
+    QWidget* buttons = nullptr;
+    QLabel* progTitle = nullptr;
+    QLabel* version = nullptr;
+    QLabel* copyMessage = nullptr;
+    QPushButton* continueButton = nullptr;
+    QPushButton* quitAllButton = nullptr;
+};

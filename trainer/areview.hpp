@@ -1,0 +1,10 @@
+// The trainer's help window: a help instance for one frame.
+#pragma once
+
+#include "helpwindow.h"
+
+class AHelpWindow : public HelpWindow {
+    Q_OBJECT
+public:
+    AHelpWindow(std::uint32_t helpTable, QWidget* parentWnd) : HelpWindow(helpTable, parentWnd) {}
+};

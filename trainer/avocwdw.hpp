@@ -1,0 +1,128 @@
+// Main window of the trainer: the hub every other window reaches back into.
+#pragma once
+
+#include <QListWidgetItem>
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class ACopyrightWindow;
+class AHelpWindow;
+class AVocabularyWindow;
+
+// Range numbers are the string ids of the range names.
+inline constexpr std::uint32_t firstRangeNumber = 4896;
+inline constexpr std::uint32_t lastRangeNumber = 4948;
+inline constexpr std::uint32_t rangeCount = 53;
+
+// Container object of one word range.
+class AVocabularyRange : public QListWidgetItem {
+public:
+    AVocabularyRange(std::uint32_t Icon, std::uint32_t rngNum);
+    // Shows another level icon without changing the kept iconId
+    // (drill and test do this).
+    void showIcon(std::uint32_t icon);
+    void handleOpen(AVocabularyWindow* owner);
+
+    std::uint32_t rangeNumber;
+    std::uint32_t iconId;
+};
+
+// Menu commands and closing of the main window.
+class AVocabularyFrameHandler {
+public:
+    explicit AVocabularyFrameHandler(AVocabularyWindow* window) : pwin(window) {}
+    bool command(std::uint32_t id);
+    bool closed();
+
+private:
+    AVocabularyWindow* pwin;
+};
+
+// The range container's pop-up menu.
+class ARangeMenuHandler {
+public:
+    void setCnr(QListWidget* cnr) { pcnrCtl = cnr; }
+    bool makePopUpMenu(const QPoint& pos);
+
+private:
+    QListWidget* pcnrCtl = nullptr;
+};
+
+// Help requested in the range container.
+class ARangeHandler {
+public:
+    void setCnr(AHelpWindow* review) { vReview = review; }
+    bool help();
+
+private:
+    AHelpWindow* vReview = nullptr;
+};
+
+// The main window's keys help: the word list (100) or About (998).
+class AReviewHandler {
+public:
+    int keysHelpId(const AVocabularyWindow* window) const;
+};
+
+// Gives every range object the current user's level icon, unless it already
+// keeps that icon id, and puts the container cursor on one range.
+class AVocabRangeIterator {
+public:
+    AVocabRangeIterator(AVocabularyWindow* vWdw, long selRange);
+    bool applyTo(AVocabularyRange* object);
+    void run(); // every object of the container, in order
+
+private:
+    QString& parentUserName;
+    long selectRange;
+    QListWidget* vCtl;
+};
+
+class AVocabularyWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    AVocabularyWindow(std::uint32_t windowId, const QString& argUser);
+    ~AVocabularyWindow() override;
+
+    void loadContents(ACopyrightWindow* cWindow);
+    void setupInfoArea();
+    void setupUserLine();
+    void setupReview();
+    void changeInfoArea();
+    void openDrill(int is_word);
+    void openWholeTest();
+    void showReview();
+
+    // The range object under the container cursor, or null.
+    AVocabularyRange* cursoredRange() const;
+    // Menu item (of the menu bar) by command id, or null.
+    QAction* menuItem(std::uint32_t id) const;
+
+    // Main-menu lock of the secondary windows: every top-level item but
+    // "&Exit". Unlocking also gives the main window the focus. There is no
+    // count: the first window to go unlocks the whole menu.
+    void lockMainMenu();
+    void unlockMainMenu();
+
+    ACopyrightWindow* copyrightWindow = nullptr;
+    AHelpWindow* review = nullptr;
+    std::int32_t inWordlist = 0;
+    QListWidget* cnrCtl = nullptr;
+    QLabel* infoArea = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QLabel* userStatus = nullptr;
+    QString userName;
+    AVocabularyFrameHandler vfHandler;
+    ARangeMenuHandler rMenuHandler;
+    AReviewHandler reviewHandler;
+    ARangeHandler rangeHandler;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
