@@ -3,9 +3,11 @@
 #include "error.h"
 #include "sqlitedb.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <filesystem>
 #include <functional>
@@ -84,6 +86,33 @@ QString causeOf(const sqlite::Error& e)
     return cause;
 }
 
+QString journalMode(sqlite::Database& db, const char* sql)
+{
+    sqlite::Statement st(db, sql);
+    return st.step() ? st.text(0) : QString();
+}
+
+// Switching to WAL needs the file to itself and does not wait for a lock,
+// so two programs creating the file at once retry here. Once switched, the
+// mode stays with the file. Where WAL is impossible the rollback journal
+// does, only slower.
+void enableWal(sqlite::Database& db)
+{
+    QDeadlineTimer deadline(busyTimeoutMs);
+    for (;;) {
+        try {
+            if (journalMode(db, "PRAGMA journal_mode") == u"wal")
+                return;
+            journalMode(db, "PRAGMA journal_mode = WAL");
+            return;
+        } catch (const sqlite::Error& e) {
+            if (!e.busy() || deadline.hasExpired())
+                throw;
+        }
+        QThread::msleep(5);
+    }
+}
+
 // Opens the database file, creating the data directory, the file and the
 // tables when missing. A file that is not our database is left as it is.
 std::unique_ptr<sqlite::Database> openDatabase(const QString& storeName)
@@ -98,7 +127,7 @@ std::unique_ptr<sqlite::Database> openDatabase(const QString& storeName)
                   .arg(quoted(storeName), dir, QString::fromStdString(ec.message())));
     try {
         auto db = std::make_unique<sqlite::Database>(path, busyTimeoutMs);
-        db->exec("PRAGMA journal_mode = WAL");
+        enableWal(*db);
         // FULL: with WAL, a commit is on disk when it returns.
         db->exec("PRAGMA synchronous = FULL");
         int version = 0;

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -146,7 +147,7 @@ private slots:
     void unusableDataDirectoryIsReported();
     void lockHeldPastTimeoutIsReported();
     void killedWriterLosesNoReportedWrite();
-    void twoWritersLoseNothing();
+    void writersAtOnceLoseNothing();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -780,26 +781,33 @@ void ProfileTest::killedWriterLosesNoReportedWrite()
     QVERIFY2(done.size() > rounds, "the writer hardly wrote: the test proved little");
 }
 
-void ProfileTest::twoWritersLoseNothing()
+// Several programs start on a data directory without a database and write
+// at once: the one that creates the file must not fail the others.
+void ProfileTest::writersAtOnceLoseNothing()
 {
-    constexpr int count = 150;
-    QProcess first, second;
-    first.start(childProgram(), {"write", "LXRNWMST.INI", "Shared", "a", "0", QString::number(count)});
-    second.start(childProgram(), {"write", "lxrnwmst.ini", "SHARED", "b", "0", QString::number(count)});
-    QVERIFY(first.waitForFinished(120000));
-    QVERIFY(second.waitForFinished(120000));
-    QCOMPARE(first.exitCode(), 0);
-    QVERIFY2(first.readAllStandardError().isEmpty(), "first writer failed");
-    QCOMPARE(second.exitCode(), 0);
-    QVERIFY2(second.readAllStandardError().isEmpty(), "second writer failed");
-    QCOMPARE(reportedWrites(first.readAllStandardOutput()).size(), count);
-    QCOMPARE(reportedWrites(second.readAllStandardOutput()).size(), count);
+    constexpr int count = 100;
+    const QStringList prefixes = {"a", "b", "c"};
+    const QStringList storeSpellings = {"LXRNWMST.INI", "lxrnwmst.ini", "LxrnwMst.ini"};
+    const QStringList appSpellings = {"Shared", "SHARED", "shared"};
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int w = 0; w < prefixes.size(); ++w) {
+        writers.push_back(std::make_unique<QProcess>());
+        writers.back()->start(childProgram(), {"write", storeSpellings.at(w), appSpellings.at(w),
+                                               prefixes.at(w), "0", QString::number(count)});
+    }
+    for (auto& writer : writers) {
+        QVERIFY(writer->waitForFinished(120000));
+        const QByteArray errors = writer->readAllStandardError();
+        QVERIFY2(errors.isEmpty(), errors.constData());
+        QCOMPARE(writer->exitCode(), 0);
+        QCOMPARE(reportedWrites(writer->readAllStandardOutput()).size(), count);
+    }
 
     Profile store(QString::fromLatin1(lexrnmst_ini));
     const QStringList keys = walk(Profile::Cursor(store, "shared"), store);
-    QCOMPARE(keys.size(), 2 * count);
+    QCOMPARE(keys.size(), prefixes.size() * count);
     for (int i = 0; i < count; ++i) {
-        for (const QString& prefix : {QStringLiteral("a"), QStringLiteral("b")}) {
+        for (const QString& prefix : prefixes) {
             const QString key = prefix + QString::number(i);
             if (i % 2 == 0)
                 QCOMPARE(store.integerWithKey(key, "Shared"), i);
