@@ -70,6 +70,7 @@ QString rawValue(const QString& sql)
     if (sqlite3_open_v2(Profile::databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
                         nullptr)
         == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
             if (sqlite3_step(st) == SQLITE_ROW)
