@@ -2,6 +2,7 @@
 // question order with its repetition of missed words, and what the
 // judgements leave in the stores.
 #include "adrill.hpp"
+#include "areview.hpp"
 #include "avars.h"
 #include "avocwdw.hpp"
 #include "dynlib.h"
@@ -265,11 +266,11 @@ private slots:
         click(w, 5490);
         QVERIFY(boxes.isEmpty());
         QVERIFY(w->isVisible());
-        const auto helps = w->findChildren<AHelpWindow*>();
-        QCOMPARE(helps.size(), 1);
-        QCOMPARE(helps[0]->helpTable(), 6148u);
-        QCOMPARE(helps[0]->libraries(), QString("DUROZEVE.HLP"));
-        QCOMPARE(helps[0]->shownPanel(), 80);
+        AHelpWindow* help = w->helpWindow();
+        QVERIFY(help);
+        QCOMPARE(help->helpTable(), 6148u);
+        QCOMPARE(help->libraries(), QString("DUROZEVE.HLP"));
+        QCOMPARE(help->shownPanel(), 80);
     }
 
     // -- reveal and comparison ----------------------------------------------
