@@ -496,18 +496,23 @@ private slots:
         const std::uint32_t keptIcon = rangeObject(0)->iconId;
 
         int correctDraws = 0, repeats = 0, ignores = 0, questions = 0;
+        QMap<QString, int> counts{{lookup(0, 20).word, 1000}, {lookup(0, 50).word, 1000}};
         auto answerOne = [&] {
             ++questions;
+            const QString word = w->currentWordText();
             if (w->isRepeatingMistakes()) {
                 ++repeats;
                 judge(w, 5491);
             } else if (questions % 7 == 0) {
                 ++ignores;
                 judge(w, 5493);
+                return;
             } else {
                 ++correctDraws;
                 judge(w, 5491);
             }
+            if (counts.contains(word))
+                --counts[word];
         };
         while (correctDraws < 74)
             answerOne();
@@ -535,10 +540,9 @@ private slots:
         while (correctDraws < 150)
             answerOne();
         QCOMPARE(congratulations(), 2);
-        // Each repetition asked both words once; "&Correct" lowered each.
-        QCOMPARE(repeats % 2, 0);
-        QCOMPARE(missedCount(lookup(0, 20).word), 1000 - repeats / 2);
-        QCOMPARE(missedCount(lookup(0, 50).word), 1000 - repeats / 2);
+        // Every "&Correct" lowered the count, drawn or repeated.
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            QCOMPARE(missedCount(it.key()), it.value());
     }
 
     void incorrectResetsRun_data()
