@@ -238,6 +238,11 @@ ADrillWindow::~ADrillWindow()
         vocabWindow->unlockMainMenu(); // also gives the main window the focus
 }
 
+AHelpWindow* ADrillWindow::helpWindow() const
+{
+    return drillHelp;
+}
+
 void ADrillWindow::runGuarded(const std::function<void()>& fn)
 {
     // A drill cannot go on without its module or stores.

@@ -62,7 +62,7 @@ public:
     std::uint32_t pickedInPass() const { return currPicked; }
     std::uint32_t correctRun() const { return accTotal; }
     QString currentWordText() const { return QString::fromUtf8(word_data.data()); }
-    AHelpWindow* helpWindow() const { return drillHelp; }
+    AHelpWindow* helpWindow() const;
 
     // Generator behind every draw; std::rand by default, seeded by each new
     // drill window with (minutes + seconds of the local time) % 32767.
