@@ -207,6 +207,9 @@ ADrillWindow::ADrillWindow(std::uint32_t windowId, AVocabularyWindow* vWindow, i
 
     drillPrompt->setText(QString::fromUtf8(isWordDrill == 1 ? defn_data.data() : word_data.data()));
     responseEntry->setFocus();
+    // Room for the rows to take their shares; the layout's own minimum
+    // would squeeze them together.
+    resize(std::max(sizeHint().width(), 600), 360);
 
     if (bound) {
         bound = guarded(this, [&] {
