@@ -45,7 +45,7 @@ void judgeAndNext(benchmark::State& state, std::uint32_t judgement, std::uint32_
         score.addOrReplaceElementWithKey(QStringLiteral("LastRange"), std::int32_t(firstRangeNumber), user);
         score.addOrReplaceElementWithKey(QStringLiteral("Tabulate"), 1, user);
     }
-    auto* main = new AVocabularyWindow(2062, user);
+    auto* main = new AVocabularyWindow(2062, QStringLiteral("-u") + user);
     main->loadContents(nullptr);
     auto* drill = new ADrillWindow(2144 + range, main, 1, range);
     auto* ok = drill->findChild<QPushButton*>(QStringLiteral("5488"));

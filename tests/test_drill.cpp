@@ -180,8 +180,9 @@ private slots:
             score.addOrReplaceElementWithKey(QString::fromUtf8(key), 0, user);
         score.addOrReplaceElementWithKey(QStringLiteral("LastRange"), std::int32_t(firstRangeNumber), user);
         score.addOrReplaceElementWithKey(QStringLiteral("Tabulate"), 1, user);
-        main = new AVocabularyWindow(2062, user);
+        main = new AVocabularyWindow(2062, QStringLiteral("-u") + user);
         main->loadContents(nullptr);
+        QCOMPARE(main->userName, user);
         main->cnrCtl->setCurrentItem(rangeObject(0));
     }
 
