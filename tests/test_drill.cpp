@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -244,20 +245,44 @@ private slots:
     void openedFromMenu_data()
     {
         QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("popUp");
         QTest::addColumn<QString>("hello");
-        QTest::newRow("Guess Word") << 5385 << "the definition:";
-        QTest::newRow("Guess Definition") << 5386 << "the word:";
+        QTest::newRow("Guess Word, menu bar") << 5385 << false << "the definition:";
+        QTest::newRow("Guess Definition, menu bar") << 5386 << false << "the word:";
+        QTest::newRow("Guess Word, pop-up menu") << 5385 << true << "the definition:";
+        QTest::newRow("Guess Definition, pop-up menu") << 5386 << true << "the word:";
     }
     void openedFromMenu()
     {
         QFETCH(int, command);
+        QFETCH(bool, popUp);
         QFETCH(QString, hello);
-        main->cnrCtl->setCurrentItem(rangeObject(52));
-        main->menuItem(command)->trigger();
-        const auto drills = main->findChildren<ADrillWindow*>();
-        QCOMPARE(drills.size(), 1);
-        QCOMPARE(drills[0]->windowTitle(), QString("vindicate - zephyr"));
-        QCOMPARE(child<QLabel>(drills[0], 2047)->text(), hello);
+        main->show();
+        AVocabularyRange* range = rangeObject(52);
+        main->cnrCtl->setCurrentItem(range);
+        if (popUp) {
+            // A drill already open locks the menu bar; the pop-up still opens another.
+            open(1, 0);
+            QVERIFY(menuLocked());
+            main->cnrCtl->scrollToItem(range);
+            const QPoint at = main->cnrCtl->visualItemRect(range).center();
+            QVERIFY(main->rMenuHandler.makePopUpMenu(at));
+            auto* menu = main->cnrCtl->findChild<QMenu*>(QStringLiteral("2070"));
+            QVERIFY(menu);
+            QAction* item = menu->findChild<QAction*>(QString::number(command));
+            QVERIFY(item && item->isEnabled());
+            item->trigger();
+        } else {
+            main->menuItem(command)->trigger();
+        }
+        ADrillWindow* w = nullptr;
+        for (ADrillWindow* d : main->findChildren<ADrillWindow*>())
+            if (d->objectName() == "2196")
+                w = d;
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), QString("vindicate - zephyr"));
+        QCOMPARE(child<QLabel>(w, 2047)->text(), hello);
         QVERIFY(menuLocked());
     }
 
