@@ -3,6 +3,7 @@
 
 #include "avars.h"
 #include "avocwdw.hpp"
+#include "gauge.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
@@ -22,6 +23,9 @@ constexpr std::uint32_t programIcon = 2062;
 constexpr std::uint32_t clientId = 2080;
 constexpr std::uint32_t quitId = 2083;
 constexpr std::uint32_t firstLabelId = 2084;
+constexpr std::uint32_t firstGaugeId = 2081;
+constexpr std::uint32_t gaugeTicks = 11;
+constexpr int gaugeBreadth = 25;
 constexpr std::int32_t questionsPerTest = 15;
 
 // Percentages of values outside what the trainer writes must not overflow.
@@ -55,13 +59,22 @@ AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd)
     bool hasRecord = false;
     const bool read = guarded(parentWnd, [&] {
         Profile sco(QString::fromLatin1(lexrnsco_ini));
-        if (!sco.containsApplication(scoreOwner->userName))
+        const QString& name = scoreOwner->userName;
+        // The reserved last-user record is nobody's scores.
+        if (!sco.containsApplication(name)
+            || name.compare(QLatin1String(lastUserName), Qt::CaseInsensitive) == 0)
             return;
-        sco.setDefaultApplicationName(scoreOwner->userName);
-        user = scoreOwner->userName;
-        tests = sco.integerWithKey(QStringLiteral("Tests"));
-        correct = sco.integerWithKey(QStringLiteral("Correct"));
-        answered = sco.integerWithKey(QStringLiteral("Answered"));
+        sco.setDefaultApplicationName(name);
+        user = name;
+        // A record that an option toggle or the closing of the main window
+        // began without the totals holds no test yet.
+        auto total = [&](const char* key) {
+            const QString k = QLatin1String(key);
+            return sco.containsKeyName(k) ? sco.integerWithKey(k) : 0;
+        };
+        tests = total("Tests");
+        correct = total("Correct");
+        answered = total("Answered");
         hasRecord = true;
     });
     if (!read || !hasRecord) {
@@ -96,13 +109,27 @@ AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd)
         QStringLiteral("Number of Tests Taken: ") + QString::number(tests),
     };
     // Rows are counted from 1 as the canvas counts its cells.
-    const int labelRows[5] = {2, 3, 4, 7, 9};
-    for (int i = 0; i < 5; ++i) {
+    auto addLabel = [&](int i, int row) {
         label[i] = new QLabel(texts[i], clientWindow);
         label[i]->setObjectName(QString::number(firstLabelId + i));
         label[i]->setAlignment(Qt::AlignCenter);
-        grid->addWidget(label[i], labelRows[i] - 1, 1);
-    }
+        grid->addWidget(label[i], row - 1, 1);
+    };
+    auto addGauge = [&](int i, int row) {
+        level[i] = new ProgressIndicator(clientWindow, gaugeTicks);
+        level[i]->setObjectName(QString::number(firstGaugeId + i));
+        level[i]->setShaftBreadth(gaugeBreadth);
+        for (std::uint32_t tick = 0; tick < gaugeTicks; ++tick)
+            level[i]->setTickText(tick, QString::number(10 * tick));
+        grid->addWidget(level[i], row - 1, 1);
+    };
+    addLabel(0, 2);
+    addLabel(1, 3);
+    addLabel(2, 4);
+    addGauge(0, 5);
+    addLabel(3, 7);
+    addGauge(1, 8);
+    addLabel(4, 9);
 
     const int columnWidths[3] = {20, 360, 20};
     for (int c = 0; c < 3; ++c)
@@ -127,6 +154,14 @@ AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd)
     frameLayout->addWidget(quitButton);
 
     resize(440, 340);
+
+    // The gauges get their size from the layout before the arms are placed.
+    ensurePolished();
+    frameLayout->activate();
+    grid->activate();
+    const int barSize = level[0]->armRange();
+    level[0]->moveArmToPixel(armPixel(correct, answeredDivisor, barSize));
+    level[1]->moveArmToPixel(armPixel(correct, attemptedDivisor, barSize));
 
     quitButton->setFocus();
     show();

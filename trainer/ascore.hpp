@@ -9,6 +9,7 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class AVocabularyWindow;
+class ProgressIndicator;
 
 class AScoreWindow : public QWidget {
     Q_OBJECT
@@ -27,6 +28,7 @@ private:
     AVocabularyWindow* scoreOwner;
     QWidget* clientWindow = nullptr;
     QPushButton* quitButton = nullptr;
+    ProgressIndicator* level[2] = {};
     QLabel* label[5] = {};
     bool locked = false;
 };
