@@ -526,7 +526,7 @@ void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
     // Marks the cursor as placed, so that the list does not hand it to the
     // first object when it gets the focus.
     if (!cnrCtl->currentItem())
-        cnrCtl->setCurrentItem(nullptr);
+        cnrCtl->setCurrentIndex(QModelIndex());
 
     const QRect desk = desktopRect();
     setGeometry(desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
