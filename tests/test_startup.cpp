@@ -117,6 +117,10 @@ void TestStartup::quitProgramEndsAtOnce()
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LEXORIN_QUIT_CHILD", "1");
+    // Leaving at once leaves the libraries' allocations in place; under the
+    // sanitizers that is not a leak of ours.
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {"quitProgramEndsAtOnce"});

@@ -146,12 +146,6 @@ private:
     AVocabularyWindow* window_;
 };
 
-HelpKeyFilter* helpKeyFilter(AVocabularyWindow* window)
-{
-    if (auto* filter = window->findChild<HelpKeyFilter*>(QString(), Qt::FindDirectChildrenOnly))
-        return filter;
-    return new HelpKeyFilter(window);
-}
 } // namespace
 
 // --- free helpers ---------------------------------------------------------
@@ -327,7 +321,8 @@ bool ARangeMenuHandler::makePopUpMenu(const QPoint& pos)
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
-    menu->installEventFilter(helpKeyFilter(owner));
+    if (owner->helpKeys)
+        menu->installEventFilter(owner->helpKeys);
     menu->popup(pcnrCtl->viewport()->mapToGlobal(pos));
     return true;
 }
@@ -442,10 +437,10 @@ void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
     copyrightWindow = cWindow;
 
     menuBar = new QMenuBar(this);
-    HelpKeyFilter* helpKeys = helpKeyFilter(this);
+    helpKeys = new HelpKeyFilter(this);
     buildMenu(
         menuBar, mainMenuId, this, [this](std::uint32_t id) { vfHandler.command(id); },
-        [helpKeys](QMenu* sub) { sub->installEventFilter(helpKeys); });
+        [this](QMenu* sub) { sub->installEventFilter(helpKeys); });
     menuBar->installEventFilter(helpKeys);
     setMenuBar(menuBar);
     menuItem(cmdTabulate)->setChecked(true);

@@ -149,12 +149,15 @@ protected:
 
 private:
     friend class AVocabularyFrameHandler;
+    friend class ARangeMenuHandler;
     AHelpWindow* newGeneralReview();
     void rebuildGeneralReview();
     void destroyOwnedWindows();
     bool userMayBeStored() const;
     void storeOption(std::uint32_t id, const char* key);
 
+    // F1 in the container and on menu items.
+    QObject* helpKeys = nullptr;
     // A user named on the command line that could not be taken.
     QString refusedUser;
 };
