@@ -676,6 +676,15 @@ void TestMainWin::wordLists()
     QTest::keyClick(t.main.cnrCtl, Qt::Key_Return);
     QCOMPARE(t.main.review->title(), QString("defrock - despoil"));
     QCOMPARE(t.main.review->libraries(), QString("LEXRNW15.HLP DUROZEVE.HLP"));
+
+    // A double-click opens the object clicked, also while the menu is locked.
+    t.main.lockMainMenu();
+    QListWidget* cnr = t.main.cnrCtl;
+    const QPoint onObject = cnr->visualItemRect(t.range(4946)).center();
+    QTest::mouseClick(cnr->viewport(), Qt::LeftButton, {}, onObject);
+    QTest::mouseDClick(cnr->viewport(), Qt::LeftButton, {}, onObject);
+    QCOMPARE(t.main.review->title(), QString("trenchant - unscathed"));
+    QCOMPARE(t.main.inWordlist, 1);
 }
 
 void TestMainWin::helpViewerRebuiltBeforeCommands()

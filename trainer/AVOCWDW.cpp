@@ -189,8 +189,14 @@ void createUserRecord(Profile& scores, const QString& user, bool cheat, bool tab
 
 int trainerMain(int argc, char** argv)
 {
+    // The user comes from the command line as given, before the toolkit
+    // takes out any options of its own.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const QString argv1 = argUserFromArguments(args);
+
     QApplication app(argc, argv);
-    const QString argv1 = argUserFromArguments(QCoreApplication::arguments());
 
     AVocabularyWindow mainWindow(2062, argv1);
     ACopyrightWindow copyWindow(2050, &mainWindow);
