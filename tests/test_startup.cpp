@@ -1,6 +1,7 @@
 // The start-up window: its place on the desktop, its buttons, continue to
 // the main window and "&Quit Program" ending the process at once.
 #include "acopyrt.hpp"
+#include "adrill.hpp"
 #include "avars.h"
 #include "avocwdw.hpp"
 #include "geometry.h"
@@ -10,7 +11,10 @@
 #include "testsupport.h"
 
 #include <QLabel>
+#include <QAction>
 #include <QListWidget>
+#include <QPointer>
+#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -29,6 +33,7 @@ private slots:
     void layoutAndFocus();
     void continueShowsMainWindow();
     void quitProgramEndsAtOnce();
+    void closingMainWindowEndsEventLoop();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -137,6 +142,29 @@ void TestStartup::quitProgramEndsAtOnce()
         Profile::Cursor apps(profile);
         QVERIFY(!apps.setToFirst());
     }
+}
+
+void TestStartup::closingMainWindowEndsEventLoop()
+{
+    setMessageBoxHook([](const MessageBoxCall&) { return MsgResult::Ok; });
+    AVocabularyWindow main(2062, "/UAlice");
+    ACopyrightWindow copy(2050, &main);
+    QPointer<QWidget> drill;
+    QTimer::singleShot(0, &main, [&] {
+        QTest::mouseClick(copy.continueButton, Qt::LeftButton);
+        main.cnrCtl->setCurrentItem(main.cnrCtl->item(3));
+        main.menuItem(5385)->trigger(); // a drill stays open
+        drill = main.findChild<ADrillWindow*>();
+        main.menuItem(5376)->trigger(); // Exit, OK
+    });
+    // Only a safety net should the loop not end.
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+    setMessageBoxHook({});
+    QVERIFY(!main.isVisible());
+    QVERIFY(!copy.isVisible());
+    QVERIFY(!drill);
+    QCOMPARE(Profile(lexrnsco_ini).elementWithKey(lastUserName, lastUserName), QString("Alice"));
 }
 
 QTEST_MAIN(TestStartup)
