@@ -134,8 +134,16 @@ class TestMainWin : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { data_ = std::make_unique<FreshDataDir>(); }
-    void cleanup() { data_.reset(); }
+    void init()
+    {
+        data_ = std::make_unique<FreshDataDir>();
+        boxes_ = std::make_unique<Boxes>();
+    }
+    void cleanup()
+    {
+        boxes_.reset();
+        data_.reset();
+    }
 
     void commandLineUser_data();
     void commandLineUser();
@@ -166,6 +174,7 @@ private slots:
 
 private:
     std::unique_ptr<FreshDataDir> data_;
+    std::unique_ptr<Boxes> boxes_; // no box ever waits for a user
 };
 
 void TestMainWin::commandLineUser_data()
@@ -200,7 +209,6 @@ void TestMainWin::commandLineUser()
     else if (!stored.isEmpty())
         putText(scores, lastUser, lastUser, stored);
 
-    Boxes boxes;
     Trainer t(args);
     QCOMPARE(t.main.userName, expected);
     t.start();
@@ -215,7 +223,7 @@ void TestMainWin::reservedNameOnCommandLine()
 {
     putText(scores, lastUser, lastUser, "Bob");
     putInt(scores, "Bob", "LastRange", 4900);
-    Boxes boxes;
+    Boxes& boxes = *boxes_;
     {
         Trainer t({"/ulast USER"});
         QCOMPARE(t.main.userName, QString("Bob"));
@@ -233,7 +241,7 @@ void TestMainWin::reservedNameOnCommandLine()
 
 void TestMainWin::veryFirstStart()
 {
-    Boxes boxes;
+    Boxes& boxes = *boxes_;
     Trainer t;
     QCOMPARE(t.main.userName, QString("User1"));
     t.start();
@@ -277,7 +285,7 @@ void TestMainWin::userNamesAndRecords()
         p.addOrReplaceElementWithKey("LastRange", std::int32_t(4910), "User1");
         p.addOrReplaceElementWithKey("Cheat", std::int32_t(1), "User1");
     }
-    Boxes boxes;
+    Boxes& boxes = *boxes_;
     Trainer t(args);
     t.start();
     QCOMPARE(t.main.findChild<AUserDialog*>() != nullptr, dialog);
@@ -421,7 +429,7 @@ void TestMainWin::menuBarOrderTextsAndMarks()
 
 void TestMainWin::exitCancelKeepsRunning()
 {
-    Boxes boxes;
+    Boxes& boxes = *boxes_;
     Trainer t({"/UAlice"});
     t.start();
     t.main.cnrCtl->setCurrentItem(t.range(4900));
@@ -455,15 +463,20 @@ void TestMainWin::closingStoresLastRange()
 {
     QFETCH(bool, viaExit);
     putText(scores, lastUser, lastUser, "Bob");
-    Boxes boxes;
+    Boxes& boxes = *boxes_;
     Trainer t({"/UAlice"});
     t.start();
-    t.main.cnrCtl->setCurrentItem(t.range(4920));
-    t.trigger(5385);
+    // The score window from the menu bar, then a drill from the pop-up menu.
     t.trigger(5424);
+    t.main.cnrCtl->setCurrentItem(t.range(4898));
+    QMenu* menu = popUpAt(t, t.main.cnrCtl->visualItemRect(t.range(4898)).center());
+    QVERIFY(menu);
+    menu->findChild<QAction*>("5385")->trigger();
+    dropPopUps(t);
     QPointer<ADrillWindow> drill = t.main.findChild<ADrillWindow*>();
     QPointer<AScoreWindow> score = t.main.findChild<AScoreWindow*>();
     QVERIFY(drill && score);
+    t.main.cnrCtl->setCurrentItem(t.range(4920));
 
     if (viaExit)
         t.trigger(5376);
@@ -531,7 +544,7 @@ void TestMainWin::optionToggleCreatesWholeRecord()
 
 void TestMainWin::storeFailureIsReported()
 {
-    Boxes boxes;
+    Boxes& boxes = *boxes_;
     Trainer t({"/UAlice"});
     t.start();
     QVERIFY(boxes.calls.isEmpty());
@@ -599,7 +612,7 @@ void TestMainWin::popUpMenu()
     QCOMPARE(enabled, (QStringList{"5385", "5386", "5472"}));
 
     // Its commands act on the cursored range, as those of the menu bar.
-    t.main.cnrCtl->setCurrentItem(t.range(4948));
+    t.main.cnrCtl->setCurrentItem(t.range(4896));
     menu->findChild<QAction*>("5385")->trigger();
     QVERIFY(t.main.findChild<ADrillWindow*>());
     dropPopUps(t);
@@ -631,10 +644,11 @@ void TestMainWin::openDrillAndTest()
 {
     Trainer t({"/UAlice"});
     t.start();
-    t.main.cnrCtl->setCurrentItem(t.range(4948));
-    t.trigger(5385);
-    t.trigger(5386);
-    t.trigger(5392);
+    t.main.cnrCtl->setCurrentItem(t.range(4897));
+    // The commands themselves: an open window locks the menu bar.
+    t.main.vfHandler.command(5385);
+    t.main.vfHandler.command(5386);
+    t.main.vfHandler.command(5392);
     QCOMPARE(t.main.findChildren<ADrillWindow*>(Qt::FindDirectChildrenOnly).size(), 2);
     QCOMPARE(t.main.findChildren<ATestWindow*>(Qt::FindDirectChildrenOnly).size(), 1);
     for (QWidget* w : t.main.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -152,9 +152,10 @@ void TestStartup::closingMainWindowEndsEventLoop()
     QPointer<QWidget> drill;
     QTimer::singleShot(0, &main, [&] {
         QTest::mouseClick(copy.continueButton, Qt::LeftButton);
-        main.cnrCtl->setCurrentItem(main.cnrCtl->item(3));
+        main.cnrCtl->setCurrentItem(main.cnrCtl->item(1));
         main.menuItem(5385)->trigger(); // a drill stays open
         drill = main.findChild<ADrillWindow*>();
+        QVERIFY(drill);
         main.menuItem(5376)->trigger(); // Exit, OK
     });
     // Only a safety net should the loop not end.
