@@ -53,6 +53,9 @@ HelpFile parseHelpText(const QString& text, const QString& path)
         if (current && !skipping)
             current->lines.append(line);
     }
+    for (HelpPanel& p : file.panels)
+        while (!p.lines.isEmpty() && p.lines.last().trimmed().isEmpty())
+            p.lines.removeLast();
     return file;
 }
 

@@ -88,6 +88,10 @@ std::optional<std::uint32_t> actionId(const QAction* action)
         return std::nullopt;
     if (auto id = HelpWindow::objectId(action))
         return id;
+    bool ok = false;
+    const std::uint32_t data = action->data().toUInt(&ok);
+    if (ok && data)
+        return data;
     if (action->menu())
         return HelpWindow::objectId(action->menu());
     return std::nullopt;

@@ -5,11 +5,11 @@
 // A help instance belongs to one frame window. Its library list names help
 // files separated by a blank; a panel is found in any file of the list, the
 // first file first. A frame's id, and a control's or menu item's, is its
-// object name in decimal (or its "resourceId" property). F1 while a menu
-// item is highlighted or a control has the focus shows the item's panel
-// from the subtable of the frame; an item without one gets the frame's
-// extended help. A file or panel that cannot be found is said in the
-// viewer.
+// object name in decimal (or its "resourceId" property; a menu item's id
+// may also be its action's data). F1 while a menu item is highlighted or a
+// control has the focus shows the item's panel from the subtable of the
+// frame; an item without one gets the frame's extended help. A file or
+// panel that cannot be found is said in the viewer.
 #pragma once
 
 #include <QObject>
