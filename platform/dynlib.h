@@ -42,12 +42,23 @@ template <class Fn>
 class ProcedureAddress {
 public:
     ProcedureAddress(std::uint32_t ordinal, const char* moduleName)
-        : lib_(moduleName), fn_(reinterpret_cast<Fn>(lib_.procAddress(ordinal)))
+        : lib_(load(moduleName, ordinal)), fn_(reinterpret_cast<Fn>(lib_.procAddress(ordinal)))
     {
     }
     operator Fn() const { return fn_; }
 
 private:
+    // A module that cannot be loaded is reported with the ordinal wanted of it.
+    static DynamicLibrary load(const char* moduleName, std::uint32_t ordinal)
+    {
+        try {
+            return DynamicLibrary(moduleName);
+        } catch (const AccessError& e) {
+            throw AccessError(std::string(e.what()) + " Its operation at ordinal " + std::to_string(ordinal)
+                              + " cannot be bound.");
+        }
+    }
+
     DynamicLibrary lib_;
     Fn fn_;
 };
