@@ -344,7 +344,9 @@ void HelpWindow::showPanel(int panel)
     const QList<LoadedFile> files = loadLibraries(libraries_);
     for (const LoadedFile& lf : files) {
         if (const HelpPanel* p = lf.file.panel(panel)) {
-            showPage(p->title.toHtmlEscaped(), helpPanelBodyHtml(*p), true);
+            // Asked twice for the page it shows (F1 seen by two handlers): one step back is enough.
+            const bool again = hasCurrent_ && !current_.contents && current_.panel == panel;
+            showPage(p->title.toHtmlEscaped(), helpPanelBodyHtml(*p), !again);
             shownPanel_ = panel;
             shownFile_ = lf.name;
             current_ = {panel, false};
@@ -381,7 +383,7 @@ void HelpWindow::showContents()
         }
         body += QStringLiteral("</ul>\n");
     }
-    showPage(QStringLiteral("Contents"), body, true);
+    showPage(QStringLiteral("Contents"), body, !(hasCurrent_ && current_.contents));
     shownPanel_ = 0;
     shownFile_.clear();
     current_ = {0, true};

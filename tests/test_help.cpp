@@ -319,10 +319,17 @@ void TestHelp::contentsLinksAndBack()
     QVERIFY(help.shownText().contains(QStringLiteral("Contents")));
     QVERIFY(!back->isEnabled());
 
+    // The same panel asked for twice is one step of the history.
     auto* contents = help.viewer()->findChild<QPushButton*>(QStringLiteral("helpContents"));
+    help.showPanel(80);
     help.showPanel(80);
     QTest::mouseClick(contents, Qt::LeftButton);
     QCOMPARE(help.shownPanel(), 0);
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(help.shownPanel(), 80);
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(help.shownPanel(), 0);
+    QVERIFY(!back->isEnabled());
 }
 
 void TestHelp::keysHelpAndTitle()
