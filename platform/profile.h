@@ -19,7 +19,10 @@ public:
     Profile(const Profile&) = delete;
     Profile& operator=(const Profile&) = delete;
 
-    // A null QString for app means the default application.
+    // A null QString for app means the default application. Writes and
+    // deletes with an empty application or key name raise AccessError;
+    // deleting what is not there changes nothing. An integer reads as its
+    // decimal text; reading an integer from a text raises AccessError.
     bool containsApplication(const QString& app = QString()) const;
     bool containsKeyName(const QString& key, const QString& app = QString()) const;
     std::int32_t integerWithKey(const QString& key, const QString& app = QString()) const;
@@ -42,7 +45,7 @@ public:
 
     // Snapshot of the names (applications, or keys of one application)
     // as they stood when the cursor was made, in case-insensitive
-    // alphabetical order.
+    // alphabetical order. It starts on the first name.
     class Cursor {
     public:
         explicit Cursor(const Profile& profile);

@@ -1,0 +1,71 @@
+#include "lxreg.h"
+
+#include "geometry.h"
+#include "profile.h"
+
+#include <QIcon>
+
+#include <exception>
+
+namespace {
+QIcon iconGroup(int id)
+{
+    QIcon icon;
+    for (int size : {16, 32})
+        icon.addFile(QStringLiteral(":/lxdereg/%1/%2.png").arg(id).arg(size));
+    return icon;
+}
+} // namespace
+
+RegisterWindow::RegisterWindow() : mle(this)
+{
+    // The icons live in a static library: register them explicitly.
+    Q_INIT_RESOURCE(lxdereg);
+
+    setObjectName(QStringLiteral("2050"));
+    setWindowTitle(QStringLiteral("Lexorin Windows 95/NT Deregister"));
+    mle.setObjectName(QStringLiteral("2051"));
+    setCentralWidget(&mle);
+    setWindowIcon(iconGroup(2050));
+
+    // Upper left corner 10 pixels in from the desktop's, right edge at 80 per
+    // cent of its width; the bottom stays where the default placement put it.
+    const QRect desk = desktopRect();
+    const int right = static_cast<int>(desk.width() * 0.8);
+    const int bottom = height();
+    move(desk.topLeft() + QPoint(10, 10));
+    resize(right - 10, bottom - 10);
+
+    mle.setReadOnly(true);
+    mle.setFocus();
+    show();
+
+    mle.appendPlainText(QStringLiteral("***Lexorin Deregistration Utility***"));
+    deleteStore("LXRNWMST.INI", QStringLiteral("Lexorin user mistakes"));
+    deleteStore("LXRNWLVL.INI", QStringLiteral("Lexorin word levels"));
+    deleteStore("LXRNWSCO.INI", QStringLiteral("Lexorin user scores"));
+    mle.appendPlainText(QString());
+    mle.appendPlainText(complete_ ? QStringLiteral("Deregistration complete")
+                                  : QStringLiteral("Deregistration incomplete"));
+}
+
+RegisterWindow::~RegisterWindow() = default;
+
+// Opening creates a missing store, so every store is deleted the same way.
+// A store that fails is reported with the cause and the file; the others
+// are still deleted.
+void RegisterWindow::deleteStore(const char* storeName, const QString& what)
+{
+    const QString name = QString::fromLatin1(storeName);
+    try {
+        {
+            Profile store(name);
+            Profile::deleteProfile(name);
+        }
+        mle.appendPlainText(what + QStringLiteral(" deleted from Windows registry"));
+    } catch (const std::exception& e) {
+        complete_ = false;
+        mle.appendPlainText(what + QStringLiteral(" could not be deleted: ")
+                            + QString::fromUtf8(e.what()));
+    }
+}

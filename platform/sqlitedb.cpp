@@ -1,0 +1,150 @@
+#include "sqlitedb.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace sqlite {
+
+bool Error::busy() const
+{
+    return (code_ & 0xff) == SQLITE_BUSY || (code_ & 0xff) == SQLITE_LOCKED;
+}
+
+namespace {
+std::string describe(sqlite3* db, int rc)
+{
+    std::string cause = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (cause.empty())
+        cause = sqlite3_errstr(rc);
+    // The system's error is only meaningful for failures of the file itself.
+    const int primary = rc & 0xff;
+    const bool fileFault = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR
+        || primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_FULL;
+    const int sysErr = db && fileFault ? sqlite3_system_errno(db) : 0;
+    if (sysErr != 0)
+        cause += std::string(" (") + std::strerror(sysErr) + ")";
+    return cause;
+}
+} // namespace
+
+Database::Database(const QString& path, int busyTimeoutMs)
+{
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                       | SQLITE_OPEN_EXRESCODE,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string cause = describe(db_, rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw Error(rc, cause);
+    }
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+}
+
+Database::~Database()
+{
+    // All statements are finalized by their owners before this runs.
+    sqlite3_close(db_);
+}
+
+void Database::exec(const char* sql)
+{
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void Database::fail(int rc) const
+{
+    throw Error(rc, describe(db_, rc));
+}
+
+Statement::Statement(Database& db, const char* sql) : db_(db)
+{
+    const int rc = sqlite3_prepare_v2(db_.handle(), sql, -1, &stmt_, nullptr);
+    if (rc != SQLITE_OK)
+        db_.fail(rc);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
+
+Statement& Statement::bind(int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const int rc = sqlite3_bind_text64(stmt_, index, utf8.constData(),
+                                       static_cast<sqlite3_uint64>(utf8.size()),
+                                       SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        db_.fail(rc);
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::int64_t value)
+{
+    const int rc = sqlite3_bind_int64(stmt_, index, value);
+    if (rc != SQLITE_OK)
+        db_.fail(rc);
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    db_.fail(rc);
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+bool Statement::isInteger(int column) const
+{
+    return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER;
+}
+
+QString Statement::text(int column) const
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return data ? QString::fromUtf8(data, size) : QString();
+}
+
+std::int64_t Statement::integer(int column) const
+{
+    return sqlite3_column_int64(stmt_, column);
+}
+
+Transaction::Transaction(Database& db) : db_(db)
+{
+    db_.exec("BEGIN IMMEDIATE");
+}
+
+Transaction::~Transaction()
+{
+    if (open_)
+        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit()
+{
+    db_.exec("COMMIT");
+    open_ = false;
+}
+
+} // namespace sqlite

@@ -1,0 +1,89 @@
+// A small RAII layer over the SQLite C API: a connection, prepared
+// statements with bound parameters only, and write transactions.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sqlite {
+
+// Any SQLite failure: the result code and the cause in words (with the
+// system's error when SQLite saw one).
+class Error : public std::runtime_error {
+public:
+    Error(int code, const std::string& cause) : std::runtime_error(cause), code_(code) {}
+    int code() const { return code_; }
+    // SQLITE_BUSY: another connection held the lock past the busy timeout.
+    bool busy() const;
+
+private:
+    int code_;
+};
+
+class Database {
+public:
+    // Opens the file read-write, creating it when missing. The open itself
+    // reads nothing: a damaged file shows with the first statement.
+    Database(const QString& path, int busyTimeoutMs);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Runs SQL without parameters (pragmas, schema).
+    void exec(const char* sql);
+
+    [[noreturn]] void fail(int rc) const;
+    sqlite3* handle() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class Statement {
+public:
+    Statement(Database& db, const char* sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Parameters are numbered from 1, as in "?1".
+    Statement& bind(int index, const QString& text);
+    Statement& bind(int index, std::int64_t value);
+
+    // Next row: true while there is one.
+    bool step();
+    // Runs a statement that returns no rows.
+    void run();
+
+    bool isNull(int column) const;
+    bool isInteger(int column) const;
+    QString text(int column) const;
+    std::int64_t integer(int column) const;
+
+private:
+    Database& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// BEGIN IMMEDIATE: takes the write lock at once (waiting up to the busy
+// timeout), so that a write never fails halfway for a lock. Rolled back
+// unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool open_ = true;
+};
+
+} // namespace sqlite

@@ -1,0 +1,73 @@
+// A second program for the profile store tests: writes in a loop (to be
+// killed, or to run beside another writer) or holds the write lock.
+//
+//   profile_child write <store> <app> <keyPrefix> <first> <count>
+//       Writes keys <keyPrefix><i> for i = first, first + 1, ... (count 0:
+//       until killed), an integer i for even i and the text "value <i>" for
+//       odd i, each through its own Profile object, and prints i on its own
+//       line once the write has returned.
+//   profile_child lock
+//       Takes the database's write lock, prints "locked" and keeps the lock
+//       until killed.
+#include "profile.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <unistd.h>
+
+namespace {
+int writeLoop(char** argv)
+{
+    const QString store = QString::fromUtf8(argv[2]);
+    const QString app = QString::fromUtf8(argv[3]);
+    const QString prefix = QString::fromUtf8(argv[4]);
+    const long long first = std::atoll(argv[5]);
+    const long long count = std::atoll(argv[6]);
+    for (long long i = first; count == 0 || i < first + count; ++i) {
+        {
+            Profile profile(store);
+            const QString key = prefix + QString::number(i);
+            if (i % 2 == 0)
+                profile.addOrReplaceElementWithKey(key, static_cast<std::int32_t>(i), app);
+            else
+                profile.addOrReplaceElementWithKey(key, QStringLiteral("value %1").arg(i), app);
+        }
+        std::printf("%lld\n", i);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+int holdLock()
+{
+    { Profile create(QStringLiteral("LOCK.INI")); }
+    sqlite3* db = nullptr;
+    if (sqlite3_open(Profile::databasePath().toUtf8().constData(), &db) != SQLITE_OK
+        || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot lock: %s\n", sqlite3_errmsg(db));
+        return 1;
+    }
+    std::printf("locked\n");
+    std::fflush(stdout);
+    for (;;)
+        pause();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        if (argc == 7 && std::strcmp(argv[1], "write") == 0)
+            return writeLoop(argv);
+        if (argc == 2 && std::strcmp(argv[1], "lock") == 0)
+            return holdLock();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: profile_child write <store> <app> <keyPrefix> <first> <count> | lock\n");
+    return 2;
+}

@@ -1,0 +1,314 @@
+// The cleanup utility lxdereg: its window, its report and what it leaves
+// in the stores.
+#include "avars.h"
+#include "geometry.h"
+#include "lxreg.h"
+#include "profile.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+const QStringList successReport = {
+    "***Lexorin Deregistration Utility***",
+    "Lexorin user mistakes deleted from Windows registry",
+    "Lexorin word levels deleted from Windows registry",
+    "Lexorin user scores deleted from Windows registry",
+    "",
+    "Deregistration complete",
+};
+
+const QStringList storeNames = {lexrnmst_ini, lexrnlvl_ini, lexrnsco_ini};
+const QStringList storeLines = {"Lexorin user mistakes", "Lexorin word levels", "Lexorin user scores"};
+
+QPlainTextEdit* reportEdit(RegisterWindow& window)
+{
+    return window.findChild<QPlainTextEdit*>("2051");
+}
+
+QStringList reportOf(RegisterWindow& window)
+{
+    return reportEdit(window)->toPlainText().split(u'\n');
+}
+
+// A run of the trainer: two users with records, levels and missed words,
+// and the last user.
+void fillStores()
+{
+    Profile scores(lexrnsco_ini);
+    Profile levels(lexrnlvl_ini);
+    Profile misses(lexrnmst_ini);
+    for (const QString user : {"User1", "Ann"}) {
+        for (const char* key : {"Tests", "Correct", "Answered", "Cheat"})
+            scores.addOrReplaceElementWithKey(key, 1, user);
+        scores.addOrReplaceElementWithKey("LastRange", 4897, user);
+        scores.addOrReplaceElementWithKey("Tabulate", 1, user);
+        levels.addOrReplaceElementWithKey("4896", 2, user);
+        misses.addOrReplaceElementWithKey("abase", 3, user);
+    }
+    scores.addOrReplaceElementWithKey(lastUserName, "Ann", lastUserName);
+}
+
+// Statements on the database file beside the layer (so that looking does
+// not create a store).
+QString rawValue(const QString& sql)
+{
+    sqlite3* db = nullptr;
+    QString value;
+    if (sqlite3_open_v2(Profile::databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr)
+        == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+            if (sqlite3_step(st) == SQLITE_ROW)
+                value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            else
+                value = QStringLiteral("no row");
+        } else {
+            value = QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+int entriesOf(const QString& store)
+{
+    return rawValue(QStringLiteral("SELECT count(*) FROM entry WHERE store = '%1'").arg(store)).toInt();
+}
+
+// What the trainer would find at its next start.
+void verifyStoresEmpty()
+{
+    for (const QString& name : storeNames) {
+        Profile store(name);
+        Profile::Cursor apps(store);
+        QVERIFY2(!apps.setToFirst(), qPrintable(name));
+    }
+    Profile scores(lexrnsco_ini);
+    QVERIFY(!scores.containsApplication(lastUserName));
+    QVERIFY(!scores.containsApplication(defaultUserName));
+}
+
+} // namespace
+
+class CleanupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { data_ = std::make_unique<FreshDataDir>(); }
+    void cleanup() { data_.reset(); }
+
+    void reportListsTheThreeStores_data();
+    void reportListsTheThreeStores();
+    void twoRunsGiveTheSameReport();
+    void windowShowsAReadOnlyReport();
+    void closingTheWindowEndsTheLoop();
+    void argumentsChangeNothing_data();
+    void argumentsChangeNothing();
+    void failuresAreReported_data();
+    void failuresAreReported();
+
+private:
+    std::unique_ptr<FreshDataDir> data_;
+};
+
+void CleanupTest::reportListsTheThreeStores_data()
+{
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("fresh data directory") << false;
+    QTest::newRow("data in all three stores") << true;
+}
+
+void CleanupTest::reportListsTheThreeStores()
+{
+    QFETCH(bool, filled);
+    if (filled)
+        fillStores();
+    {
+        // A store of some other program stays.
+        Profile other(QStringLiteral("OTHER.INI"));
+        other.addOrReplaceElementWithKey("Tests", 5, "Ann");
+    }
+
+    RegisterWindow window;
+    QCOMPARE(reportOf(window), successReport);
+    QVERIFY(window.complete());
+    QCOMPARE(rawValue("SELECT count(*) FROM entry WHERE store <> 'OTHER.INI'"), "0");
+    QCOMPARE(rawValue("SELECT group_concat(name) FROM store"), "OTHER.INI");
+    verifyStoresEmpty();
+    Profile other(QStringLiteral("OTHER.INI"));
+    QCOMPARE(other.integerWithKey("Tests", "Ann"), 5);
+}
+
+void CleanupTest::twoRunsGiveTheSameReport()
+{
+    fillStores();
+    QStringList first;
+    {
+        RegisterWindow window;
+        first = reportOf(window);
+    }
+    RegisterWindow window;
+    QCOMPARE(reportOf(window), first);
+    QCOMPARE(first, successReport);
+}
+
+void CleanupTest::windowShowsAReadOnlyReport()
+{
+    RegisterWindow window;
+    QCOMPARE(window.windowTitle(), "Lexorin Windows 95/NT Deregister");
+    QCOMPARE(window.objectName(), "2050");
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.windowIcon().pixmap(32, 32).isNull());
+    QVERIFY(!QIcon(":/lxdereg/2048/32.png").pixmap(32, 32).isNull());
+
+    QPlainTextEdit* mle = reportEdit(window);
+    QVERIFY(mle);
+    QCOMPARE(window.centralWidget(), mle);
+    QCOMPARE(window.focusWidget(), mle);
+    QVERIFY(mle->isReadOnly());
+
+    // Typing, deleting and pasting change nothing.
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    mle->moveCursor(QTextCursor::End);
+    QTest::keyClicks(mle, "typed text");
+    QTest::keyClick(mle, Qt::Key_Backspace);
+    QTest::keyClick(mle, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(mle, Qt::Key_Delete);
+    QTest::keyClick(mle, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(reportOf(window), successReport);
+
+    // Upper left 10 pixels in; the right edge at 80 per cent of the desktop.
+    const QRect desk = desktopRect();
+    QCOMPARE(window.pos(), desk.topLeft() + QPoint(10, 10));
+    QCOMPARE(window.x() + window.width(), desk.left() + static_cast<int>(desk.width() * 0.8));
+}
+
+void CleanupTest::closingTheWindowEndsTheLoop()
+{
+    fillStores();
+    RegisterWindow window;
+    QTimer::singleShot(0, &window, &QWidget::close);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.complete());
+}
+
+void CleanupTest::argumentsChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("none") << QStringList{};
+    QTest::newRow("a user") << QStringList{"/UAnn"};
+    QTest::newRow("options") << QStringList{"--help", "-v", "/?"};
+    QTest::newRow("Qt's own options") << QStringList{"-platform", "no-such-platform", "-style", "x"};
+}
+
+// The real program: it deletes the stores whatever it is given and keeps
+// showing its window.
+void CleanupTest::argumentsChangeNothing()
+{
+    QFETCH(QStringList, arguments);
+    fillStores();
+
+    QProcess program;
+    program.start(binDir() + "/lxdereg", arguments);
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QDeadlineTimer deadline(30000);
+    while (rawValue("SELECT count(*) FROM entry") != "0" && !deadline.hasExpired()
+           && program.state() == QProcess::Running)
+        QTest::qWait(50);
+    QTest::qWait(200);
+    const bool running = program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished();
+    QVERIFY2(running, program.readAllStandardError().constData());
+    QCOMPARE(rawValue("SELECT count(*) FROM entry"), "0");
+    QCOMPARE(rawValue("SELECT count(*) FROM store"), "0");
+}
+
+void CleanupTest::failuresAreReported_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QList<bool>>("deleted"); // per store, in the report's order
+    QTest::newRow("damaged database file") << "damaged" << QList<bool>{false, false, false};
+    QTest::newRow("data directory cannot be made") << "noDir" << QList<bool>{false, false, false};
+    QTest::newRow("one store refuses") << "levelsRefuse" << QList<bool>{true, false, true};
+}
+
+void CleanupTest::failuresAreReported()
+{
+    QFETCH(QString, fault);
+    QFETCH(QList<bool>, deleted);
+
+    QString where = Profile::databasePath();
+    QByteArray damaged;
+    if (fault == "damaged") {
+        damaged = QByteArray(32 * 1024, '\0');
+        for (char& c : damaged)
+            c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        damaged[0] = 'X';
+        QFile file(where);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    } else if (fault == "noDir") {
+        QFile blocker(data_->path() + "/file");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        where = blocker.fileName() + "/lexorin";
+        qputenv("LEXORIN_DATA_DIR", where.toUtf8());
+    } else {
+        fillStores();
+        QCOMPARE(rawValue("CREATE TRIGGER keep BEFORE DELETE ON entry "
+                          "WHEN old.store = 'LXRNWLVL.INI' "
+                          "BEGIN SELECT raise(ABORT, 'kept by a trigger'); END"),
+                 "no row");
+    }
+
+    RegisterWindow window;
+    const QStringList report = reportOf(window);
+    QVERIFY(!window.complete());
+    QCOMPARE(report.size(), 6);
+    QCOMPARE(report.first(), successReport.first());
+    for (int i = 0; i < 3; ++i) {
+        const QString& line = report.at(i + 1);
+        if (deleted.at(i)) {
+            QCOMPARE(line, successReport.at(i + 1));
+            QCOMPARE(entriesOf(storeNames.at(i)), 0);
+        } else {
+            QVERIFY2(line.startsWith(storeLines.at(i) + " could not be deleted: "), qPrintable(line));
+            QVERIFY2(line.contains(where), qPrintable(line));
+            QVERIFY2(line.contains(storeNames.at(i)), qPrintable(line));
+        }
+    }
+    QCOMPARE(report.at(4), "");
+    QCOMPARE(report.at(5), "Deregistration incomplete");
+
+    if (fault == "damaged") {
+        QFile file(where);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+    } else if (fault == "levelsRefuse") {
+        QVERIFY(report.at(2).contains("kept by a trigger"));
+        Profile levels(lexrnlvl_ini);
+        QCOMPARE(levels.integerWithKey("4896", "Ann"), 2);
+    }
+    QTimer::singleShot(0, &window, &QWidget::close);
+    QCOMPARE(QApplication::exec(), 0);
+}
+
+QTEST_MAIN(CleanupTest)
+#include "test_cleanup.moc"

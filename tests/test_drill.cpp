@@ -1,0 +1,743 @@
+// Drill window: questions in both directions, the exact comparison, the
+// question order with its repetition of missed words, and what the
+// judgements leave in the stores.
+#include "adrill.hpp"
+#include "areview.hpp"
+#include "avars.h"
+#include "avocwdw.hpp"
+#include "dynlib.h"
+#include "lxresources.h"
+#include "messagebox.h"
+#include "profile.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString user = QStringLiteral("Tester");
+const QString missedStore = QString::fromUtf8(lexrnmst_ini);
+const QString levelStore = QString::fromUtf8(lexrnlvl_ini);
+const char congratulation[] = "Congratulations! You have mastered this section. Quit and try the Test.";
+
+// Draw generators for the tests: the draws must be known in advance.
+int counter = 0;
+int countingDraw() { return counter++; }     // word 0, 1, 2, ... in order
+unsigned lcgState = 1;
+int lcgDraw()                                 // a fixed pseudo-random sequence
+{
+    lcgState = lcgState * 1103515245u + 12345u;
+    return static_cast<int>((lcgState >> 16) & 0x7fff);
+}
+
+struct Entry {
+    QString word;
+    QString definition;
+};
+
+// What the word database holds, read the way the trainer binds it.
+Entry lookup(std::uint32_t range, std::uint32_t index)
+{
+    char word[avocab_word_size] = {};
+    char defn[avocab_defn_size] = {};
+    const std::string module = std::string(lexrnat) + (range < 3 ? '1' : '2');
+    ProcedureAddress<LOOKUPType> fn(range < 3 ? 5 : 6, module.c_str());
+    static_cast<LOOKUPType>(fn)(range, index, word, defn);
+    return {QString::fromUtf8(word), QString::fromUtf8(defn)};
+}
+
+template <class T>
+T* child(QWidget* window, std::uint32_t id)
+{
+    T* w = window->findChild<T*>(QString::number(id));
+    if (!w)
+        qFatal("no control %u", id);
+    return w;
+}
+
+const std::uint32_t lockedItems[] = {5409, 5380, 5384, 5392, 5424, 5472, 5408, 5440};
+
+} // namespace
+
+class TestDrill : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FreshDataDir> data;
+    QPointer<AVocabularyWindow> main;
+    QList<MessageBoxCall> boxes;
+
+    ADrillWindow* open(int isWord, std::uint32_t range = 0)
+    {
+        return new ADrillWindow(2144 + range, main, isWord, range);
+    }
+    QLabel* prompt(ADrillWindow* w) { return child<QLabel>(w, 2058); }
+    QLabel* answer(ADrillWindow* w) { return child<QLabel>(w, 2060); }
+    QLineEdit* entry(ADrillWindow* w) { return child<QLineEdit>(w, 2059); }
+    QPushButton* button(ADrillWindow* w, std::uint32_t id) { return child<QPushButton>(w, id); }
+    void click(ADrillWindow* w, std::uint32_t id) { QTest::mouseClick(button(w, id), Qt::LeftButton); }
+    // Judging needs the answer revealed first, as a user does it.
+    void judge(ADrillWindow* w, std::uint32_t id)
+    {
+        click(w, 5488);
+        click(w, id);
+    }
+    int congratulations() const
+    {
+        int n = 0;
+        for (const MessageBoxCall& b : boxes)
+            n += b.text == QLatin1String(congratulation);
+        return n;
+    }
+    bool menuLocked() const
+    {
+        for (std::uint32_t id : lockedItems)
+            if (main->menuItem(id)->isEnabled())
+                return false;
+        return true;
+    }
+    bool menuUnlocked() const
+    {
+        for (std::uint32_t id : lockedItems)
+            if (!main->menuItem(id)->isEnabled())
+                return false;
+        return main->menuItem(5376)->isEnabled();
+    }
+    // Range object of range index r and whether it shows icon id.
+    AVocabularyRange* rangeObject(std::uint32_t r)
+    {
+        for (int i = 0; i < main->cnrCtl->count(); ++i) {
+            auto* item = static_cast<AVocabularyRange*>(main->cnrCtl->item(i));
+            if (item->rangeNumber == firstRangeNumber + r)
+                return item;
+        }
+        return nullptr;
+    }
+    static bool shows(AVocabularyRange* item, std::uint32_t icon)
+    {
+        return item->icon().pixmap(16, 16).toImage() == resIcon(icon).pixmap(16, 16).toImage();
+    }
+    static void storeMissed(const QString& word, std::int32_t count)
+    {
+        Profile(missedStore).addOrReplaceElementWithKey(word, count, user);
+    }
+    static bool hasMissed(const QString& word)
+    {
+        Profile p(missedStore);
+        return p.containsApplication(user) && p.containsKeyName(word, user);
+    }
+    static std::int32_t missedCount(const QString& word)
+    {
+        return Profile(missedStore).integerWithKey(word, user);
+    }
+    static bool hasLevel(std::uint32_t range)
+    {
+        Profile p(levelStore);
+        return p.containsApplication(user) && p.containsKeyName(QString::number(firstRangeNumber + range), user);
+    }
+    static std::int32_t level(std::uint32_t range)
+    {
+        return Profile(levelStore).integerWithKey(QString::number(firstRangeNumber + range), user);
+    }
+    // Ignores questions until n have been asked in all; returns the words asked.
+    QStringList ignoreUntil(ADrillWindow* w, int n, QStringList asked = {})
+    {
+        while (asked.size() < n) {
+            click(w, 5488);
+            click(w, 5493);
+            asked << w->currentWordText();
+        }
+        return asked;
+    }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private slots:
+    void init()
+    {
+        data = std::make_unique<FreshDataDir>();
+        boxes.clear();
+        setMessageBoxHook([this](const MessageBoxCall& call) {
+            boxes << call;
+            return MsgResult::Ok;
+        });
+        counter = 0;
+        lcgState = 1;
+        ADrillWindow::randomSource = &countingDraw;
+        // A user record, so the main window opens no user dialog.
+        Profile score(QString::fromUtf8(lexrnsco_ini));
+        for (const char* key : {"Tests", "Correct", "Answered", "Cheat"})
+            score.addOrReplaceElementWithKey(QString::fromUtf8(key), 0, user);
+        score.addOrReplaceElementWithKey(QStringLiteral("LastRange"), std::int32_t(firstRangeNumber), user);
+        score.addOrReplaceElementWithKey(QStringLiteral("Tabulate"), 1, user);
+        main = new AVocabularyWindow(2062, QStringLiteral("-u") + user);
+        main->loadContents(nullptr);
+        QCOMPARE(main->userName, user);
+        main->cnrCtl->setCurrentItem(rangeObject(0));
+    }
+
+    void cleanup()
+    {
+        delete main.data();
+        settle();
+        ADrillWindow::randomSource = &std::rand;
+        setMessageBoxHook({});
+        data.reset();
+    }
+
+    // -- the window as built ------------------------------------------------
+
+    void construction_data()
+    {
+        QTest::addColumn<int>("isWord");
+        QTest::addColumn<int>("range");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("word, first range") << 1 << 0 << "abase - adage";
+        QTest::newRow("definition, first range") << 0 << 0 << "abase - adage";
+        QTest::newRow("word, last range of module 1") << 1 << 2 << "ally - antecede";
+        QTest::newRow("definition, first range of module 2") << 0 << 3 << "antecedent - arraignment";
+        QTest::newRow("word, last range") << 1 << 52 << "vindicate - zephyr";
+    }
+    void construction()
+    {
+        QFETCH(int, isWord);
+        QFETCH(int, range);
+        QFETCH(QString, title);
+        counter = 7;
+        ADrillWindow* w = open(isWord, range);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), title);
+        QCOMPARE(w->objectName(), QString::number(2144 + range));
+        QVERIFY(!w->windowIcon().isNull());
+        const Entry e = lookup(range, 7);
+        QCOMPARE(w->currentWordText(), e.word);
+        QCOMPARE(child<QLabel>(w, 2047)->text(), isWord ? QString("the definition:") : QString("the word:"));
+        QCOMPARE(prompt(w)->text(), isWord ? e.definition : e.word);
+        QCOMPARE(child<QLabel>(w, 2061)->text(), isWord ? QString("enter the word:") : QString("enter the definition:"));
+        QVERIFY(entry(w)->text().isEmpty());
+        QCOMPARE(entry(w)->maxLength(), 79);
+        QVERIFY(answer(w)->text().isEmpty());
+        QStringList labels;
+        for (std::uint32_t id = 5488; id <= 5493; ++id)
+            labels << button(w, id)->text();
+        QCOMPARE(labels, (QStringList{"&Ok", "&Quit", "&Help", "&Correct", "&Incorrect", "i&Gnore"}));
+        QVERIFY(button(w, 5488)->isEnabled() && button(w, 5489)->isEnabled() && button(w, 5490)->isEnabled());
+        QVERIFY(!button(w, 5491)->isEnabled() && !button(w, 5492)->isEnabled() && !button(w, 5493)->isEnabled());
+        QCOMPARE(w->focusWidget(), entry(w));
+        QVERIFY(menuLocked());
+        QVERIFY(main->menuItem(5376)->isEnabled());
+        QVERIFY(boxes.isEmpty());
+        // The first draw counts as the first of the pass.
+        QCOMPARE(w->pickedInPass(), 1u);
+    }
+
+    void openedFromMenu_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("popUp");
+        QTest::addColumn<QString>("hello");
+        QTest::newRow("Guess Word, menu bar") << 5385 << false << "the definition:";
+        QTest::newRow("Guess Definition, menu bar") << 5386 << false << "the word:";
+        QTest::newRow("Guess Word, pop-up menu") << 5385 << true << "the definition:";
+        QTest::newRow("Guess Definition, pop-up menu") << 5386 << true << "the word:";
+    }
+    void openedFromMenu()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, popUp);
+        QFETCH(QString, hello);
+        main->show();
+        AVocabularyRange* range = rangeObject(52);
+        main->cnrCtl->setCurrentItem(range);
+        if (popUp) {
+            // A drill already open locks the menu bar; the pop-up still opens another.
+            open(1, 0);
+            QVERIFY(menuLocked());
+            main->cnrCtl->scrollToItem(range);
+            const QPoint at = main->cnrCtl->visualItemRect(range).center();
+            QVERIFY(main->rMenuHandler.makePopUpMenu(at));
+            auto* menu = main->cnrCtl->findChild<QMenu*>(QStringLiteral("2070"));
+            QVERIFY(menu);
+            QAction* item = menu->findChild<QAction*>(QString::number(command));
+            QVERIFY(item && item->isEnabled());
+            item->trigger();
+        } else {
+            main->menuItem(command)->trigger();
+        }
+        ADrillWindow* w = nullptr;
+        for (ADrillWindow* d : main->findChildren<ADrillWindow*>())
+            if (d->objectName() == "2196")
+                w = d;
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), QString("vindicate - zephyr"));
+        QCOMPARE(child<QLabel>(w, 2047)->text(), hello);
+        QVERIFY(menuLocked());
+    }
+
+    void helpShowsGeneralHelp()
+    {
+        ADrillWindow* w = open(1);
+        click(w, 5490);
+        QVERIFY(boxes.isEmpty());
+        QVERIFY(w->isVisible());
+        AHelpWindow* help = w->helpWindow();
+        QVERIFY(help);
+        QCOMPARE(help->helpTable(), 6148u);
+        QCOMPARE(help->libraries(), QString("DUROZEVE.HLP"));
+        QCOMPARE(help->shownPanel(), 80);
+    }
+
+    // -- reveal and comparison ----------------------------------------------
+
+    void exactMatch_data()
+    {
+        QTest::addColumn<int>("isWord");
+        QTest::addColumn<int>("how"); // 0 "&Ok", 1 Return, 2 keypad Enter
+        QTest::addColumn<QString>("typed"); // %w the word, %d the definition
+        QTest::addColumn<bool>("match");
+        QTest::newRow("the word") << 1 << 0 << "%w" << true;
+        QTest::newRow("the word, Return") << 1 << 1 << "%w" << true;
+        QTest::newRow("the word, keypad Enter") << 1 << 2 << "%w" << true;
+        QTest::newRow("capital letter") << 1 << 0 << "%W" << false;
+        QTest::newRow("trailing blank") << 1 << 1 << "%w " << false;
+        QTest::newRow("leading blank") << 1 << 0 << " %w" << false;
+        QTest::newRow("empty answer") << 1 << 0 << "" << false;
+        QTest::newRow("empty answer, definition") << 0 << 2 << "" << false;
+        QTest::newRow("whole definition") << 0 << 0 << "%d" << true;
+        QTest::newRow("whole definition, Return") << 0 << 1 << "%d" << true;
+        QTest::newRow("definition without its full stop") << 0 << 0 << "%-" << false;
+        QTest::newRow("the word in the definition direction") << 0 << 0 << "%w" << false;
+    }
+    void exactMatch()
+    {
+        QFETCH(int, isWord);
+        QFETCH(int, how);
+        QFETCH(QString, typed);
+        QFETCH(bool, match);
+        ADrillWindow* w = open(isWord);
+        const Entry e = lookup(0, 0);
+        QVERIFY(e.definition.endsWith('.'));
+        QString text = typed;
+        text.replace("%w", e.word)
+            .replace("%W", e.word.left(1).toUpper() + e.word.mid(1))
+            .replace("%d", e.definition)
+            .replace("%-", e.definition.chopped(1));
+        QTest::keyClicks(entry(w), text);
+        QCOMPARE(entry(w)->text(), text);
+        if (how == 0)
+            click(w, 5488);
+        else if (how == 1)
+            QTest::keyClick(entry(w), Qt::Key_Return);
+        else
+            QTest::keyClick(entry(w), Qt::Key_Enter, Qt::KeypadModifier);
+
+        QCOMPARE(answer(w)->text(), isWord ? e.word : e.definition);
+        QCOMPARE(entry(w)->text(), text);
+        QVERIFY(!button(w, 5488)->isEnabled());
+        QVERIFY(button(w, 5491)->isEnabled() && button(w, 5492)->isEnabled() && button(w, 5493)->isEnabled());
+        QCOMPARE(w->focusWidget(), button(w, match ? 5491 : 5492));
+        // Only the pressed button counts: "&Correct" on a mismatch is correct.
+        click(w, 5491);
+        QCOMPARE(w->correctRun(), 1u);
+        QVERIFY(!hasMissed(e.word));
+        QVERIFY(answer(w)->text().isEmpty());
+        QVERIFY(entry(w)->text().isEmpty());
+        QCOMPARE(w->focusWidget(), entry(w));
+        QVERIFY(boxes.isEmpty());
+    }
+
+    void returnAgainAfterReveal()
+    {
+        ADrillWindow* w = open(1);
+        const Entry e = lookup(0, 0);
+        QTest::keyClicks(entry(w), "wrong");
+        QTest::keyClick(entry(w), Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), button(w, 5492));
+        // Back into the answer field, mend the answer, Return again.
+        QTest::mouseClick(entry(w), Qt::LeftButton);
+        entry(w)->clear();
+        QTest::keyClicks(entry(w), e.word);
+        QTest::keyClick(entry(w), Qt::Key_Return);
+        QCOMPARE(answer(w)->text(), e.word);
+        QCOMPARE(w->focusWidget(), button(w, 5491));
+        // Return on a button is no answer: it belongs to the answer field alone.
+        click(w, 5493);
+        button(w, 5489)->setFocus();
+        QTest::keyClick(button(w, 5489), Qt::Key_Return);
+        QVERIFY(answer(w)->text().isEmpty());
+        QVERIFY(button(w, 5488)->isEnabled());
+        QVERIFY(w->isVisible());
+    }
+
+    // -- question order -----------------------------------------------------
+
+    void passHasNoRepeat()
+    {
+        ADrillWindow::randomSource = &lcgDraw;
+        ADrillWindow* w = open(0);
+        QStringList asked{w->currentWordText()};
+        asked = ignoreUntil(w, 150, asked);
+        QSet<QString> all;
+        for (std::uint32_t i = 0; i < 75; ++i)
+            all << lookup(0, i).word;
+        const QStringList first = asked.mid(0, 75), second = asked.mid(75, 75);
+        QCOMPARE(QSet<QString>(first.begin(), first.end()), all);
+        QCOMPARE(QSet<QString>(second.begin(), second.end()), all);
+        QCOMPARE(w->pickedInPass(), 75u);
+        QVERIFY(!w->isRepeatingMistakes());
+    }
+
+    void missedWordsRepeated_data()
+    {
+        QTest::addColumn<int>("isWord");
+        QTest::newRow("word") << 1;
+        QTest::newRow("definition") << 0;
+    }
+    void missedWordsRepeated()
+    {
+        QFETCH(int, isWord);
+        // Three words of the range, stored out of order, and keys that lie
+        // outside its bounds or are too long for a word.
+        const QString a = lookup(0, 3).word, b = lookup(0, 40).word, c = lookup(0, 74).word;
+        storeMissed(c, 1);
+        storeMissed(a, 2);
+        storeMissed(b, 5);
+        storeMissed(lookup(1, 10).word, 1);
+        storeMissed(a + QString(30, 'a'), 1);
+        storeMissed(QStringLiteral("aaa"), 1);
+        ADrillWindow* w = open(isWord);
+        const QStringList asked = ignoreUntil(w, 15, {w->currentWordText()});
+        QCOMPARE(asked.last(), lookup(0, 14).word);
+        QVERIFY(!w->isRepeatingMistakes());
+
+        for (const QString& missed : {a, b, c}) {
+            click(w, 5488);
+            click(w, 5493);
+            QVERIFY(w->isRepeatingMistakes());
+            QCOMPARE(w->currentWordText(), missed);
+            QString defn;
+            for (std::uint32_t i = 0; i < 75; ++i)
+                if (lookup(0, i).word == missed)
+                    defn = lookup(0, i).definition;
+            QCOMPARE(prompt(w)->text(), isWord ? defn : missed);
+            QCOMPARE(w->pickedInPass(), 15u);
+        }
+        click(w, 5488);
+        click(w, 5493);
+        QVERIFY(!w->isRepeatingMistakes());
+        QCOMPARE(w->currentWordText(), lookup(0, 15).word);
+        QCOMPARE(w->pickedInPass(), 16u);
+        // Nothing of the walk was written.
+        QCOMPARE(missedCount(a), 2);
+        QCOMPARE(missedCount(b), 5);
+    }
+
+    void judgements_data()
+    {
+        QTest::addColumn<bool>("repeated");
+        QTest::addColumn<int>("stored");   // 0: not in the store
+        QTest::addColumn<int>("judgement");
+        QTest::addColumn<int>("expected"); // 0: gone from the store
+        QTest::addColumn<int>("run");
+        QTest::newRow("drawn, new, Correct") << false << 0 << 5491 << 0 << 1;
+        QTest::newRow("drawn, 2, Correct") << false << 2 << 5491 << 1 << 1;
+        QTest::newRow("drawn, 1, Correct") << false << 1 << 5491 << 0 << 1;
+        QTest::newRow("drawn, new, Incorrect") << false << 0 << 5492 << 1 << 0;
+        QTest::newRow("drawn, 2, Incorrect") << false << 2 << 5492 << 3 << 0;
+        QTest::newRow("drawn, 2, Ignore") << false << 2 << 5493 << 2 << 0;
+        QTest::newRow("repeated, 1, Correct") << true << 1 << 5491 << 0 << 14;
+        QTest::newRow("repeated, 3, Correct") << true << 3 << 5491 << 2 << 14;
+        QTest::newRow("repeated, 1, Incorrect") << true << 1 << 5492 << 2 << 0;
+        QTest::newRow("repeated, 1, Ignore") << true << 1 << 5493 << 1 << 14;
+    }
+    void judgements()
+    {
+        QFETCH(bool, repeated);
+        QFETCH(int, stored);
+        QFETCH(int, judgement);
+        QFETCH(int, expected);
+        QFETCH(int, run);
+        const QString word = lookup(0, repeated ? 40 : 0).word;
+        if (stored)
+            storeMissed(word, stored);
+        ADrillWindow* w = open(1);
+        if (repeated) {
+            // 14 correct draws, an ignored 15th, then the missed word.
+            for (int i = 0; i < 14; ++i)
+                judge(w, 5491);
+            judge(w, 5493);
+            QVERIFY(w->isRepeatingMistakes());
+        }
+        QCOMPARE(w->currentWordText(), word);
+        judge(w, judgement);
+        if (expected)
+            QCOMPARE(missedCount(word), expected);
+        else
+            QVERIFY(!hasMissed(word));
+        // The last key of the user takes the application with it.
+        if (!expected)
+            QVERIFY(!Profile(missedStore).containsApplication(user));
+        QCOMPARE(w->correctRun(), std::uint32_t(run));
+        if (judgement == 5492) {
+            QCOMPARE(level(0), 0);
+            QVERIFY(shows(rangeObject(0), 2305));
+        } else {
+            QVERIFY(!hasLevel(0));
+        }
+        QVERIFY(!w->isRepeatingMistakes()); // the one missed word was asked
+        QVERIFY(boxes.isEmpty());
+    }
+
+    void masteryAfterRun_data()
+    {
+        QTest::addColumn<bool>("cursored");
+        QTest::newRow("range object under the cursor") << true;
+        QTest::newRow("no range object under the cursor") << false;
+    }
+    void masteryAfterRun()
+    {
+        QFETCH(bool, cursored);
+        ADrillWindow::randomSource = &lcgDraw;
+        // Missed words that stay in the store, so repetitions come along.
+        storeMissed(lookup(0, 20).word, 1000);
+        storeMissed(lookup(0, 50).word, 1000);
+        {
+            Profile(levelStore).addOrReplaceElementWithKey(QStringLiteral("4896"), 2, user);
+        }
+        if (!cursored)
+            main->cnrCtl->setCurrentItem(nullptr);
+        ADrillWindow* w = open(1);
+        const std::uint32_t keptIcon = rangeObject(0)->iconId;
+
+        int correctDraws = 0, repeats = 0, ignores = 0, questions = 0;
+        QMap<QString, int> counts{{lookup(0, 20).word, 1000}, {lookup(0, 50).word, 1000}};
+        auto answerOne = [&] {
+            ++questions;
+            const QString word = w->currentWordText();
+            if (w->isRepeatingMistakes()) {
+                ++repeats;
+                judge(w, 5491);
+            } else if (questions % 7 == 0) {
+                ++ignores;
+                judge(w, 5493);
+                return;
+            } else {
+                ++correctDraws;
+                judge(w, 5491);
+            }
+            if (counts.contains(word))
+                --counts[word];
+        };
+        while (correctDraws < 74)
+            answerOne();
+        QCOMPARE(w->correctRun(), 74u);
+        QCOMPARE(level(0), 2);
+        QCOMPARE(congratulations(), 0);
+        QVERIFY(repeats > 0 && ignores > 0);
+        while (correctDraws < 75)
+            answerOne();
+        QCOMPARE(level(0), 1);
+        QCOMPARE(congratulations(), 1);
+        QCOMPARE(boxes.last().owner, static_cast<QWidget*>(w));
+        QCOMPARE(boxes.last().severity, MsgSeverity::Information);
+        QCOMPARE(boxes.last().title, QString("abase - adage"));
+        QCOMPARE(shows(rangeObject(0), 2306), cursored);
+        QCOMPARE(rangeObject(0)->iconId, keptIcon);
+        QCOMPARE(w->correctRun(), 0u);
+        // The next "&Correct" starts a new run; it masters again only at 75.
+        while (correctDraws < 76)
+            answerOne();
+        QCOMPARE(w->correctRun(), 1u);
+        while (correctDraws < 149)
+            answerOne();
+        QCOMPARE(congratulations(), 1);
+        while (correctDraws < 150)
+            answerOne();
+        QCOMPARE(congratulations(), 2);
+        // Every "&Correct" lowered the count, drawn or repeated.
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            QCOMPARE(missedCount(it.key()), it.value());
+    }
+
+    void incorrectResetsRun_data()
+    {
+        QTest::addColumn<bool>("repeated");
+        QTest::addColumn<bool>("cursored");
+        QTest::newRow("drawn word") << false << true;
+        QTest::newRow("repeated word") << true << true;
+        QTest::newRow("repeated word, no range object under the cursor") << true << false;
+    }
+    void incorrectResetsRun()
+    {
+        QFETCH(bool, repeated);
+        QFETCH(bool, cursored);
+        storeMissed(lookup(0, 40).word, 1);
+        Profile(levelStore).addOrReplaceElementWithKey(QStringLiteral("4896"), 1, user);
+        main->cnrCtl->setCurrentItem(cursored ? rangeObject(0) : nullptr);
+        QVector<QImage> before;
+        for (int i = 0; i < main->cnrCtl->count(); ++i)
+            before << main->cnrCtl->item(i)->icon().pixmap(16, 16).toImage();
+        ADrillWindow* w = open(0);
+        for (int i = 0; i < 15; ++i)
+            judge(w, 5491);
+        QCOMPARE(w->correctRun(), 15u);
+        QCOMPARE(w->isRepeatingMistakes(), true);
+        if (!repeated)
+            judge(w, 5493);
+        QCOMPARE(w->isRepeatingMistakes(), repeated);
+        judge(w, 5492);
+        QCOMPARE(w->correctRun(), 0u);
+        QCOMPARE(level(0), 0);
+        if (cursored) {
+            QVERIFY(shows(rangeObject(0), 2305));
+        } else {
+            for (int i = 0; i < main->cnrCtl->count(); ++i)
+                QCOMPARE(main->cnrCtl->item(i)->icon().pixmap(16, 16).toImage(), before[i]);
+        }
+    }
+
+    void levelOfOwnRangeIconOfCursored()
+    {
+        // The user moved the cursor to another range since opening the drill.
+        ADrillWindow* w = open(1, 2);
+        main->cnrCtl->setCurrentItem(rangeObject(5));
+        judge(w, 5492);
+        QCOMPARE(level(2), 0);
+        QVERIFY(!hasLevel(5));
+        QVERIFY(shows(rangeObject(5), 2305));
+    }
+
+    // -- windows and lifetime -----------------------------------------------
+
+    void closeDuringRepetition()
+    {
+        storeMissed(lookup(0, 40).word, 1);
+        storeMissed(lookup(0, 41).word, 1);
+        QPointer<ADrillWindow> w = open(1);
+        ignoreUntil(w, 16, {w->currentWordText()});
+        QVERIFY(w->isRepeatingMistakes());
+        click(w, 5489);
+        settle();
+        QVERIFY(w.isNull());
+        QVERIFY(menuUnlocked());
+        // The store is free: the words can go and come again.
+        Profile::deleteProfile(missedStore);
+        storeMissed(lookup(0, 41).word, 4);
+        QCOMPARE(missedCount(lookup(0, 41).word), 4);
+    }
+
+    void twoDrillWindows_data()
+    {
+        QTest::addColumn<bool>("firstGoesFirst");
+        QTest::newRow("first closed first") << true;
+        QTest::newRow("second closed first") << false;
+    }
+    void twoDrillWindows()
+    {
+        QFETCH(bool, firstGoesFirst);
+        QPointer<ADrillWindow> one = open(1, 0);
+        QPointer<ADrillWindow> two = open(0, 2);
+        QVERIFY(menuLocked());
+        judge(one, 5491);
+        judge(one, 5491);
+        click(two, 5488);
+        QCOMPARE(one->correctRun(), 2u);
+        QCOMPARE(two->correctRun(), 0u);
+        QVERIFY(button(two, 5491)->isEnabled());
+        QVERIFY(!button(one, 5491)->isEnabled());
+        judge(two, 5492);
+        QCOMPARE(one->correctRun(), 2u);
+        QCOMPARE(level(2), 0);
+        QVERIFY(!hasLevel(0));
+
+        ADrillWindow* first = firstGoesFirst ? one : two;
+        ADrillWindow* second = firstGoesFirst ? two : one;
+        click(first, 5489);
+        settle();
+        QVERIFY(menuUnlocked());
+        QVERIFY(second->isVisible());
+        judge(second, 5493);
+        QVERIFY(menuUnlocked());
+        click(second, 5489);
+        settle();
+        QVERIFY(one.isNull() && two.isNull());
+        QVERIFY(menuUnlocked());
+    }
+
+    void closedWithMainWindow()
+    {
+        storeMissed(lookup(0, 40).word, 1);
+        QPointer<ADrillWindow> w = open(1);
+        ignoreUntil(w, 16, {w->currentWordText()});
+        QVERIFY(w->isRepeatingMistakes());
+        delete main.data();
+        QVERIFY(w.isNull());
+    }
+
+    // -- failures -----------------------------------------------------------
+
+    void moduleMissingAtOpen()
+    {
+        QTemporaryDir empty;
+        const QByteArray saved = qgetenv("LEXORIN_MODULE_PATH");
+        qputenv("LEXORIN_MODULE_PATH", empty.path().toUtf8());
+        QPointer<ADrillWindow> w = open(1, 0);
+        qputenv("LEXORIN_MODULE_PATH", saved);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].text.contains("LXRNATW1"));
+        QVERIFY(!w.isNull() && !w->isVisible());
+        settle();
+        QVERIFY(w.isNull());
+        QVERIFY(menuUnlocked());
+    }
+
+    void moduleMissingLater()
+    {
+        QPointer<ADrillWindow> w = open(1, 3);
+        QVERIFY(boxes.isEmpty());
+        QTemporaryDir empty;
+        const QByteArray saved = qgetenv("LEXORIN_MODULE_PATH");
+        qputenv("LEXORIN_MODULE_PATH", empty.path().toUtf8());
+        judge(w, 5493);
+        qputenv("LEXORIN_MODULE_PATH", saved);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].text.contains("LXRNATW2"));
+        settle();
+        QVERIFY(w.isNull());
+        QVERIFY(menuUnlocked());
+    }
+
+    void storeFailure()
+    {
+        QPointer<ADrillWindow> w = open(1);
+        // A data directory that cannot be: a path below a plain file.
+        QTemporaryDir dir;
+        QFile file(dir.filePath("file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QByteArray saved = qgetenv("LEXORIN_DATA_DIR");
+        qputenv("LEXORIN_DATA_DIR", dir.filePath("file/data").toUtf8());
+        judge(w, 5492);
+        qputenv("LEXORIN_DATA_DIR", saved);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].text.contains("LXRNWMST.INI"));
+        settle();
+        QVERIFY(w.isNull());
+        QVERIFY(menuUnlocked());
+    }
+};
+
+QTEST_MAIN(TestDrill)
+#include "test_drill.moc"

@@ -1,0 +1,823 @@
+// The profile stores: operations, case-insensitive names, cursors, odd
+// names, faults of the file and the directory, and two programs at once.
+#include "avars.h"
+#include "error.h"
+#include "profile.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+#include <unistd.h>
+
+namespace {
+
+// The message of the AccessError that fn raises; a null string when it
+// raises none.
+QString accessError(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const AccessError& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+// Rows of a query on the database file, read beside the layer.
+QList<QStringList> rawRows(const QString& sql)
+{
+    QList<QStringList> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(Profile::databasePath().toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(db);
+        return {{QStringLiteral("cannot open")}};
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                             sqlite3_column_bytes(st, c)));
+            rows.append(row);
+        }
+    } else {
+        rows.append({QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db))});
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+int entryCount()
+{
+    return rawRows(QStringLiteral("SELECT count(*) FROM entry")).value(0).value(0).toInt();
+}
+
+QStringList walk(Profile::Cursor cursor, const Profile& profile)
+{
+    QStringList names;
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
+        names.append(profile.applicationOrKeyAt(cursor));
+    return names;
+}
+
+QString childProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/profile_child");
+}
+
+void put(Profile& profile, const QString& key, const QVariant& value, const QString& app)
+{
+    if (value.typeId() == QMetaType::Int)
+        profile.addOrReplaceElementWithKey(key, value.toInt(), app);
+    else
+        profile.addOrReplaceElementWithKey(key, value.toString(), app);
+}
+
+// What the writer child reported done: the numbers of its complete lines.
+QList<long long> reportedWrites(const QByteArray& output)
+{
+    QList<long long> done;
+    const qsizetype end = output.lastIndexOf('\n');
+    if (end < 0)
+        return done;
+    for (const QByteArray& line : output.left(end).split('\n'))
+        done.append(line.toLongLong());
+    return done;
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    bytes[0] = 'X'; // never the SQLite header by chance
+    return bytes;
+}
+
+} // namespace
+
+class ProfileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { data_ = std::make_unique<FreshDataDir>(); }
+    void cleanup() { data_.reset(); }
+
+    void firstOpensCreateTheStoresEmpty();
+    void deleteProfileRemovesOneWholeStore();
+    void storesPersistAndAreSeparate();
+    void namesMatchWithoutCase_data();
+    void namesMatchWithoutCase();
+    void namesKeepTheirFirstSpelling();
+    void valuesReplaceEitherType_data();
+    void valuesReplaceEitherType();
+    void missingEntriesRaise_data();
+    void missingEntriesRaise();
+    void emptyNamesNeverReachTheStore_data();
+    void emptyNamesNeverReachTheStore();
+    void applicationLivesWithItsKeys();
+    void defaultApplicationServesCallsWithoutName();
+    void cursorsGiveNamesInOrder_data();
+    void cursorsGiveNamesInOrder();
+    void cursorOverMissingApplicationGivesNothing();
+    void cursorIsSnapshotWhileKeysAreDeleted();
+    void oddNamesRoundTrip_data();
+    void oddNamesRoundTrip();
+    void layoutIsReadableWithSqlite();
+    void dataDirectoryDefaultsToXdg();
+    void damagedDatabaseIsReportedAndKept_data();
+    void damagedDatabaseIsReportedAndKept();
+    void unusableDataDirectoryIsReported_data();
+    void unusableDataDirectoryIsReported();
+    void lockHeldPastTimeoutIsReported();
+    void killedWriterLosesNoReportedWrite();
+    void writersAtOnceLoseNothing();
+
+private:
+    std::unique_ptr<FreshDataDir> data_;
+};
+
+void ProfileTest::firstOpensCreateTheStoresEmpty()
+{
+    QVERIFY(!QFile::exists(Profile::databasePath()));
+    for (const char* name : {lexrnsco_ini, lexrnlvl_ini, lexrnmst_ini}) {
+        Profile store(QString::fromLatin1(name));
+        QVERIFY(!store.containsApplication(QString::fromLatin1(lastUserName)));
+        QVERIFY(!store.containsApplication(QString::fromLatin1(defaultUserName)));
+        QVERIFY(walk(Profile::Cursor(store), store).isEmpty());
+    }
+    QCOMPARE(rawRows(QStringLiteral("SELECT name FROM store ORDER BY name")),
+             (QList<QStringList>{{"LXRNWLVL.INI"}, {"LXRNWMST.INI"}, {"LXRNWSCO.INI"}}));
+    QCOMPARE(entryCount(), 0);
+}
+
+void ProfileTest::deleteProfileRemovesOneWholeStore()
+{
+    {
+        Profile scores(QString::fromLatin1(lexrnsco_ini));
+        scores.addOrReplaceElementWithKey("Tests", 4, "Ann");
+        scores.addOrReplaceElementWithKey("Tests", 2, "Bob");
+        scores.addOrReplaceElementWithKey("Last User", "Bob", "Last User");
+        Profile levels(QString::fromLatin1(lexrnlvl_ini));
+        levels.addOrReplaceElementWithKey("4896", 2, "Ann");
+    }
+    {
+        // Deleted while an object has it open, as the cleanup utility does.
+        Profile scores(QString::fromLatin1(lexrnsco_ini));
+        Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini));
+        QVERIFY(!scores.containsApplication("Ann"));
+        QVERIFY(walk(Profile::Cursor(scores), scores).isEmpty());
+    }
+    QCOMPARE(rawRows(QStringLiteral("SELECT name FROM store")), (QList<QStringList>{{"LXRNWLVL.INI"}}));
+    Profile levels(QString::fromLatin1(lexrnlvl_ini));
+    QCOMPARE(levels.integerWithKey("4896", "Ann"), 2);
+
+    // Deleting a store that does not exist is no fault; the next open
+    // creates it again, empty.
+    Profile::deleteProfile(QString::fromLatin1(lexrnmst_ini));
+    Profile::deleteProfile(QString::fromLatin1(lexrnmst_ini));
+    Profile again(QString::fromLatin1(lexrnsco_ini));
+    QVERIFY(!again.containsApplication("Bob"));
+    again.addOrReplaceElementWithKey("Tests", 0, "Bob");
+    QCOMPARE(rawRows(QStringLiteral("SELECT count(*) FROM store")).value(0).value(0), "2");
+}
+
+void ProfileTest::storesPersistAndAreSeparate()
+{
+    {
+        Profile scores(QString::fromLatin1(lexrnsco_ini));
+        Profile misses(QString::fromLatin1(lexrnmst_ini));
+        scores.addOrReplaceElementWithKey("abase", 1, "Ann");
+        misses.addOrReplaceElementWithKey("abase", 7, "Ann");
+        // A second object on the same store sees the write at once.
+        Profile scores2(QString::fromLatin1(lexrnsco_ini));
+        QCOMPARE(scores2.integerWithKey("abase", "Ann"), 1);
+    }
+    Profile scores(QStringLiteral("lxrnwsco.ini")); // store names match without case too
+    Profile misses(QString::fromLatin1(lexrnmst_ini));
+    QCOMPARE(scores.integerWithKey("abase", "Ann"), 1);
+    QCOMPARE(misses.integerWithKey("abase", "Ann"), 7);
+    misses.deleteElementWithApplication("Ann");
+    QVERIFY(scores.containsApplication("Ann"));
+    QVERIFY(!misses.containsApplication("Ann"));
+}
+
+void ProfileTest::namesMatchWithoutCase_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("same spelling") << "Alice" << "Alice" << true;
+    QTest::newRow("upper case") << "Alice" << "ALICE" << true;
+    QTest::newRow("lower case") << "Alice" << "alice" << true;
+    QTest::newRow("umlaut upper to lower") << "Ünal" << "ünal" << true;
+    QTest::newRow("umlaut all upper") << "ünal" << "ÜNAL" << true;
+    QTest::newRow("greek") << "ΣΟΦΊΑ" << "σοφία" << true;
+    QTest::newRow("cyrillic") << "Борис" << "БОРИС" << true;
+    QTest::newRow("accent is not case") << "Ünal" << "Unal" << false;
+    QTest::newRow("other name") << "Alice" << "Alicia" << false;
+    QTest::newRow("prefix only") << "Alice" << "Ali" << false;
+}
+
+// Application and key names alike; the user list shows the name as stored.
+void ProfileTest::namesMatchWithoutCase()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, asked);
+    QFETCH(bool, same);
+
+    Profile store(QString::fromLatin1(lexrnsco_ini));
+    store.addOrReplaceElementWithKey("Tests", 3, stored);
+    store.addOrReplaceElementWithKey(stored, 5, "Keys");
+
+    QCOMPARE(store.containsApplication(asked), same);
+    QCOMPARE(store.containsKeyName("TESTS", asked), same);
+    QCOMPARE(store.containsKeyName(asked, "keys"), same);
+    if (same) {
+        QCOMPARE(store.integerWithKey("tests", asked), 3);
+        QCOMPARE(store.integerWithKey(asked, "KEYS"), 5);
+        store.addOrReplaceElementWithKey("Tests", 4, asked);
+        QCOMPARE(store.integerWithKey("Tests", stored), 4);
+        QStringList apps = walk(Profile::Cursor(store), store);
+        apps.removeOne("Keys");
+        QCOMPARE(apps, QStringList({stored}));
+        store.deleteElementWithKey(asked, "KEYS");
+        QVERIFY(!store.containsApplication("Keys"));
+        store.deleteElementWithApplication(asked);
+        QVERIFY(!store.containsApplication(stored));
+    } else {
+        QVERIFY(!accessError([&] { store.integerWithKey("Tests", asked); }).isNull());
+        store.deleteElementWithApplication(asked);
+        QVERIFY(store.containsApplication(stored));
+    }
+}
+
+void ProfileTest::namesKeepTheirFirstSpelling()
+{
+    Profile store(QString::fromLatin1(lexrnmst_ini));
+    store.addOrReplaceElementWithKey("Abase", 1, "Ann Lee");
+    store.addOrReplaceElementWithKey("ABASE", 2, "ANN LEE");
+    store.addOrReplaceElementWithKey("adage", 1, "ann lee");
+    QCOMPARE(walk(Profile::Cursor(store), store), QStringList({"Ann Lee"}));
+    QCOMPARE(walk(Profile::Cursor(store, "ANN LEE"), store), QStringList({"Abase", "adage"}));
+    QCOMPARE(store.integerWithKey("abase", "Ann Lee"), 2);
+
+    // A name gone with its last key comes back as written next.
+    store.deleteElementWithApplication("Ann Lee");
+    store.addOrReplaceElementWithKey("Adage", 1, "ANN LEE");
+    QCOMPARE(walk(Profile::Cursor(store), store), QStringList({"ANN LEE"}));
+}
+
+void ProfileTest::valuesReplaceEitherType_data()
+{
+    QTest::addColumn<QVariant>("first");
+    QTest::addColumn<QVariant>("second"); // invalid: no second write
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isInteger");
+
+    QTest::newRow("integer") << QVariant(4896) << QVariant() << "4896" << true;
+    QTest::newRow("integer replaced by integer") << QVariant(0) << QVariant(1) << "1" << true;
+    QTest::newRow("integer replaced by text") << QVariant(2) << QVariant("Bob") << "Bob" << false;
+    QTest::newRow("text replaced by integer") << QVariant("Bob") << QVariant(7) << "7" << true;
+    QTest::newRow("text replaced by text") << QVariant("Ann") << QVariant("Bob") << "Bob" << false;
+    QTest::newRow("smallest integer") << QVariant(INT32_MIN) << QVariant() << "-2147483648" << true;
+    QTest::newRow("largest integer") << QVariant(INT32_MAX) << QVariant() << "2147483647" << true;
+    QTest::newRow("text of digits stays text") << QVariant("12") << QVariant() << "12" << false;
+    QTest::newRow("empty text") << QVariant(QString("")) << QVariant() << "" << false;
+}
+
+void ProfileTest::valuesReplaceEitherType()
+{
+    QFETCH(QVariant, first);
+    QFETCH(QVariant, second);
+    QFETCH(QString, text);
+    QFETCH(bool, isInteger);
+
+    {
+        Profile store(QString::fromLatin1(lexrnsco_ini));
+        put(store, "Value", first, "User1");
+        if (second.isValid())
+            put(store, "VALUE", second, "user1");
+    }
+    Profile store(QString::fromLatin1(lexrnsco_ini));
+    QCOMPARE(store.elementWithKey("Value", "User1"), text);
+    QCOMPARE(walk(Profile::Cursor(store, "User1"), store), QStringList({"Value"}));
+    if (isInteger) {
+        QCOMPARE(store.integerWithKey("Value", "User1"), text.toInt());
+    } else {
+        const QString error = accessError([&] { store.integerWithKey("Value", "User1"); });
+        QVERIFY(error.contains("\"Value\""));
+        QVERIFY(error.contains("not an integer"));
+    }
+}
+
+void ProfileTest::missingEntriesRaise_data()
+{
+    QTest::addColumn<QString>("app");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing application") << "Ann" << "Tests" << "no application \"Ann\"";
+    QTest::newRow("missing key") << "Bob" << "Correct" << "application \"Bob\" has no key \"Correct\"";
+    QTest::newRow("key of another application") << "Bob" << "Answered" << "has no key \"Answered\"";
+    QTest::newRow("empty key") << "Bob" << "" << "has no key \"\"";
+    QTest::newRow("empty application") << "" << "Tests" << "no application \"\"";
+    QTest::newRow("application gone with its last key") << "Cid" << "Tests" << "no application \"Cid\"";
+}
+
+void ProfileTest::missingEntriesRaise()
+{
+    QFETCH(QString, app);
+    QFETCH(QString, key);
+    QFETCH(QString, message);
+
+    Profile store(QString::fromLatin1(lexrnsco_ini));
+    store.addOrReplaceElementWithKey("Tests", 3, "Bob");
+    store.addOrReplaceElementWithKey("Answered", 9, "Eve");
+    store.addOrReplaceElementWithKey("Tests", 1, "Cid");
+    store.deleteElementWithKey("Tests", "Cid");
+
+    QVERIFY(!store.containsKeyName(key, app));
+    for (const auto& read : std::initializer_list<std::function<void()>>{
+             [&] { store.integerWithKey(key, app); }, [&] { store.elementWithKey(key, app); }}) {
+        const QString error = accessError(read);
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QVERIFY2(error.contains("\"LXRNWSCO.INI\""), qPrintable(error));
+    }
+}
+
+void ProfileTest::emptyNamesNeverReachTheStore_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("app");
+    QTest::addColumn<QString>("defaultApp");
+    QTest::addColumn<QString>("message");
+
+    const QString noApp = "no application name given";
+    const QString noKey = "no key name given";
+    QTest::newRow("integer, empty key") << "integer" << "" << "Bob" << "" << noKey;
+    QTest::newRow("text, empty key") << "text" << "" << "Bob" << "" << noKey;
+    QTest::newRow("integer, empty application") << "integer" << "Tests" << "" << "" << noApp;
+    QTest::newRow("text, empty application") << "text" << "Tests" << "" << "" << noApp;
+    QTest::newRow("no application, no default") << "integer" << "Tests" << QString() << QString() << noApp;
+    QTest::newRow("no application, empty default") << "text" << "Tests" << QString() << "" << noApp;
+    QTest::newRow("delete key, empty key") << "deleteKey" << "" << "Bob" << "" << noKey;
+    QTest::newRow("delete key, no default") << "deleteKey" << "Tests" << QString() << QString() << noApp;
+    QTest::newRow("delete application, empty name") << "deleteApp" << "" << "" << "" << noApp;
+}
+
+void ProfileTest::emptyNamesNeverReachTheStore()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, key);
+    QFETCH(QString, app);
+    QFETCH(QString, defaultApp);
+    QFETCH(QString, message);
+
+    Profile store(QString::fromLatin1(lexrnsco_ini));
+    store.addOrReplaceElementWithKey("Tests", 1, "Bob");
+    store.setDefaultApplicationName(defaultApp);
+    const QString error = accessError([&] {
+        if (operation == "integer")
+            store.addOrReplaceElementWithKey(key, 5, app);
+        else if (operation == "text")
+            store.addOrReplaceElementWithKey(key, QStringLiteral("x"), app);
+        else if (operation == "deleteKey")
+            store.deleteElementWithKey(key, app);
+        else
+            store.deleteElementWithApplication(app);
+    });
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QCOMPARE(rawRows("SELECT application, key, value FROM entry"),
+             (QList<QStringList>{{"Bob", "Tests", "1"}}));
+}
+
+void ProfileTest::applicationLivesWithItsKeys()
+{
+    Profile store(QString::fromLatin1(lexrnmst_ini));
+    QVERIFY(!store.containsApplication("Ann"));
+    store.addOrReplaceElementWithKey("abase", 1, "Ann");
+    QVERIFY(store.containsApplication("Ann"));
+    store.addOrReplaceElementWithKey("adage", 2, "Ann");
+    store.addOrReplaceElementWithKey("abase", 1, "Bob");
+
+    store.deleteElementWithKey("abase", "Ann");
+    QVERIFY(store.containsApplication("Ann"));
+    store.deleteElementWithKey("ADAGE", "Ann");
+    QVERIFY(!store.containsApplication("Ann"));
+    QVERIFY(walk(Profile::Cursor(store, "Ann"), store).isEmpty());
+    QCOMPARE(walk(Profile::Cursor(store), store), QStringList({"Bob"}));
+
+    // Deleting what is not there changes nothing.
+    store.deleteElementWithKey("abase", "Ann");
+    store.deleteElementWithKey("zephyr", "Bob");
+    store.deleteElementWithApplication("Nobody");
+    QCOMPARE(store.integerWithKey("abase", "Bob"), 1);
+
+    store.addOrReplaceElementWithKey("adage", 1, "Bob");
+    store.deleteElementWithApplication("bob");
+    QVERIFY(!store.containsApplication("Bob"));
+    QCOMPARE(entryCount(), 0);
+}
+
+void ProfileTest::defaultApplicationServesCallsWithoutName()
+{
+    Profile store(QString::fromLatin1(lexrnsco_ini));
+    QVERIFY(store.defaultApplicationName().isNull());
+    QVERIFY(!store.containsApplication());
+    QVERIFY(!store.containsKeyName("Tests"));
+    QVERIFY(walk(Profile::Cursor(store, QString()), store).isEmpty());
+
+    store.setDefaultApplicationName("Ann");
+    QCOMPARE(store.defaultApplicationName(), "Ann");
+    store.addOrReplaceElementWithKey("Tests", 3);
+    store.addOrReplaceElementWithKey("Name", "text");
+    store.addOrReplaceElementWithKey("Tests", 9, "Bob"); // a named application wins
+    QVERIFY(store.containsApplication());
+    QVERIFY(store.containsKeyName("tests"));
+    QCOMPARE(store.integerWithKey("Tests"), 3);
+    QCOMPARE(store.elementWithKey("Name"), "text");
+    QCOMPARE(walk(Profile::Cursor(store, QString()), store), QStringList({"Name", "Tests"}));
+    store.deleteElementWithKey("Name");
+    QVERIFY(!store.containsKeyName("Name", "Ann"));
+    store.deleteElementWithApplication();
+    QVERIFY(!store.containsApplication("Ann"));
+    QCOMPARE(store.integerWithKey("Tests", "Bob"), 9);
+}
+
+void ProfileTest::cursorsGiveNamesInOrder_data()
+{
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("letter case does not decide")
+        << QStringList{"banana", "Cherry", "apple", "Banana2", "APRICOT"}
+        << QStringList{"apple", "APRICOT", "banana", "Banana2", "Cherry"};
+    QTest::newRow("range numbers")
+        << QStringList{"4948", "4896", "4900", "4897"} << QStringList{"4896", "4897", "4900", "4948"};
+    QTest::newRow("each name once whatever its case")
+        << QStringList{"bob", "BOB", "Bob", "ann"} << QStringList{"ann", "bob"};
+    QTest::newRow("non-ASCII after ASCII, case folded")
+        << QStringList{"Ünal", "zoe", "Émile", "ümit"} << QStringList{"zoe", "Émile", "ümit", "Ünal"};
+    QTest::newRow("one name") << QStringList{"Last User"} << QStringList{"Last User"};
+}
+
+void ProfileTest::cursorsGiveNamesInOrder()
+{
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, expected);
+
+    Profile store(QString::fromLatin1(lexrnmst_ini));
+    for (const QString& name : written) {
+        store.addOrReplaceElementWithKey("k", 1, name);
+        store.addOrReplaceElementWithKey(name, 1, "Keys");
+    }
+    QStringList apps = walk(Profile::Cursor(store), store);
+    apps.removeOne("Keys");
+    QCOMPARE(apps, expected);
+    QCOMPARE(walk(Profile::Cursor(store, "keys"), store), expected);
+}
+
+void ProfileTest::cursorOverMissingApplicationGivesNothing()
+{
+    Profile store(QString::fromLatin1(lexrnmst_ini));
+    store.addOrReplaceElementWithKey("abase", 1, "Ann");
+    Profile::Cursor cursor(store, "Bob");
+    QVERIFY(!cursor.setToFirst());
+    QVERIFY(!cursor.isValid());
+    QVERIFY(!cursor.setToNext());
+    QVERIFY(!accessError([&] { store.applicationOrKeyAt(cursor); }).isNull());
+}
+
+// As "Clear Missed Words" does: every key deleted while the cursor walks.
+void ProfileTest::cursorIsSnapshotWhileKeysAreDeleted()
+{
+    Profile store(QString::fromLatin1(lexrnmst_ini));
+    QStringList words;
+    for (int i = 0; i < 120; ++i) {
+        words.append(QStringLiteral("word%1").arg(i, 3, 10, QLatin1Char('0')));
+        store.addOrReplaceElementWithKey(words.last(), i + 1, "Ann");
+    }
+    store.addOrReplaceElementWithKey("abase", 1, "Bob");
+
+    QStringList visited;
+    Profile::Cursor cursor(store, "Ann");
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
+        const QString word = store.applicationOrKeyAt(cursor);
+        visited.append(word);
+        store.deleteElementWithKey(word, "Ann");
+        // Keys written meanwhile are not in the snapshot.
+        if (visited.size() == 1)
+            store.addOrReplaceElementWithKey("aaa-new", 1, "Ann");
+    }
+    QCOMPARE(visited, words);
+    QCOMPARE(walk(Profile::Cursor(store, "Ann"), store), QStringList({"aaa-new"}));
+
+    // An application cursor walked while applications go.
+    store.deleteElementWithKey("aaa-new", "Ann");
+    store.addOrReplaceElementWithKey("abase", 1, "Cid");
+    Profile::Cursor apps(store);
+    QStringList users;
+    for (apps.setToFirst(); apps.isValid(); apps.setToNext()) {
+        users.append(store.applicationOrKeyAt(apps));
+        store.deleteElementWithApplication(users.last());
+    }
+    QCOMPARE(users, QStringList({"Bob", "Cid"}));
+    QCOMPARE(entryCount(), 0);
+}
+
+void ProfileTest::oddNamesRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("quotes") << "O'Brien \"Bobby\" `x`";
+    QTest::newRow("SQL") << "x'); DROP TABLE entry; --";
+    QTest::newRow("semicolons") << ";;;";
+    QTest::newRow("registry specials") << "a/b\\c*d?e//f/0/1/_";
+    QTest::newRow("slash only") << "/";
+    QTest::newRow("backslash only") << "\\";
+    QTest::newRow("wildcards") << "*?%_";
+    QTest::newRow("placeholders") << "%1 %2 %3";
+    QTest::newRow("line breaks and tab") << "line 1\nline 2\r\nline\t3";
+    QTest::newRow("blanks around") << "  Ann  ";
+    QTest::newRow("non-ASCII") << "Zoë Łukasz 東京 😀";
+    QTest::newRow("embedded NUL") << QString("a") + QChar(0) + QString("b");
+    QTest::newRow("10000 characters") << QString(5000, QChar(u'x')) + QString(5000, QChar(u'ä'));
+}
+
+void ProfileTest::oddNamesRoundTrip()
+{
+    QFETCH(QString, name);
+
+    {
+        Profile store(name);
+        store.addOrReplaceElementWithKey(name, name, name);
+        store.addOrReplaceElementWithKey("plain", 42, name);
+        store.addOrReplaceElementWithKey(name, 7, "plain");
+    }
+    Profile store(name.toUpper());
+    QVERIFY(store.containsApplication(name));
+    QVERIFY(store.containsKeyName(name, name));
+    QCOMPARE(store.elementWithKey(name, name), name);
+    QCOMPARE(store.integerWithKey("plain", name), 42);
+    QCOMPARE(store.integerWithKey(name, "plain"), 7);
+    QStringList apps = walk(Profile::Cursor(store), store);
+    apps.removeOne("plain");
+    QCOMPARE(apps, QStringList({name}));
+    QCOMPARE(walk(Profile::Cursor(store, "plain"), store), QStringList({name}));
+
+    // Nothing else was touched: the tables are whole.
+    QCOMPARE(rawRows("SELECT count(*) FROM entry").value(0).value(0), "3");
+    QCOMPARE(rawRows("SELECT count(*) FROM store").value(0).value(0), "1");
+
+    // A message naming it says which store failed, whatever the name holds.
+    const QString error = accessError([&] { store.integerWithKey("missing", name); });
+    QVERIFY(error.contains("has no key \"missing\""));
+
+    Profile::deleteProfile(name);
+    QCOMPARE(entryCount(), 0);
+}
+
+void ProfileTest::layoutIsReadableWithSqlite()
+{
+    {
+        Profile scores(QString::fromLatin1(lexrnsco_ini));
+        scores.addOrReplaceElementWithKey("Tests", 0, "Ann");
+        scores.addOrReplaceElementWithKey("Last User", "Ann", "Last User");
+    }
+    QCOMPARE(rawRows("SELECT store, application, key, type, value, typeof(value) FROM entry "
+                     "ORDER BY application"),
+             (QList<QStringList>{{"LXRNWSCO.INI", "Ann", "Tests", "Integer", "0", "integer"},
+                                 {"LXRNWSCO.INI", "Last User", "Last User", "String", "Ann", "text"}}));
+    QCOMPARE(rawRows("PRAGMA journal_mode"), (QList<QStringList>{{"wal"}}));
+}
+
+void ProfileTest::dataDirectoryDefaultsToXdg()
+{
+    const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+    const QString xdg = data_->path() + "/xdg";
+    qunsetenv("LEXORIN_DATA_DIR");
+    qputenv("XDG_DATA_HOME", xdg.toUtf8());
+    const QString dir = Profile::dataDirectory();
+    {
+        Profile store(QString::fromLatin1(lexrnsco_ini));
+        store.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    }
+    const bool created = QFile::exists(xdg + "/lexorin/profiles.sqlite3");
+    if (oldXdg.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldXdg);
+    QCOMPARE(dir, xdg + "/lexorin");
+    QVERIFY(created);
+}
+
+void ProfileTest::damagedDatabaseIsReportedAndKept_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("random bytes") << randomBytes(64 * 1024);
+    QTest::newRow("a few random bytes") << randomBytes(100);
+    QTest::newRow("text") << QByteArray("[Ann]\nTests=3\n").repeated(200);
+}
+
+void ProfileTest::damagedDatabaseIsReportedAndKept()
+{
+    QFETCH(QByteArray, content);
+
+    const QString path = Profile::databasePath();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    for (const auto& access : std::initializer_list<std::function<void()>>{
+             [] { Profile store(QString::fromLatin1(lexrnsco_ini)); },
+             [] { Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini)); }}) {
+        const QString error = accessError(access);
+        QVERIFY2(error.contains(path), qPrintable(error));
+        QVERIFY2(error.contains("not a database"), qPrintable(error));
+        QVERIFY2(error.contains("\"LXRNWSCO.INI\""), qPrintable(error));
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+}
+
+void ProfileTest::unusableDataDirectoryIsReported_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("data directory is a file") << "dirIsFile" << "Not a directory";
+    QTest::newRow("a parent is a file") << "parentIsFile" << "Not a directory";
+    QTest::newRow("database is a directory") << "dbIsDir" << "unable to open database file";
+    QTest::newRow("directory not writable") << "readOnly" << "Permission denied";
+}
+
+void ProfileTest::unusableDataDirectoryIsReported()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, cause);
+
+    const QString base = data_->path();
+    QString dataDir = base + "/data";
+    if (setup == "dirIsFile" || setup == "parentIsFile") {
+        QFile blocker(dataDir);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.write("keep me");
+        blocker.close();
+        if (setup == "parentIsFile")
+            dataDir += "/lexorin";
+    } else if (setup == "dbIsDir") {
+        QVERIFY(QDir().mkpath(dataDir + "/profiles.sqlite3/inside"));
+    } else {
+        if (geteuid() == 0)
+            QSKIP("file permissions do not bind root");
+        QVERIFY(QDir().mkpath(dataDir));
+        QVERIFY(QFile::setPermissions(dataDir, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    qputenv("LEXORIN_DATA_DIR", dataDir.toUtf8());
+
+    for (const auto& access : std::initializer_list<std::function<void()>>{
+             [] { Profile store(QString::fromLatin1(lexrnmst_ini)); },
+             [] { Profile::deleteProfile(QString::fromLatin1(lexrnmst_ini)); }}) {
+        const QString error = accessError(access);
+        QVERIFY2(error.contains(dataDir), qPrintable(error));
+        QVERIFY2(error.contains(cause), qPrintable(error));
+        QVERIFY2(error.contains("\"LXRNWMST.INI\""), qPrintable(error));
+    }
+    // What was there is still there.
+    if (setup == "dirIsFile" || setup == "parentIsFile") {
+        QFile blocker(base + "/data");
+        QVERIFY(blocker.open(QIODevice::ReadOnly));
+        QCOMPARE(blocker.readAll(), QByteArray("keep me"));
+    } else if (setup == "dbIsDir") {
+        QVERIFY(QFileInfo(dataDir + "/profiles.sqlite3/inside").isDir());
+    }
+    QFile::setPermissions(dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Another program holds the write lock longer than the busy timeout: a
+// write fails naming the store, the file and the cause; reads go on.
+void ProfileTest::lockHeldPastTimeoutIsReported()
+{
+    {
+        Profile store(QString::fromLatin1(lexrnsco_ini));
+        store.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    }
+    QProcess holder;
+    holder.start(childProgram(), {"lock"});
+    QVERIFY2(holder.waitForReadyRead(10000), qPrintable(holder.readAllStandardError()));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+
+    Profile store(QString::fromLatin1(lexrnsco_ini));
+    QCOMPARE(store.integerWithKey("Tests", "Ann"), 1);
+    const QString error = accessError([&] { store.addOrReplaceElementWithKey("Tests", 2, "Ann"); });
+    holder.kill();
+    holder.waitForFinished();
+
+    QVERIFY2(error.contains(Profile::databasePath()), qPrintable(error));
+    QVERIFY2(error.contains("database is locked"), qPrintable(error));
+    QVERIFY2(error.contains("\"LXRNWSCO.INI\""), qPrintable(error));
+    QCOMPARE(store.integerWithKey("Tests", "Ann"), 1);
+    store.addOrReplaceElementWithKey("Tests", 3, "Ann");
+    QCOMPARE(store.integerWithKey("Tests", "Ann"), 3);
+}
+
+// A writer killed at random moments: after each kill the database opens,
+// is whole, and holds every write that the writer had reported done.
+void ProfileTest::killedWriterLosesNoReportedWrite()
+{
+    constexpr int rounds = 8;
+    QList<long long> done;
+    long long next = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QProcess writer;
+        writer.start(childProgram(), {"write", "CRASH.INI", "Writer", "k", QString::number(next), "0"});
+        QVERIFY(writer.waitForStarted());
+        // The first round dies early, while the database may still be in the making.
+        const int delayMs = round == 0 ? 2 : QRandomGenerator::global()->bounded(20, 400);
+        QTest::qWait(delayMs);
+        writer.kill();
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(writer.readAllStandardError().isEmpty(), "the writer failed before it was killed");
+        const QList<long long> reported = reportedWrites(writer.readAllStandardOutput());
+        done += reported;
+        if (!reported.isEmpty())
+            next = reported.last() + 1;
+
+        if (!QFile::exists(Profile::databasePath()))
+            continue;
+        QCOMPARE(rawRows("PRAGMA integrity_check"), (QList<QStringList>{{"ok"}}));
+        Profile store(QStringLiteral("CRASH.INI"));
+        for (long long i : done) {
+            const QString key = QStringLiteral("k%1").arg(i);
+            QVERIFY2(store.containsKeyName(key, "Writer"), qPrintable(key));
+            if (i % 2 == 0)
+                QCOMPARE(store.integerWithKey(key, "Writer"), static_cast<int>(i));
+            else
+                QCOMPARE(store.elementWithKey(key, "Writer"), QStringLiteral("value %1").arg(i));
+        }
+    }
+    QVERIFY2(done.size() > rounds, "the writer hardly wrote: the test proved little");
+}
+
+// Several programs start on a data directory without a database and write
+// at once: the one that creates the file must not fail the others.
+void ProfileTest::writersAtOnceLoseNothing()
+{
+    constexpr int count = 100;
+    const QStringList prefixes = {"a", "b", "c"};
+    const QStringList storeSpellings = {"LXRNWMST.INI", "lxrnwmst.ini", "LxrnwMst.ini"};
+    const QStringList appSpellings = {"Shared", "SHARED", "shared"};
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int w = 0; w < prefixes.size(); ++w) {
+        writers.push_back(std::make_unique<QProcess>());
+        writers.back()->start(childProgram(), {"write", storeSpellings.at(w), appSpellings.at(w),
+                                               prefixes.at(w), "0", QString::number(count)});
+    }
+    for (auto& writer : writers) {
+        QVERIFY(writer->waitForFinished(120000));
+        const QByteArray errors = writer->readAllStandardError();
+        QVERIFY2(errors.isEmpty(), errors.constData());
+        QCOMPARE(writer->exitCode(), 0);
+        QCOMPARE(reportedWrites(writer->readAllStandardOutput()).size(), count);
+    }
+
+    Profile store(QString::fromLatin1(lexrnmst_ini));
+    const QStringList keys = walk(Profile::Cursor(store, "shared"), store);
+    QCOMPARE(keys.size(), prefixes.size() * count);
+    for (int i = 0; i < count; ++i) {
+        for (const QString& prefix : prefixes) {
+            const QString key = prefix + QString::number(i);
+            if (i % 2 == 0)
+                QCOMPARE(store.integerWithKey(key, "Shared"), i);
+            else
+                QCOMPARE(store.elementWithKey(key, "Shared"), QStringLiteral("value %1").arg(i));
+        }
+    }
+    QCOMPARE(walk(Profile::Cursor(store), store).size(), 1);
+}
+
+QTEST_MAIN(ProfileTest)
+#include "test_profile.moc"
