@@ -254,7 +254,7 @@ void HelpWindow::setTitle(const QString& title)
 {
     title_ = title;
     if (viewer_)
-        viewer_->setWindowTitle(title_);
+        viewer_->setWindowTitle(title_.isEmpty() ? QStringLiteral("Help") : title_);
 }
 
 QString HelpWindow::title() const { return title_; }
@@ -407,7 +407,7 @@ void HelpWindow::ensureViewer()
         return;
     auto* w = new QWidget(parent_, Qt::Window);
     w->setObjectName(QStringLiteral("helpViewer"));
-    w->setWindowTitle(title_);
+    w->setWindowTitle(title_.isEmpty() ? QStringLiteral("Help") : title_);
     auto* layout = new QVBoxLayout(w);
     layout->setContentsMargins(6, 6, 6, 6);
     auto* buttons = new QHBoxLayout;
