@@ -1,4 +1,8 @@
 // Help viewer, help tables, the general help file and the word lists.
+#include "acopyrt.hpp"
+#include "areview.hpp"
+#include "avocwdw.hpp"
+#include "geometry.h"
 #include "helpfile.h"
 #include "helpwindow.h"
 #include "lxresources.h"
@@ -71,6 +75,39 @@ const QStringList adamantWords = QStringLiteral(
     "alimentary alimony allay allege allegory alleviate alliteration allocate alloy allude allure allusion "
     "alluvial").split(QLatin1Char(' '));
 
+// The trainer's two windows as the program builds them, past the start-up window.
+struct Trainer {
+    Trainer() : main(2062, QStringLiteral("/UAlice")), copy(2050, &main)
+    {
+        QTest::mouseClick(copy.continueButton, Qt::LeftButton);
+    }
+    AVocabularyRange* range(std::uint32_t number) const
+    {
+        return static_cast<AVocabularyRange*>(main.cnrCtl->item(int(number - firstRangeNumber)));
+    }
+    void trigger(std::uint32_t id) const
+    {
+        QAction* item = main.menuItem(id);
+        QVERIFY(item);
+        item->trigger();
+    }
+    // What the main window's help viewer shows: panel, file, title.
+    void expect(int panel, const QString& file, const QString& title, const QString& text) const
+    {
+        QVERIFY(main.review);
+        QVERIFY(main.review->viewer() && main.review->viewer()->isVisible());
+        QCOMPARE(main.review->shownPanel(), panel);
+        QCOMPARE(main.review->shownFile(), file);
+        QCOMPARE(main.review->viewer()->windowTitle(), title);
+        QVERIFY2(main.review->shownText().contains(text), qPrintable(main.review->shownText()));
+    }
+
+    AVocabularyWindow main;
+    ACopyrightWindow copy;
+};
+
+const QString generalTitle = QStringLiteral("Help for vocabulary program");
+
 } // namespace
 
 class TestHelp : public QObject {
@@ -109,6 +146,14 @@ private slots:
 
     void wordListFiles();
     void wordListOfAdamant();
+
+    void trainerHelpCommands_data();
+    void trainerHelpCommands();
+    void trainerWordLists_data();
+    void trainerWordLists();
+    void trainerAboutAfterWordList();
+    void trainerF1InContainerAndMenus();
+    void trainerMissingHelpFile();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -555,6 +600,129 @@ void TestHelp::wordListOfAdamant()
     help.addLibraries(QStringLiteral("LEXRNW02.HLP DUROZEVE.HLP"));
     help.showPanel(100);
     QVERIFY(help.shownText().contains(QStringLiteral("alluvial")));
+}
+
+void TestHelp::trainerHelpCommands_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("&General") << 5441 << 50 << "53 word ranges";
+    QTest::newRow("&Help Contents") << 5442 << 0 << "The antonym test";
+    QTest::newRow("&About") << 5443 << 998 << "for Windows 95 and Windows NT, Version 1.03";
+}
+
+void TestHelp::trainerHelpCommands()
+{
+    QFETCH(int, command);
+    QFETCH(int, panel);
+    QFETCH(QString, text);
+    Trainer t;
+    QPointer<AHelpWindow> before = t.main.review;
+    t.trigger(command);
+    QVERIFY(t.main.review != before.data() || !before); // a freshly built viewer
+    t.expect(panel, panel ? QStringLiteral("DUROZEVE.HLP") : QString(), generalTitle, text);
+}
+
+void TestHelp::trainerWordLists_data()
+{
+    QTest::addColumn<int>("range");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("open"); // open the range object instead of "&Word-List"
+
+    QTest::newRow("4896") << 4896 << "LEXRNW01.HLP" << false;
+    QTest::newRow("4897 opened") << 4897 << "LEXRNW02.HLP" << true;
+    QTest::newRow("4904") << 4904 << "LEXRNW09.HLP" << false;
+    QTest::newRow("4905 opened") << 4905 << "LEXRNW10.HLP" << true;
+    QTest::newRow("4948") << 4948 << "LEXRNW53.HLP" << false;
+}
+
+void TestHelp::trainerWordLists()
+{
+    QFETCH(int, range);
+    QFETCH(QString, file);
+    QFETCH(bool, open);
+    Trainer t;
+    t.main.cnrCtl->setCurrentItem(t.range(range));
+    if (open) {
+        const QRect item = t.main.cnrCtl->visualItemRect(t.range(range));
+        QTest::mouseClick(t.main.cnrCtl->viewport(), Qt::LeftButton, {}, item.center());
+        QTest::mouseDClick(t.main.cnrCtl->viewport(), Qt::LeftButton, {}, item.center());
+    } else {
+        t.trigger(5380);
+    }
+    QCOMPARE(t.main.review->libraries(), file + QStringLiteral(" DUROZEVE.HLP"));
+    t.expect(100, file, resString(range), resString(range));
+    const QRect desk = desktopRect();
+    QCOMPARE(t.main.review->viewer()->geometry(), QRect(desk.left(), desk.top(), desk.width(), desk.height() - 25));
+    if (range == 4897)
+        QVERIFY(t.main.review->shownText().contains(QStringLiteral("unyielding.")));
+
+    // Keys help asked again inside the word list answers the word list.
+    t.main.review->showPanel(998);
+    t.main.review->showKeysHelp();
+    QCOMPARE(t.main.review->shownPanel(), 100);
+}
+
+void TestHelp::trainerAboutAfterWordList()
+{
+    Trainer t;
+    t.main.cnrCtl->setCurrentItem(t.range(4897));
+    t.trigger(5380);
+    QPointer<QWidget> wordList = t.main.review->viewer();
+    QVERIFY(wordList && wordList->isVisible());
+    t.trigger(5443);
+    QVERIFY(!wordList); // closed with its viewer
+    t.expect(998, QStringLiteral("DUROZEVE.HLP"), generalTitle, QStringLiteral("Lexorin"));
+}
+
+void TestHelp::trainerF1InContainerAndMenus()
+{
+    Trainer t;
+    t.main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t.main));
+
+    t.main.cnrCtl->setFocus();
+    QTest::keyClick(t.main.cnrCtl, Qt::Key_F1);
+    t.expect(50, QStringLiteral("DUROZEVE.HLP"), generalTitle, QStringLiteral("53 word ranges"));
+
+    // F1 on "&About" highlighted in the "&Help" menu of the menu bar.
+    auto* helpMenu = t.main.menuBar->findChild<QMenu*>(QStringLiteral("5440"));
+    QVERIFY(helpMenu);
+    helpMenu->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(helpMenu));
+    helpMenu->setActiveAction(t.main.menuItem(5443));
+    QTest::keyClick(helpMenu, Qt::Key_F1);
+    t.expect(998, QStringLiteral("DUROZEVE.HLP"), generalTitle, QStringLiteral("Version 1.03"));
+    QVERIFY(!helpMenu->isVisible());
+
+    // F1 on "&Test" in the range pop-up menu.
+    QWidget* viewport = t.main.cnrCtl->viewport();
+    const QPoint pos = t.main.cnrCtl->visualItemRect(t.range(4900)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
+    QApplication::sendEvent(viewport, &event);
+    auto* popup = t.main.cnrCtl->findChild<QMenu*>(QStringLiteral("2070"));
+    QVERIFY(popup);
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    popup->setActiveAction(popup->findChild<QAction*>(QStringLiteral("5392")));
+    QTest::keyClick(popup, Qt::Key_F1);
+    t.expect(90, QStringLiteral("DUROZEVE.HLP"), generalTitle, QStringLiteral("antonym test"));
+}
+
+void TestHelp::trainerMissingHelpFile()
+{
+    QTemporaryDir empty;
+    qputenv("LEXORIN_HELP_PATH", empty.path().toUtf8());
+    Trainer t;
+    t.trigger(5441);
+    t.expect(0, QString(), generalTitle, QStringLiteral("\u201cDUROZEVE.HLP\u201d was not found"));
+    QVERIFY(t.main.review->shownText().contains(QStringLiteral("panel 50")));
+
+    t.main.cnrCtl->setCurrentItem(t.range(4897));
+    t.trigger(5380);
+    t.expect(0, QString(), QStringLiteral("adamant - alluvial"), QStringLiteral("\u201cLEXRNW02.HLP\u201d was not found"));
+    QVERIFY(t.main.isVisible());
 }
 
 QTEST_MAIN(TestHelp)
