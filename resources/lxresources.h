@@ -2,6 +2,7 @@
 // Every text, icon and menu keeps its numeric id.
 #pragma once
 
+#include <QByteArray>
 #include <QIcon>
 #include <QString>
 #include <cstdint>
@@ -27,3 +28,9 @@ struct MenuItemResource {
 // Items of menu resource 2062 (menu bar) or 2070 (range pop-up menu);
 // empty for any other id.
 std::vector<MenuItemResource> resMenu(std::uint32_t menuId);
+
+// Help table (HELPTABLE) and help subtable (HELPSUBTABLE) of an id in
+// resource form: 16-bit fields, least significant byte first, closed by a
+// zero record. Empty when there is no such table.
+QByteArray resHelpTable(std::uint32_t id);
+QByteArray resHelpSubtable(std::uint32_t id);
