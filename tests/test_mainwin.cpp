@@ -281,7 +281,7 @@ void TestMainWin::userNamesAndRecords()
 
     if (user1Record) {
         Profile p(scores);
-        createUserRecord(p, "User1", false, true);
+        completeUserRecord(p, "User1", false, true);
         p.addOrReplaceElementWithKey("LastRange", std::int32_t(4910), "User1");
         p.addOrReplaceElementWithKey("Cheat", std::int32_t(1), "User1");
     }
@@ -317,7 +317,7 @@ void TestMainWin::lastRangePutsCursor()
     QFETCH(QString, cursored);
     {
         Profile p(scores);
-        createUserRecord(p, "Alice", false, true);
+        completeUserRecord(p, "Alice", false, true);
         p.addOrReplaceElementWithKey("LastRange", std::int32_t(stored), "Alice");
     }
     Trainer t({"/UAlice"});
@@ -400,7 +400,7 @@ void TestMainWin::menuBarOrderTextsAndMarks()
 {
     {
         Profile p(scores);
-        createUserRecord(p, "Alice", true, false); // stored options are not put on the menu at start
+        completeUserRecord(p, "Alice", true, false); // stored options are not put on the menu at start
     }
     Trainer t({"/UAlice"});
     t.start();
@@ -498,7 +498,7 @@ void TestMainWin::closingWithoutCursorStoresNothing()
     putText(scores, lastUser, lastUser, "Bob");
     {
         Profile p(scores);
-        createUserRecord(p, "Alice", false, true);
+        completeUserRecord(p, "Alice", false, true);
         p.addOrReplaceElementWithKey("LastRange", std::int32_t(5000), "Alice");
     }
     Trainer t({"/UAlice"});

@@ -49,31 +49,6 @@ void setChecked(AVocabularyWindow* wnd, std::uint32_t id, bool on)
         item->setChecked(on);
 }
 
-// The stores ignore case, so "last user" meets the reserved record as well.
-bool isReservedName(const QString& name)
-{
-    return name.compare(QLatin1String(lastUserName), Qt::CaseInsensitive) == 0;
-}
-
-// A fresh user record: every key that is missing gets its starting value,
-// in the order the record is always written. A record that some single
-// write (an option toggle, the close of the main window) created without
-// the others is completed the same way, so its readers find all six keys.
-void completeUserRecord(Profile& sco, const QString& name, AVocabularyWindow* wnd)
-{
-    const bool exists = sco.containsApplication(name);
-    auto put = [&](const char* key, std::int32_t value) {
-        if (!exists || !sco.containsKeyName(QLatin1String(key), name))
-            sco.addOrReplaceElementWithKey(QLatin1String(key), value, name);
-    };
-    put("Tests", 0);
-    put("Correct", 0);
-    put("Answered", 0);
-    put("LastRange", static_cast<std::int32_t>(firstRangeNumber));
-    put("Cheat", isChecked(wnd, cheatItem) ? 1 : 0);
-    put("Tabulate", isChecked(wnd, tabulateItem) ? 1 : 0);
-}
-
 void deleteApplication(const char* store, const QString& name)
 {
     Profile profile(QString::fromLatin1(store));
@@ -280,7 +255,7 @@ bool AUserDialog::okUser()
     const QString name = userBox->text();
     if (name.isEmpty())
         return true;
-    if (isReservedName(name)) {
+    if (isReservedUserName(name)) {
         showMessage(this, MsgSeverity::Information,
                     QStringLiteral("\"%1\" is reserved by the trainer and cannot be used as a user name.")
                         .arg(name));
@@ -296,7 +271,7 @@ bool AUserDialog::okUser()
         std::int32_t lastRange = 0;
         {
             Profile sco(QString::fromLatin1(lexrnsco_ini));
-            completeUserRecord(sco, name, parentWnd);
+            completeUserRecord(sco, name, isChecked(parentWnd, cheatItem), isChecked(parentWnd, tabulateItem));
             lastRange = sco.integerWithKey(QStringLiteral("LastRange"), name);
             setChecked(parentWnd, cheatItem, sco.integerWithKey(QStringLiteral("Cheat"), name) != 0);
             setChecked(parentWnd, tabulateItem,
@@ -318,7 +293,7 @@ bool AUserDialog::deleteUser()
     const QString name = userBox->text();
     if (name.isEmpty())
         return true;
-    if (isReservedName(name)) {
+    if (isReservedUserName(name)) {
         showMessage(this, MsgSeverity::Information,
                     QStringLiteral("\"%1\" holds the trainer's last-user record and cannot be deleted.")
                         .arg(name));
@@ -347,7 +322,7 @@ bool AUserDialog::deleteUser()
                 return;
             const QString fallback = QLatin1String(defaultUserName);
             textValue = fallback;
-            completeUserRecord(sco, fallback, parentWnd);
+            completeUserRecord(sco, fallback, isChecked(parentWnd, cheatItem), isChecked(parentWnd, tabulateItem));
             lastRange = sco.integerWithKey(QStringLiteral("LastRange"), fallback);
         }
         parentWnd->userStatus->setText(userLinePrefix + textValue);
@@ -361,7 +336,7 @@ bool AUserDialog::resetUser()
     const QString name = userBox->text();
     if (name.isEmpty())
         return true;
-    if (isReservedName(name)) {
+    if (isReservedUserName(name)) {
         showMessage(this, MsgSeverity::Information,
                     QStringLiteral("\"%1\" holds the trainer's last-user record and cannot be reset.")
                         .arg(name));
@@ -378,7 +353,7 @@ bool AUserDialog::resetUser()
         deleteApplication(lexrnsco_ini, name);
         {
             Profile sco(QString::fromLatin1(lexrnsco_ini));
-            completeUserRecord(sco, name, parentWnd);
+            completeUserRecord(sco, name, isChecked(parentWnd, cheatItem), isChecked(parentWnd, tabulateItem));
         }
         if (name == textValue)
             AVocabRangeIterator(parentWnd, firstRangeNumber).run();

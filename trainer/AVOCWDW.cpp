@@ -167,24 +167,22 @@ bool isReservedUserName(const QString& name)
     return name.isEmpty() || name.toCaseFolded() == QString::fromLatin1(lastUserName).toCaseFolded();
 }
 
-void createUserRecord(Profile& scores, const QString& user, bool cheat, bool tabulate)
+void completeUserRecord(Profile& scores, const QString& user, bool cheat, bool tabulate)
 {
-    try {
-        scores.addOrReplaceElementWithKey("Tests", std::int32_t(0), user);
-        scores.addOrReplaceElementWithKey("Correct", std::int32_t(0), user);
-        scores.addOrReplaceElementWithKey("Answered", std::int32_t(0), user);
-        scores.addOrReplaceElementWithKey("LastRange", std::int32_t(firstRangeNumber), user);
-        scores.addOrReplaceElementWithKey("Cheat", std::int32_t(cheat ? 1 : 0), user);
-        scores.addOrReplaceElementWithKey("Tabulate", std::int32_t(tabulate ? 1 : 0), user);
-    } catch (...) {
-        // Take back a half-written record rather than leave it for readers.
-        try {
-            if (scores.containsApplication(user))
-                scores.deleteElementWithApplication(user);
-        } catch (...) {
-        }
-        throw;
-    }
+    // One transaction: readers never meet a record that is half written.
+    Profile::Batch batch(scores);
+    const bool exists = scores.containsApplication(user);
+    auto put = [&](const char* key, std::int32_t value) {
+        if (!exists || !scores.containsKeyName(QLatin1String(key), user))
+            scores.addOrReplaceElementWithKey(QLatin1String(key), value, user);
+    };
+    put("Tests", 0);
+    put("Correct", 0);
+    put("Answered", 0);
+    put("LastRange", std::int32_t(firstRangeNumber));
+    put("Cheat", cheat ? 1 : 0);
+    put("Tabulate", tabulate ? 1 : 0);
+    batch.commit();
 }
 
 int trainerMain(int argc, char** argv)
@@ -293,7 +291,7 @@ bool AVocabularyFrameHandler::closed()
             if (!scores.containsApplication(w->userName)) {
                 const QAction* cheat = w->menuItem(cmdCheat);
                 const QAction* tabulate = w->menuItem(cmdTabulate);
-                createUserRecord(scores, w->userName, cheat && cheat->isChecked(),
+                completeUserRecord(scores, w->userName, cheat && cheat->isChecked(),
                                  !tabulate || tabulate->isChecked());
             }
             scores.addOrReplaceElementWithKey("LastRange", std::int32_t(range->rangeNumber), w->userName);
@@ -548,7 +546,7 @@ void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
         guarded(this, [&] {
             Profile scores(scoreStore());
             if (!scores.containsApplication(userName)) {
-                createUserRecord(scores, userName, menuItem(cmdCheat)->isChecked(),
+                completeUserRecord(scores, userName, menuItem(cmdCheat)->isChecked(),
                                  menuItem(cmdTabulate)->isChecked());
             }
         });
@@ -726,7 +724,7 @@ void AVocabularyWindow::storeOption(std::uint32_t id, const char* key)
         if (!scores.containsApplication(userName)) {
             const bool cheat = id == cmdCheat ? checked : menuItem(cmdCheat)->isChecked();
             const bool tabulate = id == cmdTabulate ? checked : menuItem(cmdTabulate)->isChecked();
-            createUserRecord(scores, userName, cheat, tabulate);
+            completeUserRecord(scores, userName, cheat, tabulate);
         } else {
             scores.addOrReplaceElementWithKey(QString::fromLatin1(key), std::int32_t(checked ? 1 : 0), userName);
         }

@@ -31,9 +31,10 @@ QString argUserFromArguments(const QStringList& args);
 // no user may have that name, nor an empty one.
 bool isReservedUserName(const QString& name);
 
-// Writes the six keys of a new user record in one go, so that no reader
-// ever finds a partial record.
-void createUserRecord(Profile& scores, const QString& user, bool cheat, bool tabulate);
+// Writes every key of the user record that is missing, with its starting
+// value, in one transaction: a new user gets the whole record, and one that
+// a single write created is completed, so no reader finds a partial record.
+void completeUserRecord(Profile& scores, const QString& user, bool cheat, bool tabulate);
 
 // The program: start-up window, then main window, until both are gone.
 int trainerMain(int argc, char** argv);
