@@ -994,233 +994,233 @@ static const char* const defn_dat2[3750] = {
     "to put an end to a state or an activity.", // discontinue
     "constituting a separate entity or part.", // discrete
     // 16: discretion - dogged
-    "freedom to act or judge on one's own.", // discretion
-    "being biased or having a belief or attitude formed beforehand.", // discriminatory
-    "to reject with contempt.", // disdain
-    "to go ashore.", // disembark
-    "to remove the entrails of.", // disembowel
-    "to release from something that holds fast, connects, or entangles.", // disengage
+    "good judgment in speech and conduct; freedom to decide for oneself.", // discretion
+    "treating people unfairly because of prejudice.", // discriminatory
+    "wandering from one topic to another; rambling.", // discursive
+    "expressing extreme contempt.", // disdainful
+    "an impairment of health or a condition of abnormal functioning.", // disease
+    "to leave a ship, aircraft or train.", // disembark
+    "freeing from false belief or illusions.", // disenchantment
+    "to free from something that tangles or complicates.", // disentangle
     "the state of being out of favor.", // disfavor
     "an appearance that has been spoiled or is misshapen.", // disfigurement
+    "to pour forth; to give up unwillingly.", // disgorge
     "to bring shame or dishonor upon.", // disgrace
-    "to put into a bad mood or into bad humour.", // disgruntle
+    "to make discontented or resentful.", // disgruntle
+    "an outward semblance that misrepresents the true nature of something.", // disguise
+    "the state of being carelessly or partially dressed.", // dishabille
     "lacking in harmony.", // disharmonious
-    "to take away the enthusiasm of.", // dishearten
+    "to make someone lose hope or enthusiasm.", // dishearten
     "lack of honesty; acts of lying or cheating or stealing.", // dishonesty
-    "deceptive or fraudulent; disposed to cheat or defraud or deceive.", // dishonorable
-    "to free from enchantment.", // disillusion
-    "a negative motivational influence.", // disincentive
-    "to destroy microorganisms or pathogens by cleansing.", // disinfect
+    "to free from a mistaken belief; to disappoint.", // disillusion
+    "something that discourages an action or effort.", // disincentive
+    "unwillingness; a lack of desire to do something.", // disinclination
     "not straightforward or candid; giving a false appearance of frankness.", // disingenuous
-    "to prevent deliberately from inheriting.", // disinherit
     "to break into parts or components or lose cohesion or unity.", // disintegrate
-    "serving or tending to divide or separate.", // disjunctive
     "an event that results in a displacement or discontinuity.", // dislocation
     "to remove or force out from a position.", // dislodge
-    "showing lack of love for your country.", // disloyal
-    "to tear down so as to make flat with the ground.", // dismantle
-    "the removal of limbs; being cut to pieces.", // dismemberment
-    "showing indifference or disregard.", // dismissive
-    "the failure to obey.", // disobedience
-    "undisciplined and unruly.", // disorderly
-    "fundamentally different or distinct in quality or kind.", // disparate
+    "not faithful to one's friends, country or cause.", // disloyal
+    "to take apart piece by piece.", // dismantle
+    "to cut off the limbs of; to divide into pieces.", // dismember
+    "showing that something is unworthy of consideration.", // dismissive
+    "to refuse to acknowledge any connection with.", // disown
+    "to speak of as having little worth; to belittle.", // disparage
+    "inequality or difference in some respect.", // disparity
     "unaffected by strong emotion or prejudice.", // dispassionate
     "an exemption from some rule or obligation.", // dispensation
-    "spreading widely or driving off.", // dispersion
+    "to scatter or spread widely.", // disperse
     "to lower someone's spirits; to make downhearted.", // dispirit
-    "the power to use something or someone.", // disposal
+    "a person's usual temperament or frame of mind.", // disposition
+    "to deprive someone of land or property.", // dispossess
     "to prove to be false.", // disprove
-    "a contentious speech act.", // disputation
+    "fond of arguing; inclined to dispute.", // disputatious
+    "feelings of anxiety that make you tense and irritable.", // disquietude
     "an elaborate analytical or explanatory essay or discussion.", // disquisition
     "the state of being held in low esteem.", // disrepute
-    "exhibiting lack of respect; rude and discourteous.", // disrespectful
-    "characterized by unrest or disorder or insubordination.", // disruptive
-    "to make believe with the intent to deceive.", // dissemble
-    "the opening of a subject to widespread discussion and debate.", // dissemination
+    "to get undressed.", // disrobe
+    "to interrupt the normal course of.", // disrupt
+    "to hide one's true feelings or motives; to feign.", // dissemble
+    "to spread widely, especially information or ideas.", // disseminate
     "disagreement among those expected to cooperate.", // dissension
     "a treatise advancing a new point of view resulting from research.", // dissertation
+    "an act intended to help that turns out badly.", // disservice
     "characterized by departure from accepted beliefs or standards.", // dissident
-    "not similar.", // dissimilar
     "the act of deceiving.", // dissimulation
-    "breaking up and scattering by dispersion.", // dissipation
-    "to part; to cease or break association with.", // dissociate
-    "unrestrained by convention or morality.", // dissolute
-    "a conflict of people's opinions or actions or characters.", // dissonance
+    "to scatter or vanish; to squander.", // dissipate
+    "to separate oneself from; to cut ties with.", // dissociate
+    "lacking moral restraint; given to vice.", // dissolute
+    "lack of agreement or harmony; a harsh combination of sounds.", // dissonance
     "to turn away from by persuasion.", // dissuade
-    "not pleasing in odor or taste.", // distasteful
-    "the state of being stretched beyond normal dimensions.", // distention
-    "of a feature that helps to distinguish a person or thing.", // distinctive
-    "mental turmoil.", // distraction
+    "the female side of a family; women's work.", // distaff
+    "to swell out from pressure within.", // distend
+    "serving to mark something as different from others.", // distinctive
     "deeply agitated especially from emotion.", // distraught
-    "someone who markets merchandise.", // distributor
-    "to regard as untrustworthy; to regard with suspicion.", // distrust
-    "the state of something that has been unused and neglected.", // disuse
-    "having or characterized by or consisting of two syllables.", // disyllabic
     "to act nervously; to be undecided; to be uncertain.", // dither
-    "to repeat an action or statement.", // ditto
+    "a short simple song.", // ditty
+    "increased secretion of urine.", // diuresis
+    "a digression; a wandering from the subject.", // divagation
+    "branching at a wide angle.", // divarication
     "to move or draw apart.", // diverge
-    "successful conjecture by unusual insight or good luck.", // divination
-    "the quality of being divisible.", // divisibility
-    "a reeling sensation; a feeling that you are about to fall.", // dizziness
-    "capable of existing or taking place or proving true; possible to do.", // doable
-    "a teacher at some universities.", // docent
+    "the art of foretelling the future by supernatural means.", // divination
+    "tending to cause disagreement or hostility between people.", // divisive
+    "to make known something private or secret; to reveal.", // divulge
+    "the basic unit of money on Sao Tome e Principe.", // dobra
+    "a guide in a museum; a teacher at some universities.", // docent
     "willing to be taught or led or supervised or directed.", // docile
-    "one of the highest earned academic degrees conferred by a university.", // doctorate
-    "a film or TV program presenting the facts about a person or event.", // docudrama
-    "of uncertain outcome; especially fraught with risk.", // dodgy
+    "stubbornly applying a theory without regard for practical results.", // doctrinaire
     "stubbornly unyielding.", // dogged
     // 17: doggerel - effusive
-    "a comic verse of irregular measure.", // doggerel
-    "characterized by assertion of unproved or unprovable principles.", // dogmatic
-    "manner of acting or controlling yourself.", // doings
-    "showing sorrow.", // dolorous
+    "trivial, clumsily written verse.", // doggerel
+    "asserting opinions as if they were beyond question.", // dogmatic
+    "a small measure.", // dollop
+    "full of sorrow; mournful.", // dolorous
     "heavy and dull and stupid.", // doltish
-    "adaptation to intimate association with human beings.", // domestication
-    "a voluntary gift made to some worthwhile cause.", // donation
+    "a person's home; a place of legal residence.", // domicile
+    "sovereign authority; the territory ruled by a power.", // dominion
     "a state of quiet inaction.", // dormancy
-    "to be foolish or senile due to old age.", // dote
-    "a former Spanish gold coin.", // doubloon
-    "stubbornly unyielding.", // dour
-    "to put out, as of a candle or a light.", // douse
-    "directed downward.", // downcast
-    "to rate lower; to lower in value or esteem.", // downgrade
+    "the weakness of mind that can come with old age.", // dotage
+    "to be excessively fond of someone.", // dote
+    "stern, gloomy and unfriendly in manner.", // dour
+    "to drench with water; to put out a fire or light.", // douse
+    "a widow holding property received from her deceased husband.", // dowager
+    "lacking in smartness or taste.", // dowdy
+    "failure that results in a loss of position or reputation.", // downfall
     "filled with melancholy and despondency.", // downhearted
-    "sloping down rather steeply.", // downhill
     "to represent as less significant or important.", // downplay
-    "to dismiss from work.", // downsize
-    "in the direction of a stream's current.", // downstream
-    "to wet thoroughly.", // dowse
-    "a hymn or verse in Christian liturgy glorifying God.", // doxology
-    "a skilled worker who draws plans of buildings or machines.", // draftsman
+    "a worsening of business or economic activity.", // downturn
+    "the most respected senior member of a group or profession.", // doyen
     "to compel by coercion, threats, or crude means.", // dragoon
-    "conversion into dramatic form.", // dramatization
+    "emptying something accomplished by allowing liquid to run out of it.", // drainage
+    "someone who writes plays.", // dramatist
     "forceful and extreme and rigorous.", // drastic
+    "a disadvantage or problem.", // drawback
     "lacking in liveliness or charm or surprise.", // dreary
-    "to run or flow slowly, as in drops or in an unsteady stream.", // dribble
-    "a worthless message.", // drivel
-    "wet with light rain.", // drizzly
+    "to be in motion due to some air or water current.", // drift
+    "silly, meaningless talk.", // drivel
     "comical in an odd or whimsical manner.", // droll
     "to hang loosely or laxly.", // droop
-    "a very sleepy state.", // drowsiness
+    "to sleep lightly or for a short period of time.", // drowse
     "to beat thoroughly and conclusively in a competition or fight.", // drub
     "hard monotonous routine work.", // drudgery
-    "given to or marked by the consumption of alcohol.", // drunken
-    "the condition of not containing or being covered by a liquid.", // dryness
+    "a deity or nymph of the woods.", // dryad
+    "being twofold; a classification into two opposed parts or subclasses.", // duality
     "the state of being unsure of something.", // dubiety
-    "the wife of a duke or a woman holding ducal title in her own right.", // duchess
+    "fraught with uncertainty or doubt.", // dubious
+    "easily drawn out or shaped; pliable.", // ductile
     "a feeling of intense indignation.", // dudgeon
-    "to make sweeter in taste.", // dulcify
-    "to be a mystery or bewildering to.", // dumbfound
-    "as if struck dumb with astonishment and surprise.", // dumfounded
-    "to immerse briefly into a liquid so as to wet, coat, or saturate.", // dunk
-    "to make or do or perform again.", // duplicate
+    "any struggle between two skillful opponents.", // duel
+    "sweet and soothing to the ear.", // dulcet
+    "a person who is not very bright.", // dullard
+    "to astonish so much that one cannot speak.", // dumbfound
+    "a stupid person.", // dunce
+    "to deceive or trick someone who is trusting.", // dupe
     "acting in bad faith.", // duplicity
-    "existing for a long time.", // durable
     "compulsory force or threat.", // duress
-    "the state of being covered with dust.", // dustiness
     "to make appear small by comparison.", // dwarf
+    "to think or speak at length about something, often gloomily.", // dwell
     "to become smaller or lose substance.", // dwindle
-    "artificially produced; not natural.", // dyed
-    "active strength of body or mind.", // dynamism
-    "a sequence of powerful leaders in the same family.", // dynasty
-    "impaired ability to learn to read.", // dyslexia
+    "energy and drive; forceful vitality.", // dynamism
+    "irritable as if suffering from indigestion.", // dyspeptic
     "the trait of being serious.", // earnestness
-    "freedom from difficulty or hardship or effort.", // easiness
-    "lying toward or situated in the east.", // eastern
-    "moving toward the east.", // eastward
     "to listen without the speaker's knowledge.", // eavesdrop
     "joyously unrestrained.", // ebullient
-    "to be greater in significance than.", // eclipse
+    "conspicuously or grossly unconventional or unusual.", // eccentric
+    "a level or rank in an organization or society.", // echelon
+    "selecting what seems best of various styles or ideas.", // eclectic
+    "to outshine; to make seem less important by comparison.", // eclipse
     "to use cautiously and frugally.", // economize
     "feeling great rapture or delight.", // ecstatic
-    "to flow in a circular current, of liquids.", // eddy
-    "feelings of anxiety that make you tense and irritable.", // edginess
-    "the property of being fit to eat.", // edibility
-    "uplifting enlightenment.", // edification
-    "an article giving opinions or perspectives.", // editorial
-    "to create by training and teaching.", // educate
-    "strangeness by virtue of being mysterious and inspiring fear.", // eeriness
+    "concerned with promoting unity among churches or religions.", // ecumenical
+    "to move in a circular current; to swirl.", // eddy
+    "a formal or authoritative proclamation.", // edict
+    "to instruct and improve, especially morally.", // edify
+    "the form in which a text is published.", // edition
+    "to insert personal opinions into an objective statement.", // editorialize
+    "to develop or evolve from a latent or potential state.", // educe
+    "suggestive of the supernatural; mysterious.", // eerie
     "to remove completely from recognition or memory.", // efface
-    "marked by excessive self-indulgence and moral decay.", // effete
-    "audacious behavior that you have no right to.", // effrontery
-    "radiating or as if radiating light.", // effulgent
-    "uttered with unrestrained enthusiasm.", // effusive
+    "weak and ineffectual; overrefined.", // effete
+    "able to produce the intended result.", // efficacious
+    "to come into or as if into flower.", // effloresce
+    "shameless boldness; insolent nerve.", // effrontery
+    "radiant; shining brilliantly.", // effulgent
+    "expressing feelings in an unrestrained, gushing way.", // effusive
     // 18: egalitarian - enormity
     "favoring social equality.", // egalitarian
     "limited to or caring only about yourself and your own needs.", // egocentric
-    "characteristic of false pride.", // egotistic
+    "an exaggerated opinion of your own importance.", // egotism
     "conspicuously and outrageously bad or reprehensible.", // egregious
-    "coming next after the seventeenth in position.", // eighteenth
-    "the ordinal number of eighty in counting order.", // eightieth
-    "addition of extra material or illustration or clarifying detail.", // elaboration
-    "an exhilarating psychological state of pride and optimism.", // elation
-    "not compulsory.", // elective
-    "to excite suddenly and intensely.", // electrify
-    "execution by electricity.", // electrocution
-    "refined and tasteful in appearance or behavior or style.", // elegant
-    "expressing sorrow often for something past.", // elegiac
-    "easy and not involved or complicated.", // elementary
+    "a soft quilt usually filled with the down of the eider.", // eiderdown
+    "of visual imagery of almost photographic accuracy.", // eidetic
+    "coming next after the seventh and just before the ninth in position.", // eighth
+    "great happiness and exhilaration.", // elation
+    "suggesting the operation of supernatural influences.", // eldritch
+    "optional; not compulsory.", // elective
+    "the body of enfranchised citizens; those qualified to vote.", // electorate
+    "exceptionally tense.", // electric
+    "a mournful poem; a lament for the dead.", // elegy
     "of great mass; huge and bulky.", // elephantine
     "to give a promotion to or assign to a higher position.", // elevate
-    "coming next after the tenth and just before the twelfth in position.", // eleventh
-    "suggestive of an elf in strangeness and otherworldliness.", // elfin
-    "the act of removing or getting rid of something.", // elimination
-    "omission or suppression of parts of words or sentences.", // ellipsis
-    "rounded like an egg.", // elliptical
+    "small, delicate and mischievously charming.", // elfin
+    "to draw out a response or information.", // elicit
     "an expert manner of speaking involving control of voice and gesture.", // elocution
-    "powerful and effective language.", // eloquence
+    "to make long or longer by pulling and stretching.", // elongate
+    "expressing yourself readily, clearly, effectively.", // eloquent
     "to make clear and comprehensible.", // elucidate
-    "difficult to describe.", // elusive
-    "usually good-naturedly mischievous.", // elvish
+    "to escape, either physically or mentally.", // elude
+    "the quality of being difficult to grasp or pin down.", // elusiveness
+    "extreme leanness.", // emaciation
+    "to proceed or issue forth, as from a source.", // emanate
     "freeing someone from the control of another.", // emancipation
-    "loss of power and masculinity.", // emasculation
-    "to go on board.", // embark
-    "to add details to.", // embellish
-    "to appropriate fraudulently to one's own use.", // embezzle
+    "having a notched tip.", // emarginate
+    "a long artificial mound of stone or earth.", // embankment
+    "a government order imposing a trade barrier.", // embargo
+    "a diplomatic building where ambassadors live or work.", // embassy
+    "to make more attractive by adding decoration or details.", // embellish
     "to cause to be bitter or resentful.", // embitter
-    "to decorate with colors.", // emblazon
-    "a new personification of a familiar idea.", // embodiment
-    "to give encouragement to.", // embolden
-    "an insertion into a calendar.", // embolism
-    "to decorate with needlework.", // embroider
-    "occurring unexpectedly and requiring urgent action.", // emergent
-    "to leave one's country of residence for a new one.", // emigrate
+    "serving as a visible symbol for something abstract.", // emblematic
+    "a person or thing that gives concrete form to an idea or quality.", // embodiment
+    "to give courage or confidence to.", // embolden
+    "sufficiently fat so as to have a pleasing fullness of figure.", // embonpoint
+    "to force into some kind of situation, condition, or course of action.", // embroil
+    "to make improvements or corrections to.", // emend
+    "a sudden unforeseen crisis that requires immediate action.", // emergency
+    "someone who leaves one country to settle in another.", // emigrant
     "standing above others in quality or position.", // eminent
     "someone sent on a mission to represent the interests of someone else.", // emissary
-    "the act of emitting; causing to flow forth.", // emission
-    "to enter into a list of prospective jurors.", // empanel
-    "to be understanding of.", // empathize
-    "the male ruler of an empire.", // emperor
-    "sudden and strong.", // emphatic
+    "to give off, send forth, or discharge.", // emit
+    "having a softening or soothing effect especially to the skin.", // emollient
+    "understanding and entering into another's feelings.", // empathy
+    "expressed with force and clarity; forceful.", // emphatic
     "derived from experiment and observation rather than theory.", // empirical
-    "the act of putting something in a certain place.", // emplacement
-    "to give or delegate power or authority to.", // empower
-    "a woman emperor or the wife of an emperor.", // empress
-    "the state of containing nothing.", // emptiness
-    "ambition to equal or excel.", // emulation
-    "the condition of being enclosed.", // encapsulation
+    "the act of conferring legality or sanction or formal warrant.", // empowerment
+    "to strive to equal or match, especially by imitating.", // emulate
+    "eager to surpass others.", // emulous
+    "inflammation of the brain usually caused by a virus.", // encephalitis
     "to hold spellbound.", // enchant
-    "to form a circle around.", // encircle
-    "the act of enclosing something inside something else.", // enclosure
-    "to convert information into code.", // encode
-    "the formation of a crust.", // encrustation
-    "the activity of converting data or information into code.", // encryption
+    "a formal expression of praise.", // encomium
+    "to advance beyond the usual limit.", // encroach
     "an onerous or difficult concern.", // encumbrance
-    "intended for wide distribution.", // encyclical
-    "broad in scope or content.", // encyclopaedic
-    "the power to withstand hardship or stress.", // endurance
-    "lack of vitality.", // enervation
-    "to grant freedom to; to as from slavery or servitude.", // enfranchise
-    "to devote fully to.", // engross
-    "not clear to the understanding.", // enigmatic
-    "the act of increasing in size or volume or quantity or scope.", // enlargement
-    "to make understand.", // enlighten
-    "any new member or supporter.", // enlistee
+    "broad in scope or content.", // encyclopedic
+    "the act of showing affection.", // endearment
+    "a purposeful or industrious undertaking.", // endeavor
+    "regularly found in a particular place or among a particular people.", // endemic
+    "the property of being without end.", // endlessness
+    "occurring with absorption of energy.", // endoergic
+    "having a squat and fleshy build.", // endomorphic
+    "to weaken mentally or morally.", // enervate
+    "to make weak.", // enfeeble
+    "the act of enforcing; ensuring observance of or obedience to.", // enforcement
+    "to cause to exist; to give rise to.", // engender
+    "something that baffles understanding and cannot be explained.", // enigma
+    "to order or urge someone to do something.", // enjoin
+    "to give knowledge or insight to.", // enlighten
+    "a period of time spent in military service.", // enlistment
     "to make lively.", // enliven
+    "to entangle or catch in a mesh.", // enmesh
     "a state of deep-seated ill-will.", // enmity
-    "to confer dignity or honor upon.", // ennoble
     "the feeling of being bored by something tedious.", // ennui
-    "the quality of being outrageous.", // enormity
+    "great wickedness; a monstrous offence.", // enormity
     // 19: enrapture - evenhanded
     "to hold spellbound.", // enrapture
     "to make better or improve in quality.", // enrich
