@@ -1148,44 +1148,42 @@ static const char* const defn_dat2[3750] = {
     // 18: egalitarian - enormity
     "favoring social equality.", // egalitarian
     "limited to or caring only about yourself and your own needs.", // egocentric
+    "an abnormally egotistical person.", // egomaniac
     "an exaggerated opinion of your own importance.", // egotism
     "conspicuously and outrageously bad or reprehensible.", // egregious
-    "a soft quilt usually filled with the down of the eider.", // eiderdown
-    "of visual imagery of almost photographic accuracy.", // eidetic
-    "coming next after the seventh and just before the ninth in position.", // eighth
+    "marked by complexity and richness of detail.", // elaborate
     "great happiness and exhilaration.", // elation
     "suggesting the operation of supernatural influences.", // eldritch
     "optional; not compulsory.", // elective
     "the body of enfranchised citizens; those qualified to vote.", // electorate
-    "exceptionally tense.", // electric
+    "to excite suddenly and intensely.", // electrify
+    "having a positive charge.", // electropositive
+    "generous in assistance to the poor.", // eleemosynary
     "a mournful poem; a lament for the dead.", // elegy
+    "relating to severe atmospheric conditions.", // elemental
     "of great mass; huge and bulky.", // elephantine
     "to give a promotion to or assign to a higher position.", // elevate
     "small, delicate and mischievously charming.", // elfin
     "to draw out a response or information.", // elicit
+    "qualified for or allowed or worthy of being chosen.", // eligible
+    "a surface whose plane sections are all ellipses or circles.", // ellipsoid
     "an expert manner of speaking involving control of voice and gesture.", // elocution
     "to make long or longer by pulling and stretching.", // elongate
     "expressing yourself readily, clearly, effectively.", // eloquent
     "to make clear and comprehensible.", // elucidate
     "to escape, either physically or mentally.", // elude
-    "the quality of being difficult to grasp or pin down.", // elusiveness
     "extreme leanness.", // emaciation
     "to proceed or issue forth, as from a source.", // emanate
     "freeing someone from the control of another.", // emancipation
-    "having a notched tip.", // emarginate
-    "a long artificial mound of stone or earth.", // embankment
     "a government order imposing a trade barrier.", // embargo
-    "a diplomatic building where ambassadors live or work.", // embassy
     "to make more attractive by adding decoration or details.", // embellish
-    "to cause to be bitter or resentful.", // embitter
     "serving as a visible symbol for something abstract.", // emblematic
     "a person or thing that gives concrete form to an idea or quality.", // embodiment
     "to give courage or confidence to.", // embolden
+    "surgical removal of an embolus.", // embolectomy
     "sufficiently fat so as to have a pleasing fullness of figure.", // embonpoint
     "to force into some kind of situation, condition, or course of action.", // embroil
     "to make improvements or corrections to.", // emend
-    "a sudden unforeseen crisis that requires immediate action.", // emergency
-    "someone who leaves one country to settle in another.", // emigrant
     "standing above others in quality or position.", // eminent
     "someone sent on a mission to represent the interests of someone else.", // emissary
     "to give off, send forth, or discharge.", // emit
@@ -1193,80 +1191,80 @@ static const char* const defn_dat2[3750] = {
     "understanding and entering into another's feelings.", // empathy
     "expressed with force and clarity; forceful.", // emphatic
     "derived from experiment and observation rather than theory.", // empirical
-    "the act of conferring legality or sanction or formal warrant.", // empowerment
+    "the occupation for which you are paid.", // employment
+    "a collection of pus in a body cavity.", // empyema
     "to strive to equal or match, especially by imitating.", // emulate
     "eager to surpass others.", // emulous
-    "inflammation of the brain usually caused by a virus.", // encephalitis
+    "a site where people on holiday can pitch a tent.", // encampment
     "to hold spellbound.", // enchant
     "a formal expression of praise.", // encomium
+    "the expression of approval and support.", // encouragement
     "to advance beyond the usual limit.", // encroach
     "an onerous or difficult concern.", // encumbrance
     "broad in scope or content.", // encyclopedic
+    "a source of danger; a possibility of incurring loss or misfortune.", // endangerment
     "the act of showing affection.", // endearment
     "a purposeful or industrious undertaking.", // endeavor
     "regularly found in a particular place or among a particular people.", // endemic
-    "the property of being without end.", // endlessness
-    "occurring with absorption of energy.", // endoergic
-    "having a squat and fleshy build.", // endomorphic
+    "the power to withstand hardship or stress.", // endurance
+    "working hard to promote an enterprise.", // energetic
     "to weaken mentally or morally.", // enervate
     "to make weak.", // enfeeble
-    "the act of enforcing; ensuring observance of or obedience to.", // enforcement
+    "a hostile meeting of opposing military forces in the course of a war.", // engagement
     "to cause to exist; to give rise to.", // engender
     "something that baffles understanding and cannot be explained.", // enigma
     "to order or urge someone to do something.", // enjoin
     "to give knowledge or insight to.", // enlighten
-    "a period of time spent in military service.", // enlistment
     "to make lively.", // enliven
     "to entangle or catch in a mesh.", // enmesh
     "a state of deep-seated ill-will.", // enmity
+    "the cardinal number that is the sum of eight and one.", // ennead
     "the feeling of being bored by something tedious.", // ennui
     "great wickedness; a monstrous offence.", // enormity
     // 19: enrapture - evenhanded
-    "to hold spellbound.", // enrapture
+    "to fill with great delight.", // enrapture
     "to make better or improve in quality.", // enrich
-    "to register formally as a participant or member.", // enroll
-    "to fix firmly.", // ensconce
+    "to settle comfortably or securely in a place.", // ensconce
     "to enclose in a shrine.", // enshrine
     "to cover as if with a shroud.", // enshroud
     "an emblem flown as a symbol of nationality.", // ensign
     "to make a slave of; to bring into servitude.", // enslave
     "to take or catch as if in a snare or trap.", // ensnare
-    "to twist together or entwine into a confusing mass.", // entangle
+    "to happen afterwards or as a result.", // ensue
+    "to have as a logical consequence.", // entail
     "an informal alliance between countries.", // entente
-    "to hold spellbound.", // enthral
-    "a person having a strong liking for something.", // enthusiast
+    "an activity that is diverting and that holds the attention.", // entertainment
+    "to provide with power and authority.", // enthrone
     "to provoke someone to do something through promises or persuasion.", // entice
     "the group following and attending to some important person.", // entourage
     "to ask for or request earnestly.", // entreat
-    "to confer a trust upon.", // entrust
+    "to give someone responsibility for something.", // entrust
+    "something that provides access.", // entryway
     "to tie or link together.", // entwine
-    "a numbered list.", // enumeration
+    "to specify individually.", // enumerate
     "to speak, pronounce, or utter in a certain way.", // enunciate
-    "made tough by habitual exposure.", // enured
-    "to enclose or enfold completely with or as if with a covering.", // envelop
-    "causing envy.", // enviable
-    "showing extreme cupidity; painfully desirous of another's advantages.", // envious
-    "to imagine; to conceive of; to see in one's mind.", // envision
+    "the totality of surrounding conditions.", // environment
+    "a diplomat having less authority than an ambassador.", // envoy
     "lasting a very short time.", // ephemeral
     "very imposing or impressive; surpassing the ordinary.", // epic
     "terse and witty and like a maxim.", // epigrammatic
     "a short passage added at the end of a literary work.", // epilogue
-    "the collective body of bishops.", // episcopacy
     "occurring or appearing at usually irregular intervals.", // episodic
     "a specially long, formal letter.", // epistle
-    "a summary statement of commemoration for a dead person.", // epitaph
-    "a defamatory or abusive word or phrase.", // epithet
-    "a standard or typical example.", // epitome
-    "the 5th letter of the Greek alphabet.", // epsilon
-    "the act of making equal or uniform.", // equalization
+    "an inscription on a tomb in memory of the dead.", // epitaph
+    "a descriptive word or phrase, often an abusive one.", // epithet
+    "a perfect example of a quality or type.", // epitome
+    "calm and even-tempered; not varying.", // equable
     "steadiness of mind under stress.", // equanimity
+    "of or relating to or composed of knights.", // equestrian
     "a stable situation in which forces cancel one another.", // equilibrium
+    "equipment and supplies of a military force.", // equipage
+    "equality of distribution.", // equipoise
     "fair to all parties as dictated by reason and conscience.", // equitable
-    "essential equality and interchangeability.", // equivalence
     "open to two or more interpretations.", // equivocal
-    "the complete destruction of every trace of something.", // eradication
-    "wearing away by friction.", // erosive
-    "liable to sudden unpredictable change.", // erratic
+    "to destroy completely; to root out.", // eradicate
+    "characterized by ascetic solitude.", // eremitic
+    "straying from the right course or from accepted standards.", // errant
     "containing or characterized by error.", // erroneous
     "artificial and inferior.", // ersatz
     "belonging to some prior time.", // erstwhile
@@ -1275,180 +1273,182 @@ static const char* const defn_dat2[3750] = {
     "a wild and exciting undertaking.", // escapade
     "to avoid and stay away from deliberately; to stay clear of.", // eschew
     "confined to and understandable by only an enlightened inner circle.", // esoteric
-    "surpassing what is common or usual or expected.", // especial
     "the systematic use of spies to get military or political secrets.", // espionage
-    "archaic terms for a wedding or wedding feast.", // espousal
-    "the condition of being honored.", // esteem
-    "one who professes great sensitivity to the beauty of art and nature.", // esthete
+    "to adopt or support a cause or belief.", // espouse
+    "a writer of literary works.", // essayist
+    "everything you own; all of your assets and liabilities.", // estate
+    "mental responsiveness and awareness.", // esthesia
     "deserving of respect or high regard.", // estimable
-    "a document appraising the value of something.", // estimation
-    "to remove from customary environment or associations.", // estrange
+    "to make someone unfriendly or no longer close.", // estrange
+    "extremely hungry.", // esurient
     "continuing forever or indefinitely.", // eternal
-    "characterized by lightness and insubstantiality.", // ethereal
+    "extremely delicate and light; heavenly.", // ethereal
+    "belief in the superiority of one's own ethnic group.", // ethnocentrism
     "rules governing socially acceptable behavior.", // etiquette
-    "a history of a word.", // etymology
+    "the origin and history of a word.", // etymology
     "to praise formally and eloquently.", // eulogize
-    "a man who has been castrated and is incapable of reproduction.", // eunuch
-    "exaggerated feeling of well-being or elation.", // euphoric
+    "the state of being a eunuch.", // eunuchoidism
+    "a mild word used in place of one thought harsh or blunt.", // euphemism
+    "having a pleasant sound.", // euphonious
+    "feeling intense happiness and excitement.", // euphoric
+    "any artificially elegant style of language.", // euphuism
     "the act of killing someone painlessly.", // euthanasia
-    "the act of removing the contents of something.", // evacuation
     "tending to vanish like vapor.", // evanescent
     "to preach the gospel.", // evangelize
-    "to cause to change into a vapor.", // evaporate
-    "the deliberate act of failing to pay money.", // evasion
-    "without partiality.", // evenhanded
+    "the act of avoiding something, especially a duty or question.", // evasion
+    "fair and impartial.", // evenhanded
     // 20: evince - factious
-    "to give expression to.", // evince
-    "serving to bring to mind.", // evocative
-    "a process in which something passes by degrees to a different stage.", // evolution
+    "to show clearly; to reveal a feeling or quality.", // evince
+    "bringing strong images, memories or feelings to mind.", // evocative
     "to make worse.", // exacerbate
-    "the quality of being exact.", // exactitude
-    "the act of making something more noticeable than usual.", // exaggeration
+    "great precision and accuracy.", // exactitude
+    "to enlarge beyond bounds or the truth.", // exaggerate
     "a state of being carried away by overwhelming emotion.", // exaltation
-    "to make furious.", // exasperate
+    "a set of questions or exercises evaluating skill or knowledge.", // examination
+    "to irritate intensely.", // exasperate
     "to recover through digging.", // excavate
-    "an outstanding feature.", // excellence
+    "far beyond what is usual in magnitude or degree.", // exceptional
     "to take out of a literary work in order to cite or copy.", // excerpt
-    "the funds of a government or institution or individual.", // exchequer
-    "excessive sensitivity of an organ or body part.", // excitability
-    "the state of being emotionally aroused and worked up.", // excitation
-    "an abrupt excited utterance.", // exclamation
-    "the state of being excluded.", // exclusion
-    "to exclude from a church or a religious community.", // excommunicate
     "to express strong disapproval of.", // excoriate
-    "to eliminate from the body.", // excrete
-    "a journey taken for pleasure.", // excursion
-    "capable of being overlooked.", // excusable
-    "of very poor quality or condition.", // execrable
-    "a person responsible for the administration of a business.", // executive
-    "a woman executor.", // executrix
-    "to be characteristic of.", // exemplify
-    "to expel air.", // exhale
-    "to fill with sublime emotion.", // exhilarate
-    "to spur on or encourage especially by cheers and shouts.", // exhort
-    "demanding attention.", // exigent
+    "extremely bad or detestable.", // execrable
+    "a person appointed by a testator to carry out the terms of the will.", // executor
+    "worthy of imitation.", // exemplary
+    "immunity from an obligation or duty.", // exemption
+    "use of physical or mental energy; hard work.", // exertion
+    "performed comprehensively and completely.", // exhaustive
+    "someone with a compulsive desire to expose the genitals.", // exhibitionist
+    "to make very happy and lively.", // exhilarate
+    "to urge strongly; to encourage earnestly.", // exhort
+    "to dig up for reburial or for medical investigation.", // exhume
+    "a pressing or urgent situation.", // exigency
     "extremely scanty.", // exiguous
     "a journey by a large group to escape from a hostile environment.", // exodus
     "to pronounce not guilty of criminal charges.", // exonerate
     "greatly exceeding bounds of reason or moderation.", // exorbitant
-    "freeing from evil spirits.", // exorcism
+    "the driving out of evil spirits.", // exorcism
     "being or from or characteristic of another place or part of the world.", // exotic
-    "the act of increasing in size or volume or quantity or scope.", // expansion
-    "to add details, as to an account or idea.", // expatiate
+    "of behavior that is impressive and ambitious in scale or scope.", // expansive
+    "to speak or write at length on a subject.", // expatiate
     "to expel from a country.", // expatriate
     "marked by eager anticipation.", // expectant
-    "serving to promote your interest.", // expedient
-    "designed for military operations abroad.", // expeditionary
-    "high in price or charging high prices.", // expensive
+    "convenient and practical, though perhaps not proper.", // expedient
+    "marked by speed and efficiency.", // expeditious
+    "the testing of an idea.", // experimentation
+    "skillfulness by virtue of possessing special knowledge.", // expertise
     "to make amends for.", // expiate
-    "a coming to an end of a contract period.", // expiration
     "profane or obscene expression usually of surprise or anger.", // expletive
-    "precisely and clearly expressed or readily observable.", // explicit
-    "to sell or transfer abroad.", // export
+    "to make plain and comprehensible.", // explicate
+    "to travel for the purpose of discovery.", // exploration
+    "a person who pleads for a cause or propounds an idea.", // exponent
+    "a systematic interpretation or explanation of a specific topic.", // exposition
+    "to reason with for the purpose of dissuasion.", // expostulate
     "taking out of an owner's hands.", // expropriation
-    "the act of forcing out someone or something.", // expulsion
-    "to remove by erasing or crossing out or as if by drawing a line.", // expunge
     "the deletion of objectionable parts from a literary work.", // expurgation
-    "still in existence; not extinct or destroyed or lost.", // extant
-    "to manage in a makeshift way; to do with whatever is at hand.", // extemporize
-    "capable of being lengthened.", // extendible
+    "still in existence; surviving.", // extant
+    "to improvise; to perform without preparation.", // extemporize
+    "large in spatial extent or range or scope or quantity.", // extensive
     "a partial excuse to mitigate censure.", // extenuation
-    "complete annihilation.", // extermination
-    "no longer in existence.", // extinct
+    "the region that is outside of something.", // exterior
+    "to kill en masse; to kill on a large scale; to kill many.", // exterminate
+    "coming from the outside.", // external
+    "no longer active; extinguished.", // extinction
     "to destroy completely, as if down to the roots.", // extirpate
-    "outside the regular academic curriculum.", // extracurricular
+    "to praise highly; to glorify.", // extol
+    "properties attributable to your ancestry.", // extraction
     "to hand over to the authorities of another country.", // extradite
-    "not pertinent to the matter under consideration.", // extraneous
+    "not bearing on the matter at hand; coming from outside.", // extraneous
     "to draw from specific cases for more general cases.", // extrapolate
     "any lavishly staged or spectacular entertainment.", // extravaganza
-    "any political theory favoring immoderate uncompromising policies.", // extremism
-    "the act of releasing from a snarled or tangled condition.", // extrication
-    "an extroverted disposition; concern with what is outside the self.", // extroversion
-    "squeezing out by applying pressure.", // extrusion
-    "joyously unrestrained.", // exuberant
+    "far beyond the norm.", // extremist
+    "to release from entanglement of difficulty.", // extricate
+    "being concerned with the social and physical environment.", // extrovert
+    "full of energy, excitement and cheerfulness.", // exuberant
     "joyful and proud especially because of triumph or success.", // exultant
-    "to be present at an event and see it with one's own eyes.", // eyewitness
+    "a strikingly beautiful woman.", // eyeful
+    "normal use of the faculty of vision.", // eyesight
+    "something very ugly and offensive.", // eyesore
     "a deliberately false or improbable account.", // fabrication
-    "extremely pleasing.", // fabulous
-    "cleverly amusing in tone.", // facetious
+    "the front of a building; a deceptive outward appearance.", // facade
+    "treating serious matters with inappropriate humour.", // facetious
     "arrived at without due care or effort; lacking depth.", // facile
+    "an exact copy or reproduction.", // facsimile
     "given to dissent and quarrels; promoting party strife.", // factious
     // 21: factitious - flagging
-    "not produced by natural forces.", // factitious
+    "artificial; contrived rather than genuine.", // factitious
     "a servant employed to do a variety of jobs.", // factotum
-    "to ornament or join by faggot stitch.", // fagot
+    "one of the inherent cognitive or perceptual powers of the mind.", // faculty
+    "to become less clearly visible or distinguishable.", // fade
     "lacking conviction or boldness or courage.", // fainthearted
-    "intended to deceive.", // fallacious
-    "the likelihood of making errors.", // fallibility
+    "conformity with rules or standards.", // fairness
+    "unfaithfulness by virtue of being unreliable or treacherous.", // faithlessness
+    "left unplowed and unseeded during a growing season.", // fallow
     "a false statement.", // falsehood
-    "artificially high; above the normal voice range.", // falsetto
-    "any evidence that helps to establish the falsity of something.", // falsification
-    "to be unsure or weak.", // falter
-    "an acute insufficiency.", // famine
+    "to make false by mutilation or addition; to as of a message or story.", // falsify
+    "to lose strength or momentum; to hesitate.", // falter
+    "the experience of becoming familiar with something.", // familiarization
     "a person motivated by irrational enthusiasm.", // fanatic
-    "to portray in the mind.", // fantasize
-    "ludicrously odd.", // fantastic
-    "able to see distant objects clearly.", // farsighted
-    "the state of being intensely interested.", // fascination
+    "to imagine; to conceive of; to see in one's mind.", // fancy
+    "a gaudy outward display.", // fanfare
+    "imagination unrestricted by reality.", // fantasy
+    "a comedy characterized by broad satire and improbable situations.", // farce
+    "resembling starch.", // farinaceous
+    "to cause to be interested or curious.", // fascinate
+    "giving careful attention to detail; hard to please.", // fastidious
+    "a rate at which something happens.", // fastness
+    "a death resulting from an accident or a disaster.", // fatality
     "to come to understand.", // fathom
-    "excess bodily weight.", // fatness
-    "to make fat or plump.", // fatten
-    "devoid of intelligence.", // fatuous
-    "the state of being defective.", // faultiness
+    "used of materials in a weakened state caused by long stress.", // fatigue
+    "silly and pointless.", // fatuous
     "an inclination to favor some person or group.", // favoritism
     "to disturb the composure of.", // faze
-    "the loyalty that citizens owe to their country.", // fealty
-    "the trait of being afraid.", // fearfulness
-    "feeling no fear.", // fearlessness
-    "the quality of being doable.", // feasibility
+    "loyalty owed to a lord or sovereign.", // fealty
+    "lacking initiative or a sense of responsibility.", // feckless
     "capable of producing offspring or vegetation.", // fecund
-    "an organization formed by merging several groups or parties.", // federation
+    "to enter into a league for a common purpose.", // federate
     "pathetically lacking in force or effectiveness.", // feeble
-    "to make believe with the intent to deceive.", // feign
+    "to pretend to feel or have.", // feign
     "to deceive by a mock action.", // feint
-    "showing courage.", // feisty
-    "pleasing and appropriate manner or style.", // felicity
-    "oral stimulation of the penis.", // fellatio
-    "the trait of behaving in ways considered typical for women.", // femininity
+    "lively, determined and ready to argue.", // feisty
+    "well chosen or suited to the occasion; apt.", // felicitous
+    "associated with women and not with men.", // feminine
     "to try to manage without help.", // fend
     "wild and menacing.", // feral
-    "a state of agitation or turbulent change or development.", // fermentation
     "the property of being wild or turbulent.", // ferocity
-    "to hound or harry relentlessly.", // ferret
-    "capable of reproducing.", // fertile
+    "to search for something persistently.", // ferret
+    "the ratio of live births in an area to the population of that area.", // fertility
     "characterized by intense emotion.", // fervent
     "offering fun and gaiety.", // festive
-    "to go or come after and bring or take back.", // fetch
     "offensively malodorous.", // fetid
-    "to remove mold marks or sand from.", // fettle
-    "a sudden and violent collapse.", // fiasco
-    "full of sinews; especially impossible to chew.", // fibrous
-    "to convert into the form or the style of a novel.", // fictionalize
+    "a complete and humiliating failure.", // fiasco
+    "an authoritative order or decree.", // fiat
+    "marked by erratic changeableness in affections or attachments.", // fickle
     "formed or conceived by the imagination.", // fictitious
     "the quality of being faithful.", // fidelity
-    "to move restlessly.", // fidget
+    "nervous and unable to relax.", // fidgety
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // fiendish
-    "the heat or the color of fire.", // fieriness
-    "an elaborate party.", // fiesta
-    "thin in diameter; resembling a thread.", // filamentous
-    "to make off with belongings of others.", // filch
-    "to fix the paternity of.", // filiate
-    "a state characterized by foul or disgusting dirt and refuse.", // filthiness
+    "the ordinal number of fifty in counting order.", // fiftieth
+    "a contrived or fantastic idea.", // figment
+    "a leader in name only, without real power.", // figurehead
+    "to steal something of little value.", // filch
+    "anything that tends to arouse.", // fillip
+    "to pass through.", // filter
     "to achieve something by means of trickery or devious methods.", // finagle
+    "to obtain or provide money for.", // finance
     "subtly skillful handling of a situation.", // finesse
-    "to take the place of work of someone on strike.", // fink
-    "to attack with incendiary bombs.", // firebomb
-    "first in order of birth.", // firstborn
+    "a guidepost resembling a hand with a pointing index finger.", // fingerboard
+    "exacting especially about details.", // finicky
     "received directly from a source.", // firsthand
-    "to slow down by moving the tail sideways.", // fishtail
+    "a long narrow depression in a surface.", // fissure
+    "to fight with the fists.", // fistfight
     "a fight with bare fists.", // fisticuffs
     "occurring in spells and often abruptly.", // fitful
-    "an abnormal state in which development has stopped prematurely.", // fixation
+    "to attach to a person or thing in a neurotic way.", // fixate
+    "an object firmly fixed in place.", // fixture
     "to end weakly.", // fizzle
     "to overcome with amazement.", // flabbergast
     "drooping without elasticity; wanting in stiffness.", // flaccid
-    "beating as a source of erotic or religious stimulation.", // flagellation
-    "flagstones collectively.", // flagging
+    "the act of whipping, especially as punishment or penance.", // flagellation
+    "growing weaker; declining.", // flagging
     // 22: flagitious - froward
     "extremely wicked, deeply criminal.", // flagitious
     "conspicuously and outrageously bad or reprehensible.", // flagrant
