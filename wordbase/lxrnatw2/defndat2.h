@@ -1452,106 +1452,105 @@ static const char* const defn_dat2[3750] = {
     // 22: flagitious - froward
     "extremely wicked, deeply criminal.", // flagitious
     "conspicuously and outrageously bad or reprehensible.", // flagrant
-    "informal terms for insanity.", // flakiness
     "extravagant elaborateness.", // flamboyance
-    "a style of dancing characteristic of the Andalusian Gypsies.", // flamenco
-    "the quality of being easily ignited and burning rapidly.", // flammability
-    "tasteless showiness.", // flashiness
-    "a state of excessive gas in the alimentary canal.", // flatulence
     "to display proudly; to act ostentatiously or pretentiously.", // flaunt
-    "any new participant in some activity.", // fledgeling
-    "having soft nap produced by brushing.", // fleecy
-    "the quality of being adaptable or variable.", // flexibility
-    "incapable of flying.", // flightless
+    "the taste experience when a savoury condiment is taken into the mouth.", // flavor
+    "someone who travels by air.", // flier
     "lacking solidity or strength.", // flimsy
     "to draw back, as with fear or pain.", // flinch
     "showing inappropriate levity.", // flippant
     "playful behavior intended to arouse sexual interest.", // flirtation
-    "financing a commercial enterprise by bond or stock shares.", // floatation
-    "hanging limply.", // floppy
+    "something that restrains a flood or outpouring.", // floodgate
     "elaborately or excessively ornamented.", // florid
-    "the phenomenon of floating.", // flotation
-    "to walk emphatically.", // flounce
+    "a fleet of small craft.", // flotilla
+    "to move in an exaggerated, impatient way.", // flounce
     "a wave motion.", // fluctuation
     "smooth and unconstrained in movement.", // fluent
-    "a light softness.", // fluffiness
-    "to be a mystery or bewildering to.", // flummox
-    "to fail to get a passing grade.", // flunk
-    "emitting light during exposure to radiation from an external source.", // fluorescent
+    "the property of flowing easily.", // fluidity
+    "a stroke of luck.", // fluke
+    "to baffle completely.", // flummox
+    "a male servant.", // flunkey
+    "a rapid active commotion.", // flurry
     "to cause to be nervous or upset.", // fluster
-    "the quality of being indistinct and without sharp outlines.", // fogginess
-    "to force onto another.", // foist
+    "to impose something unwanted on someone.", // foist
+    "the system of numbering pages.", // folio
     "the trait of acting stupidly or rashly.", // folly
     "to try to stir up public opinion.", // foment
     "to touch or stroke lightly in a loving or endearing manner.", // fondle
     "foolish or senseless behavior.", // foolery
     "marked by defiant disregard for danger or consequences.", // foolhardy
-    "a size of paper used especially in Britain.", // foolscap
     "to collect or look around for.", // forage
     "good-natured tolerance of delay or incompetence.", // forbearance
-    "to make a prediction about; to tell in advance.", // forebode
-    "of, relating to, or used in public debate or argument.", // forensic
+    "to be an omen of, especially of evil.", // forebode
+    "ranking above all others.", // foremost
+    "used in courts of law or in public debate.", // forensic
+    "mutual sexual fondling prior to sexual intercourse.", // foreplay
     "to indicate by signs.", // foreshadow
+    "to do without or cease to hold or adhere to.", // foreswear
+    "an early limited awareness of something yet to occur.", // foretaste
+    "planning or plotting in advance of acting.", // forethought
+    "to warn in advance or beforehand; to give an early warning.", // forewarn
+    "a short introductory essay preceding the text of a book.", // foreword
     "to lose or lose the right to by some error, offense, or crime.", // forfeit
     "to collect in one place.", // forgather
-    "deficient in retentiveness or range.", // forgetful
+    "likely not to remember things.", // forgetful
     "marked by or showing hopelessness.", // forlorn
     "to declare or make legally valid.", // formalize
-    "minimal language unit that has a syntactic function.", // formative
-    "to have sex without being married.", // fornicate
     "to leave someone who needs or counts on you; to leave in the lurch.", // forsake
     "to make strong or stronger.", // fortify
     "having no cause or apparent cause.", // fortuitous
     "supremely favored.", // fortunate
-    "becoming inflexible or out of date.", // fossilization
-    "coming next after the thirteenth in position.", // fourteenth
-    "quality of being easily damaged or destroyed.", // fragility
+    "a public meeting or assembly for open discussion.", // forum
+    "a child who has been abandoned and whose parents are unknown.", // foundling
+    "four times as great or many.", // fourfold
+    "stubbornly resistant to authority or control.", // fractious
     "consisting of small disconnected parts.", // fragmentary
-    "a distinctive odor that is pleasant.", // fragrance
-    "the state of being weak in health or body.", // frailty
-    "derived from two separate fertilized ova.", // fraternal
-    "intended to deceive.", // fraudulent
-    "to wear away by rubbing.", // frazzle
-    "working for yourself.", // freelance
-    "software that is provided without charge.", // freeware
+    "physically weak.", // frail
+    "a social club for male undergraduates.", // fraternity
+    "a person who murders their brother or sister.", // fratricide
+    "acting by deception; dishonest.", // fraudulent
+    "to wear out; to exhaust.", // frazzle
+    "characteristic of a freak.", // freakish
+    "someone who takes spoils or plunder.", // freebooter
+    "a person who has been freed from slavery.", // freedman
+    "standing apart; not attached to or supported by anything.", // freestanding
+    "state of violent mental agitation.", // frenzy
     "nervous and unable to relax.", // fretful
     "a state of conflict between persons.", // friction
-    "a feeling of liking for another person; enjoyment in their company.", // friendliness
-    "the absence of heat.", // frigidity
-    "lively high-spirited playfulness.", // friskiness
+    "a medium size square-rigged warship of the 18th and 19th centuries.", // frigate
+    "to cause fear in.", // frighten
+    "to play boisterously.", // frisk
     "to spend frivolously and unwisely.", // fritter
     "not serious in content or attitude or behavior.", // frivolous
-    "to curl tightly.", // frizz
-    "to play boisterously.", // frolic
-    "coldness as evidenced by frost.", // frostiness
+    "given to merry frolicking.", // frolicsome
+    "a man who lives on the frontier.", // frontiersman
     "habitually disposed to disobedience and opposition.", // froward
     // 23: frowzy - gloat
-    "negligent of neatness especially in dress and person.", // frowzy
+    "scruffy and neglected in appearance.", // frowzy
     "to become productive or fruitful.", // fructify
-    "the quality of something that causes or assists healthy growth.", // fruitfulness
+    "prudence in avoiding waste.", // frugality
+    "enjoyment derived from use or possession.", // fruition
+    "a dull unattractive unpleasant girl or woman.", // frump
     "to hinder or prevent of.", // frustrate
     "to make stupid with alcohol.", // fuddle
     "to tamper, with the purpose of deception.", // fudge
     "someone who flees from an uncongenial situation.", // fugitive
-    "to put in effect.", // fulfil
     "thunderous verbal attack.", // fulmination
     "a worker who holds or is invested with an office.", // functionary
     "suited to or suggestive of a grave or burial.", // funereal
-    "a comic incident or series of incidents.", // funniness
     "to polish and make shiny.", // furbish
-    "to dismiss, usually for economic reasons.", // furlough
-    "covered with a dense coat of fine silky hairs.", // furry
+    "to grant leave from duty; to lay off temporarily.", // furlough
     "encouragement of the progress or growth or acceptance of something.", // furtherance
-    "an irritable petulant feeling.", // fussiness
-    "stale and unclean smelling.", // fusty
+    "marked by quiet and caution and secrecy.", // furtive
+    "smelling stale; old-fashioned.", // fusty
     "producing no result or effect.", // futile
     "the time yet to come.", // futurity
-    "the quality of being indistinct and without sharp outlines.", // fuzziness
     "to speak rapidly and incessantly.", // gabble
     "a restless seeker after amusement or social companionship.", // gadabout
     "a socially awkward or tactless act.", // gaffe
-    "to make a noise characteristic of a goose.", // gaggle
-    "inconceivably large.", // galactic
+    "a gay feeling.", // gaiety
+    "to take exception to.", // gainsay
+    "a splendid assemblage.", // galaxy
     "the qualities of a hero or heroine.", // gallantry
     "to wander aimlessly in search of pleasure.", // gallivant
     "in great numbers.", // galore
@@ -1560,122 +1559,123 @@ static const char* const defn_dat2[3750] = {
     "the use of dubious methods to win a game.", // gamesmanship
     "a homeless girl who roams the streets.", // gamine
     "tall and thin and having long slender limbs.", // gangling
-    "to offer or accept a challenge.", // gantlet
+    "to look with amazement; to look stupidly.", // gape
     "to make false by mutilation or addition; to as of a message or story.", // garble
     "of great mass; huge and bulky.", // gargantuan
-    "to take a debtor's wages on legal orders, such as for child support.", // garnish
-    "to strangle with an iron collar.", // garotte
+    "to acquire or deserve by one's efforts or actions.", // garner
+    "to strangle with an iron collar.", // garrotte
     "full of trivial conversation.", // garrulous
-    "existing as or having characteristics of a gas.", // gaseous
-    "resembling gas.", // gassy
-    "tasteless showiness.", // gaudiness
-    "so thin as to transmit light.", // gauzy
+    "lacking social polish.", // gauche
     "extremely cold.", // gelid
     "successive generations of kin.", // genealogy
     "having the ability to produce or originate.", // generative
     "the trait of being willing to give your money or time.", // generosity
     "a coming into being.", // genesis
+    "occurring among members of a family usually by heredity.", // genetic
+    "diffusing warmth and friendliness.", // genial
     "systematic killing of a racial or cultural group.", // genocide
     "elegance by virtue of fineness of manner and expression.", // gentility
-    "the property possessed by a slope that is very gradual.", // gentleness
     "to renovate so as to make it conform to middle-class aspirations.", // gentrify
     "the act of bending the knees in worship or reverence.", // genuflection
     "not fake or counterfeit.", // genuine
-    "study of the earth's surface.", // geography
-    "to work out.", // germinate
+    "of or relating to the aged.", // geriatric
+    "relevant and appropriate.", // germane
+    "to begin to grow; to develop.", // germinate
     "to divide unfairly and to one's advantage; to of voting districts.", // gerrymander
-    "to have the idea for.", // gestate
     "a deliberate and vigorous gesture or motion.", // gesticulation
-    "strangeness by virtue of being mysterious and inspiring fear.", // ghostliness
-    "having or causing a whirling sensation; liable to falling.", // giddy
-    "tastelessly showy.", // gimcrack
+    "to write for someone else.", // ghostwrite
+    "to be compatible, similar or consistent.", // gibe
+    "an impulsive scatterbrained manner.", // giddiness
+    "a man who has sex with and is supported by a woman.", // gigolo
+    "cheap, showy and flimsy.", // gimcrack
     "a drawback or difficulty that is not readily evident.", // gimmick
+    "a laborer who moves from place to place as demanded by employment.", // gipsy
     "to prepare oneself for a military confrontation.", // gird
-    "befitting or characteristic of a young girl.", // girlish
+    "the distance around a person's body.", // girth
     "devoid of warmth and cordiality.", // glacial
     "to make glad or happy.", // gladden
-    "to interpret romantically.", // glamorize
-    "having an air of allure, romance and excitement.", // glamourous
+    "of or relating to or resembling gladiators or their combat.", // gladiatorial
+    "having an air of allure, romance and excitement.", // glamorous
     "full of high-spirited delight.", // gleeful
-    "marked by lack of intellectual depth.", // glib
-    "a flash of light.", // glimmer
+    "fluent but shallow and insincere.", // glib
     "to be shiny, as if wet.", // glisten
+    "a fault or defect in a computer program, system, or machine.", // glitch
     "to dwell on with satisfaction.", // gloat
     // 24: global - hegemony
     "involving the entire earth; not limited or provincial in scope.", // global
-    "an atmosphere of depression and melancholy.", // gloominess
-    "a state of high honor.", // glorification
-    "the property of being smooth and shiny.", // glossiness
     "given to excess in consumption of especially food or drink.", // gluttonous
     "to twist into a state of deformity.", // gnarl
-    "used of small deformed creatures.", // gnomish
     "incomprehensible or pompous jargon of specialists.", // gobbledygook
+    "a female deity.", // goddess
     "appropriate to or befitting a god.", // godlike
+    "an employee whose duties include running errands.", // gofer
     "to look with amazement; to look stupidly.", // goggle
-    "a farewell remark.", // goodby
-    "dazzlingly beautiful.", // gorgeous
+    "the act of departing.", // going
+    "to overeat or eat immodestly; to make a pig of oneself.", // gorge
     "characterized by unusual lightness and delicacy.", // gossamer
-    "capable of being controlled.", // governable
-    "a degree of ablaut.", // gradation
-    "proceeding in small stages.", // gradual
-    "to form into grains.", // granulate
-    "the study of handwriting.", // graphology
-    "to come to terms with.", // grapple
-    "state of being gratified or satisfied.", // gratification
+    "a person who is devoted to eating and drinking to excess.", // gourmand
+    "a woman entrusted with the care and supervision of a child.", // governess
+    "beautiful carriage.", // gracefulness
+    "characterized by charm, good taste, and generosity of spirit.", // gracious
+    "the successful completion of a program of study.", // graduation
+    "the object of any prolonged endeavor.", // grail
+    "a nobleman of highest rank in Spain or Portugal.", // grandee
+    "the quality of being composed of relatively large particles.", // granularity
+    "to struggle to deal with a problem.", // grapple
     "a feeling of thankfulness and appreciation.", // gratitude
     "without cause.", // gratuitous
     "to move toward.", // gravitate
-    "consisting of or covered with oil.", // greasiness
-    "an excessive desire for food.", // greediness
+    "reprehensible acquisitiveness; insatiable desire for wealth.", // greed
     "a resentment strong enough to justify retaliation.", // grievance
     "to make soiled, filthy, or dirty.", // grime
-    "willing to face danger.", // gritty
-    "showing characteristics of age, especially having grey or white hair.", // grizzly
+    "a Latin American term for foreigners.", // gringo
+    "showing courage and determination.", // gritty
     "stunned or confused and slow to react.", // groggy
     "distorted and unnatural in shape or size; abnormal and hideous.", // grotesque
     "to show one's unhappiness or critical attitude.", // grouch
     "to show submission or fear.", // grovel
-    "the state of being grimy.", // grubbiness
-    "to supply with funds in return for a promised share of profits.", // grubstake
-    "a fussy and eccentric disposition.", // grumpiness
-    "to estimate based on a calculation.", // guesstimate
+    "a fully developed person from maturity onward.", // grownup
+    "winged monster with the head of an eagle and the body of a lion.", // gryphon
     "to laugh boisterously.", // guffaw
-    "closure imposed on the debate of specific sections of a bill.", // guillotine
-    "the state of having committed an offense.", // guiltiness
+    "a light line that is used in lettering to help align the letters.", // guideline
+    "marked by skill in deception.", // guileful
+    "free of deceit.", // guileless
+    "an artful or simulated semblance.", // guise
     "naive and easily deceived or tricked.", // gullible
     "sound practical judgment.", // gumption
-    "to flow in an irregular current with a bubbling noise.", // gurgle
+    "vigorous and enthusiastic enjoyment.", // gusto
+    "lacking courage or vitality.", // gutless
     "to drink greedily or as if with great thirst.", // guzzle
-    "a single complete turn.", // gyration
+    "to wind or move in a spiral course.", // gyrate
+    "suitability for living in or on.", // habitability
     "to make psychologically or physically used.", // habituate
-    "to comb with a heckle.", // hackle
-    "congenital tendency to uncontrolled bleeding.", // haemophilia
     "showing the wearing effects of overwork or care or suffering.", // haggard
-    "the quality of having hair.", // hairiness
+    "a very thin line.", // hairline
     "to render holy by means of religious rites.", // hallow
+    "to prevent the progress or free movement of.", // hamper
     "to make ineffective or powerless.", // hamstring
-    "skillfulness with the hands.", // handiness
+    "to make something by hand.", // handcraft
+    "advantage given to a competitor to equalize chances of winning.", // handicap
+    "emotions experienced when in a state of well-being.", // happiness
     "to annoy continually or chronically.", // harass
-    "having a hard back or cover.", // hardback
     "lacking in feeling or pity or warmth.", // hardhearted
-    "the property of being strong and healthy in constitution.", // hardiness
     "firm and uncompromising.", // hardline
     "very foolish.", // harebrained
-    "to listen; to used mostly in the imperative.", // harken
-    "to variegate with spots or marks.", // harlequin
-    "singing in harmony.", // harmonization
+    "to listen; to used mostly in the imperative.", // hark
+    "to go together.", // harmonize
+    "a scolding old woman.", // harridan
     "an angry disturbance.", // hassle
-    "overly eager speed.", // hastiness
     "overbearing pride evidenced by a superior manner toward inferiors.", // haughtiness
-    "of a light brown or yellowish brown color.", // hazel
-    "vagueness attributable to being not clearly defined.", // haziness
-    "with the head foremost.", // headfirst
-    "full of sorrow.", // heartbroken
-    "active strength of body or mind.", // heartiness
-    "the property of being comparatively great in weight.", // heaviness
+    "disposed to warfare or hard-line policies.", // hawkish
+    "involving risk or danger.", // hazardous
+    "to give encouragement to.", // hearten
+    "directed toward heaven or the sky.", // heavenward
+    "having a short and solid form or stature.", // heavyset
     "to challenge aggressively.", // heckle
     "to be bossy towards.", // hector
     "devoted to pleasure.", // hedonistic
+    "cautiously attentive.", // heedful
+    "a lack of attentiveness.", // heedlessness
     "the dominance or leadership of one social group or nation over others.", // hegemony
     // 25: hegira - ignominious
     "a journey by a large group to escape from a hostile environment.", // hegira
@@ -1683,6 +1683,7 @@ static const char* const defn_dat2[3750] = {
     "extremely wicked, deeply criminal.", // heinous
     "to commit a burglary; to enter and rob a dwelling.", // heist
     "in the shape of a coil.", // helical
+    "congenital tendency to uncontrolled bleeding.", // hemophilia
     "harassed by persistent nagging.", // henpecked
     "to praise vociferously.", // herald
     "feeding only on plants.", // herbivorous
@@ -1713,7 +1714,6 @@ static const char* const defn_dat2[3750] = {
     "resembling swine; coarsely gluttonous or greedy.", // hoggish
     "to raise or haul up with or as if with mechanical help.", // hoist
     "to shout out.", // holler
-    "an act of mass destruction and loss of life.", // holocaust
     "handwritten book or document.", // holograph
     "having a drab or dowdy quality; lacking stylishness or elegance.", // homeliness
     "the killing of a human being by another human being.", // homicide
