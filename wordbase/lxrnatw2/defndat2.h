@@ -1681,73 +1681,73 @@ static const char* const defn_dat2[3750] = {
     "a journey by a large group to escape from a hostile environment.", // hegira
     "to become more extreme.", // heighten
     "extremely wicked, deeply criminal.", // heinous
+    "a female heir.", // heiress
     "to commit a burglary; to enter and rob a dwelling.", // heist
-    "in the shape of a coil.", // helical
-    "congenital tendency to uncontrolled bleeding.", // hemophilia
-    "harassed by persistent nagging.", // henpecked
+    "someone who assists in a plot.", // henchman
     "to praise vociferously.", // herald
-    "feeding only on plants.", // herbivorous
-    "displaying superhuman strength or power.", // herculean
+    "requiring or showing enormous strength or effort.", // herculean
+    "someone who drives a herd.", // herdsman
     "the total of inherited attributes.", // heredity
     "a person who holds unorthodox opinions in any field.", // heretic
     "completely sealed; completely airtight.", // hermetic
     "the main good female character in a work of fiction.", // heroine
-    "a feeling of diffidence and indecision about doing something.", // hesitancy
+    "lacking decisiveness of character.", // hesitant
     "the quality of being diverse and not comparable in kind.", // heterogeneity
-    "sexually attracted to members of the opposite sex.", // heterosexual
+    "an interruption in the intensity or amount of something.", // hiatus
     "to sleep during winter.", // hibernate
-    "to breathe spasmodically, and make a sound.", // hiccough
-    "awkwardly simple and provincial.", // hick
+    "to breathe spasmodically, and make a sound.", // hiccup
     "stubbornly conservative and narrow-minded.", // hidebound
     "used of high or hilly country.", // highland
     "to move into the foreground to make more visible or prominent.", // highlight
-    "to leave as fast as possible.", // hightail
     "marked by or causing boisterous merriment or convulsive laughter.", // hilarious
+    "located farthest to the rear.", // hindmost
+    "a person who works only for money.", // hireling
     "having or covered with hair.", // hirsute
-    "a bar chart representing a frequency distribution.", // histogram
+    "to move with a whooshing sound.", // hiss
     "belonging to the past; of what is important or famous in the past.", // historic
     "to travel by getting free rides from motorists.", // hitchhike
     "showing characteristics of age, especially having grey or white hair.", // hoary
     "to walk impeded by some physical limitation or injury.", // hobble
     "to rub elbows with.", // hobnob
-    "to leave as a guarantee in return for money.", // hock
+    "a motley assortment of things.", // hodgepodge
     "resembling swine; coarsely gluttonous or greedy.", // hoggish
     "to raise or haul up with or as if with mechanical help.", // hoist
-    "to shout out.", // holler
-    "handwritten book or document.", // holograph
+    "a message that seems to convey no meaning.", // hokum
+    "robbery at gunpoint.", // holdup
+    "an act of mass destruction and loss of life.", // holocaust
+    "respectful deference.", // homage
+    "grown or originating in a particular place.", // homegrown
     "having a drab or dowdy quality; lacking stylishness or elegance.", // homeliness
+    "the home and adjacent grounds occupied by a family.", // homestead
     "the killing of a human being by another human being.", // homicide
     "the quality of being similar or comparable in kind or nature.", // homogeneity
-    "prejudice against homosexual people and homosexuality.", // homophobia
     "to penetrate thoroughly and into every part.", // honeycomb
-    "to make a loud noise.", // honk
+    "to spend a holiday after one's marriage.", // honeymoon
+    "an aggressive and violent young criminal.", // hoodlum
     "to influence by slyness.", // hoodwink
-    "parallel to or in the plane of the horizon or a base line.", // horizontal
-    "the art of designing and making clocks.", // horology
+    "to utter a loud clamorous shout.", // hoot
+    "to deprive of by deceit.", // hornswoggle
     "exceedingly bad.", // horrid
     "to whip with a whip intended for horses.", // horsewhip
     "a cry of praise or adoration.", // hosanna
     "a state of deep-seated ill-will.", // hostility
-    "to train to live cleanly in a house.", // housebreak
-    "to clean and tidy up the house.", // houseclean
+    "to be undecided about something.", // hover
+    "loud confused noise from many sources.", // hubbub
+    "to crowd or draw together.", // huddle
     "disturbance usually in protest.", // hullabaloo
-    "the act of making more human.", // humanization
+    "low or inferior in station or quality.", // humble
     "containing or characterized by a great deal of water vapor.", // humid
-    "position 100 in a countable series of things.", // hundredth
     "harmful to living things.", // hurtful
-    "the property of being big and strong.", // huskiness
-    "to supply water or liquid to in order to maintain a healthy balance.", // hydrate
-    "a morbid fear of water.", // hydrophobia
-    "a condition promoting sanitary practices.", // hygiene
+    "the practice of cultivating the land or raising stock.", // husbandry
+    "to cause to move furtively and hurriedly.", // hustle
+    "tending to promote or preserve health.", // hygienic
     "enlarged beyond truth or reasonableness.", // hyperbolic
-    "division of a word especially at the end of a line on a page.", // hyphenation
-    "a state that resembles sleep but that is induced by suggestion.", // hypnosis
-    "the act of inducing hypnosis.", // hypnotism
+    "attracting and holding interest as if by a spell.", // hypnotic
+    "an expression of agreement that is not supported by real conviction.", // hypocrisy
     "based primarily on surmise rather than adequate evidence.", // hypothetical
-    "a beginning that relaxes a tense or formal atmosphere.", // icebreaker
+    "state of violent mental agitation.", // hysteria
     "coldness due to a cold environment.", // iciness
     "a portrayal of something as ideal.", // idealization
-    "a symbol that establishes the identity of the one bearing it.", // identifier
     "peculiar to the individual.", // idiosyncratic
     "religious zeal; the willingness to serve God.", // idolatry
     "to love unquestioningly and uncritically or to excess.", // idolize
@@ -1755,64 +1755,65 @@ static const char* const defn_dat2[3750] = {
     "deserving or bringing disgrace or shame.", // ignominious
     // 26: illicit - inaudible
     "contrary to accepted morality or convention.", // illicit
-    "ignorance resulting from not reading.", // illiteracy
     "lacking in correct logical relation.", // illogical
     "the degree of visibility of your environment.", // illumination
     "clarifying by use of examples.", // illustrative
     "not based on fact; unreal.", // imaginary
     "a lack of balance or state of disequilibrium.", // imbalance
-    "having a mental age of three to seven years.", // imbecilic
+    "a person of subnormal intelligence.", // imbecile
     "to take in, also metaphorically.", // imbibe
-    "to place so as to overlap.", // imbricate
     "an intricate and confusing interpersonal or political situation.", // imbroglio
     "to spread or diffuse through.", // imbue
     "someone who assumes the appearance of another.", // imitator
     "completely neat and clean.", // immaculate
     "the state of being within or not going beyond a given domain.", // immanence
+    "of no importance or relevance especially to a law case.", // immaterial
     "not having reached maturity.", // immaturity
     "long past.", // immemorial
     "unusual largeness in size or extent or number.", // immensity
     "sinking until covered completely with water.", // immersion
-    "to migrate to a new environment.", // immigrate
+    "migration into a place.", // immigration
     "close in time; about to occur.", // imminent
     "to combine into one.", // immingle
     "to hold as reserve or withdraw from circulation; to of capital.", // immobilize
+    "beyond reasonable limits.", // immoderate
     "to offer as a sacrifice by killing or by giving up to destruction.", // immolate
     "morally objectionable behavior.", // immorality
     "to be or provide a memorial to a person or an event.", // immortalize
-    "the act of making immune.", // immunization
+    "the state of not being susceptible.", // immunity
+    "the quality of being incapable of mutation.", // immutability
+    "the occurrence of a change for the worse.", // impairment
     "imperceptible to the senses or the mind.", // impalpable
-    "to enter into a list of prospective jurors.", // impanel
     "an inclination to weigh both views or opinions equally.", // impartiality
     "characterized by intense emotion.", // impassioned
     "to challenge the honesty or veracity of.", // impeach
     "the quality of being without an error or fault.", // impeccability
     "not having enough money to pay for necessities.", // impecunious
     "incomprehensibility by virtue of being too dense to understand.", // impenetrability
+    "the trait of refusing to repent.", // impenitence
     "requiring attention or action.", // imperative
-    "not permanent; not lasting.", // impermanent
-    "not permitted.", // impermissible
+    "the property of not existing for indefinitely long durations.", // impermanence
     "a representation of a person that is exaggerated for comic effect.", // impersonation
     "characterized by a lightly pert and exuberant quality.", // impertinent
-    "calm and unruffled self-assurance.", // imperturbability
+    "not easily perturbed or excited or upset.", // imperturbable
     "not admitting of passage or capable of being affected.", // impervious
     "rash impulsiveness.", // impetuosity
     "naughtily or annoyingly playful.", // impish
-    "to fix or set securely or deeply.", // implant
+    "incapable of being placated.", // implacable
     "to apply in a manner consistent with its purpose or design.", // implement
     "implied though not directly expressed.", // implicit
     "to burst inward.", // implode
-    "a discourteous manner that ignores accepted social usage.", // impoliteness
+    "not politic.", // impolitic
     "difficult or impossible to evaluate with precision.", // imponderable
-    "commodities bought from a foreign country.", // importation
     "expressing earnest entreaty.", // importunate
     "incapability of existing or occurring.", // impossibility
     "a person who makes deceitful pretenses.", // impostor
-    "lacking power or ability.", // impotent
+    "the quality of lacking strength or power; being weak and feeble.", // impotence
     "to take temporary possession of as a security, by legal authority.", // impound
     "to make poor.", // impoverish
     "the act of calling down a curse that invokes evil.", // imprecation
-    "to fill, as with a certain quality.", // impregnate
+    "the quality of lacking precision.", // imprecision
+    "immune to attack; incapable of being tampered with.", // impregnable
     "a sponsor who books and stages public entertainments.", // impresario
     "formal and explicit approval.", // imprimatur
     "to lock up or confine, in or as in a jail.", // imprison
@@ -1820,37 +1821,33 @@ static const char* const defn_dat2[3750] = {
     "to perform without preparation.", // improvise
     "the trait of being rude and impertinent; inclined to take liberties.", // impudence
     "without forethought.", // impulsive
+    "exemption from punishment or loss.", // impunity
     "a statement attributing something dishonest.", // imputation
-    "lack of ability to do something.", // inability
     "happening by chance or unexpectedly or unintentionally.", // inadvertent
     "a woman with whom you are in love or have an intimate relationship.", // inamorata
     "devoid of intelligence.", // inane
     "not in keeping with what is correct or proper.", // inappropriate
     "without or deprived of the use of speech or words.", // inarticulate
-    "lack of attention.", // inattention
     "impossible to hear; imperceptible by the ear.", // inaudible
     // 27: inauguration - infatuated
     "the act of starting a new operation or practice.", // inauguration
-    "directed or moving inward or toward a center.", // inbound
     "normally existing at birth.", // inbred
-    "existing as an essential constituent or characteristic.", // inbuilt
     "emitting light as a result of being heated.", // incandescent
-    "lack of potential for development.", // incapability
     "to make unable to perform a certain action.", // incapacitate
     "to lock up or confine, in or as in a jail.", // incarcerate
     "possessing or existing in bodily form.", // incarnate
     "a positive motivational influence.", // incentive
     "an event that is a beginning.", // inception
     "uninterrupted in time and indefinitely long continuing.", // incessant
+    "only partly in existence; imperfectly formed.", // inchoate
     "the relative frequency of occurrence of something.", // incidence
-    "the act of burning something completely; reducing it to ashes.", // incineration
-    "only partly in existence; imperfectly formed.", // incipient
-    "suitable for cutting or piercing.", // incisive
+    "to become reduced to ashes.", // incinerate
+    "sharp and clear in thought or expression.", // incisive
+    "needed encouragement.", // incitement
     "deliberate discourtesy.", // incivility
     "weather unsuitable for outdoor activities.", // inclemency
     "to have a tendency or disposition to do or be something.", // incline
-    "to surround completely.", // inclose
-    "the state of being included.", // inclusion
+    "including much or everything; and especially including stated limits.", // inclusive
     "with your identity concealed.", // incognito
     "lack of cohesion or clarity or organization.", // incoherence
     "to cause inconvenience or discomfort to.", // incommode
@@ -1858,25 +1855,25 @@ static const char* const defn_dat2[3750] = {
     "lack of physical or intellectual ability or qualifications.", // incompetence
     "the quality of disagreeing; being unsuitable and inappropriate.", // incongruity
     "sad beyond comforting; incapable of being consoled.", // inconsolable
+    "unfaithfulness by virtue of being unreliable or treacherous.", // inconstancy
     "incapable of being contested or disputed.", // incontestable
+    "a difficulty that causes anxiety.", // inconvenience
     "consolidating two or more things; union in one body.", // incorporation
-    "not correct; not in conformity with fact or truth.", // incorrect
     "impervious to correction by punishment.", // incorrigible
     "the incapability of being corrupted.", // incorruptibility
     "doubt about the truth of something.", // incredulity
     "to suggest that someone is guilty.", // incriminate
-    "the formation of a crust.", // incrustation
     "a situation resembling a terrifying dream.", // incubus
     "to teach and impress by frequent repetitions or admonitions.", // inculcate
     "the term during which some position is held.", // incumbency
     "the act of entering some territory or domain.", // incursion
-    "to bend inwards.", // incurvate
+    "under a legal obligation to someone.", // indebted
+    "the trait of irresolution; a lack of firmness of character or purpose.", // indecision
     "showing sustained enthusiastic action with unflagging vitality.", // indefatigable
     "incapable of being defended or justified.", // indefensible
     "cannot be removed or erased.", // indelible
     "in violation of good taste even verging on the indecent.", // indelicate
     "to secure against future loss, damage, or liability.", // indemnify
-    "a concave cut into a surface or edge.", // indentation
     "the quality of being vague and poorly defined.", // indeterminacy
     "liable to be accused, or cause for such liability.", // indictable
     "originating where it is found.", // indigenous
@@ -1885,24 +1882,27 @@ static const char* const defn_dat2[3750] = {
     "having the characteristic of lacking a true course toward a goal.", // indirectness
     "the trait of being injudicious.", // indiscretion
     "a slight illness.", // indisposition
+    "incapable of being dissolved.", // indissoluble
     "to make personal or more personal.", // individualize
     "to teach doctrines to; to teach uncritically.", // indoctrinate
     "disinclined to work or exertion.", // indolent
     "impossible to subdue.", // indomitable
-    "to be behind; to approve of.", // indorse
-    "someone who is drafted into military service.", // inductee
+    "too obvious to be doubted.", // indubitable
     "characterized by or given to yielding to the wishes of someone.", // indulgent
-    "to become fixed or established.", // indurate
     "characterized by hard work and perseverance.", // industrious
-    "to exist as an inner activating spirit, force, or principle.", // indwell
-    "to fill with sublime emotion.", // inebriate
-    "not suitable for food.", // inedible
-    "not producing an intended effect.", // ineffective
+    "to make drunk; to intoxicate.", // inebriate
+    "defying expression or description.", // ineffable
+    "not producing an intended effect.", // ineffectual
+    "unskillfulness resulting from a lack of efficiency.", // inefficiency
     "the quality of lacking refinement and good taste.", // inelegance
+    "impossible to avoid or evade.", // ineluctable
     "unskillfulness resulting from a lack of training.", // ineptitude
     "lack of equality.", // inequality
     "injustice by virtue of not conforming with rules or standards.", // inequity
     "incapable of being avoided or prevented.", // inevitable
+    "not to be placated or appeased or moved by entreaty.", // inexorable
+    "not permitting extrication; incapable of being disentangled or untied.", // inextricable
+    "the quality of never making an error.", // infallibility
     "indicating a lack of maturity.", // infantile
     "marked by foolish or unreasoning fondness.", // infatuated
     // 28: infelicity - intrepid
