@@ -1760,7 +1760,7 @@ static const char* const defn_dat2[3750] = {
     "clarifying by use of examples.", // illustrative
     "not based on fact; unreal.", // imaginary
     "a lack of balance or state of disequilibrium.", // imbalance
-    "a person of subnormal intelligence.", // imbecile
+    "to fix or set securely or deeply.", // imbed
     "to take in, also metaphorically.", // imbibe
     "an intricate and confusing interpersonal or political situation.", // imbroglio
     "to spread or diffuse through.", // imbue
@@ -1794,7 +1794,7 @@ static const char* const defn_dat2[3750] = {
     "requiring attention or action.", // imperative
     "the property of not existing for indefinitely long durations.", // impermanence
     "a representation of a person that is exaggerated for comic effect.", // impersonation
-    "characterized by a lightly pert and exuberant quality.", // impertinent
+    "not showing proper respect; rude.", // impertinent
     "not easily perturbed or excited or upset.", // imperturbable
     "not admitting of passage or capable of being affected.", // impervious
     "rash impulsiveness.", // impetuosity

@@ -1760,7 +1760,7 @@ static const char* const word_dat2[3750] = {
     "illustrative",
     "imaginary",
     "imbalance",
-    "imbecile",
+    "imbed",
     "imbibe",
     "imbroglio",
     "imbue",
