@@ -1760,7 +1760,6 @@ static const char* const defn_dat2[3750] = {
     "clarifying by use of examples.", // illustrative
     "not based on fact; unreal.", // imaginary
     "a lack of balance or state of disequilibrium.", // imbalance
-    "to fix or set securely or deeply.", // imbed
     "to take in, also metaphorically.", // imbibe
     "an intricate and confusing interpersonal or political situation.", // imbroglio
     "to spread or diffuse through.", // imbue
@@ -1819,6 +1818,7 @@ static const char* const defn_dat2[3750] = {
     "to lock up or confine, in or as in a jail.", // imprison
     "an extemporaneous speech or remark.", // impromptu
     "to perform without preparation.", // improvise
+    "a lack of caution in practical affairs.", // imprudence
     "the trait of being rude and impertinent; inclined to take liberties.", // impudence
     "without forethought.", // impulsive
     "exemption from punishment or loss.", // impunity
