@@ -994,279 +994,277 @@ static const char* const defn_dat2[3750] = {
     "to put an end to a state or an activity.", // discontinue
     "constituting a separate entity or part.", // discrete
     // 16: discretion - dogged
-    "freedom to act or judge on one's own.", // discretion
-    "being biased or having a belief or attitude formed beforehand.", // discriminatory
-    "to reject with contempt.", // disdain
-    "to go ashore.", // disembark
-    "to remove the entrails of.", // disembowel
-    "to release from something that holds fast, connects, or entangles.", // disengage
+    "good judgment in speech and conduct; freedom to decide for oneself.", // discretion
+    "treating people unfairly because of prejudice.", // discriminatory
+    "wandering from one topic to another; rambling.", // discursive
+    "expressing extreme contempt.", // disdainful
+    "an impairment of health or a condition of abnormal functioning.", // disease
+    "to leave a ship, aircraft or train.", // disembark
+    "freeing from false belief or illusions.", // disenchantment
+    "to free from something that tangles or complicates.", // disentangle
     "the state of being out of favor.", // disfavor
     "an appearance that has been spoiled or is misshapen.", // disfigurement
+    "to pour forth; to give up unwillingly.", // disgorge
     "to bring shame or dishonor upon.", // disgrace
-    "to put into a bad mood or into bad humour.", // disgruntle
+    "to make discontented or resentful.", // disgruntle
+    "an outward semblance that misrepresents the true nature of something.", // disguise
+    "the state of being carelessly or partially dressed.", // dishabille
     "lacking in harmony.", // disharmonious
-    "to take away the enthusiasm of.", // dishearten
+    "to make someone lose hope or enthusiasm.", // dishearten
     "lack of honesty; acts of lying or cheating or stealing.", // dishonesty
-    "deceptive or fraudulent; disposed to cheat or defraud or deceive.", // dishonorable
-    "to free from enchantment.", // disillusion
-    "a negative motivational influence.", // disincentive
-    "to destroy microorganisms or pathogens by cleansing.", // disinfect
+    "to free from a mistaken belief; to disappoint.", // disillusion
+    "something that discourages an action or effort.", // disincentive
+    "unwillingness; a lack of desire to do something.", // disinclination
     "not straightforward or candid; giving a false appearance of frankness.", // disingenuous
-    "to prevent deliberately from inheriting.", // disinherit
     "to break into parts or components or lose cohesion or unity.", // disintegrate
-    "serving or tending to divide or separate.", // disjunctive
     "an event that results in a displacement or discontinuity.", // dislocation
     "to remove or force out from a position.", // dislodge
-    "showing lack of love for your country.", // disloyal
-    "to tear down so as to make flat with the ground.", // dismantle
-    "the removal of limbs; being cut to pieces.", // dismemberment
-    "showing indifference or disregard.", // dismissive
-    "the failure to obey.", // disobedience
-    "undisciplined and unruly.", // disorderly
-    "fundamentally different or distinct in quality or kind.", // disparate
+    "not faithful to one's friends, country or cause.", // disloyal
+    "to take apart piece by piece.", // dismantle
+    "to cut off the limbs of; to divide into pieces.", // dismember
+    "showing that something is unworthy of consideration.", // dismissive
+    "to refuse to acknowledge any connection with.", // disown
+    "to speak of as having little worth; to belittle.", // disparage
+    "inequality or difference in some respect.", // disparity
     "unaffected by strong emotion or prejudice.", // dispassionate
     "an exemption from some rule or obligation.", // dispensation
-    "spreading widely or driving off.", // dispersion
+    "to scatter or spread widely.", // disperse
     "to lower someone's spirits; to make downhearted.", // dispirit
-    "the power to use something or someone.", // disposal
+    "a person's usual temperament or frame of mind.", // disposition
+    "to deprive someone of land or property.", // dispossess
     "to prove to be false.", // disprove
-    "a contentious speech act.", // disputation
+    "fond of arguing; inclined to dispute.", // disputatious
+    "feelings of anxiety that make you tense and irritable.", // disquietude
     "an elaborate analytical or explanatory essay or discussion.", // disquisition
     "the state of being held in low esteem.", // disrepute
-    "exhibiting lack of respect; rude and discourteous.", // disrespectful
-    "characterized by unrest or disorder or insubordination.", // disruptive
-    "to make believe with the intent to deceive.", // dissemble
-    "the opening of a subject to widespread discussion and debate.", // dissemination
+    "to get undressed.", // disrobe
+    "to interrupt the normal course of.", // disrupt
+    "to hide one's true feelings or motives; to feign.", // dissemble
+    "to spread widely, especially information or ideas.", // disseminate
     "disagreement among those expected to cooperate.", // dissension
     "a treatise advancing a new point of view resulting from research.", // dissertation
+    "an act intended to help that turns out badly.", // disservice
     "characterized by departure from accepted beliefs or standards.", // dissident
-    "not similar.", // dissimilar
     "the act of deceiving.", // dissimulation
-    "breaking up and scattering by dispersion.", // dissipation
-    "to part; to cease or break association with.", // dissociate
-    "unrestrained by convention or morality.", // dissolute
-    "a conflict of people's opinions or actions or characters.", // dissonance
+    "to scatter or vanish; to squander.", // dissipate
+    "to separate oneself from; to cut ties with.", // dissociate
+    "lacking moral restraint; given to vice.", // dissolute
+    "lack of agreement or harmony; a harsh combination of sounds.", // dissonance
     "to turn away from by persuasion.", // dissuade
-    "not pleasing in odor or taste.", // distasteful
-    "the state of being stretched beyond normal dimensions.", // distention
-    "of a feature that helps to distinguish a person or thing.", // distinctive
-    "mental turmoil.", // distraction
+    "the female side of a family; women's work.", // distaff
+    "to swell out from pressure within.", // distend
+    "serving to mark something as different from others.", // distinctive
     "deeply agitated especially from emotion.", // distraught
-    "someone who markets merchandise.", // distributor
-    "to regard as untrustworthy; to regard with suspicion.", // distrust
-    "the state of something that has been unused and neglected.", // disuse
-    "having or characterized by or consisting of two syllables.", // disyllabic
     "to act nervously; to be undecided; to be uncertain.", // dither
-    "to repeat an action or statement.", // ditto
+    "a short simple song.", // ditty
+    "increased secretion of urine.", // diuresis
+    "a digression; a wandering from the subject.", // divagation
+    "branching at a wide angle.", // divarication
     "to move or draw apart.", // diverge
-    "successful conjecture by unusual insight or good luck.", // divination
-    "the quality of being divisible.", // divisibility
-    "a reeling sensation; a feeling that you are about to fall.", // dizziness
-    "capable of existing or taking place or proving true; possible to do.", // doable
-    "a teacher at some universities.", // docent
+    "the art of foretelling the future by supernatural means.", // divination
+    "tending to cause disagreement or hostility between people.", // divisive
+    "to make known something private or secret; to reveal.", // divulge
+    "the basic unit of money on Sao Tome e Principe.", // dobra
+    "a guide in a museum; a teacher at some universities.", // docent
     "willing to be taught or led or supervised or directed.", // docile
-    "one of the highest earned academic degrees conferred by a university.", // doctorate
-    "a film or TV program presenting the facts about a person or event.", // docudrama
-    "of uncertain outcome; especially fraught with risk.", // dodgy
+    "stubbornly applying a theory without regard for practical results.", // doctrinaire
     "stubbornly unyielding.", // dogged
     // 17: doggerel - effusive
-    "a comic verse of irregular measure.", // doggerel
-    "characterized by assertion of unproved or unprovable principles.", // dogmatic
-    "manner of acting or controlling yourself.", // doings
-    "showing sorrow.", // dolorous
+    "trivial, clumsily written verse.", // doggerel
+    "asserting opinions as if they were beyond question.", // dogmatic
+    "a small measure.", // dollop
+    "full of sorrow; mournful.", // dolorous
     "heavy and dull and stupid.", // doltish
-    "adaptation to intimate association with human beings.", // domestication
-    "a voluntary gift made to some worthwhile cause.", // donation
+    "a person's home; a place of legal residence.", // domicile
+    "sovereign authority; the territory ruled by a power.", // dominion
     "a state of quiet inaction.", // dormancy
-    "to be foolish or senile due to old age.", // dote
-    "a former Spanish gold coin.", // doubloon
-    "stubbornly unyielding.", // dour
-    "to put out, as of a candle or a light.", // douse
-    "directed downward.", // downcast
-    "to rate lower; to lower in value or esteem.", // downgrade
+    "the weakness of mind that can come with old age.", // dotage
+    "to be excessively fond of someone.", // dote
+    "stern, gloomy and unfriendly in manner.", // dour
+    "to drench with water; to put out a fire or light.", // douse
+    "a widow holding property received from her deceased husband.", // dowager
+    "lacking in smartness or taste.", // dowdy
+    "failure that results in a loss of position or reputation.", // downfall
     "filled with melancholy and despondency.", // downhearted
-    "sloping down rather steeply.", // downhill
     "to represent as less significant or important.", // downplay
-    "to dismiss from work.", // downsize
-    "in the direction of a stream's current.", // downstream
-    "to wet thoroughly.", // dowse
-    "a hymn or verse in Christian liturgy glorifying God.", // doxology
-    "a skilled worker who draws plans of buildings or machines.", // draftsman
+    "a worsening of business or economic activity.", // downturn
+    "the most respected senior member of a group or profession.", // doyen
     "to compel by coercion, threats, or crude means.", // dragoon
-    "conversion into dramatic form.", // dramatization
+    "emptying something accomplished by allowing liquid to run out of it.", // drainage
+    "someone who writes plays.", // dramatist
     "forceful and extreme and rigorous.", // drastic
+    "a disadvantage or problem.", // drawback
     "lacking in liveliness or charm or surprise.", // dreary
-    "to run or flow slowly, as in drops or in an unsteady stream.", // dribble
-    "a worthless message.", // drivel
-    "wet with light rain.", // drizzly
+    "to be in motion due to some air or water current.", // drift
+    "silly, meaningless talk.", // drivel
     "comical in an odd or whimsical manner.", // droll
     "to hang loosely or laxly.", // droop
-    "a very sleepy state.", // drowsiness
+    "to sleep lightly or for a short period of time.", // drowse
     "to beat thoroughly and conclusively in a competition or fight.", // drub
     "hard monotonous routine work.", // drudgery
-    "given to or marked by the consumption of alcohol.", // drunken
-    "the condition of not containing or being covered by a liquid.", // dryness
+    "a deity or nymph of the woods.", // dryad
+    "being twofold; a classification into two opposed parts or subclasses.", // duality
     "the state of being unsure of something.", // dubiety
-    "the wife of a duke or a woman holding ducal title in her own right.", // duchess
+    "fraught with uncertainty or doubt.", // dubious
+    "easily drawn out or shaped; pliable.", // ductile
     "a feeling of intense indignation.", // dudgeon
-    "to make sweeter in taste.", // dulcify
-    "to be a mystery or bewildering to.", // dumbfound
-    "as if struck dumb with astonishment and surprise.", // dumfounded
-    "to immerse briefly into a liquid so as to wet, coat, or saturate.", // dunk
-    "to make or do or perform again.", // duplicate
+    "any struggle between two skillful opponents.", // duel
+    "sweet and soothing to the ear.", // dulcet
+    "a person who is not very bright.", // dullard
+    "to astonish so much that one cannot speak.", // dumbfound
+    "a stupid person.", // dunce
+    "to deceive or trick someone who is trusting.", // dupe
     "acting in bad faith.", // duplicity
-    "existing for a long time.", // durable
     "compulsory force or threat.", // duress
-    "the state of being covered with dust.", // dustiness
     "to make appear small by comparison.", // dwarf
+    "to think or speak at length about something, often gloomily.", // dwell
     "to become smaller or lose substance.", // dwindle
-    "artificially produced; not natural.", // dyed
-    "active strength of body or mind.", // dynamism
-    "a sequence of powerful leaders in the same family.", // dynasty
-    "impaired ability to learn to read.", // dyslexia
+    "energy and drive; forceful vitality.", // dynamism
+    "irritable as if suffering from indigestion.", // dyspeptic
     "the trait of being serious.", // earnestness
-    "freedom from difficulty or hardship or effort.", // easiness
-    "lying toward or situated in the east.", // eastern
-    "moving toward the east.", // eastward
     "to listen without the speaker's knowledge.", // eavesdrop
     "joyously unrestrained.", // ebullient
-    "to be greater in significance than.", // eclipse
+    "conspicuously or grossly unconventional or unusual.", // eccentric
+    "a level or rank in an organization or society.", // echelon
+    "selecting what seems best of various styles or ideas.", // eclectic
+    "to outshine; to make seem less important by comparison.", // eclipse
     "to use cautiously and frugally.", // economize
     "feeling great rapture or delight.", // ecstatic
-    "to flow in a circular current, of liquids.", // eddy
-    "feelings of anxiety that make you tense and irritable.", // edginess
-    "the property of being fit to eat.", // edibility
-    "uplifting enlightenment.", // edification
-    "an article giving opinions or perspectives.", // editorial
-    "to create by training and teaching.", // educate
-    "strangeness by virtue of being mysterious and inspiring fear.", // eeriness
+    "concerned with promoting unity among churches or religions.", // ecumenical
+    "to move in a circular current; to swirl.", // eddy
+    "a formal or authoritative proclamation.", // edict
+    "to instruct and improve, especially morally.", // edify
+    "the form in which a text is published.", // edition
+    "to insert personal opinions into an objective statement.", // editorialize
+    "to develop or evolve from a latent or potential state.", // educe
+    "suggestive of the supernatural; mysterious.", // eerie
     "to remove completely from recognition or memory.", // efface
-    "marked by excessive self-indulgence and moral decay.", // effete
-    "audacious behavior that you have no right to.", // effrontery
-    "radiating or as if radiating light.", // effulgent
-    "uttered with unrestrained enthusiasm.", // effusive
+    "weak and ineffectual; overrefined.", // effete
+    "able to produce the intended result.", // efficacious
+    "to come into or as if into flower.", // effloresce
+    "shameless boldness; insolent nerve.", // effrontery
+    "radiant; shining brilliantly.", // effulgent
+    "expressing feelings in an unrestrained, gushing way.", // effusive
     // 18: egalitarian - enormity
     "favoring social equality.", // egalitarian
     "limited to or caring only about yourself and your own needs.", // egocentric
-    "characteristic of false pride.", // egotistic
+    "an abnormally egotistical person.", // egomaniac
+    "an exaggerated opinion of your own importance.", // egotism
     "conspicuously and outrageously bad or reprehensible.", // egregious
-    "coming next after the seventeenth in position.", // eighteenth
-    "the ordinal number of eighty in counting order.", // eightieth
-    "addition of extra material or illustration or clarifying detail.", // elaboration
-    "an exhilarating psychological state of pride and optimism.", // elation
-    "not compulsory.", // elective
+    "marked by complexity and richness of detail.", // elaborate
+    "great happiness and exhilaration.", // elation
+    "suggesting the operation of supernatural influences.", // eldritch
+    "optional; not compulsory.", // elective
+    "the body of enfranchised citizens; those qualified to vote.", // electorate
     "to excite suddenly and intensely.", // electrify
-    "execution by electricity.", // electrocution
-    "refined and tasteful in appearance or behavior or style.", // elegant
-    "expressing sorrow often for something past.", // elegiac
-    "easy and not involved or complicated.", // elementary
+    "having a positive charge.", // electropositive
+    "generous in assistance to the poor.", // eleemosynary
+    "a mournful poem; a lament for the dead.", // elegy
+    "relating to severe atmospheric conditions.", // elemental
     "of great mass; huge and bulky.", // elephantine
     "to give a promotion to or assign to a higher position.", // elevate
-    "coming next after the tenth and just before the twelfth in position.", // eleventh
-    "suggestive of an elf in strangeness and otherworldliness.", // elfin
-    "the act of removing or getting rid of something.", // elimination
-    "omission or suppression of parts of words or sentences.", // ellipsis
-    "rounded like an egg.", // elliptical
+    "small, delicate and mischievously charming.", // elfin
+    "to draw out a response or information.", // elicit
+    "qualified for or allowed or worthy of being chosen.", // eligible
+    "a surface whose plane sections are all ellipses or circles.", // ellipsoid
     "an expert manner of speaking involving control of voice and gesture.", // elocution
-    "powerful and effective language.", // eloquence
+    "to make long or longer by pulling and stretching.", // elongate
+    "expressing yourself readily, clearly, effectively.", // eloquent
     "to make clear and comprehensible.", // elucidate
-    "difficult to describe.", // elusive
-    "usually good-naturedly mischievous.", // elvish
+    "to escape, either physically or mentally.", // elude
+    "extreme leanness.", // emaciation
+    "to proceed or issue forth, as from a source.", // emanate
     "freeing someone from the control of another.", // emancipation
-    "loss of power and masculinity.", // emasculation
-    "to go on board.", // embark
-    "to add details to.", // embellish
-    "to appropriate fraudulently to one's own use.", // embezzle
-    "to cause to be bitter or resentful.", // embitter
-    "to decorate with colors.", // emblazon
-    "a new personification of a familiar idea.", // embodiment
-    "to give encouragement to.", // embolden
-    "an insertion into a calendar.", // embolism
-    "to decorate with needlework.", // embroider
-    "occurring unexpectedly and requiring urgent action.", // emergent
-    "to leave one's country of residence for a new one.", // emigrate
+    "a government order imposing a trade barrier.", // embargo
+    "to make more attractive by adding decoration or details.", // embellish
+    "serving as a visible symbol for something abstract.", // emblematic
+    "a person or thing that gives concrete form to an idea or quality.", // embodiment
+    "to give courage or confidence to.", // embolden
+    "surgical removal of an embolus.", // embolectomy
+    "sufficiently fat so as to have a pleasing fullness of figure.", // embonpoint
+    "to force into some kind of situation, condition, or course of action.", // embroil
+    "to make improvements or corrections to.", // emend
     "standing above others in quality or position.", // eminent
     "someone sent on a mission to represent the interests of someone else.", // emissary
-    "the act of emitting; causing to flow forth.", // emission
-    "to enter into a list of prospective jurors.", // empanel
-    "to be understanding of.", // empathize
-    "the male ruler of an empire.", // emperor
-    "sudden and strong.", // emphatic
+    "to give off, send forth, or discharge.", // emit
+    "having a softening or soothing effect especially to the skin.", // emollient
+    "understanding and entering into another's feelings.", // empathy
+    "expressed with force and clarity; forceful.", // emphatic
     "derived from experiment and observation rather than theory.", // empirical
-    "the act of putting something in a certain place.", // emplacement
-    "to give or delegate power or authority to.", // empower
-    "a woman emperor or the wife of an emperor.", // empress
-    "the state of containing nothing.", // emptiness
-    "ambition to equal or excel.", // emulation
-    "the condition of being enclosed.", // encapsulation
+    "the occupation for which you are paid.", // employment
+    "a collection of pus in a body cavity.", // empyema
+    "to strive to equal or match, especially by imitating.", // emulate
+    "eager to surpass others.", // emulous
+    "a site where people on holiday can pitch a tent.", // encampment
     "to hold spellbound.", // enchant
-    "to form a circle around.", // encircle
-    "the act of enclosing something inside something else.", // enclosure
-    "to convert information into code.", // encode
-    "the formation of a crust.", // encrustation
-    "the activity of converting data or information into code.", // encryption
+    "a formal expression of praise.", // encomium
+    "the expression of approval and support.", // encouragement
+    "to advance beyond the usual limit.", // encroach
     "an onerous or difficult concern.", // encumbrance
-    "intended for wide distribution.", // encyclical
-    "broad in scope or content.", // encyclopaedic
+    "broad in scope or content.", // encyclopedic
+    "a source of danger; a possibility of incurring loss or misfortune.", // endangerment
+    "the act of showing affection.", // endearment
+    "a purposeful or industrious undertaking.", // endeavor
+    "regularly found in a particular place or among a particular people.", // endemic
     "the power to withstand hardship or stress.", // endurance
-    "lack of vitality.", // enervation
-    "to grant freedom to; to as from slavery or servitude.", // enfranchise
-    "to devote fully to.", // engross
-    "not clear to the understanding.", // enigmatic
-    "the act of increasing in size or volume or quantity or scope.", // enlargement
-    "to make understand.", // enlighten
-    "any new member or supporter.", // enlistee
+    "working hard to promote an enterprise.", // energetic
+    "to weaken mentally or morally.", // enervate
+    "to make weak.", // enfeeble
+    "a hostile meeting of opposing military forces in the course of a war.", // engagement
+    "to cause to exist; to give rise to.", // engender
+    "something that baffles understanding and cannot be explained.", // enigma
+    "to order or urge someone to do something.", // enjoin
+    "to give knowledge or insight to.", // enlighten
     "to make lively.", // enliven
+    "to entangle or catch in a mesh.", // enmesh
     "a state of deep-seated ill-will.", // enmity
-    "to confer dignity or honor upon.", // ennoble
+    "the cardinal number that is the sum of eight and one.", // ennead
     "the feeling of being bored by something tedious.", // ennui
-    "the quality of being outrageous.", // enormity
+    "great wickedness; a monstrous offence.", // enormity
     // 19: enrapture - evenhanded
-    "to hold spellbound.", // enrapture
+    "to fill with great delight.", // enrapture
     "to make better or improve in quality.", // enrich
-    "to register formally as a participant or member.", // enroll
-    "to fix firmly.", // ensconce
+    "to settle comfortably or securely in a place.", // ensconce
     "to enclose in a shrine.", // enshrine
     "to cover as if with a shroud.", // enshroud
     "an emblem flown as a symbol of nationality.", // ensign
     "to make a slave of; to bring into servitude.", // enslave
     "to take or catch as if in a snare or trap.", // ensnare
-    "to twist together or entwine into a confusing mass.", // entangle
+    "to happen afterwards or as a result.", // ensue
+    "to have as a logical consequence.", // entail
     "an informal alliance between countries.", // entente
-    "to hold spellbound.", // enthral
-    "a person having a strong liking for something.", // enthusiast
+    "an activity that is diverting and that holds the attention.", // entertainment
+    "to provide with power and authority.", // enthrone
     "to provoke someone to do something through promises or persuasion.", // entice
     "the group following and attending to some important person.", // entourage
     "to ask for or request earnestly.", // entreat
-    "to confer a trust upon.", // entrust
+    "to give someone responsibility for something.", // entrust
+    "something that provides access.", // entryway
     "to tie or link together.", // entwine
-    "a numbered list.", // enumeration
+    "to specify individually.", // enumerate
     "to speak, pronounce, or utter in a certain way.", // enunciate
-    "made tough by habitual exposure.", // enured
-    "to enclose or enfold completely with or as if with a covering.", // envelop
-    "causing envy.", // enviable
-    "showing extreme cupidity; painfully desirous of another's advantages.", // envious
-    "to imagine; to conceive of; to see in one's mind.", // envision
+    "the totality of surrounding conditions.", // environment
+    "a diplomat having less authority than an ambassador.", // envoy
     "lasting a very short time.", // ephemeral
     "very imposing or impressive; surpassing the ordinary.", // epic
     "terse and witty and like a maxim.", // epigrammatic
     "a short passage added at the end of a literary work.", // epilogue
-    "the collective body of bishops.", // episcopacy
     "occurring or appearing at usually irregular intervals.", // episodic
     "a specially long, formal letter.", // epistle
-    "a summary statement of commemoration for a dead person.", // epitaph
-    "a defamatory or abusive word or phrase.", // epithet
-    "a standard or typical example.", // epitome
-    "the 5th letter of the Greek alphabet.", // epsilon
-    "the act of making equal or uniform.", // equalization
+    "an inscription on a tomb in memory of the dead.", // epitaph
+    "a descriptive word or phrase, often an abusive one.", // epithet
+    "a perfect example of a quality or type.", // epitome
+    "calm and even-tempered; not varying.", // equable
     "steadiness of mind under stress.", // equanimity
+    "of or relating to or composed of knights.", // equestrian
     "a stable situation in which forces cancel one another.", // equilibrium
+    "equipment and supplies of a military force.", // equipage
+    "equality of distribution.", // equipoise
     "fair to all parties as dictated by reason and conscience.", // equitable
-    "essential equality and interchangeability.", // equivalence
     "open to two or more interpretations.", // equivocal
-    "the complete destruction of every trace of something.", // eradication
-    "wearing away by friction.", // erosive
-    "liable to sudden unpredictable change.", // erratic
+    "to destroy completely; to root out.", // eradicate
+    "characterized by ascetic solitude.", // eremitic
+    "straying from the right course or from accepted standards.", // errant
     "containing or characterized by error.", // erroneous
     "artificial and inferior.", // ersatz
     "belonging to some prior time.", // erstwhile
@@ -1275,283 +1273,284 @@ static const char* const defn_dat2[3750] = {
     "a wild and exciting undertaking.", // escapade
     "to avoid and stay away from deliberately; to stay clear of.", // eschew
     "confined to and understandable by only an enlightened inner circle.", // esoteric
-    "surpassing what is common or usual or expected.", // especial
     "the systematic use of spies to get military or political secrets.", // espionage
-    "archaic terms for a wedding or wedding feast.", // espousal
-    "the condition of being honored.", // esteem
-    "one who professes great sensitivity to the beauty of art and nature.", // esthete
+    "to adopt or support a cause or belief.", // espouse
+    "a writer of literary works.", // essayist
+    "everything you own; all of your assets and liabilities.", // estate
+    "mental responsiveness and awareness.", // esthesia
     "deserving of respect or high regard.", // estimable
-    "a document appraising the value of something.", // estimation
-    "to remove from customary environment or associations.", // estrange
+    "to make someone unfriendly or no longer close.", // estrange
+    "extremely hungry.", // esurient
     "continuing forever or indefinitely.", // eternal
-    "characterized by lightness and insubstantiality.", // ethereal
+    "extremely delicate and light; heavenly.", // ethereal
+    "belief in the superiority of one's own ethnic group.", // ethnocentrism
     "rules governing socially acceptable behavior.", // etiquette
-    "a history of a word.", // etymology
+    "the origin and history of a word.", // etymology
     "to praise formally and eloquently.", // eulogize
-    "a man who has been castrated and is incapable of reproduction.", // eunuch
-    "exaggerated feeling of well-being or elation.", // euphoric
+    "the state of being a eunuch.", // eunuchoidism
+    "a mild word used in place of one thought harsh or blunt.", // euphemism
+    "having a pleasant sound.", // euphonious
+    "feeling intense happiness and excitement.", // euphoric
+    "any artificially elegant style of language.", // euphuism
     "the act of killing someone painlessly.", // euthanasia
-    "the act of removing the contents of something.", // evacuation
     "tending to vanish like vapor.", // evanescent
     "to preach the gospel.", // evangelize
-    "to cause to change into a vapor.", // evaporate
-    "the deliberate act of failing to pay money.", // evasion
-    "without partiality.", // evenhanded
+    "the act of avoiding something, especially a duty or question.", // evasion
+    "fair and impartial.", // evenhanded
     // 20: evince - factious
-    "to give expression to.", // evince
-    "serving to bring to mind.", // evocative
-    "a process in which something passes by degrees to a different stage.", // evolution
+    "to show clearly; to reveal a feeling or quality.", // evince
+    "bringing strong images, memories or feelings to mind.", // evocative
     "to make worse.", // exacerbate
-    "the quality of being exact.", // exactitude
-    "the act of making something more noticeable than usual.", // exaggeration
+    "great precision and accuracy.", // exactitude
+    "to enlarge beyond bounds or the truth.", // exaggerate
     "a state of being carried away by overwhelming emotion.", // exaltation
-    "to make furious.", // exasperate
+    "a set of questions or exercises evaluating skill or knowledge.", // examination
+    "to irritate intensely.", // exasperate
     "to recover through digging.", // excavate
-    "an outstanding feature.", // excellence
+    "far beyond what is usual in magnitude or degree.", // exceptional
     "to take out of a literary work in order to cite or copy.", // excerpt
-    "the funds of a government or institution or individual.", // exchequer
-    "excessive sensitivity of an organ or body part.", // excitability
-    "the state of being emotionally aroused and worked up.", // excitation
-    "an abrupt excited utterance.", // exclamation
-    "the state of being excluded.", // exclusion
-    "to exclude from a church or a religious community.", // excommunicate
     "to express strong disapproval of.", // excoriate
-    "to eliminate from the body.", // excrete
-    "a journey taken for pleasure.", // excursion
-    "capable of being overlooked.", // excusable
-    "of very poor quality or condition.", // execrable
-    "a person responsible for the administration of a business.", // executive
-    "a woman executor.", // executrix
-    "to be characteristic of.", // exemplify
-    "to expel air.", // exhale
-    "to fill with sublime emotion.", // exhilarate
-    "to spur on or encourage especially by cheers and shouts.", // exhort
-    "demanding attention.", // exigent
+    "extremely bad or detestable.", // execrable
+    "a person appointed by a testator to carry out the terms of the will.", // executor
+    "worthy of imitation.", // exemplary
+    "immunity from an obligation or duty.", // exemption
+    "use of physical or mental energy; hard work.", // exertion
+    "performed comprehensively and completely.", // exhaustive
+    "someone with a compulsive desire to expose the genitals.", // exhibitionist
+    "to make very happy and lively.", // exhilarate
+    "to urge strongly; to encourage earnestly.", // exhort
+    "to dig up for reburial or for medical investigation.", // exhume
+    "a pressing or urgent situation.", // exigency
     "extremely scanty.", // exiguous
     "a journey by a large group to escape from a hostile environment.", // exodus
     "to pronounce not guilty of criminal charges.", // exonerate
     "greatly exceeding bounds of reason or moderation.", // exorbitant
-    "freeing from evil spirits.", // exorcism
+    "the driving out of evil spirits.", // exorcism
     "being or from or characteristic of another place or part of the world.", // exotic
-    "the act of increasing in size or volume or quantity or scope.", // expansion
-    "to add details, as to an account or idea.", // expatiate
+    "of behavior that is impressive and ambitious in scale or scope.", // expansive
+    "to speak or write at length on a subject.", // expatiate
     "to expel from a country.", // expatriate
     "marked by eager anticipation.", // expectant
-    "serving to promote your interest.", // expedient
-    "designed for military operations abroad.", // expeditionary
-    "high in price or charging high prices.", // expensive
+    "convenient and practical, though perhaps not proper.", // expedient
+    "marked by speed and efficiency.", // expeditious
+    "the testing of an idea.", // experimentation
+    "skillfulness by virtue of possessing special knowledge.", // expertise
     "to make amends for.", // expiate
-    "a coming to an end of a contract period.", // expiration
     "profane or obscene expression usually of surprise or anger.", // expletive
-    "precisely and clearly expressed or readily observable.", // explicit
-    "to sell or transfer abroad.", // export
+    "to make plain and comprehensible.", // explicate
+    "to travel for the purpose of discovery.", // exploration
+    "a person who pleads for a cause or propounds an idea.", // exponent
+    "a systematic interpretation or explanation of a specific topic.", // exposition
+    "to reason with for the purpose of dissuasion.", // expostulate
     "taking out of an owner's hands.", // expropriation
-    "the act of forcing out someone or something.", // expulsion
-    "to remove by erasing or crossing out or as if by drawing a line.", // expunge
     "the deletion of objectionable parts from a literary work.", // expurgation
-    "still in existence; not extinct or destroyed or lost.", // extant
-    "to manage in a makeshift way; to do with whatever is at hand.", // extemporize
-    "capable of being lengthened.", // extendible
+    "still in existence; surviving.", // extant
+    "to improvise; to perform without preparation.", // extemporize
+    "large in spatial extent or range or scope or quantity.", // extensive
     "a partial excuse to mitigate censure.", // extenuation
-    "complete annihilation.", // extermination
-    "no longer in existence.", // extinct
+    "the region that is outside of something.", // exterior
+    "to kill en masse; to kill on a large scale; to kill many.", // exterminate
+    "coming from the outside.", // external
+    "no longer active; extinguished.", // extinction
     "to destroy completely, as if down to the roots.", // extirpate
-    "outside the regular academic curriculum.", // extracurricular
+    "to praise highly; to glorify.", // extol
+    "properties attributable to your ancestry.", // extraction
     "to hand over to the authorities of another country.", // extradite
-    "not pertinent to the matter under consideration.", // extraneous
+    "not bearing on the matter at hand; coming from outside.", // extraneous
     "to draw from specific cases for more general cases.", // extrapolate
     "any lavishly staged or spectacular entertainment.", // extravaganza
-    "any political theory favoring immoderate uncompromising policies.", // extremism
-    "the act of releasing from a snarled or tangled condition.", // extrication
-    "an extroverted disposition; concern with what is outside the self.", // extroversion
-    "squeezing out by applying pressure.", // extrusion
-    "joyously unrestrained.", // exuberant
+    "far beyond the norm.", // extremist
+    "to release from entanglement of difficulty.", // extricate
+    "being concerned with the social and physical environment.", // extrovert
+    "full of energy, excitement and cheerfulness.", // exuberant
     "joyful and proud especially because of triumph or success.", // exultant
-    "to be present at an event and see it with one's own eyes.", // eyewitness
+    "a strikingly beautiful woman.", // eyeful
+    "normal use of the faculty of vision.", // eyesight
+    "something very ugly and offensive.", // eyesore
     "a deliberately false or improbable account.", // fabrication
-    "extremely pleasing.", // fabulous
-    "cleverly amusing in tone.", // facetious
+    "the front of a building; a deceptive outward appearance.", // facade
+    "treating serious matters with inappropriate humour.", // facetious
     "arrived at without due care or effort; lacking depth.", // facile
+    "an exact copy or reproduction.", // facsimile
     "given to dissent and quarrels; promoting party strife.", // factious
     // 21: factitious - flagging
-    "not produced by natural forces.", // factitious
+    "artificial; contrived rather than genuine.", // factitious
     "a servant employed to do a variety of jobs.", // factotum
-    "to ornament or join by faggot stitch.", // fagot
+    "one of the inherent cognitive or perceptual powers of the mind.", // faculty
+    "to become less clearly visible or distinguishable.", // fade
     "lacking conviction or boldness or courage.", // fainthearted
-    "intended to deceive.", // fallacious
-    "the likelihood of making errors.", // fallibility
+    "conformity with rules or standards.", // fairness
+    "unfaithfulness by virtue of being unreliable or treacherous.", // faithlessness
+    "left unplowed and unseeded during a growing season.", // fallow
     "a false statement.", // falsehood
-    "artificially high; above the normal voice range.", // falsetto
-    "any evidence that helps to establish the falsity of something.", // falsification
-    "to be unsure or weak.", // falter
-    "an acute insufficiency.", // famine
+    "to make false by mutilation or addition; to as of a message or story.", // falsify
+    "to lose strength or momentum; to hesitate.", // falter
+    "the experience of becoming familiar with something.", // familiarization
     "a person motivated by irrational enthusiasm.", // fanatic
-    "to portray in the mind.", // fantasize
-    "ludicrously odd.", // fantastic
-    "able to see distant objects clearly.", // farsighted
-    "the state of being intensely interested.", // fascination
+    "to imagine; to conceive of; to see in one's mind.", // fancy
+    "a gaudy outward display.", // fanfare
+    "imagination unrestricted by reality.", // fantasy
+    "a comedy characterized by broad satire and improbable situations.", // farce
+    "resembling starch.", // farinaceous
+    "to cause to be interested or curious.", // fascinate
+    "giving careful attention to detail; hard to please.", // fastidious
+    "a rate at which something happens.", // fastness
+    "a death resulting from an accident or a disaster.", // fatality
     "to come to understand.", // fathom
-    "excess bodily weight.", // fatness
-    "to make fat or plump.", // fatten
-    "devoid of intelligence.", // fatuous
-    "the state of being defective.", // faultiness
+    "used of materials in a weakened state caused by long stress.", // fatigue
+    "silly and pointless.", // fatuous
     "an inclination to favor some person or group.", // favoritism
     "to disturb the composure of.", // faze
-    "the loyalty that citizens owe to their country.", // fealty
-    "the trait of being afraid.", // fearfulness
-    "feeling no fear.", // fearlessness
-    "the quality of being doable.", // feasibility
+    "loyalty owed to a lord or sovereign.", // fealty
+    "lacking initiative or a sense of responsibility.", // feckless
     "capable of producing offspring or vegetation.", // fecund
-    "an organization formed by merging several groups or parties.", // federation
+    "to enter into a league for a common purpose.", // federate
     "pathetically lacking in force or effectiveness.", // feeble
-    "to make believe with the intent to deceive.", // feign
+    "to pretend to feel or have.", // feign
     "to deceive by a mock action.", // feint
-    "showing courage.", // feisty
-    "pleasing and appropriate manner or style.", // felicity
-    "oral stimulation of the penis.", // fellatio
-    "the trait of behaving in ways considered typical for women.", // femininity
+    "lively, determined and ready to argue.", // feisty
+    "well chosen or suited to the occasion; apt.", // felicitous
+    "associated with women and not with men.", // feminine
     "to try to manage without help.", // fend
     "wild and menacing.", // feral
-    "a state of agitation or turbulent change or development.", // fermentation
     "the property of being wild or turbulent.", // ferocity
-    "to hound or harry relentlessly.", // ferret
-    "capable of reproducing.", // fertile
+    "to search for something persistently.", // ferret
+    "the ratio of live births in an area to the population of that area.", // fertility
     "characterized by intense emotion.", // fervent
     "offering fun and gaiety.", // festive
-    "to go or come after and bring or take back.", // fetch
     "offensively malodorous.", // fetid
-    "to remove mold marks or sand from.", // fettle
-    "a sudden and violent collapse.", // fiasco
-    "full of sinews; especially impossible to chew.", // fibrous
-    "to convert into the form or the style of a novel.", // fictionalize
+    "a complete and humiliating failure.", // fiasco
+    "an authoritative order or decree.", // fiat
+    "marked by erratic changeableness in affections or attachments.", // fickle
     "formed or conceived by the imagination.", // fictitious
     "the quality of being faithful.", // fidelity
-    "to move restlessly.", // fidget
+    "nervous and unable to relax.", // fidgety
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // fiendish
-    "the heat or the color of fire.", // fieriness
-    "an elaborate party.", // fiesta
-    "thin in diameter; resembling a thread.", // filamentous
-    "to make off with belongings of others.", // filch
-    "to fix the paternity of.", // filiate
-    "a state characterized by foul or disgusting dirt and refuse.", // filthiness
+    "the ordinal number of fifty in counting order.", // fiftieth
+    "a contrived or fantastic idea.", // figment
+    "a leader in name only, without real power.", // figurehead
+    "to steal something of little value.", // filch
+    "anything that tends to arouse.", // fillip
+    "to pass through.", // filter
     "to achieve something by means of trickery or devious methods.", // finagle
+    "to obtain or provide money for.", // finance
     "subtly skillful handling of a situation.", // finesse
-    "to take the place of work of someone on strike.", // fink
-    "to attack with incendiary bombs.", // firebomb
-    "first in order of birth.", // firstborn
+    "a guidepost resembling a hand with a pointing index finger.", // fingerboard
+    "exacting especially about details.", // finicky
     "received directly from a source.", // firsthand
-    "to slow down by moving the tail sideways.", // fishtail
+    "a long narrow depression in a surface.", // fissure
+    "to fight with the fists.", // fistfight
     "a fight with bare fists.", // fisticuffs
     "occurring in spells and often abruptly.", // fitful
-    "an abnormal state in which development has stopped prematurely.", // fixation
+    "to attach to a person or thing in a neurotic way.", // fixate
+    "an object firmly fixed in place.", // fixture
     "to end weakly.", // fizzle
     "to overcome with amazement.", // flabbergast
     "drooping without elasticity; wanting in stiffness.", // flaccid
-    "beating as a source of erotic or religious stimulation.", // flagellation
-    "flagstones collectively.", // flagging
+    "the act of whipping, especially as punishment or penance.", // flagellation
+    "growing weaker; declining.", // flagging
     // 22: flagitious - froward
     "extremely wicked, deeply criminal.", // flagitious
     "conspicuously and outrageously bad or reprehensible.", // flagrant
-    "informal terms for insanity.", // flakiness
     "extravagant elaborateness.", // flamboyance
-    "a style of dancing characteristic of the Andalusian Gypsies.", // flamenco
-    "the quality of being easily ignited and burning rapidly.", // flammability
-    "tasteless showiness.", // flashiness
-    "a state of excessive gas in the alimentary canal.", // flatulence
     "to display proudly; to act ostentatiously or pretentiously.", // flaunt
-    "any new participant in some activity.", // fledgeling
-    "having soft nap produced by brushing.", // fleecy
-    "the quality of being adaptable or variable.", // flexibility
-    "incapable of flying.", // flightless
+    "the taste experience when a savoury condiment is taken into the mouth.", // flavor
+    "someone who travels by air.", // flier
     "lacking solidity or strength.", // flimsy
     "to draw back, as with fear or pain.", // flinch
     "showing inappropriate levity.", // flippant
     "playful behavior intended to arouse sexual interest.", // flirtation
-    "financing a commercial enterprise by bond or stock shares.", // floatation
-    "hanging limply.", // floppy
+    "something that restrains a flood or outpouring.", // floodgate
     "elaborately or excessively ornamented.", // florid
-    "the phenomenon of floating.", // flotation
-    "to walk emphatically.", // flounce
+    "a fleet of small craft.", // flotilla
+    "to move in an exaggerated, impatient way.", // flounce
     "a wave motion.", // fluctuation
     "smooth and unconstrained in movement.", // fluent
-    "a light softness.", // fluffiness
-    "to be a mystery or bewildering to.", // flummox
-    "to fail to get a passing grade.", // flunk
-    "emitting light during exposure to radiation from an external source.", // fluorescent
+    "the property of flowing easily.", // fluidity
+    "a stroke of luck.", // fluke
+    "to baffle completely.", // flummox
+    "a male servant.", // flunkey
+    "a rapid active commotion.", // flurry
     "to cause to be nervous or upset.", // fluster
-    "the quality of being indistinct and without sharp outlines.", // fogginess
-    "to force onto another.", // foist
+    "to impose something unwanted on someone.", // foist
+    "the system of numbering pages.", // folio
     "the trait of acting stupidly or rashly.", // folly
     "to try to stir up public opinion.", // foment
     "to touch or stroke lightly in a loving or endearing manner.", // fondle
     "foolish or senseless behavior.", // foolery
     "marked by defiant disregard for danger or consequences.", // foolhardy
-    "a size of paper used especially in Britain.", // foolscap
     "to collect or look around for.", // forage
     "good-natured tolerance of delay or incompetence.", // forbearance
-    "to make a prediction about; to tell in advance.", // forebode
-    "of, relating to, or used in public debate or argument.", // forensic
+    "to be an omen of, especially of evil.", // forebode
+    "ranking above all others.", // foremost
+    "used in courts of law or in public debate.", // forensic
+    "mutual sexual fondling prior to sexual intercourse.", // foreplay
     "to indicate by signs.", // foreshadow
+    "to do without or cease to hold or adhere to.", // foreswear
+    "an early limited awareness of something yet to occur.", // foretaste
+    "planning or plotting in advance of acting.", // forethought
+    "to warn in advance or beforehand; to give an early warning.", // forewarn
+    "a short introductory essay preceding the text of a book.", // foreword
     "to lose or lose the right to by some error, offense, or crime.", // forfeit
     "to collect in one place.", // forgather
-    "deficient in retentiveness or range.", // forgetful
+    "likely not to remember things.", // forgetful
     "marked by or showing hopelessness.", // forlorn
     "to declare or make legally valid.", // formalize
-    "minimal language unit that has a syntactic function.", // formative
-    "to have sex without being married.", // fornicate
     "to leave someone who needs or counts on you; to leave in the lurch.", // forsake
     "to make strong or stronger.", // fortify
     "having no cause or apparent cause.", // fortuitous
     "supremely favored.", // fortunate
-    "becoming inflexible or out of date.", // fossilization
-    "coming next after the thirteenth in position.", // fourteenth
-    "quality of being easily damaged or destroyed.", // fragility
+    "a public meeting or assembly for open discussion.", // forum
+    "a child who has been abandoned and whose parents are unknown.", // foundling
+    "four times as great or many.", // fourfold
+    "stubbornly resistant to authority or control.", // fractious
     "consisting of small disconnected parts.", // fragmentary
-    "a distinctive odor that is pleasant.", // fragrance
-    "the state of being weak in health or body.", // frailty
-    "derived from two separate fertilized ova.", // fraternal
-    "intended to deceive.", // fraudulent
-    "to wear away by rubbing.", // frazzle
-    "working for yourself.", // freelance
-    "software that is provided without charge.", // freeware
+    "physically weak.", // frail
+    "a social club for male undergraduates.", // fraternity
+    "a person who murders their brother or sister.", // fratricide
+    "acting by deception; dishonest.", // fraudulent
+    "to wear out; to exhaust.", // frazzle
+    "characteristic of a freak.", // freakish
+    "someone who takes spoils or plunder.", // freebooter
+    "a person who has been freed from slavery.", // freedman
+    "standing apart; not attached to or supported by anything.", // freestanding
+    "state of violent mental agitation.", // frenzy
     "nervous and unable to relax.", // fretful
     "a state of conflict between persons.", // friction
-    "a feeling of liking for another person; enjoyment in their company.", // friendliness
-    "the absence of heat.", // frigidity
-    "lively high-spirited playfulness.", // friskiness
+    "a medium size square-rigged warship of the 18th and 19th centuries.", // frigate
+    "to cause fear in.", // frighten
+    "to play boisterously.", // frisk
     "to spend frivolously and unwisely.", // fritter
     "not serious in content or attitude or behavior.", // frivolous
-    "to curl tightly.", // frizz
-    "to play boisterously.", // frolic
-    "coldness as evidenced by frost.", // frostiness
+    "given to merry frolicking.", // frolicsome
+    "a man who lives on the frontier.", // frontiersman
     "habitually disposed to disobedience and opposition.", // froward
     // 23: frowzy - gloat
-    "negligent of neatness especially in dress and person.", // frowzy
+    "scruffy and neglected in appearance.", // frowzy
     "to become productive or fruitful.", // fructify
-    "the quality of something that causes or assists healthy growth.", // fruitfulness
+    "prudence in avoiding waste.", // frugality
+    "enjoyment derived from use or possession.", // fruition
+    "a dull unattractive unpleasant girl or woman.", // frump
     "to hinder or prevent of.", // frustrate
     "to make stupid with alcohol.", // fuddle
     "to tamper, with the purpose of deception.", // fudge
     "someone who flees from an uncongenial situation.", // fugitive
-    "to put in effect.", // fulfil
     "thunderous verbal attack.", // fulmination
     "a worker who holds or is invested with an office.", // functionary
     "suited to or suggestive of a grave or burial.", // funereal
-    "a comic incident or series of incidents.", // funniness
     "to polish and make shiny.", // furbish
-    "to dismiss, usually for economic reasons.", // furlough
-    "covered with a dense coat of fine silky hairs.", // furry
+    "to grant leave from duty; to lay off temporarily.", // furlough
     "encouragement of the progress or growth or acceptance of something.", // furtherance
-    "an irritable petulant feeling.", // fussiness
-    "stale and unclean smelling.", // fusty
+    "marked by quiet and caution and secrecy.", // furtive
+    "smelling stale; old-fashioned.", // fusty
     "producing no result or effect.", // futile
     "the time yet to come.", // futurity
-    "the quality of being indistinct and without sharp outlines.", // fuzziness
     "to speak rapidly and incessantly.", // gabble
     "a restless seeker after amusement or social companionship.", // gadabout
     "a socially awkward or tactless act.", // gaffe
-    "to make a noise characteristic of a goose.", // gaggle
-    "inconceivably large.", // galactic
+    "a gay feeling.", // gaiety
+    "to take exception to.", // gainsay
+    "a splendid assemblage.", // galaxy
     "the qualities of a hero or heroine.", // gallantry
     "to wander aimlessly in search of pleasure.", // gallivant
     "in great numbers.", // galore
@@ -1560,194 +1559,195 @@ static const char* const defn_dat2[3750] = {
     "the use of dubious methods to win a game.", // gamesmanship
     "a homeless girl who roams the streets.", // gamine
     "tall and thin and having long slender limbs.", // gangling
-    "to offer or accept a challenge.", // gantlet
+    "to look with amazement; to look stupidly.", // gape
     "to make false by mutilation or addition; to as of a message or story.", // garble
     "of great mass; huge and bulky.", // gargantuan
-    "to take a debtor's wages on legal orders, such as for child support.", // garnish
-    "to strangle with an iron collar.", // garotte
+    "to acquire or deserve by one's efforts or actions.", // garner
+    "to strangle with an iron collar.", // garrotte
     "full of trivial conversation.", // garrulous
-    "existing as or having characteristics of a gas.", // gaseous
-    "resembling gas.", // gassy
-    "tasteless showiness.", // gaudiness
-    "so thin as to transmit light.", // gauzy
+    "lacking social polish.", // gauche
     "extremely cold.", // gelid
     "successive generations of kin.", // genealogy
     "having the ability to produce or originate.", // generative
     "the trait of being willing to give your money or time.", // generosity
     "a coming into being.", // genesis
+    "occurring among members of a family usually by heredity.", // genetic
+    "diffusing warmth and friendliness.", // genial
     "systematic killing of a racial or cultural group.", // genocide
     "elegance by virtue of fineness of manner and expression.", // gentility
-    "the property possessed by a slope that is very gradual.", // gentleness
     "to renovate so as to make it conform to middle-class aspirations.", // gentrify
     "the act of bending the knees in worship or reverence.", // genuflection
     "not fake or counterfeit.", // genuine
-    "study of the earth's surface.", // geography
-    "to work out.", // germinate
+    "of or relating to the aged.", // geriatric
+    "relevant and appropriate.", // germane
+    "to begin to grow; to develop.", // germinate
     "to divide unfairly and to one's advantage; to of voting districts.", // gerrymander
-    "to have the idea for.", // gestate
     "a deliberate and vigorous gesture or motion.", // gesticulation
-    "strangeness by virtue of being mysterious and inspiring fear.", // ghostliness
-    "having or causing a whirling sensation; liable to falling.", // giddy
-    "tastelessly showy.", // gimcrack
+    "to write for someone else.", // ghostwrite
+    "to be compatible, similar or consistent.", // gibe
+    "an impulsive scatterbrained manner.", // giddiness
+    "a man who has sex with and is supported by a woman.", // gigolo
+    "cheap, showy and flimsy.", // gimcrack
     "a drawback or difficulty that is not readily evident.", // gimmick
+    "a laborer who moves from place to place as demanded by employment.", // gipsy
     "to prepare oneself for a military confrontation.", // gird
-    "befitting or characteristic of a young girl.", // girlish
+    "the distance around a person's body.", // girth
     "devoid of warmth and cordiality.", // glacial
     "to make glad or happy.", // gladden
-    "to interpret romantically.", // glamorize
-    "having an air of allure, romance and excitement.", // glamourous
+    "of or relating to or resembling gladiators or their combat.", // gladiatorial
+    "having an air of allure, romance and excitement.", // glamorous
     "full of high-spirited delight.", // gleeful
-    "marked by lack of intellectual depth.", // glib
-    "a flash of light.", // glimmer
+    "fluent but shallow and insincere.", // glib
     "to be shiny, as if wet.", // glisten
+    "a fault or defect in a computer program, system, or machine.", // glitch
     "to dwell on with satisfaction.", // gloat
     // 24: global - hegemony
     "involving the entire earth; not limited or provincial in scope.", // global
-    "an atmosphere of depression and melancholy.", // gloominess
-    "a state of high honor.", // glorification
-    "the property of being smooth and shiny.", // glossiness
     "given to excess in consumption of especially food or drink.", // gluttonous
     "to twist into a state of deformity.", // gnarl
-    "used of small deformed creatures.", // gnomish
     "incomprehensible or pompous jargon of specialists.", // gobbledygook
+    "a female deity.", // goddess
     "appropriate to or befitting a god.", // godlike
+    "an employee whose duties include running errands.", // gofer
     "to look with amazement; to look stupidly.", // goggle
-    "a farewell remark.", // goodby
-    "dazzlingly beautiful.", // gorgeous
+    "the act of departing.", // going
+    "to overeat or eat immodestly; to make a pig of oneself.", // gorge
     "characterized by unusual lightness and delicacy.", // gossamer
-    "capable of being controlled.", // governable
-    "a degree of ablaut.", // gradation
-    "proceeding in small stages.", // gradual
-    "to form into grains.", // granulate
-    "the study of handwriting.", // graphology
-    "to come to terms with.", // grapple
-    "state of being gratified or satisfied.", // gratification
+    "a person who is devoted to eating and drinking to excess.", // gourmand
+    "a woman entrusted with the care and supervision of a child.", // governess
+    "beautiful carriage.", // gracefulness
+    "characterized by charm, good taste, and generosity of spirit.", // gracious
+    "the successful completion of a program of study.", // graduation
+    "the object of any prolonged endeavor.", // grail
+    "a nobleman of highest rank in Spain or Portugal.", // grandee
+    "the quality of being composed of relatively large particles.", // granularity
+    "to struggle to deal with a problem.", // grapple
     "a feeling of thankfulness and appreciation.", // gratitude
     "without cause.", // gratuitous
     "to move toward.", // gravitate
-    "consisting of or covered with oil.", // greasiness
-    "an excessive desire for food.", // greediness
+    "reprehensible acquisitiveness; insatiable desire for wealth.", // greed
     "a resentment strong enough to justify retaliation.", // grievance
     "to make soiled, filthy, or dirty.", // grime
-    "willing to face danger.", // gritty
-    "showing characteristics of age, especially having grey or white hair.", // grizzly
+    "a Latin American term for foreigners.", // gringo
+    "showing courage and determination.", // gritty
     "stunned or confused and slow to react.", // groggy
     "distorted and unnatural in shape or size; abnormal and hideous.", // grotesque
     "to show one's unhappiness or critical attitude.", // grouch
     "to show submission or fear.", // grovel
-    "the state of being grimy.", // grubbiness
-    "to supply with funds in return for a promised share of profits.", // grubstake
-    "a fussy and eccentric disposition.", // grumpiness
-    "to estimate based on a calculation.", // guesstimate
+    "a fully developed person from maturity onward.", // grownup
+    "winged monster with the head of an eagle and the body of a lion.", // gryphon
     "to laugh boisterously.", // guffaw
-    "closure imposed on the debate of specific sections of a bill.", // guillotine
-    "the state of having committed an offense.", // guiltiness
+    "a light line that is used in lettering to help align the letters.", // guideline
+    "marked by skill in deception.", // guileful
+    "free of deceit.", // guileless
+    "an artful or simulated semblance.", // guise
     "naive and easily deceived or tricked.", // gullible
     "sound practical judgment.", // gumption
-    "to flow in an irregular current with a bubbling noise.", // gurgle
+    "vigorous and enthusiastic enjoyment.", // gusto
+    "lacking courage or vitality.", // gutless
     "to drink greedily or as if with great thirst.", // guzzle
-    "a single complete turn.", // gyration
+    "to wind or move in a spiral course.", // gyrate
+    "suitability for living in or on.", // habitability
     "to make psychologically or physically used.", // habituate
-    "to comb with a heckle.", // hackle
-    "congenital tendency to uncontrolled bleeding.", // haemophilia
     "showing the wearing effects of overwork or care or suffering.", // haggard
-    "the quality of having hair.", // hairiness
+    "a very thin line.", // hairline
     "to render holy by means of religious rites.", // hallow
+    "to prevent the progress or free movement of.", // hamper
     "to make ineffective or powerless.", // hamstring
-    "skillfulness with the hands.", // handiness
+    "to make something by hand.", // handcraft
+    "advantage given to a competitor to equalize chances of winning.", // handicap
+    "emotions experienced when in a state of well-being.", // happiness
     "to annoy continually or chronically.", // harass
-    "having a hard back or cover.", // hardback
     "lacking in feeling or pity or warmth.", // hardhearted
-    "the property of being strong and healthy in constitution.", // hardiness
     "firm and uncompromising.", // hardline
     "very foolish.", // harebrained
-    "to listen; to used mostly in the imperative.", // harken
-    "to variegate with spots or marks.", // harlequin
-    "singing in harmony.", // harmonization
+    "to listen; to used mostly in the imperative.", // hark
+    "to go together.", // harmonize
+    "a scolding old woman.", // harridan
     "an angry disturbance.", // hassle
-    "overly eager speed.", // hastiness
     "overbearing pride evidenced by a superior manner toward inferiors.", // haughtiness
-    "of a light brown or yellowish brown color.", // hazel
-    "vagueness attributable to being not clearly defined.", // haziness
-    "with the head foremost.", // headfirst
-    "full of sorrow.", // heartbroken
-    "active strength of body or mind.", // heartiness
-    "the property of being comparatively great in weight.", // heaviness
+    "disposed to warfare or hard-line policies.", // hawkish
+    "involving risk or danger.", // hazardous
+    "to give encouragement to.", // hearten
+    "directed toward heaven or the sky.", // heavenward
+    "having a short and solid form or stature.", // heavyset
     "to challenge aggressively.", // heckle
     "to be bossy towards.", // hector
     "devoted to pleasure.", // hedonistic
+    "cautiously attentive.", // heedful
+    "a lack of attentiveness.", // heedlessness
     "the dominance or leadership of one social group or nation over others.", // hegemony
     // 25: hegira - ignominious
     "a journey by a large group to escape from a hostile environment.", // hegira
     "to become more extreme.", // heighten
     "extremely wicked, deeply criminal.", // heinous
+    "a female heir.", // heiress
     "to commit a burglary; to enter and rob a dwelling.", // heist
-    "in the shape of a coil.", // helical
-    "harassed by persistent nagging.", // henpecked
+    "someone who assists in a plot.", // henchman
     "to praise vociferously.", // herald
-    "feeding only on plants.", // herbivorous
-    "displaying superhuman strength or power.", // herculean
+    "requiring or showing enormous strength or effort.", // herculean
+    "someone who drives a herd.", // herdsman
     "the total of inherited attributes.", // heredity
     "a person who holds unorthodox opinions in any field.", // heretic
     "completely sealed; completely airtight.", // hermetic
     "the main good female character in a work of fiction.", // heroine
-    "a feeling of diffidence and indecision about doing something.", // hesitancy
+    "lacking decisiveness of character.", // hesitant
     "the quality of being diverse and not comparable in kind.", // heterogeneity
-    "sexually attracted to members of the opposite sex.", // heterosexual
+    "an interruption in the intensity or amount of something.", // hiatus
     "to sleep during winter.", // hibernate
-    "to breathe spasmodically, and make a sound.", // hiccough
-    "awkwardly simple and provincial.", // hick
+    "to breathe spasmodically, and make a sound.", // hiccup
     "stubbornly conservative and narrow-minded.", // hidebound
     "used of high or hilly country.", // highland
     "to move into the foreground to make more visible or prominent.", // highlight
-    "to leave as fast as possible.", // hightail
     "marked by or causing boisterous merriment or convulsive laughter.", // hilarious
+    "located farthest to the rear.", // hindmost
+    "a person who works only for money.", // hireling
     "having or covered with hair.", // hirsute
-    "a bar chart representing a frequency distribution.", // histogram
+    "to move with a whooshing sound.", // hiss
     "belonging to the past; of what is important or famous in the past.", // historic
     "to travel by getting free rides from motorists.", // hitchhike
     "showing characteristics of age, especially having grey or white hair.", // hoary
     "to walk impeded by some physical limitation or injury.", // hobble
     "to rub elbows with.", // hobnob
-    "to leave as a guarantee in return for money.", // hock
+    "a motley assortment of things.", // hodgepodge
     "resembling swine; coarsely gluttonous or greedy.", // hoggish
     "to raise or haul up with or as if with mechanical help.", // hoist
-    "to shout out.", // holler
+    "a message that seems to convey no meaning.", // hokum
+    "robbery at gunpoint.", // holdup
     "an act of mass destruction and loss of life.", // holocaust
-    "handwritten book or document.", // holograph
+    "respectful deference.", // homage
+    "grown or originating in a particular place.", // homegrown
     "having a drab or dowdy quality; lacking stylishness or elegance.", // homeliness
+    "the home and adjacent grounds occupied by a family.", // homestead
     "the killing of a human being by another human being.", // homicide
     "the quality of being similar or comparable in kind or nature.", // homogeneity
-    "prejudice against homosexual people and homosexuality.", // homophobia
     "to penetrate thoroughly and into every part.", // honeycomb
-    "to make a loud noise.", // honk
+    "to spend a holiday after one's marriage.", // honeymoon
+    "an aggressive and violent young criminal.", // hoodlum
     "to influence by slyness.", // hoodwink
-    "parallel to or in the plane of the horizon or a base line.", // horizontal
-    "the art of designing and making clocks.", // horology
+    "to utter a loud clamorous shout.", // hoot
+    "to deprive of by deceit.", // hornswoggle
     "exceedingly bad.", // horrid
     "to whip with a whip intended for horses.", // horsewhip
     "a cry of praise or adoration.", // hosanna
     "a state of deep-seated ill-will.", // hostility
-    "to train to live cleanly in a house.", // housebreak
-    "to clean and tidy up the house.", // houseclean
+    "to be undecided about something.", // hover
+    "loud confused noise from many sources.", // hubbub
+    "to crowd or draw together.", // huddle
     "disturbance usually in protest.", // hullabaloo
-    "the act of making more human.", // humanization
+    "low or inferior in station or quality.", // humble
     "containing or characterized by a great deal of water vapor.", // humid
-    "position 100 in a countable series of things.", // hundredth
     "harmful to living things.", // hurtful
-    "the property of being big and strong.", // huskiness
-    "to supply water or liquid to in order to maintain a healthy balance.", // hydrate
-    "a morbid fear of water.", // hydrophobia
-    "a condition promoting sanitary practices.", // hygiene
+    "the practice of cultivating the land or raising stock.", // husbandry
+    "to cause to move furtively and hurriedly.", // hustle
+    "tending to promote or preserve health.", // hygienic
     "enlarged beyond truth or reasonableness.", // hyperbolic
-    "division of a word especially at the end of a line on a page.", // hyphenation
-    "a state that resembles sleep but that is induced by suggestion.", // hypnosis
-    "the act of inducing hypnosis.", // hypnotism
+    "attracting and holding interest as if by a spell.", // hypnotic
+    "an expression of agreement that is not supported by real conviction.", // hypocrisy
     "based primarily on surmise rather than adequate evidence.", // hypothetical
-    "a beginning that relaxes a tense or formal atmosphere.", // icebreaker
+    "state of violent mental agitation.", // hysteria
     "coldness due to a cold environment.", // iciness
     "a portrayal of something as ideal.", // idealization
-    "a symbol that establishes the identity of the one bearing it.", // identifier
     "peculiar to the individual.", // idiosyncratic
     "religious zeal; the willingness to serve God.", // idolatry
     "to love unquestioningly and uncritically or to excess.", // idolize
@@ -1755,102 +1755,99 @@ static const char* const defn_dat2[3750] = {
     "deserving or bringing disgrace or shame.", // ignominious
     // 26: illicit - inaudible
     "contrary to accepted morality or convention.", // illicit
-    "ignorance resulting from not reading.", // illiteracy
     "lacking in correct logical relation.", // illogical
     "the degree of visibility of your environment.", // illumination
     "clarifying by use of examples.", // illustrative
     "not based on fact; unreal.", // imaginary
     "a lack of balance or state of disequilibrium.", // imbalance
-    "having a mental age of three to seven years.", // imbecilic
     "to take in, also metaphorically.", // imbibe
-    "to place so as to overlap.", // imbricate
     "an intricate and confusing interpersonal or political situation.", // imbroglio
     "to spread or diffuse through.", // imbue
     "someone who assumes the appearance of another.", // imitator
     "completely neat and clean.", // immaculate
     "the state of being within or not going beyond a given domain.", // immanence
+    "of no importance or relevance especially to a law case.", // immaterial
     "not having reached maturity.", // immaturity
     "long past.", // immemorial
     "unusual largeness in size or extent or number.", // immensity
     "sinking until covered completely with water.", // immersion
-    "to migrate to a new environment.", // immigrate
+    "migration into a place.", // immigration
     "close in time; about to occur.", // imminent
     "to combine into one.", // immingle
     "to hold as reserve or withdraw from circulation; to of capital.", // immobilize
+    "beyond reasonable limits.", // immoderate
     "to offer as a sacrifice by killing or by giving up to destruction.", // immolate
     "morally objectionable behavior.", // immorality
     "to be or provide a memorial to a person or an event.", // immortalize
-    "the act of making immune.", // immunization
+    "the state of not being susceptible.", // immunity
+    "the quality of being incapable of mutation.", // immutability
+    "the occurrence of a change for the worse.", // impairment
     "imperceptible to the senses or the mind.", // impalpable
-    "to enter into a list of prospective jurors.", // impanel
     "an inclination to weigh both views or opinions equally.", // impartiality
     "characterized by intense emotion.", // impassioned
     "to challenge the honesty or veracity of.", // impeach
     "the quality of being without an error or fault.", // impeccability
     "not having enough money to pay for necessities.", // impecunious
     "incomprehensibility by virtue of being too dense to understand.", // impenetrability
+    "the trait of refusing to repent.", // impenitence
     "requiring attention or action.", // imperative
-    "not permanent; not lasting.", // impermanent
-    "not permitted.", // impermissible
+    "the property of not existing for indefinitely long durations.", // impermanence
     "a representation of a person that is exaggerated for comic effect.", // impersonation
-    "characterized by a lightly pert and exuberant quality.", // impertinent
-    "calm and unruffled self-assurance.", // imperturbability
+    "not showing proper respect; rude.", // impertinent
+    "not easily perturbed or excited or upset.", // imperturbable
     "not admitting of passage or capable of being affected.", // impervious
     "rash impulsiveness.", // impetuosity
     "naughtily or annoyingly playful.", // impish
-    "to fix or set securely or deeply.", // implant
+    "incapable of being placated.", // implacable
     "to apply in a manner consistent with its purpose or design.", // implement
     "implied though not directly expressed.", // implicit
     "to burst inward.", // implode
-    "a discourteous manner that ignores accepted social usage.", // impoliteness
+    "not politic.", // impolitic
     "difficult or impossible to evaluate with precision.", // imponderable
-    "commodities bought from a foreign country.", // importation
     "expressing earnest entreaty.", // importunate
     "incapability of existing or occurring.", // impossibility
     "a person who makes deceitful pretenses.", // impostor
-    "lacking power or ability.", // impotent
+    "the quality of lacking strength or power; being weak and feeble.", // impotence
     "to take temporary possession of as a security, by legal authority.", // impound
     "to make poor.", // impoverish
     "the act of calling down a curse that invokes evil.", // imprecation
-    "to fill, as with a certain quality.", // impregnate
+    "the quality of lacking precision.", // imprecision
+    "immune to attack; incapable of being tampered with.", // impregnable
     "a sponsor who books and stages public entertainments.", // impresario
     "formal and explicit approval.", // imprimatur
     "to lock up or confine, in or as in a jail.", // imprison
     "an extemporaneous speech or remark.", // impromptu
     "to perform without preparation.", // improvise
+    "a lack of caution in practical affairs.", // imprudence
     "the trait of being rude and impertinent; inclined to take liberties.", // impudence
     "without forethought.", // impulsive
+    "exemption from punishment or loss.", // impunity
     "a statement attributing something dishonest.", // imputation
-    "lack of ability to do something.", // inability
     "happening by chance or unexpectedly or unintentionally.", // inadvertent
     "a woman with whom you are in love or have an intimate relationship.", // inamorata
     "devoid of intelligence.", // inane
     "not in keeping with what is correct or proper.", // inappropriate
     "without or deprived of the use of speech or words.", // inarticulate
-    "lack of attention.", // inattention
     "impossible to hear; imperceptible by the ear.", // inaudible
     // 27: inauguration - infatuated
     "the act of starting a new operation or practice.", // inauguration
-    "directed or moving inward or toward a center.", // inbound
     "normally existing at birth.", // inbred
-    "existing as an essential constituent or characteristic.", // inbuilt
     "emitting light as a result of being heated.", // incandescent
-    "lack of potential for development.", // incapability
     "to make unable to perform a certain action.", // incapacitate
     "to lock up or confine, in or as in a jail.", // incarcerate
     "possessing or existing in bodily form.", // incarnate
     "a positive motivational influence.", // incentive
     "an event that is a beginning.", // inception
     "uninterrupted in time and indefinitely long continuing.", // incessant
+    "only partly in existence; imperfectly formed.", // inchoate
     "the relative frequency of occurrence of something.", // incidence
-    "the act of burning something completely; reducing it to ashes.", // incineration
-    "only partly in existence; imperfectly formed.", // incipient
-    "suitable for cutting or piercing.", // incisive
+    "to become reduced to ashes.", // incinerate
+    "sharp and clear in thought or expression.", // incisive
+    "needed encouragement.", // incitement
     "deliberate discourtesy.", // incivility
     "weather unsuitable for outdoor activities.", // inclemency
     "to have a tendency or disposition to do or be something.", // incline
-    "to surround completely.", // inclose
-    "the state of being included.", // inclusion
+    "including much or everything; and especially including stated limits.", // inclusive
     "with your identity concealed.", // incognito
     "lack of cohesion or clarity or organization.", // incoherence
     "to cause inconvenience or discomfort to.", // incommode
@@ -1858,25 +1855,25 @@ static const char* const defn_dat2[3750] = {
     "lack of physical or intellectual ability or qualifications.", // incompetence
     "the quality of disagreeing; being unsuitable and inappropriate.", // incongruity
     "sad beyond comforting; incapable of being consoled.", // inconsolable
+    "unfaithfulness by virtue of being unreliable or treacherous.", // inconstancy
     "incapable of being contested or disputed.", // incontestable
+    "a difficulty that causes anxiety.", // inconvenience
     "consolidating two or more things; union in one body.", // incorporation
-    "not correct; not in conformity with fact or truth.", // incorrect
     "impervious to correction by punishment.", // incorrigible
     "the incapability of being corrupted.", // incorruptibility
     "doubt about the truth of something.", // incredulity
     "to suggest that someone is guilty.", // incriminate
-    "the formation of a crust.", // incrustation
     "a situation resembling a terrifying dream.", // incubus
     "to teach and impress by frequent repetitions or admonitions.", // inculcate
     "the term during which some position is held.", // incumbency
     "the act of entering some territory or domain.", // incursion
-    "to bend inwards.", // incurvate
+    "under a legal obligation to someone.", // indebted
+    "the trait of irresolution; a lack of firmness of character or purpose.", // indecision
     "showing sustained enthusiastic action with unflagging vitality.", // indefatigable
     "incapable of being defended or justified.", // indefensible
     "cannot be removed or erased.", // indelible
     "in violation of good taste even verging on the indecent.", // indelicate
     "to secure against future loss, damage, or liability.", // indemnify
-    "a concave cut into a surface or edge.", // indentation
     "the quality of being vague and poorly defined.", // indeterminacy
     "liable to be accused, or cause for such liability.", // indictable
     "originating where it is found.", // indigenous
@@ -1885,24 +1882,27 @@ static const char* const defn_dat2[3750] = {
     "having the characteristic of lacking a true course toward a goal.", // indirectness
     "the trait of being injudicious.", // indiscretion
     "a slight illness.", // indisposition
+    "incapable of being dissolved.", // indissoluble
     "to make personal or more personal.", // individualize
     "to teach doctrines to; to teach uncritically.", // indoctrinate
     "disinclined to work or exertion.", // indolent
     "impossible to subdue.", // indomitable
-    "to be behind; to approve of.", // indorse
-    "someone who is drafted into military service.", // inductee
+    "too obvious to be doubted.", // indubitable
     "characterized by or given to yielding to the wishes of someone.", // indulgent
-    "to become fixed or established.", // indurate
     "characterized by hard work and perseverance.", // industrious
-    "to exist as an inner activating spirit, force, or principle.", // indwell
-    "to fill with sublime emotion.", // inebriate
-    "not suitable for food.", // inedible
-    "not producing an intended effect.", // ineffective
+    "to make drunk; to intoxicate.", // inebriate
+    "defying expression or description.", // ineffable
+    "not producing an intended effect.", // ineffectual
+    "unskillfulness resulting from a lack of efficiency.", // inefficiency
     "the quality of lacking refinement and good taste.", // inelegance
+    "impossible to avoid or evade.", // ineluctable
     "unskillfulness resulting from a lack of training.", // ineptitude
     "lack of equality.", // inequality
     "injustice by virtue of not conforming with rules or standards.", // inequity
     "incapable of being avoided or prevented.", // inevitable
+    "not to be placated or appeased or moved by entreaty.", // inexorable
+    "not permitting extrication; incapable of being disentangled or untied.", // inextricable
+    "the quality of never making an error.", // infallibility
     "indicating a lack of maturity.", // infantile
     "marked by foolish or unreasoning fondness.", // infatuated
     // 28: infelicity - intrepid
