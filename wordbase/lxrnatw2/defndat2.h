@@ -6,309 +6,309 @@
 // Definitions, parallel to word_dat2.
 static const char* const defn_dat2[3750] = {
     // 3: antecedent - arraignment
-    "someone from whom you are descended.", // antecedent
+    "a thing or event that comes before another; an ancestor.", // antecedent
     "to be earlier in time; to go back further.", // antedate
-    "of or relating to the period before the biblical flood.", // antediluvian
-    "of or near the head end or toward the front plane of a body.", // anterior
+    "ridiculously old-fashioned; from before the biblical Flood.", // antediluvian
+    "situated at or toward the front; earlier in time.", // anterior
+    "a small room leading into a larger one.", // anteroom
     "a collection of selected literary passages.", // anthology
-    "resembling apes.", // anthropoid
-    "designed for defense from a surface position against air attack.", // antiaircraft
-    "in anticipation.", // anticipatory
+    "the representation of objects as having human form or traits.", // anthropomorphism
+    "to expect or predict; to act in advance of.", // anticipate
     "a disappointing decline after a previous rise.", // anticlimax
-    "in the direction opposite to the rotation of the hands of a clock.", // anticlockwise
+    "any of a class of drugs used to treat depression.", // antidepressant
+    "a remedy that stops or controls the effects of a poison.", // antidote
+    "a contradiction between two statements that seem equally reasonable.", // antinomy
     "a feeling of intense dislike.", // antipathy
-    "containing or using responses; alternating.", // antiphonal
     "made in or typical of earlier times and valued for its age.", // antique
-    "clean and honest.", // antiseptic
-    "shunning contact with others.", // antisocial
+    "free from the germs that cause infection.", // antiseptic
     "sharply contrasted in character or purpose.", // antithetical
     "an absence of emotion or enthusiasm.", // apathy
     "an opening, hole or gap.", // aperture
-    "a short pithy instructive saying.", // aphorism
+    "the highest point.", // apex
+    "a place where bees are kept.", // apiary
     "great coolness and composure under strain.", // aplomb
     "prophetic of devastation or ultimate doom.", // apocalyptic
-    "being of questionable authenticity.", // apocryphal
-    "a final climactic stage.", // apogee
-    "politically neutral.", // apolitical
-    "to acknowledge faults or shortcomings or failing.", // apologize
-    "not faithful to religion or party or cause.", // apostate
-    "of or relating to or deriving from the Apostles or their teachings.", // apostolic
-    "address to an absent or imaginary person.", // apostrophe
-    "model of excellence or perfection of a kind; one having no equal.", // apotheosis
-    "to provide with clothes or put clothes on.", // apparel
-    "to cause to be more favorably inclined; to gain the good will of.", // appease
-    "of or relating to or taking account of appeals.", // appellant
-    "to perceive in terms of a past experience.", // apperceive
-    "to be a part or attribute of.", // appertain
+    "of doubtful authenticity, though widely repeated.", // apocryphal
+    "the highest point; the culmination.", // apogee
+    "a formal written defense of something you believe in strongly.", // apologia
+    "the abandoning of one's religious or political beliefs.", // apostasy
+    "a short pithy instructive saying.", // apothegm
+    "equipment designed to serve a specific function.", // apparatus
+    "a ghost or ghostlike image of a person.", // apparition
+    "to calm or pacify someone by giving in to their demands.", // appease
     "a feeling of craving something.", // appetite
     "to clap one's hands or shout after performances to indicate approval.", // applaud
-    "a device or control that is very useful for a particular job.", // appliance
     "capable of being applied; having relevance.", // applicable
     "to create and charge with a task or function.", // appoint
-    "to distribute according to a plan or set apart for a special purpose.", // apportion
-    "being of striking appropriateness and pertinence.", // apposite
-    "the classification of someone or something with respect to its worth.", // appraisal
+    "to divide and share out according to a plan.", // apportion
+    "strikingly appropriate and relevant.", // apposite
+    "to assess the value or quality of.", // appraise
     "feeling or expressive of gratitude.", // appreciative
     "anxious or fearful that something bad will happen.", // apprehensive
-    "to inform of something.", // apprize
-    "capable of being read with comprehension.", // approachable
-    "official approval.", // approbation
-    "the quality of coming near to identity.", // approximation
-    "of an appropriate or pertinent nature.", // apropos
-    "inherent ability.", // aptitude
-    "a disposition to behave in a certain way.", // aptness
+    "works for an expert to learn a trade.", // apprentice
+    "to inform or tell someone about something.", // apprise
+    "easy to talk to or deal with; friendly.", // approachable
+    "approval or praise.", // approbation
+    "to be close or similar.", // approximate
+    "an accessory or minor item belonging to something larger.", // appurtenance
+    "appropriate to the situation; fitting.", // apropos
+    "a natural ability or talent for something.", // aptitude
     "relating to or consisting of or being in water.", // aquatic
     "a conduit that resembles a bridge but carries water over a valley.", // aqueduct
+    "similar to or containing or dissolved in water.", // aqueous
     "curved down like an eagle's beak.", // aquiline
     "capable of being farmed productively.", // arable
-    "the act of deciding as an arbiter; giving authoritative judgment.", // arbitration
-    "of or relating to or formed by trees.", // arboreal
-    "requiring secret or mysterious knowledge.", // arcane
-    "so extremely old as seeming to belong to an earlier period.", // archaic
-    "an anthropologist who studies prehistoric people and their culture.", // archeologist
-    "something that serves as a model or a basis for making copies.", // archetype
-    "inappropriate playfulness.", // archness
-    "characterized by intense emotion.", // ardent
-    "a feeling of strong eagerness.", // ardor
-    "characterized by effort to the point of exhaustion.", // arduous
+    "a person with the power to judge or settle a matter.", // arbiter
+    "a facility where trees and shrubs are cultivated for exhibition.", // arboretum
+    "known or understood by only a few; mysterious.", // arcane
+    "very old or old-fashioned; belonging to an earlier period.", // archaic
+    "a bishop of highest rank.", // archbishop
+    "the diocese of an archbishop.", // archdiocese
+    "a very typical example; an original model.", // archetype
+    "someone who creates plans to be used in making something.", // architect
+    "a passageway under a curved masonry construction.", // archway
+    "full of passionate feeling; fervent.", // ardent
+    "difficult and tiring; requiring great effort.", // arduous
     "a particular environment or walk of life.", // arena
-    "a characteristic language of a particular group.", // argot
+    "a large merchant ship or fleet.", // argosy
     "given to or characterized by argument.", // argumentative
-    "an elaborate song for solo voice.", // aria
-    "the quality of yielding nothing of value.", // aridity
+    "lacking sufficient water or rainfall.", // arid
     "a privileged class holding hereditary titles.", // aristocracy
-    "a large fleet.", // armada
-    "any property detected by the olfactory system.", // aroma
-    "a state of heightened physiological activity.", // arousal
-    "a legal document calling someone to court to answer an indictment.", // arraignment
+    "weaponry used by military or naval force.", // armament
+    "chair with a support on each side for arms.", // armchair
+    "a band worn around the arm for decoration.", // armlet
+    "protective covering made of metal and used in combat.", // armor
+    "a pleasant, distinctive smell.", // aroma
+    "to awaken or stir up a feeling or response.", // arouse
+    "the act of calling someone before a court to answer a charge.", // arraignment
     // 4: arrant - autocracy
-    "without qualification; used informally as intensifiers.", // arrant
+    "complete and utter; out-and-out (of something bad).", // arrant
     "the state of being behind in payments.", // arrears
-    "accomplishment of an objective.", // arrival
-    "to demand as being one's due or property.", // arrogate
+    "to claim or seize without justification.", // arrogate
+    "the pointed head or striking tip of an arrow.", // arrowhead
     "all the weapons and equipment that a country has.", // arsenal
     "malicious burning to destroy property.", // arson
-    "not straightforward or candid; giving a false appearance of frankness.", // artful
+    "the quality of being facile in speech and writing.", // articulateness
     "contrived by art rather than nature.", // artificial
+    "large but transportable armament.", // artillery
     "a skilled worker who practices some trade or handicraft.", // artisan
-    "characterized by an inability to mask your feelings; not devious.", // artless
-    "the state that exists when one person or group has power over another.", // ascendancy
-    "tending or directed upward.", // ascendent
-    "to be careful or certain to do something.", // ascertain
+    "without guile or deception; simple and natural.", // artless
+    "showily imitative of art or artists.", // arty
+    "tending or directed upward.", // ascendant
+    "to find out for certain; to determine.", // ascertain
     "practicing great self-denial.", // ascetic
     "to attribute or credit to.", // ascribe
-    "free of or using methods to keep free of pathological microorganisms.", // aseptic
-    "anemic looking from illness or emotion.", // ashen
-    "devoid of intelligence.", // asinine
-    "directed to one side with or as if with doubt or suspicion or envy.", // askance
-    "having an oblique or slanted direction.", // aslant
-    "given to avoiding association with others.", // asocial
-    "something hard to endure.", // asperity
+    "very pale, especially from shock or fear.", // ashen
+    "extremely stupid or foolish.", // asinine
+    "with doubt or suspicion; sideways.", // askance
+    "turned or twisted toward one side.", // askew
+    "harshness of tone or manner.", // asperity
     "a disparaging remark.", // aspersion
-    "the condition of being deprived of oxygen.", // asphyxiation
+    "to deprive of oxygen and prevent from breathing.", // asphyxiate
     "a will to succeed.", // aspiration
-    "an attack intended to ruin someone's reputation.", // assassination
-    "a useful or valuable quality.", // asset
+    "someone who attacks.", // assailant
+    "to murder a prominent person, usually for political reasons.", // assassinate
+    "close fighting during the culmination of a military attack.", // assault
+    "to create by putting components or members together.", // assemble
+    "aggressively self-assured.", // assertive
+    "to declare solemnly or emphatically.", // asseverate
     "marked by care and persistent effort.", // assiduous
     "a secret rendezvous.", // assignation
-    "to take up mentally.", // assimilate
-    "to keep company with; to hang out with.", // assort
-    "to cause to be more favorably inclined; to gain the good will of.", // assuage
+    "to absorb and understand fully; to take in.", // assimilate
+    "a formal organization of people or groups of people.", // association
+    "a collection containing a variety of sorts of things.", // assortment
+    "to make an unpleasant feeling less intense; to ease.", // assuage
+    "a hypothesis that is taken for granted.", // assumption
+    "freedom from doubt; belief in yourself and your abilities.", // assurance
     "a star-shaped character * used in printing.", // asterisk
-    "shaped like a star.", // asteroid
-    "respiratory disorder characterized by wheezing.", // asthma
-    "out of bed.", // astir
-    "to affect with wonder.", // astonish
-    "sour or bitter in taste.", // astringent
-    "a person trained to travel in a spacecraft.", // astronaut
-    "inconceivably large.", // astronomic
+    "to shock or greatly surprise.", // astound
+    "harsh, severe or biting in manner; causing tissue to contract.", // astringent
+    "inconceivably large.", // astronomical
     "marked by practical hardheaded intelligence.", // astute
-    "widely separated especially in space.", // asunder
-    "not synchronous.", // asynchronous
-    "a reappearance of an earlier characteristic.", // atavism
-    "rejecting any belief in gods.", // atheistic
+    "into separate parts; apart.", // asunder
+    "a shelter from danger or hardship.", // asylum
+    "the return of a trait from remote ancestors; a throwback.", // atavism
+    "a studio especially for an artist or designer.", // atelier
+    "the doctrine or belief that there is no God.", // atheism
     "a person trained to compete in sports.", // athlete
-    "to spray very finely.", // atomize
-    "to make amends for.", // atone
+    "the making of amends for a wrong.", // atonement
     "shockingly brutal or cruel.", // atrocious
+    "a wasting away or gradual decline, as through disuse or neglect.", // atrophy
     "the act of achieving an aim.", // attainment
-    "to modify the temperature of.", // attemper
     "the act of being present.", // attendance
     "paying particular notice.", // attentiveness
     "weakening in force or intensity.", // attenuation
-    "the action of bearing witness.", // attestation
-    "to assume certain affected attitudes.", // attitudinize
-    "to acknowledge a new land owner as one's landlord.", // attorn
+    "clothing of a distinctive style or for a particular occasion.", // attire
+    "a professional person authorized to practice law.", // attorney
     "pleasing to the eye or mind especially through beauty or charm.", // attractive
     "assigning some quality or character to a person or thing.", // attribution
-    "erosion by friction.", // attrition
+    "a gradual wearing down or weakening through constant pressure.", // attrition
     "to adjust or accustom to; to bring into harmony with.", // attune
     "colored a moderate reddish-brown.", // auburn
     "the public sale of something to the highest bidder.", // auction
-    "invulnerable to fear or intimidation.", // audacious
+    "showing a willingness to take bold risks; daring.", // audacious
     "heard or perceptible by the ear.", // audible
-    "someone who listens attentively.", // auditor
-    "the amount by which something increases.", // augmentation
-    "to indicate by signs.", // augur
-    "the outermost region of the sun's atmosphere.", // aureole
-    "to transform into gold.", // aurify
-    "auguring favorable circumstances and good luck.", // auspicious
-    "severely simple.", // austere
+    "of or relating to the process of hearing.", // auditory
+    "an increase in size or amount.", // augmentation
+    "to foretell; to be a sign of a future event.", // augur
+    "a distinctive atmosphere or quality that seems to surround someone.", // aura
+    "promising success; favorable.", // auspicious
+    "severe or strict in manner; plain and without luxury.", // austere
     "conforming to fact and therefore worthy of belief.", // authentic
-    "having authority or ascendancy or influence.", // authoritative
+    "characteristic of an absolute ruler or absolute rule.", // authoritarian
     "a political system governed by a single individual.", // autocracy
     // 5: automaton - bellicose
-    "someone who acts or responds in a mechanical or apathetic way.", // automaton
+    "a person who acts mechanically, without thought or feeling.", // automaton
     "not controlled by outside forces.", // autonomous
-    "someone who acts as assistant.", // auxiliary
-    "a slide of large masses of snow and ice and mud down a mountain.", // avalanche
-    "reprehensible acquisitiveness; insatiable desire for wealth.", // avarice
-    "a new personification of a familiar idea.", // avatar
+    "characteristic of late maturity verging on decline.", // autumnal
+    "extreme greed for wealth.", // avarice
+    "an embodiment of an idea or quality; a god in human form.", // avatar
     "to take revenge for a perceived wrong.", // avenge
-    "a woman aviator.", // aviatrix
-    "ardently or excessively desirous.", // avid
-    "to declare or affirm solemnly and formally as true.", // avow
-    "covered with water.", // awash
-    "hanging clear of the bottom.", // aweigh
-    "absent without permission.", // awol
+    "a feeling of intense dislike.", // aversion
+    "eager and enthusiastic.", // avid
+    "an auxiliary activity.", // avocation
+    "to declare openly and firmly.", // avow
+    "resembling a uncle in kindness or indulgence.", // avuncular
+    "inspiring awe or admiration or wonder.", // awesome
+    "turned or twisted toward one side.", // awry
     "evident without proof or argument.", // axiomatic
     "to talk foolishly.", // babble
-    "used of riotously drunken merrymaking.", // bacchanalian
-    "a man who has never been married.", // bachelor
-    "characterized by effort to the point of exhaustion.", // backbreaking
-    "to make effective from an earlier date.", // backdate
-    "a board game for two players.", // backgammon
-    "directed or facing toward the back or rear.", // backward
+    "marked by drunken revelry.", // bacchanalian
+    "to say mean things.", // backbite
+    "a central cohesive source of support and stability.", // backbone
+    "a movement back from an impact.", // backlash
+    "to retrace one's course.", // backtrack
+    "lack of normal development of intellectual capacities.", // backwardness
     "frivolous banter.", // badinage
-    "to be a mystery or bewildering to.", // baffle
-    "not fitting closely; hanging loosely.", // baggy
+    "to puzzle or bewilder completely.", // baffle
+    "a light piece of music for piano.", // bagatelle
+    "the area over which a bailiff has jurisdiction.", // bailiwick
+    "to harass with persistent criticism or carping.", // bait
+    "trivial nonsense.", // balderdash
     "threatening or foreshadowing evil or tragic developments.", // baleful
-    "a female ballet dancer.", // ballerina
+    "to refuse to comply.", // balk
     "blatant or sensational promotion.", // ballyhoo
-    "the quality of weather that is deliciously mild and soothing.", // balminess
-    "the practice of plundering in gangs.", // banditry
+    "one of a number of closely spaced supports for a railing.", // baluster
+    "a trite or obvious remark.", // banality
+    "a broad cartridge belt worn over the shoulder by soldiers.", // bandolier
+    "a popular trend that attracts growing support.", // bandwagon
     "exceedingly harmful.", // baneful
-    "a state of complete lack of some abstract property.", // bankruptcy
-    "a ceremonial dinner party for many people.", // banquet
-    "weighs 115-126 pounds.", // bantamweight
-    "a Christian sacrament signifying spiritual cleansing and rebirth.", // baptism
-    "the quality of being shockingly cruel and inhumane.", // barbarity
-    "able or disposed to inflict pain or suffering.", // barbarous
-    "with no effort to conceal.", // barefaced
-    "having the head uncovered.", // bareheaded
-    "a male singer.", // baritone
-    "impressive in appearance.", // baronial
-    "having elaborate symmetrical ornamentation.", // baroque
+    "to expel from a community or group.", // banish
+    "a piece of paper money.", // banknote
+    "financially ruined.", // bankrupt
+    "light teasing repartee.", // banter
+    "bowl for baptismal water.", // baptistery
+    "a member of an uncivilized people.", // barbarian
+    "savagely cruel; uncivilized.", // barbarous
+    "shameless and undisguised.", // barefaced
+    "with bare hands.", // barehanded
+    "a bleak and desolate atmosphere.", // bareness
+    "highly ornate and elaborate.", // baroque
+    "providing no shelter or sustenance.", // barren
+    "without a basis in reason or fact.", // baseless
     "self-consciously timid.", // bashful
-    "an adult male singer with the lowest voice.", // basso
-    "to change something so that its value declines.", // bastardize
-    "a group that defends a principle.", // bastion
-    "to moderate or restrain; to lessen the force of.", // bate
-    "triteness or triviality of style.", // bathos
-    "to dye with wax.", // batik
-    "a mock scepter carried by a court jester.", // bauble
-    "humorously vulgar.", // bawdy
-    "a fire that can be seen from a distance.", // beacon
-    "the quality of being deliberately mean.", // beastliness
-    "experiencing or bestowing celestial joy.", // beatific
-    "a state of supreme happiness.", // beatitude
-    "a member of the beat generation.", // beatnik
-    "the act of making something more beautiful.", // beautification
-    "to make steady.", // becalm
-    "to cause someone to lose clear vision, especially from intense light.", // bedazzle
+    "a Roman building used for public administration.", // basilica
+    "to derive or receive pleasure from; to get enjoyment from.", // bask
+    "a stronghold; something that defends a principle.", // bastion
+    "all the loaves of bread baked at the same time.", // batch
+    "a ludicrous descent from the lofty to the trivial.", // bathos
+    "a small, showy trinket of little value.", // bauble
+    "humorously indecent.", // bawdy
+    "capable of being borne though unpleasant.", // bearable
+    "blissfully happy; showing heavenly joy.", // beatific
+    "to treat cruelly.", // bedevil
     "a state of extreme confusion and disorder.", // bedlam
-    "to make wet and dirty, as from rain.", // bedraggle
-    "confined to bed.", // bedridden
-    "to become of; to happen to.", // befall
-    "to accord or comport with.", // befit
-    "being ahead of time or need.", // beforehand
-    "to become friends with.", // befriend
+    "to happen to someone.", // befall
+    "to be suitable or proper for.", // befit
+    "to make less visible or unclear.", // befog
     "to be confusing or perplexing to.", // befuddle
-    "to make children.", // beget
-    "to be envious of; to set one's heart on.", // begrudge
-    "to influence by slyness.", // beguile
-    "someone or something that is abnormally large and powerful.", // behemoth
-    "to be appropriate or necessary.", // behoove
-    "to work at or to absurd length.", // belabor
-    "to annoy persistently.", // beleaguer
-    "to cause to seem less serious; to play down.", // belittle
+    "to father; to cause or bring about.", // beget
+    "to resent someone having something; to give unwillingly.", // begrudge
+    "to charm or enchant, often by deceiving.", // beguile
+    "an authoritative command or request.", // behest
+    "to be necessary or proper for.", // behoove
+    "to go on about something at excessive length.", // belabor
+    "after the expected or usual time; delayed.", // belated
+    "to beset with difficulties; to harass.", // beleaguer
+    "to make someone or something seem unimportant.", // belittle
+    "someone employed as an errand boy and luggage carrier around hotels.", // bellboy
     "having or showing a ready disposition to fight.", // bellicose
     // 6: belligerent - brash
-    "characteristic of an enemy or one eager to fight.", // belligerent
-    "someone who assumes leadership of a movement or activity.", // bellwether
-    "to cause to be confused emotionally.", // bemuse
-    "the act of praying for divine protection.", // benediction
+    "hostile and aggressive; eager to fight.", // belligerent
+    "a leader or indicator of trends.", // bellwether
+    "to puzzle or bewilder.", // bemuse
+    "a standard by which something can be measured or judged.", // benchmark
+    "a blessing, especially at the end of a service.", // benediction
     "a contribution of money or assistance.", // benefaction
-    "the quality of being kind or helpful or generous.", // beneficence
-    "disposition to do good.", // benevolence
-    "to make numb or insensitive.", // benumb
+    "active kindness and generosity.", // beneficence
+    "the disposition to do good; kindliness.", // benevolence
+    "a spoken blessing.", // benison
     "to leave or give by will after one's death.", // bequeath
-    "to censure severely or angrily.", // berate
-    "to deprive through death.", // bereave
-    "avitaminosis caused by lack of thiamine.", // beriberi
-    "to ask for or request earnestly.", // beseech
+    "to scold angrily.", // berate
+    "to deprive of a loved one through death.", // bereave
+    "frenzied as if possessed by a demon.", // berserk
+    "to beg earnestly.", // beseech
     "to surround so as to force to give up.", // besiege
-    "to make dull or stupid or muddle with drunkenness or infatuation.", // besot
-    "resembling a beast; showing lack of human sensibility.", // bestial
-    "to get up on the back of.", // bestride
-    "to give to in marriage.", // betroth
-    "someone who bets.", // bettor
-    "to attract; to cause to be enamored.", // bewitch
-    "a list of writings with time and place of publication.", // bibliography
+    "to make stupid or infatuated.", // besot
+    "savagely cruel; like a beast.", // bestial
+    "to be a signal for or a symptom of.", // betoken
+    "to promise in marriage.", // betroth
+    "to regret strongly.", // bewail
+    "confusion resulting from failure to understand.", // bewilderment
+    "to enchant or captivate.", // bewitch
     "someone who loves books.", // bibliophile
-    "given to or marked by the consumption of alcohol.", // bibulous
+    "fond of drinking alcohol.", // bibulous
     "to argue over petty things.", // bicker
     "to split or divide into two.", // bifurcate
-    "the property of having a relatively great size.", // bigness
-    "using or knowing two languages.", // bilingual
-    "suffering from or suggesting a liver disorder or gastric distress.", // bilious
-    "a short personal letter.", // billet
-    "any act of immoderate indulgence.", // binge
-    "someone who writes an account of a person's life.", // biographer
-    "physics as applied to biological problems.", // biophysics
-    "divided into two portions almost to the base.", // bipartite
-    "having two feet.", // bipedal
-    "tinged with sadness.", // bittersweet
-    "someone who gossips indiscreetly.", // blabbermouth
+    "a loop in a rope.", // bight
+    "having identical parts on each side of an axis.", // bilateral
+    "bad-tempered; irritable.", // bilious
+    "to cheat somebody out of what is due, especially money.", // bilk
+    "to rise up as if in waves.", // billow
+    "a short period of excessive indulgence.", // binge
+    "the diversity of plant and animal life in a particular habitat.", // biodiversity
+    "pleasant but tinged with sadness.", // bittersweet
+    "temporary living quarters specially built by the army for soldiers.", // bivouac
+    "conspicuously or grossly unconventional or unusual.", // bizarre
     "lacking taste or flavor or tang.", // bland
-    "to influence or urge by gentle urging, caressing, or flattering.", // blarney
-    "grossly irreverent toward what is held to be sacred.", // blasphemous
-    "to decorate with heraldic arms.", // blazon
+    "grossly disrespectful toward God or sacred things.", // blasphemous
+    "without any attempt at concealment; completely obvious.", // blatant
     "offering little or no hope.", // bleak
-    "to emit a single short high-pitched signal.", // bleep
     "a mark or flaw that spoils the appearance of something.", // blemish
-    "to give a benediction to.", // bless
+    "a state of supreme happiness.", // blessedness
     "a state of extreme happiness.", // bliss
-    "a storm with widespread snowfall accompanied by strong winds.", // blizzard
-    "an embarrassing mistake.", // blooper
-    "an irregularly shaped spot.", // blotch
-    "of the color intermediate between green and violet.", // bluish
-    "a promotional statement.", // blurb
-    "exhibiting self-importance.", // boastful
-    "to make a mess of, destroy or ruin.", // bobble
-    "an imaginary monster used to frighten children.", // bogeyman
-    "soft and watery.", // boggy
-    "an evil spirit.", // bogie
-    "fraudulent; having a misleading appearance.", // bogus
-    "noisy and lacking in restraint or discipline.", // boisterous
-    "to cast, hurl, or throw repeatedly with some missile.", // bombard
-    "a male slave.", // bondsman
-    "a large outdoor fire that is lighted as a signal or in celebration.", // bonfire
-    "anything that tends to arouse.", // bonus
-    "informal terms for money.", // boodle
-    "a gambler who accepts and pays off bets.", // bookie
-    "to return to the initial position from where it came.", // boomerang
-    "very close and convivial.", // boon
-    "of questionable or minimal quality.", // borderline
-    "two considered together; the two.", // both
-    "extremely deep.", // bottomless
-    "given or giving freely.", // bounteous
+    "lacking or showing a lack of due concern.", // blithe
+    "the property of having a naturally light complexion.", // blondness
+    "indiscriminate slaughter.", // bloodbath
+    "characteristic of or befitting a slut or slattern.", // blowzy
+    "an embarrassing mistake.", // blunder
+    "indistinct or hazy in outline.", // blurry
+    "noisy confusion and turbulence.", // bluster
+    "given to bragging about oneself.", // boastful
+    "to indicate by signs.", // bode
+    "to startle with amazement or fear.", // boggle
+    "not genuine; fraudulent.", // bogus
+    "noisy, energetic and rowdy.", // boisterous
+    "impudent aggressiveness.", // boldness
+    "to support and strengthen.", // bolster
+    "pompous or pretentious talk or writing.", // bombast
+    "cheerful friendliness.", // bonhomie
+    "to do useless, wasteful, or trivial work.", // boondoggle
+    "ill-mannered and coarse and contemptible in behavior or appearance.", // boorish
+    "one of the administrative divisions of a large city.", // borough
+    "to make a mess of, destroy or ruin.", // botch
+    "causing irritation or annoyance.", // bothersome
+    "a lady's bedroom or private sitting room.", // boudoir
+    "a wide street or thoroughfare.", // boulevard
+    "morally obligatory.", // bounden
+    "generous; plentiful.", // bounteous
     "the social class between the lower and upper classes.", // bourgeoisie
-    "to edit by omitting or modifying parts considered indelicate.", // bowdlerize
+    "to remove parts of a text thought improper.", // bowdlerize
     "to refuse to sponsor; to refuse to do business with.", // boycott
-    "befitting or characteristic of a young boy.", // boyish
-    "distasteful and unpleasant; spoiled by mixture.", // brackish
-    "offensively bold.", // brash
+    "being characteristic of a boy.", // boyishness
+    "slightly salty, as water where a river meets the sea.", // brackish
+    "vain and empty boasting.", // braggadocio
+    "self-assertive in a rude or noisy way.", // brash
     // 7: bravado - caprice
     "a swaggering show of courage.", // bravado
     "feeling no fear.", // bravery
@@ -318,27 +318,25 @@ static const char* const defn_dat2[3750] = {
     "fresh and animated.", // breezy
     "the use of brief expressions.", // brevity
     "an unmarried woman who attends the bride at a wedding.", // bridesmaid
-    "an armed thief who is a member of a band.", // brigand
     "to become clear.", // brighten
     "the quality of being magnificent or splendid or grand.", // brilliance
     "filled to capacity.", // brimful
     "slightly salty.", // briny
+    "quality of being active or spirited or alive and vigorous.", // brio
     "quick and energetic.", // brisk
-    "having little elasticity.", // brittle
     "to bring up a topic for discussion.", // broach
     "a small book usually having a paper cover.", // brochure
     "full of sorrow.", // brokenhearted
     "loud confused noise from many sources.", // brouhaha
     "to be bossy towards.", // browbeat
     "of a color similar to that of wood or earth.", // brownish
+    "to tell or spread rumors.", // bruit
     "to eat a meal in the late morning.", // brunch
     "marked by rude or peremptory shortness.", // brusque
     "resembling a beast; showing lack of human sensibility.", // brutish
     "full of or showing high spirits.", // bubbly
     "idyllically rustic.", // bucolic
-    "to move very slightly.", // budge
     "acting like a clown or buffoon.", // buffoonery
-    "an imaginary monster used to frighten children.", // bugaboo
     "curving outward.", // bulgy
     "an unwieldy largeness.", // bulkiness
     "to attack viciously and ferociously.", // bulldog
@@ -354,12 +352,13 @@ static const char* const defn_dat2[3750] = {
     "to polish and make shiny.", // burnish
     "to wait in hiding to attack.", // bushwhack
     "to move or cause to move energetically or busily.", // bustle
-    "someone who drops things.", // butterfingers
     "to make stronger or defensible.", // buttress
     "well in the past; former.", // bygone
     "to avoid something unpleasant or laborious.", // bypass
     "a nonparticipant spectator.", // bystander
+    "having a secret or hidden meaning.", // cabalistic
     "a series of acts at a night club.", // cabaret
+    "to laugh loudly and in an unrestrained way.", // cachinnate
     "having an unpleasant sound.", // cacophonous
     "very thin especially from disease or hunger or cold.", // cadaverous
     "the accent in a metrical foot of verse.", // cadence
@@ -368,14 +367,15 @@ static const char* const defn_dat2[3750] = {
     "having extremely unfortunate or dire consequences; bringing ruin.", // calamitous
     "to become inflexible and unchanging.", // calcify
     "a list or register of events.", // calendar
-    "having sections or patches colored differently and usually brightly.", // calico
+    "a degree or grade of excellence or worth.", // caliber
     "beautiful handwriting.", // calligraphy
     "to measure the diameter of something with calipers.", // calliper
     "the practice of calisthenic exercises.", // callisthenics
     "emotionally hardened.", // callous
-    "to charge falsely or with malicious intent.", // calumniate
+    "harmful and often untrue; tending to discredit or malign.", // calumnious
     "to release ice.", // calve
     "the quality of affording easy familiarity and sociability.", // camaraderie
+    "a clique that seeks power usually through intrigue.", // camarilla
     "a form of rummy using two decks of cards and four jokers.", // canasta
     "the speech act of revoking or annulling or making void.", // cancellation
     "ability to make judgments free from discrimination or dishonesty.", // candor
@@ -388,22 +388,22 @@ static const char* const defn_dat2[3750] = {
     // 8: capricious - champaign
     "determined by impulse or whim rather than by reason; changeable.", // capricious
     "to overturn accidentally.", // capsize
-    "to put in a short or concise form; to reduce in volume.", // capsulize
     "tending to find and call attention to faults.", // captious
     "the state of being intensely interested.", // captivation
     "the state of being imprisoned.", // captivity
     "to succeed in representing or expressing something intangible.", // capture
-    "to make a half turn on a horse, in dressage.", // caracole
     "a procession traveling together in single file.", // caravan
+    "light automatic rifle.", // carbine
     "mixes air with gasoline vapor prior to explosion.", // carburetor
     "of or relating to the heart.", // cardiac
     "the trait of being cautious; being attentive to possible danger.", // carefulness
     "effortless and unstudied.", // careless
     "showing the wearing effects of overwork or care or suffering.", // careworn
     "someone who parodies in an exaggerated manner.", // caricaturist
-    "to disturb in mind or make uneasy or cause to be worried or alarmed.", // cark
+    "set of bells hung in a bell tower.", // carillon
     "marked by the appetites and passions of the body.", // carnal
     "to engage in boisterous, drunken merrymaking.", // carouse
+    "presumptuously seeking success or a position in a new locality.", // carpetbag
     "the making of maps and charts.", // cartography
     "to engrave or cut by chipping away at a surface.", // carve
     "to discard or do away with.", // cashier
@@ -443,6 +443,7 @@ static const char* const defn_dat2[3750] = {
     "harsh criticism or disapproval.", // censure
     "being at least 100 years old.", // centenarian
     "the 100th anniversary.", // centennial
+    "the central or most important feature.", // centerpiece
     "a coin worth one-hundredth of the value of the basic unit.", // centime
     "the act of consolidating power under a central control.", // centralization
     "tending to move away from a center.", // centrifugal
@@ -459,7 +460,6 @@ static const char* const defn_dat2[3750] = {
     "strong feelings of embarrassment.", // chagrin
     "to take exception to.", // challenge
     "a changeable or inconstant person.", // chameleon
-    "to cut a bevel on; to shape to a bevel.", // chamfer
     "extensive tract of level open land.", // champaign
     // 9: champion - cognition
     "someone who has won first place in a competition.", // champion
@@ -489,6 +489,7 @@ static const char* const defn_dat2[3750] = {
     "to administer baptism to.", // christen
     "to record in chronological order; to make a historical record.", // chronicle
     "an arrangement of events in time.", // chronology
+    "dwelling beneath the surface of the earth.", // chthonic
     "sufficiently fat so as to have a pleasing fullness of figure.", // chubby
     "to make a dull, explosive sound.", // chug
     "the quality of affording easy familiarity and sociability.", // chumminess
@@ -516,7 +517,6 @@ static const char* const defn_dat2[3750] = {
     "to strike violently and repeatedly.", // clobber
     "to walk clumsily.", // clomp
     "unwilling to part with money.", // closefisted
-    "inclined to secrecy or reticence about divulging information.", // closemouthed
     "to terminate debate by calling for a vote.", // cloture
     "the state of the sky when it is covered by clouds.", // cloudiness
     "lacking grace in movement or posture.", // clumsy
@@ -548,6 +548,7 @@ static const char* const defn_dat2[3750] = {
     "to wind or move in a spiral course.", // coil
     "occurring or operating at the same time.", // coincident
     "suffering from excessive gas in the alimentary canal.", // colicky
+    "an oval large stadium with tiers of seats.", // coliseum
     "act of working jointly.", // collaboration
     "to break down, literally or metaphorically.", // collapse
     "descended from a common ancestor but through different lines.", // collateral
@@ -555,11 +556,13 @@ static const char* const defn_dat2[3750] = {
     "a student at a college or university.", // collegian
     "to be incompatible; to be or come into conflict.", // collide
     "to have a strong tendency to occur side by side.", // collocate
-    "to confer secretly.", // collogue
     "characteristic of informal spoken language or conversation.", // colloquial
     "acting together in secret toward a fraudulent or illegal end.", // collusive
+    "exploitation by a stronger country of weaker one.", // colonialism
+    "structure consisting of a row of evenly spaced columns.", // colonnade
     "visual examination of the colon from the cecum to the rectum.", // colonoscopy
     "singing with florid ornamentation.", // coloratura
+    "having color that is resistant to fading or running.", // colorfast
     "lacking in variety and interest.", // colorless
     "so great in size or force or extent as to elicit awe.", // colossal
     "given to merry frolicking.", // coltish
@@ -570,7 +573,6 @@ static const char* const defn_dat2[3750] = {
     "the quality of being good looking and attractive.", // comeliness
     "suitable for use as food.", // comestible
     "an outcome that is well deserved.", // comeuppance
-    "to make into a confection.", // comfit
     "arousing or provoking laughter.", // comical
     "an amphibious military unit trained for raids into enemy territory.", // commando
     "a ceremony to honor the memory of someone or something.", // commemoration
@@ -580,7 +582,6 @@ static const char* const defn_dat2[3750] = {
     "an expert who observes and comments on something.", // commentator
     "to exploit for maximal profit, usually by sacrificing quality.", // commercialize
     "to mix together different elements.", // commingle
-    "to reduce to small pieces or particles by pounding or abrading.", // comminute
     "to feel or express sympathy or compassion.", // commiserate
     "the official act of consigning a person to confinement.", // committal
     "articles of commerce.", // commodity
@@ -596,7 +597,6 @@ static const char* const defn_dat2[3750] = {
     "to get or gather together.", // compile
     "contented to a fault with oneself or one's actions.", // complacent
     "a person who brings an action in a court of law.", // complainant
-    "to be interwoven or interconnected.", // complect
     "acting according to certain accepted standards.", // compliance
     "a situation or condition that is complex or confused.", // complication
     "costing nothing.", // complimentary
@@ -615,23 +615,24 @@ static const char* const defn_dat2[3750] = {
     "in keeping.", // concordant
     // 11: concur - contumacious
     "to be in accord; to be in agreement.", // concur
-    "an expression of strong disapproval.", // condemnation
+    "containing or imposing condemnation or censure.", // condemnatory
     "to make more concise.", // condense
     "to do something that one considers to be below one's dignity.", // condescend
+    "fitting or appropriate and deserved; used especially of punishment.", // condign
     "an expression of sympathy with another's grief.", // condolence
     "tending to bring about; being partly responsible for.", // conducive
     "the transmission of heat or electricity or sound.", // conductivity
+    "persuaded of; very sure.", // confident
     "to set up for a particular purpose.", // configure
-    "serving to support or corroborate.", // confirmatory
+    "additional proof that something that was believed is correct.", // confirmation
     "seizure by the government.", // confiscation
-    "a very intense and uncontrolled fire.", // conflagration
+    "to mix together different elements.", // conflate
     "flowing together.", // confluent
     "to be similar, be in line with.", // conform
     "a bold challenge.", // confrontation
     "to prove to be false.", // confute
     "suitable to your needs.", // congenial
-    "to assume a globular shape.", // conglobate
-    "to cause to adhere.", // conglutinate
+    "a sum total of many heterogenous things taken together.", // congeries
     "to say something to someone that expresses praise.", // congratulate
     "to come together, usually for a purpose.", // congregate
     "corresponding in character or kind.", // congruent
@@ -641,16 +642,16 @@ static const char* const defn_dat2[3750] = {
     "the state of being joined together.", // conjugation
     "serving or tending to connect.", // conjunctive
     "agreement on a secret plot.", // connivance
-    "an expert able to appreciate a field; especially in the fine arts.", // connoisseur
+    "to express or state indirectly.", // connote
     "someone who is victorious by force of arms.", // conqueror
     "characterized by extreme care and great effort.", // conscientious
     "compulsory military service.", // conscription
     "to appoint to a clerical posts.", // consecrate
     "one after the other.", // consecutive
     "existing by consent.", // consensual
+    "having important issues or results.", // consequential
     "the custodian of a collection.", // conservator
     "to have its essential character; to be comprised or contained in.", // consist
-    "to bring or come into association or action.", // consociate
     "combining into a solid mass.", // consolidation
     "the property of sounding harmonious.", // consonance
     "an association of companies for some definite purpose.", // consortium
@@ -665,7 +666,7 @@ static const char* const defn_dat2[3750] = {
     "to hold back.", // constrain
     "to squeeze or press together.", // constrict
     "emphasizing what is laudable or hopeful or to the good.", // constructive
-    "to become united in substance.", // consubstantiate
+    "a custom or usage that has acquired the force of law.", // consuetude
     "giving advice.", // consultative
     "may be used up.", // consumable
     "the completion of marriage by sexual intercourse.", // consummation
@@ -681,11 +682,10 @@ static const char* const defn_dat2[3750] = {
     "to twist and press out of shape.", // contort
     "distributed or sold illicitly.", // contraband
     "that confounds or contradicts or confuses.", // contradictory
-    "to make a treatment inadvisable.", // contraindicate
     "the lowest female singing voice.", // contralto
+    "a device or control that is very useful for a particular job.", // contraption
     "a fussy and eccentric disposition.", // contrariness
     "coming into conflict with.", // contravention
-    "to perform a contradance.", // contredanse
     "to make or work out a plan for; to devise.", // contrive
     "to be resistant to.", // controvert
     "wilfully obstinate; stubbornly disobedient.", // contumacious
@@ -703,7 +703,7 @@ static const char* const defn_dat2[3750] = {
     "joint operation or action.", // cooperation
     "to come to terms with.", // cope
     "large in number or quantity.", // copious
-    "like a coquette.", // coquettish
+    "playful behavior intended to arouse sexual interest.", // coquetry
     "diffusing warmth and friendliness.", // cordial
     "the property of being extremely abundant.", // cornucopia
     "a practical consequence that follows naturally.", // corollary
@@ -721,6 +721,7 @@ static const char* const defn_dat2[3750] = {
     "signing jointly with others.", // cosignatory
     "inconceivably extended in space or time.", // cosmic
     "to sponsor together with another sponsor.", // cosponsor
+    "to treat with excessive indulgence.", // cosset
     "the quality possessed by something with a great price or value.", // costliness
     "a ball at which young ladies are presented to society.", // cotillion
     "to exhale abruptly, as when one has a chest cold or congestion.", // cough
@@ -749,18 +750,17 @@ static const char* const defn_dat2[3750] = {
     "a person to whom money is owed by a debtor.", // creditor
     "disposed to believe on little evidence.", // credulous
     "the incineration of a dead body.", // cremation
-    "to make a crackling sound.", // crepitate
+    "like twilight; dim.", // crepuscular
     "gradually increasing in volume.", // crescendo
     "brought low in spirit.", // crestfallen
-    "to bring an accusation against; to level a charge against.", // criminate
     "to make wrinkles or creases on a smooth surface.", // crinkle
     "to deprive of strength or efficiency; to make useless or worthless.", // cripple
     "to cross in a pattern, often random.", // crisscross
-    "a basis for comparison.", // criterion
     "an essay or article that gives a critical evaluation.", // critique
     "to utter a hoarse sound, like a raven.", // croak
     "to sing softly.", // croon
     "in the shape of a cross.", // crosswise
+    "to bend one's back forward from the waist on down.", // crouch
     "to kill by nailing onto a cross.", // crucify
     "to fall apart.", // crumple
     "to make a crushing noise.", // crunch
@@ -786,7 +786,6 @@ static const char* const defn_dat2[3750] = {
     "delicately beautiful.", // dainty
     "the deliberate act of delaying and playing instead of working.", // dalliance
     "deserving a curse.", // damnable
-    "to hang freely.", // dangle
     "unpleasantly cool and humid.", // dank
     "presumptuously daring.", // daredevil
     "despicably cowardly.", // dastardly
@@ -803,6 +802,7 @@ static const char* const defn_dat2[3750] = {
     "a wild gathering involving excessive drinking and promiscuity.", // debauchery
     "a certificate or voucher acknowledging a debt.", // debenture
     "serious weakening and loss of energy.", // debilitation
+    "to march out into open ground.", // debouch
     "a person who owes a creditor.", // debtor
     "to expose while ridiculing.", // debunk
     "the state of being degenerate in mental or moral qualities.", // decadence
@@ -832,17 +832,17 @@ static const char* const defn_dat2[3750] = {
     "involving inferences from general principles.", // deductive
     "harmful and often untrue; tending to discredit or malign.", // defamatory
     "loss due to not showing up.", // default
+    "to throw through or out of the window.", // defenestrate
     "a courteous expression of esteem or regard.", // deference
     "inadequate in amount or degree.", // deficient
     "clearly defined or formulated.", // definitive
-    "to collapse by releasing contained air or gas.", // deflate
     "to prevent the occurrence of; to prevent from happening.", // deflect
     "deprived of leaves.", // defoliate
     "the state of being clear of trees.", // deforestation
     "a change for the worse.", // deformation
     "to bear the expenses of.", // defray
     // 14: defrock - despoil
-    "to divest of the frock; to of church officials.", // defrock
+    "to strip a priest of office in the church.", // defrock
     "skillful in physical movements; especially of the hands.", // deft
     "no longer in force or use; inactive.", // defunct
     "unrestrained by convention or morality.", // degenerate
@@ -857,7 +857,8 @@ static const char* const defn_dat2[3750] = {
     "harmful to living things.", // deleterious
     "carefully thought out in advance.", // deliberate
     "exquisitely fine and subtle and pleasing; susceptible to injury.", // delicate
-    "to determine the essential quality of.", // delimit
+    "greatly pleasing or entertaining.", // delightful
+    "to fix the limits or boundaries of.", // delimit
     "a graphic or vivid verbal description.", // delineation
     "guilty of a misdeed.", // delinquent
     "becoming liquid by absorbing moisture from the air.", // deliquescent
@@ -872,20 +873,19 @@ static const char* const defn_dat2[3750] = {
     "extensive landed property retained by the owner for his own use.", // demesne
     "a person with great powers and abilities.", // demigod
     "to do away with the military organization and potential of.", // demilitarize
+    "a subordinate deity, in some philosophies the creator of the universe.", // demiurge
     "to retire from military service.", // demobilize
     "an event that completely destroys something.", // demolition
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // demonic
-    "to corrupt morally or by intemperance or sensuality.", // demoralize
+    "to weaken someone's confidence or morale.", // demoralize
     "act of lowering in rank or position.", // demotion
-    "affectedly modest or shy especially in a playful or provocative way.", // demure
-    "resembling a tree in form and branching structure.", // dendriform
-    "to cause to seem less serious; to play down.", // denigrate
+    "reserved, modest and shy.", // demure
+    "to criticize unfairly; to disparage.", // denigrate
     "a person who inhabits a particular place.", // denizen
     "to assign a name or title to.", // denominate
     "the act of indicating or pointing out by name.", // denotation
     "the outcome of a complex sequence of events.", // denouement
-    "having a very finely toothed margin.", // denticulate
-    "without the natural or usual covering.", // denudate
+    "of or relating to the teeth.", // dental
     "a public act of denouncing.", // denunciation
     "to eliminate the odor from.", // deodorize
     "contingent on something else.", // dependant
@@ -903,7 +903,7 @@ static const char* const defn_dat2[3750] = {
     "to act as a substitute.", // deputize
     "to throw into great confusion or disorder.", // derange
     "to lift the regulations on.", // deregulate
-    "worn and broken down by hard use.", // derelict
+    "abandoned and neglected; in very poor condition.", // derelict
     "abusing vocally; expressing contempt or ridicule.", // derisive
     "incongruous; inviting ridicule.", // derisory
     "a communication that belittles somebody or something.", // derogation
@@ -920,9 +920,9 @@ static const char* const defn_dat2[3750] = {
     // 15: despondent - discrete
     "without or almost without hope.", // despondent
     "to become unstable.", // destabilize
-    "the place designated as the end.", // destination
     "poor enough to need help from others.", // destitute
     "easily destroyed.", // destructible
+    "a state of inactivity or disuse.", // desuetude
     "marked by lack of definite plan or regularity or purpose.", // desultory
     "to deprive of freedom; to take into confinement.", // detain
     "to become worse or disintegrate.", // deteriorate
@@ -949,6 +949,7 @@ static const char* const defn_dat2[3750] = {
     "shown or represented by diagrams.", // diagrammatic
     "a conversation between two persons.", // dialog
     "characterized by opposite extremes; completely opposed.", // diametrical
+    "either of the two main stops on a pipe organ.", // diapason
     "so thin as to transmit light.", // diaphanous
     "thunderous verbal attack.", // diatribe
     "being twofold; a classification into two opposed parts or subclasses.", // dichotomy
@@ -966,7 +967,7 @@ static const char* const defn_dat2[3750] = {
     "a state of deterioration due to old age or long use.", // dilapidation
     "a lengthy discussion on a particular topic.", // dilation
     "wasting time.", // dilatory
-    "showing frivolous or superficial interest; amateurish.", // dilettante
+    "showing frivolous or superficial interest; amateurish.", // dilettantish
     "conscientiousness in paying proper attention to a task.", // diligence
     "to postpone doing what one should be doing.", // dillydally
     "to decrease in size, extent, or range.", // diminish
@@ -979,7 +980,6 @@ static const char* const defn_dat2[3750] = {
     "capable of being steered or directed.", // dirigible
     "the state of being unsanitary.", // dirtiness
     "to remove offensive capability from.", // disarm
-    "the act of expelling a lawyer from the practice of law.", // disbarment
     "to reject as false; to refuse to accept.", // disbelieve
     "to expend, as from a fund.", // disburse
     "to detect with the senses.", // discern
