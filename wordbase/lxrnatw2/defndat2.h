@@ -311,156 +311,156 @@ static const char* const defn_dat2[3750] = {
     "self-assertive in a rude or noisy way.", // brash
     // 7: bravado - caprice
     "a swaggering show of courage.", // bravado
-    "feeling no fear.", // bravery
     "brilliant and showy technical skill.", // bravura
-    "possessing muscular strength.", // brawniness
-    "to act in disregard of laws, rules, contracts, or promises.", // breach
-    "fresh and animated.", // breezy
-    "the use of brief expressions.", // brevity
-    "an unmarried woman who attends the bride at a wedding.", // bridesmaid
-    "to become clear.", // brighten
+    "an uproarious party.", // brawl
+    "bold and without shame.", // brazen
+    "to break a law, agreement or promise.", // breach
+    "a mildly windy state of the air.", // breeziness
+    "shortness of time or of expression.", // brevity
+    "to sit or let sit in boiling water so as to extract the flavor.", // brew
+    "an armed thief who is a member of a band.", // brigand
     "the quality of being magnificent or splendid or grand.", // brilliance
     "filled to capacity.", // brimful
     "slightly salty.", // briny
-    "quality of being active or spirited or alive and vigorous.", // brio
+    "vigor and vivacity; spirit.", // brio
     "quick and energetic.", // brisk
+    "having little elasticity.", // brittle
     "to bring up a topic for discussion.", // broach
-    "a small book usually having a paper cover.", // brochure
     "full of sorrow.", // brokenhearted
-    "loud confused noise from many sources.", // brouhaha
-    "to be bossy towards.", // browbeat
-    "of a color similar to that of wood or earth.", // brownish
-    "to tell or spread rumors.", // bruit
-    "to eat a meal in the late morning.", // brunch
-    "marked by rude or peremptory shortness.", // brusque
-    "resembling a beast; showing lack of human sensibility.", // brutish
-    "full of or showing high spirits.", // bubbly
+    "a noisy fuss or uproar.", // brouhaha
+    "to shop around; to not necessarily buying.", // browse
+    "to spread a report or rumor.", // bruit
+    "abrupt and curt in manner.", // brusque
+    "coarse, cruel and unthinking.", // brutish
+    "to strive with determination.", // buck
     "idyllically rustic.", // bucolic
-    "acting like a clown or buffoon.", // buffoonery
-    "curving outward.", // bulgy
-    "an unwieldy largeness.", // bulkiness
-    "to attack viciously and ferociously.", // bulldog
+    "to move very slightly.", // budge
+    "clownish behavior.", // buffoonery
+    "an imaginary monster used to frighten children.", // bugaboo
+    "curving outward.", // bulbous
+    "to swell or protrude outwards.", // bulge
+    "an embankment built around a space for defensive purposes.", // bulwark
     "offensively self-assertive.", // bumptious
-    "unacceptable behavior.", // buncombe
-    "to make a mess of, destroy or ruin.", // bungle
-    "tending to float on a liquid or rise in air or gas.", // buoyant
-    "to flow in an irregular current with a bubbling noise.", // burble
+    "empty or insincere talk; nonsense.", // buncombe
+    "to carry out a task clumsily; to botch.", // bungle
+    "cheerful and optimistic; able to float.", // buoyant
     "not easily borne; wearing.", // burdensome
+    "nonelective government officials.", // bureaucracy
     "to grow and flourish.", // burgeon
-    "a thief who enters a building with intent to steal.", // burglar
-    "a theatrical entertainment of broad and earthy humor.", // burlesque
+    "the ritual placing of a corpse in a grave.", // burial
+    "a parody or mocking imitation; a comic variety show.", // burlesque
     "to polish and make shiny.", // burnish
-    "to wait in hiding to attack.", // bushwhack
-    "to move or cause to move energetically or busily.", // bustle
-    "to make stronger or defensible.", // buttress
+    "to move about busily and energetically.", // bustle
+    "a manservant who has charge of wines and the table.", // butler
+    "to support or strengthen.", // buttress
+    "having a large bosom and pleasing curves.", // buxom
     "well in the past; former.", // bygone
     "to avoid something unpleasant or laborious.", // bypass
+    "incidental activity performed by an actor for dramatic effect.", // byplay
+    "a secondary and sometimes unexpected consequence.", // byproduct
     "a nonparticipant spectator.", // bystander
-    "having a secret or hidden meaning.", // cabalistic
-    "a series of acts at a night club.", // cabaret
-    "to laugh loudly and in an unrestrained way.", // cachinnate
-    "having an unpleasant sound.", // cacophonous
-    "very thin especially from disease or hunger or cold.", // cadaverous
-    "the accent in a metrical foot of verse.", // cadence
-    "to ask for and get free; to be a parasite.", // cadge
-    "flattery intended to persuade.", // cajolery
+    "a clique that seeks power usually through intrigue.", // cabal
+    "someone who drives a taxi for a living.", // cabby
+    "a hidden storage space.", // cache
+    "to squawk shrilly and loudly, characteristic of hens.", // cackle
+    "harsh and discordant in sound.", // cacophonous
+    "very pale and thin; like a corpse.", // cadaverous
+    "the rhythm and rise and fall of a voice or sound.", // cadence
+    "to ask for or get something free by begging.", // cadge
+    "relating to abdominal delivery.", // caesarean
+    "to influence or urge by gentle urging, caressing, or flattering.", // cajole
     "having extremely unfortunate or dire consequences; bringing ruin.", // calamitous
-    "to become inflexible and unchanging.", // calcify
-    "a list or register of events.", // calendar
+    "to harden; to become rigid and unchanging.", // calcify
+    "problem solving that involves numbers or quantities.", // calculation
     "a degree or grade of excellence or worth.", // caliber
-    "beautiful handwriting.", // calligraphy
-    "to measure the diameter of something with calipers.", // calliper
-    "the practice of calisthenic exercises.", // callisthenics
-    "emotionally hardened.", // callous
+    "young and inexperienced.", // callow
     "harmful and often untrue; tending to discredit or malign.", // calumnious
-    "to release ice.", // calve
-    "the quality of affording easy familiarity and sociability.", // camaraderie
-    "a clique that seeks power usually through intrigue.", // camarilla
-    "a form of rummy using two decks of cards and four jokers.", // canasta
-    "the speech act of revoking or annulling or making void.", // cancellation
-    "ability to make judgments free from discrimination or dishonesty.", // candor
-    "an ulceration.", // canker
-    "showing self-interest and shrewdness in dealing with others.", // canny
-    "to declare to be a saint.", // canonize
+    "friendship and trust among people who spend time together.", // camaraderie
+    "a deliberately misleading fabrication.", // canard
+    "to postpone indefinitely or annul something that was scheduled.", // cancel
+    "openness and honesty in expression.", // candor
+    "shrewd and careful, especially in money matters.", // canny
+    "to declare to be a saint; to glorify.", // canonize
     "a hymn derived from the Bible.", // canticle
+    "to draw advantages from.", // capitalize
     "to surrender under agreed conditions.", // capitulate
-    "a sudden desire.", // caprice
+    "a sudden, unaccountable change of mood or behavior.", // caprice
     // 8: capricious - champaign
     "determined by impulse or whim rather than by reason; changeable.", // capricious
     "to overturn accidentally.", // capsize
     "tending to find and call attention to faults.", // captious
-    "the state of being intensely interested.", // captivation
+    "to attract; to cause to be enamored.", // captivate
     "the state of being imprisoned.", // captivity
-    "to succeed in representing or expressing something intangible.", // capture
-    "a procession traveling together in single file.", // caravan
-    "light automatic rifle.", // carbine
-    "mixes air with gasoline vapor prior to explosion.", // carburetor
-    "of or relating to the heart.", // cardiac
-    "the trait of being cautious; being attentive to possible danger.", // carefulness
-    "effortless and unstudied.", // careless
+    "a bottle with a stopper; for serving wine or water.", // carafe
+    "any malignant tumor derived from epithelial tissue.", // carcinoma
+    "serving as an essential component.", // cardinal
+    "the branch of medicine dealing with the heart and its diseases.", // cardiology
+    "free of trouble and worry and care.", // carefree
+    "the quality of not being careful or taking pains.", // carelessness
+    "a custodian who is hired to take care of something.", // caretaker
     "showing the wearing effects of overwork or care or suffering.", // careworn
-    "someone who parodies in an exaggerated manner.", // caricaturist
     "set of bells hung in a bell tower.", // carillon
+    "of a color at the end of the color spectrum.", // carmine
     "marked by the appetites and passions of the body.", // carnal
     "to engage in boisterous, drunken merrymaking.", // carouse
-    "presumptuously seeking success or a position in a new locality.", // carpetbag
+    "a railcar where passengers ride.", // carriage
     "the making of maps and charts.", // cartography
-    "to engrave or cut by chipping away at a surface.", // carve
-    "to discard or do away with.", // cashier
+    "to dismiss someone from service in disgrace.", // cashier
+    "a public building for gambling and entertainment.", // casino
+    "box in which a corpse is buried or cremated.", // casket
+    "a black garment reaching down to the ankles.", // cassock
+    "a person who is rejected.", // castaway
     "to censure severely.", // castigate
-    "to deprive of strength or vigor.", // castrate
-    "someone injured or killed in an accident.", // casualty
     "someone whose reasoning is subtle and often specious.", // casuist
-    "severely destructive.", // cataclysmic
-    "a book or pamphlet containing an enumeration of things.", // catalog
-    "to hurl as if with a sling.", // catapult
+    "violently destructive; disastrous.", // cataclysmic
+    "a decorated bier on which a coffin rests in state during a funeral.", // catafalque
+    "a complete list of things; usually arranged systematically.", // catalogue
+    "to hurl or launch suddenly and forcefully.", // catapult
     "extremely harmful; bringing physical or financial ruin.", // catastrophic
-    "a series of question put to an individual to elicit their views.", // catechism
+    "a cry expressing disapproval.", // catcall
+    "a structure in which water is collected.", // catchment
+    "a phrase that has become a catchword.", // catchphrase
+    "a favorite saying of a sect or political group.", // catchword
+    "a summary of religious doctrine in question-and-answer form.", // catechism
     "not modified or restricted by reservations.", // categorical
-    "to utter shrieks, as of cats.", // caterwaul
+    "to make a shrill howling or wailing noise.", // caterwaul
     "emotionally purging.", // cathartic
-    "to take a siesta.", // catnap
-    "malevolence by virtue of being malicious or spiteful or nasty.", // cattiness
+    "marked by or arising from malice.", // catty
     "to meet to select a candidate or promote a policy.", // caucus
+    "a very large pot that is used for boiling.", // cauldron
     "the relation between causes and effects.", // causality
-    "producing an effect.", // causative
-    "to pave a road with cobblestones or pebbles.", // causeway
     "harsh or corrosive in tone.", // caustic
-    "to make insensitive or callous; to deaden feelings or morals.", // cauterize
     "showing careful forethought.", // cautious
     "a procession of people traveling on horseback.", // cavalcade
     "a gallant or courtly gentleman.", // cavalier
+    "a soldier in a motorized army unit.", // cavalryman
     "a warning against certain acts.", // caveat
     "to raise trivial objections.", // cavil
-    "to play boisterously.", // cavort
-    "to give over.", // cede
-    "a joyful occasion for special festivities to mark some happy event.", // celebration
-    "a widely known person.", // celebrity
-    "a rate that is rapid.", // celerity
-    "of or relating to the sky.", // celestial
-    "abstaining from sexual intercourse.", // celibate
+    "to jump or dance around excitedly.", // cavort
+    "uninterrupted in time and indefinitely long continuing.", // ceaseless
+    "to give up power or territory.", // cede
+    "to behave as expected during of holidays or rites.", // celebrate
+    "swiftness of movement.", // celerity
+    "of the sky or the heavens.", // celestial
+    "abstaining from marriage and sexual relations.", // celibate
+    "someone who plays a violoncello.", // cellist
+    "a tract of land used for burials.", // cemetery
     "harshly critical or expressing censure.", // censorious
     "harsh criticism or disapproval.", // censure
-    "being at least 100 years old.", // centenarian
-    "the 100th anniversary.", // centennial
-    "the central or most important feature.", // centerpiece
-    "a coin worth one-hundredth of the value of the basic unit.", // centime
-    "the act of consolidating power under a central control.", // centralization
+    "of or relating to or completing a period of 100 years.", // centenary
     "tending to move away from a center.", // centrifugal
     "tending to move toward a center.", // centripetal
     "involving intelligence rather than emotions or instinct.", // cerebral
     "rigidly formal or bound by convention.", // ceremonious
-    "a document attesting to the truth of certain stated facts.", // certificate
-    "total certainty or greater certainty than circumstances warrant.", // certitude
-    "relating to or associated with the neck.", // cervical
-    "relating to abdominal delivery.", // cesarean
-    "a stopping.", // cessation
-    "the act of ceding.", // cession
-    "to be silly or tease one another.", // chaff
-    "strong feelings of embarrassment.", // chagrin
-    "to take exception to.", // challenge
+    "the act of certifying or bestowing a franchise on.", // certification
+    "absolute certainty.", // certitude
+    "a stopping or ending.", // cessation
+    "to become or make sore by or as if by rubbing.", // chafe
+    "annoyance or distress at having failed or been humiliated.", // chagrin
+    "the officer who presides at the meetings of an organization.", // chairwoman
+    "a maid who is employed to clean and care for bedrooms.", // chambermaid
     "a changeable or inconstant person.", // chameleon
-    "extensive tract of level open land.", // champaign
+    "an expanse of level open country.", // champaign
     // 9: champion - cognition
     "someone who has won first place in a competition.", // champion
     "a rhythmical work song originally sung by sailors.", // chantey
@@ -468,7 +468,7 @@ static const char* const defn_dat2[3750] = {
     "a clergyman ministering to some institution.", // chaplain
     "possessing an extraordinary ability to attract.", // charismatic
     "a flamboyant deceiver.", // charlatan
-    "abstaining from sexual relations.", // chastity
+    "morally pure.", // chaste
     "full of trivial conversation.", // chatty
     "fanatical patriotism.", // chauvinism
     "to lower the grade of something; to reduce its worth.", // cheapen
@@ -506,6 +506,7 @@ static const char* const defn_dat2[3750] = {
     "unpleasant wetness.", // clamminess
     "conspicuously and offensively loud; given to vehement outcry.", // clamorous
     "conducted with or marked by hidden aims or methods.", // clandestine
+    "a loud resonant repeating noise.", // clangor
     "characteristic of a clan especially in being unified.", // clannish
     "to make clear and comprehensible.", // clarify
     "to arrange or order by classes or categories.", // classify
@@ -516,7 +517,6 @@ static const char* const defn_dat2[3750] = {
     "to make a high sound typical of glass.", // clink
     "to strike violently and repeatedly.", // clobber
     "to walk clumsily.", // clomp
-    "unwilling to part with money.", // closefisted
     "to terminate debate by calling for a vote.", // cloture
     "the state of the sky when it is covered by clouds.", // cloudiness
     "lacking grace in movement or posture.", // clumsy
