@@ -463,156 +463,156 @@ static const char* const defn_dat2[3750] = {
     "an expanse of level open country.", // champaign
     // 9: champion - cognition
     "someone who has won first place in a competition.", // champion
-    "a rhythmical work song originally sung by sailors.", // chantey
+    "a person of subnormal intelligence.", // changeling
+    "an event that results in a transformation.", // changeover
     "lacking a visible order or organization.", // chaotic
-    "a clergyman ministering to some institution.", // chaplain
-    "possessing an extraordinary ability to attract.", // charismatic
-    "a flamboyant deceiver.", // charlatan
-    "morally pure.", // chaste
+    "a graphic or vivid verbal description.", // characterization
+    "having great charm that inspires devotion in others.", // charismatic
+    "full of love and generosity.", // charitable
+    "a person who falsely claims special knowledge or skill; a fraud.", // charlatan
+    "pure and virtuous; abstaining from unlawful sex.", // chaste
     "full of trivial conversation.", // chatty
-    "fanatical patriotism.", // chauvinism
+    "excessive patriotism; belief in the superiority of one's own group.", // chauvinism
     "to lower the grade of something; to reduce its worth.", // cheapen
-    "a thorough physical examination.", // checkup
-    "the trait of being rude and impertinent; inclined to take liberties.", // cheekiness
-    "pleasantly optimistic.", // cheerful
-    "V-shaped sleeve badge indicating military rank and service.", // chevron
+    "complete victory.", // checkmate
+    "a sweet innocent baby.", // cherub
     "the use of tricks to deceive someone.", // chicanery
-    "to censure severely or angrily.", // chide
-    "befitting a young child.", // childlike
-    "produced by a wildly fanciful imagination.", // chimerical
-    "to make high-pitched sounds.", // chirrup
-    "to talk socially without exchanging too much information.", // chitchat
-    "being attentive to women like an ideal knight.", // chivalrous
+    "to scold mildly.", // chide
+    "the leader of a group of people.", // chieftain
+    "to make high-pitched sounds.", // chirp
+    "courteous and gallant, especially toward women.", // chivalrous
     "easily moved to anger.", // choleric
-    "used of the sea during inclement or stormy weather.", // choppiness
-    "a stately Protestant hymn tune.", // chorale
-    "to administer baptism to.", // christen
+    "to cut into pieces.", // chop
+    "to laugh quietly or with restraint.", // chortle
     "to record in chronological order; to make a historical record.", // chronicle
     "an arrangement of events in time.", // chronology
     "dwelling beneath the surface of the earth.", // chthonic
-    "sufficiently fat so as to have a pleasing fullness of figure.", // chubby
-    "to make a dull, explosive sound.", // chug
-    "the quality of affording easy familiarity and sociability.", // chumminess
+    "to throw carelessly.", // chuck
     "rude and boorish.", // churlish
-    "marked by obliqueness or indirection in speech or conduct.", // circuitous
-    "to canvass by distributing letters.", // circularize
-    "the size of something as given by the distance around it.", // circumference
-    "heedful of potential consequences.", // circumspect
-    "to surround so as to force to give up.", // circumvent
-    "formal or perfunctory politeness.", // civility
-    "to make a rattling sound.", // clack
+    "roundabout; not direct.", // circuitous
+    "the roundness of a 2-dimensional figure.", // circularity
+    "a style that involves indirect ways of expressing things.", // circumlocution
+    "to travel around, either by plane or ship.", // circumnavigate
+    "cautious and careful to consider consequences.", // circumspect
+    "to find a way around an obstacle or rule.", // circumvent
+    "an official award usually given as formal public statement.", // citation
+    "courteous behavior; politeness.", // civility
     "perceiving things beyond the natural range of the senses.", // clairvoyant
     "to climb awkwardly, as if by scrambling.", // clamber
-    "unpleasant wetness.", // clamminess
-    "conspicuously and offensively loud; given to vehement outcry.", // clamorous
-    "conducted with or marked by hidden aims or methods.", // clandestine
-    "a loud resonant repeating noise.", // clangor
-    "characteristic of a clan especially in being unified.", // clannish
+    "noisy and insistent in demands or complaints.", // clamorous
+    "kept secret or done secretively.", // clandestine
+    "tending to associate only with one's own small group.", // clannish
     "to make clear and comprehensible.", // clarify
-    "to arrange or order by classes or categories.", // classify
-    "the habit of keeping free of superficial imperfections.", // cleanliness
-    "the state of being split or cleft.", // cleavage
-    "good weather with comfortable temperatures.", // clemency
-    "to hold in a tight grasp.", // clench
-    "to make a high sound typical of glass.", // clink
+    "to hold firmly and tightly.", // clasp
+    "to make a rattling sound.", // clatter
+    "a morbid fear of being closed in a confined space.", // claustrophobia
+    "to purge of an ideology, bad thoughts, or sins.", // cleanse
+    "vertical space available to allow easy passage under something.", // clearance
+    "mercy or leniency, especially toward an offender.", // clemency
+    "mentally quick and resourceful; inventive.", // clever
+    "the weather in some location averaged over some long period of time.", // climate
+    "to secure or fasten by flattening the ends of nails or bolts.", // clinch
+    "an exclusive circle of people with a common purpose.", // clique
     "to strike violently and repeatedly.", // clobber
-    "to walk clumsily.", // clomp
-    "to terminate debate by calling for a vote.", // cloture
-    "the state of the sky when it is covered by clouds.", // cloudiness
-    "lacking grace in movement or posture.", // clumsy
-    "a confused multitude of things.", // clutter
-    "the process of forming semisolid lumps in a liquid.", // coagulation
-    "the union of diverse things into one body or form or group.", // coalescence
-    "an organization of people involved in a pact or treaty.", // coalition
+    "unwilling to part with money.", // closefisted
+    "inclined to secrecy or reticence about divulging information.", // closemouthed
+    "approaching a particular destination; a coming closer.", // closure
+    "a target used in archery.", // clout
+    "to supply or feed to surfeit.", // cloy
+    "unskillfulness resulting from a lack of training.", // clumsiness
+    "to change from a liquid to a thickened or solid state.", // coagulate
+    "the coming together of parts into one whole.", // coalescence
+    "an alliance of parties or groups for joint action.", // coalition
     "to make less subtle or refined.", // coarsen
-    "offensive boldness and assertiveness.", // cockiness
-    "marked by excessive confidence.", // cocksure
+    "to influence or urge by gentle urging, caressing, or flattering.", // coax
+    "arrogantly overconfident.", // cocksure
     "to treat with excessive indulgence.", // coddle
+    "derivative of opium; used as an antitussive and an analgesic.", // codeine
     "a supplement to a will.", // codicil
-    "the act of codifying; arranging in a systematic order.", // codification
-    "attended by members of both sexes.", // coeducational
-    "the act of compelling by force of authority.", // coercion
-    "to exist together.", // coexist
-    "persuasive relevance.", // cogency
+    "education of men and women in the same institutions.", // coeducation
+    "the use of force or threats to make someone act.", // coercion
+    "of the same period.", // coeval
+    "existing peacefully together.", // coexistence
+    "powerfully persuasive.", // cogent
     "to consider carefully and deeply; to reflect upon.", // cogitate
-    "related in nature.", // cognate
-    "the psychological result of perception and learning and reasoning.", // cognition
+    "related in origin or nature.", // cognate
+    "the mental process of knowing, learning and understanding.", // cognition
     // 10: cognizance - concordant
-    "having knowledge of.", // cognizance
-    "a familiar name for a person.", // cognomen
-    "to share living quarters.", // cohabit
+    "knowledge or awareness; notice.", // cognizance
+    "a nickname or surname.", // cognomen
+    "the act of living together and having a sexual relationship.", // cohabitation
     "logical and orderly and consistent relation of parts.", // coherence
     "the state of cohering or sticking together.", // cohesion
-    "a company of companions or supporters.", // cohort
-    "to arrange attractively.", // coiffure
-    "to wind or move in a spiral course.", // coil
+    "a group of people banded together; a companion.", // cohort
+    "to style or arrange the hair.", // coiffure
+    "coins collectively.", // coinage
     "occurring or operating at the same time.", // coincident
-    "suffering from excessive gas in the alimentary canal.", // colicky
-    "an oval large stadium with tiers of seats.", // coliseum
-    "act of working jointly.", // collaboration
-    "to break down, literally or metaphorically.", // collapse
-    "descended from a common ancestor but through different lines.", // collateral
+    "the sensation produced by low temperatures.", // coldness
+    "acute abdominal pain.", // colic
+    "the act of working together.", // collaboration
+    "additional but secondary; parallel.", // collateral
+    "an associate that one works with.", // colleague
     "done by or characteristic of individuals acting together.", // collective
-    "a student at a college or university.", // collegian
     "to be incompatible; to be or come into conflict.", // collide
-    "to have a strong tendency to occur side by side.", // collocate
     "characteristic of informal spoken language or conversation.", // colloquial
-    "acting together in secret toward a fraudulent or illegal end.", // collusive
+    "secretly cooperating to deceive or cheat.", // collusive
     "exploitation by a stronger country of weaker one.", // colonialism
     "structure consisting of a row of evenly spaced columns.", // colonnade
-    "visual examination of the colon from the cecum to the rectum.", // colonoscopy
-    "singing with florid ornamentation.", // coloratura
-    "having color that is resistant to fading or running.", // colorfast
+    "the timbre of a musical sound.", // coloration
+    "striking in variety and interest.", // colorful
     "lacking in variety and interest.", // colorless
-    "so great in size or force or extent as to elicit awe.", // colossal
-    "given to merry frolicking.", // coltish
+    "extremely large.", // colossal
+    "lively and playful, like a young horse.", // coltish
+    "a journalist who writes editorials.", // columnist
     "in a state of deep and usually prolonged unconsciousness.", // comatose
-    "striving to overcome in argument.", // combative
-    "a state of violent disturbance and excitement.", // combustion
-    "a female actor in a comedy.", // comedienne
-    "the quality of being good looking and attractive.", // comeliness
-    "suitable for use as food.", // comestible
-    "an outcome that is well deserved.", // comeuppance
+    "eager to fight or argue.", // combative
+    "capable of igniting and burning.", // combustible
+    "a quick reply to a question or remark.", // comeback
+    "a professional performer who tells jokes and performs comical acts.", // comedian
+    "attractiveness; good looks.", // comeliness
+    "edible; fit to be eaten.", // comestible
+    "a punishment or fate that is deserved.", // comeuppance
     "arousing or provoking laughter.", // comical
-    "an amphibious military unit trained for raids into enemy territory.", // commando
+    "a doctrine that is taught.", // commandment
     "a ceremony to honor the memory of someone or something.", // commemoration
-    "the time at which something is supposed to begin.", // commencement
-    "an official award usually given as formal public statement.", // commendation
+    "a beginning or start; a graduation ceremony.", // commencement
+    "praise; an award for merit.", // commendation
     "capable of being measured by a common standard.", // commensurable
     "an expert who observes and comments on something.", // commentator
-    "to exploit for maximal profit, usually by sacrificing quality.", // commercialize
+    "transactions having the objective of supplying commodities.", // commerce
     "to mix together different elements.", // commingle
-    "to feel or express sympathy or compassion.", // commiserate
+    "to express sympathy or pity; to share sorrow.", // commiserate
+    "the trait of sincere and steadfast fixity of purpose.", // commitment
     "the official act of consigning a person to confinement.", // committal
     "articles of commerce.", // commodity
     "completely ordinary and unremarkable.", // commonplace
+    "a politically organized body of people under a single government.", // commonwealth
     "a disorderly outburst or tumult.", // commotion
     "for or by a group rather than individuals.", // communal
-    "a warrant substituting a lesser punishment for a greater one.", // commutation
+    "the reduction of a sentence to a lesser one.", // commutation
     "closely and firmly united or packed together.", // compact
-    "a publication containing a variety of works.", // compendium
+    "a concise but comprehensive collection or summary.", // compendium
     "something given or received as payment or reparation.", // compensation
-    "properly or sufficiently qualified or capable or efficient.", // competent
+    "having the necessary skill or ability.", // competent
     "the contestant you hope to defeat.", // competitor
     "to get or gather together.", // compile
-    "contented to a fault with oneself or one's actions.", // complacent
-    "a person who brings an action in a court of law.", // complainant
-    "acting according to certain accepted standards.", // compliance
+    "self-satisfied and unaware of possible danger.", // complacent
+    "showing a cheerful willingness to do favors for others.", // complaisant
+    "the coloring of a person's face.", // complexion
+    "the act of obeying a rule or request.", // compliance
     "a situation or condition that is complex or confused.", // complication
-    "costing nothing.", // complimentary
-    "to behave well or properly.", // comport
+    "expressing praise or admiration; given free.", // complimentary
+    "to behave or conduct oneself.", // comport
     "including all or everything.", // comprehensive
     "an increase in the density of something.", // compression
     "to be composed of.", // comprise
     "to settle by concession.", // compromise
-    "someone who maintains and audits business accounts.", // comptroller
     "required by rule.", // compulsory
-    "a feeling of deep regret.", // compunction
-    "the control of processes by computer.", // computerization
-    "the quality of affording easy familiarity and sociability.", // comradeship
-    "the state of being linked together as in a chain.", // concatenation
-    "to have the idea for.", // conceptualize
-    "in keeping.", // concordant
+    "a feeling of guilt that prevents or follows wrongdoing.", // compunction
+    "friendship between companions.", // comradeship
+    "a series of linked things or events.", // concatenation
+    "to form a concept or idea of.", // conceptualize
+    "in agreement; harmonious.", // concordant
     // 11: concur - contumacious
     "to be in accord; to be in agreement.", // concur
     "containing or imposing condemnation or censure.", // condemnatory
