@@ -615,156 +615,156 @@ static const char* const defn_dat2[3750] = {
     "in agreement; harmonious.", // concordant
     // 11: concur - contumacious
     "to be in accord; to be in agreement.", // concur
-    "containing or imposing condemnation or censure.", // condemnatory
+    "expressing strong disapproval.", // condemnatory
     "to make more concise.", // condense
-    "to do something that one considers to be below one's dignity.", // condescend
-    "fitting or appropriate and deserved; used especially of punishment.", // condign
+    "to behave as if one is superior to others.", // condescend
+    "deserved and appropriate, especially of punishment.", // condign
     "an expression of sympathy with another's grief.", // condolence
-    "tending to bring about; being partly responsible for.", // conducive
-    "the transmission of heat or electricity or sound.", // conductivity
-    "persuaded of; very sure.", // confident
-    "to set up for a particular purpose.", // configure
-    "additional proof that something that was believed is correct.", // confirmation
+    "tending to bring about or make possible.", // conducive
+    "a union of political organizations.", // confederation
+    "an association of sports teams that organizes matches for its members.", // conference
+    "an admission of misdeeds or faults.", // confession
+    "the state of being secret.", // confidentiality
+    "serving to support or corroborate.", // confirmatory
     "seizure by the government.", // confiscation
-    "to mix together different elements.", // conflate
+    "to combine two or more things into one.", // conflate
     "flowing together.", // confluent
     "to be similar, be in line with.", // conform
-    "a bold challenge.", // confrontation
-    "to prove to be false.", // confute
-    "suitable to your needs.", // congenial
-    "a sum total of many heterogenous things taken together.", // congeries
-    "to say something to someone that expresses praise.", // congratulate
+    "to prove a person or argument wrong.", // confute
+    "pleasant and agreeable; suited to one's tastes.", // congenial
+    "a disorderly collection; a heap.", // congeries
+    "a rounded spherical form.", // conglomeration
+    "the act of acknowledging that someone has an occasion for celebration.", // congratulation
     "to come together, usually for a purpose.", // congregate
-    "corresponding in character or kind.", // congruent
+    "a member of the United States House of Representatives.", // congressman
+    "in agreement or harmony; corresponding.", // congruent
     "the quality of agreeing; being suitable and appropriate.", // congruity
-    "based primarily on surmise rather than adequate evidence.", // conjectural
-    "consisting of two or more associated entities.", // conjoint
-    "the state of being joined together.", // conjugation
-    "serving or tending to connect.", // conjunctive
-    "agreement on a secret plot.", // connivance
-    "to express or state indirectly.", // connote
-    "someone who is victorious by force of arms.", // conqueror
-    "characterized by extreme care and great effort.", // conscientious
+    "based on guesswork rather than evidence.", // conjectural
+    "combined; joint.", // conjoint
+    "to summon into action or bring into existence, often as if by magic.", // conjure
+    "secret cooperation in or tolerance of wrongdoing.", // connivance
+    "an expert able to appreciate a field; especially in the fine arts.", // connoisseur
+    "an idea that is implied or suggested.", // connotation
+    "to put down by force or authority.", // conquer
+    "careful and thorough; guided by conscience.", // conscientious
     "compulsory military service.", // conscription
-    "to appoint to a clerical posts.", // consecrate
-    "one after the other.", // consecutive
-    "existing by consent.", // consensual
-    "having important issues or results.", // consequential
-    "the custodian of a collection.", // conservator
-    "to have its essential character; to be comprised or contained in.", // consist
-    "combining into a solid mass.", // consolidation
-    "the property of sounding harmonious.", // consonance
+    "to make or declare sacred.", // consecrate
+    "following one after another without a break.", // consecutive
+    "by mutual consent; agreed by all.", // consensual
+    "important; having significant results.", // consequential
+    "to keep in safety and protect from harm, decay, loss, or destruction.", // conserve
+    "showing concern for the rights and feelings of others.", // considerate
+    "the property of holding together and retaining its shape.", // consistency
+    "to unite into one.", // consolidate
+    "agreement or harmony.", // consonance
     "an association of companies for some definite purpose.", // consortium
     "obvious to the eye or mind.", // conspicuous
     "a member of a conspiracy.", // conspirator
-    "the force of policemen and officers.", // constabulary
-    "the quality of being enduring and free from change or variation.", // constancy
-    "an arrangement of parts or elements.", // constellation
-    "fear resulting from the awareness of danger.", // consternation
-    "to impede with a clog or as if with a clog.", // constipate
-    "law determining the fundamental political principles of a government.", // constitution
-    "to hold back.", // constrain
+    "a lawman with less authority and jurisdiction than a sheriff.", // constable
+    "faithfulness; the quality of being unchanging.", // constancy
+    "dismay and anxiety caused by something unexpected.", // consternation
+    "the body of voters who elect a representative for their area.", // constituency
+    "a device that retards something's motion.", // constraint
     "to squeeze or press together.", // constrict
-    "emphasizing what is laudable or hopeful or to the good.", // constructive
-    "a custom or usage that has acquired the force of law.", // consuetude
-    "giving advice.", // consultative
-    "may be used up.", // consumable
-    "the completion of marriage by sexual intercourse.", // consummation
-    "afflicted with or associated with pulmonary tuberculosis.", // consumptive
+    "helpful and intended to improve.", // constructive
+    "a custom with the force of law.", // consuetude
+    "a conference.", // consultation
+    "to fulfill sexually.", // consummate
+    "the process of taking food into the body through the mouth.", // consumption
     "easily diffused or spread as from one person to another.", // contagious
     "to make impure.", // contaminate
     "deeply or seriously thoughtful.", // contemplative
-    "happiness with one's situation in life.", // contentment
-    "very close or connected in space or time.", // contiguous
-    "the exercise of self constraint in sexual matters.", // continence
-    "a possible event or occurrence or result.", // contingency
-    "occurring without interruption.", // continual
+    "involving or likely to cause controversy.", // contentious
+    "a person who participates in competitions.", // contestant
+    "sharing a border; touching.", // contiguous
+    "self-restraint, especially in sexual matters.", // continence
+    "a possible future event that must be prepared for.", // contingency
+    "happening again and again; constant.", // continual
     "to twist and press out of shape.", // contort
-    "distributed or sold illicitly.", // contraband
-    "that confounds or contradicts or confuses.", // contradictory
-    "the lowest female singing voice.", // contralto
-    "a device or control that is very useful for a particular job.", // contraption
-    "a fussy and eccentric disposition.", // contrariness
-    "coming into conflict with.", // contravention
-    "to make or work out a plan for; to devise.", // contrive
-    "to be resistant to.", // controvert
-    "wilfully obstinate; stubbornly disobedient.", // contumacious
+    "smuggled; illegal to import or export.", // contraband
+    "birth control by the use of devices or drugs or surgery.", // contraception
+    "mutually opposed or inconsistent.", // contradictory
+    "a perverse tendency to oppose or disagree.", // contrariness
+    "an act that breaks a law or rule.", // contravention
+    "to devise or plan cleverly; to bring about artfully.", // contrive
+    "to deny or argue against the truth of.", // controvert
+    "stubbornly disobedient to authority.", // contumacious
     // 12: contumely - cryptic
-    "a rude expression intended to offend or hurt.", // contumely
-    "the action of bruising.", // contusion
-    "a difficult problem.", // conundrum
+    "insolent or insulting language or treatment.", // contumely
+    "a confusing and difficult problem; a riddle.", // conundrum
+    "an aggregation or continuous network of urban communities.", // conurbation
     "returning to health after illness or debility.", // convalescent
+    "the state of being suitable or opportune.", // convenience
     "tending to come together from different directions.", // convergent
-    "well informed about or knowing thoroughly.", // conversant
-    "document effecting a property transfer.", // conveyance
+    "familiar with or knowledgeable about.", // conversant
     "to find or declare guilty.", // convict
-    "to call together.", // convoke
-    "a sudden uncontrollable attack.", // convulsion
+    "to call together an assembly.", // convoke
+    "affected by involuntary jerky muscular contractions.", // convulsive
     "joint operation or action.", // cooperation
-    "to come to terms with.", // cope
+    "to bring order and organization to.", // coordinate
     "large in number or quantity.", // copious
-    "playful behavior intended to arouse sexual interest.", // coquetry
-    "diffusing warmth and friendliness.", // cordial
-    "the property of being extremely abundant.", // cornucopia
-    "a practical consequence that follows naturally.", // corollary
-    "the ceremony of installing a new monarch.", // coronation
-    "possessing or existing in bodily form.", // corporate
-    "having material or physical form or substance.", // corporeal
+    "a dense growth of bushes.", // copse
+    "flirtatious behavior.", // coquetry
+    "a variable color averaging a deep pink.", // coral
+    "warm and friendly.", // cordial
+    "a proposition or result that follows from another.", // corollary
+    "of the physical body; material rather than spiritual.", // corporeal
     "excessively fat.", // corpulent
-    "conformity to fact or truth.", // correctness
+    "designed to promote discipline.", // corrective
     "mutually related.", // correlative
-    "to be compatible, similar or consistent.", // correspond
-    "to establish or strengthen as with new evidence or facts.", // corroborate
+    "someone who communicates by means of letters.", // correspondent
+    "to confirm or support with evidence.", // corroborate
     "wearing away gradually by chemical action; harshly sarcastic.", // corrosive
-    "the act of shaping into parallel ridges and grooves.", // corrugation
-    "to reflect brightly.", // coruscate
-    "signing jointly with others.", // cosignatory
-    "inconceivably extended in space or time.", // cosmic
-    "to sponsor together with another sponsor.", // cosponsor
-    "to treat with excessive indulgence.", // cosset
-    "the quality possessed by something with a great price or value.", // costliness
+    "to fold into ridges.", // corrugate
+    "a pirate along the Barbary Coast.", // corsair
+    "to sparkle or flash brilliantly.", // coruscate
+    "serving an esthetic rather than a useful purpose.", // cosmetic
+    "the metaphysical study of the origin and nature of the universe.", // cosmology
+    "to pamper or treat with excessive indulgence.", // cosset
+    "an exclusive circle of people with a common purpose.", // coterie
     "a ball at which young ladies are presented to society.", // cotillion
-    "to exhale abruptly, as when one has a chest cold or congestion.", // cough
-    "a member of a council.", // councillor
-    "someone who has supervisory duties at a summer camp.", // counsellor
+    "someone who gives advice about problems.", // counselor
+    "the appearance conveyed by a person's face.", // countenance
     "not genuine; imitating something superior.", // counterfeit
     "characteristic of rural life.", // countrified
-    "elegance suggestive of a royal court.", // courtliness
-    "showing extreme cupidity; painfully desirous of another's advantages.", // covetous
+    "a person who carries a message.", // courier
+    "a woman who cohabits with an important man.", // courtesan
+    "an attendant at the court of a sovereign.", // courtier
+    "polished, dignified manners.", // courtliness
+    "eagerly desiring the possessions of others.", // covetous
     "the trait of lacking courage.", // cowardice
-    "to be false to; to be dishonest with.", // cozen
-    "a state of warm snug comfort.", // coziness
-    "a disposition to be ill-tempered.", // crabbiness
-    "to hold gently and carefully.", // cradle
+    "to trick or deceive.", // cozen
+    "annoyed and irritable.", // crabby
+    "to make a crushing noise.", // crackle
     "shrewdness as demonstrated by being skilled in deception.", // craftiness
-    "to crowd or pack to capacity.", // cram
-    "a fussy and eccentric disposition.", // crankiness
-    "to curl tightly.", // crape
-    "so unrefined as to be lacking in discrimination and sensibility.", // crass
-    "lacking even the rudiments of courage; abjectly fearful.", // craven
-    "informal terms for insanity.", // craziness
-    "the property of having the thickness of heavy cream.", // creaminess
-    "the ability to create.", // creativity
-    "a document attesting to the truth of certain stated facts.", // credential
+    "a professional whose work is consistently of high quality.", // craftsman
+    "to travel along a zigzag path.", // crank
+    "crude and insensitive; stupid.", // crass
+    "contemptibly cowardly.", // craven
+    "an interest followed with exaggerated zeal.", // craze
+    "to make a high-pitched, screeching noise.", // creak
+    "a kind of sideboard or buffet.", // credence
     "the quality of being believable or trustworthy.", // credibility
-    "a person to whom money is owed by a debtor.", // creditor
-    "disposed to believe on little evidence.", // credulous
-    "the incineration of a dead body.", // cremation
-    "like twilight; dim.", // crepuscular
-    "gradually increasing in volume.", // crescendo
-    "brought low in spirit.", // crestfallen
-    "to make wrinkles or creases on a smooth surface.", // crinkle
+    "too ready to believe things; gullible.", // credulous
+    "to move slowly.", // creep
+    "to reduce to ashes.", // cremate
+    "of or like twilight; dim.", // crepuscular
+    "gradually increasing in loudness.", // crescendo
+    "sad and disappointed; dejected.", // crestfallen
+    "a long narrow depression in a surface.", // crevice
+    "to draw back, as with fear or pain.", // cringe
     "to deprive of strength or efficiency; to make useless or worthless.", // cripple
-    "to cross in a pattern, often random.", // crisscross
+    "a basis for comparison.", // criterion
     "an essay or article that gives a critical evaluation.", // critique
-    "to utter a hoarse sound, like a raven.", // croak
-    "to sing softly.", // croon
-    "in the shape of a cross.", // crosswise
-    "to bend one's back forward from the waist on down.", // crouch
-    "to kill by nailing onto a cross.", // crucify
-    "to fall apart.", // crumple
-    "to make a crushing noise.", // crunch
-    "of an obscure nature.", // cryptic
+    "an ugly evil-looking old woman.", // crone
+    "a sharp curve or crook; a shape resembling a hook.", // crotchet
+    "to dwell on with satisfaction.", // crow
+    "the act of executing by a method widespread in the ancient world.", // crucifixion
+    "shaped like a cross.", // cruciform
+    "feelings of extreme heartlessness.", // cruelty
+    "to fall apart.", // crumble
+    "to come down on or keep down by unjust use of one's authority.", // crush
+    "having a hidden or mysterious meaning.", // cryptic
     // 13: cubicle - defray
     "small room in which a monk or nun lives.", // cubicle
     "to be sexually unfaithful to one's partner in marriage.", // cuckold
