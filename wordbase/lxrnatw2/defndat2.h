@@ -766,81 +766,81 @@ static const char* const defn_dat2[3750] = {
     "to come down on or keep down by unjust use of one's authority.", // crush
     "having a hidden or mysterious meaning.", // cryptic
     // 13: cubicle - defray
-    "small room in which a monk or nun lives.", // cubicle
-    "to be sexually unfaithful to one's partner in marriage.", // cuckold
-    "deserving blame or censure as being wrong or evil or injurious.", // culpable
-    "marked by skill in deception.", // cunning
-    "the custodian of a collection.", // curator
-    "to go bad or sour.", // curdle
-    "a tendency to curl.", // curliness
-    "having successive letter joined together.", // cursive
-    "to bend the knees in a gesture of respectful greeting.", // curtsey
-    "to protect from impact.", // cushion
-    "a state of being confined.", // custody
-    "obviously contrived to charm.", // cute
-    "sexual arousal involving communication on the internet.", // cybersex
-    "having the form of a cylinder.", // cylindrical
+    "a small partitioned space or room, as in an office.", // cubicle
+    "to remove something that has been rejected.", // cull
+    "a final climactic stage.", // culmination
+    "deserving blame.", // culpable
+    "someone who perpetrates wrongdoing.", // culprit
+    "a farm implement used to break up the surface of the soil.", // cultivator
+    "a transverse and totally enclosed drain under a road or railway.", // culvert
+    "difficult to handle or use especially because of size or weight.", // cumbersome
+    "a broad pleated sash worn as formal dress with a tuxedo.", // cummerbund
+    "increasing by successive addition.", // cumulative
+    "skillful at deceiving; crafty.", // cunning
+    "extreme greed for material wealth.", // cupidity
+    "curing or healing is possible.", // curable
+    "a crusty irascible cantankerous old person full of stubborn ideas.", // curmudgeon
+    "hasty and without attention to detail; not thorough.", // cursory
+    "to place restrictions on.", // curtail
+    "providing protective supervision; watching over or safeguarding.", // custodial
+    "commonly used or practiced; usual.", // customary
+    "a reduction in quantity or rate.", // cutback
+    "the quality of being appealing in a delicate or graceful way.", // cuteness
+    "ruthless in competition.", // cutthroat
     "believing the worst of human nature and motives.", // cynical
-    "something that provides guidance.", // cynosure
-    "to dip a foot or hand briefly into a liquid.", // dabble
+    "the center of attention or admiration.", // cynosure
+    "to take part in an activity casually.", // dabble
+    "a photograph made by an early photographic process.", // daguerreotype
     "delicately beautiful.", // dainty
-    "the deliberate act of delaying and playing instead of working.", // dalliance
+    "casual flirtation; a brief, unserious involvement.", // dalliance
     "deserving a curse.", // damnable
+    "the state of being condemned to eternal punishment in Hell.", // damnation
+    "to make moist.", // dampen
+    "to hang freely.", // dangle
     "unpleasantly cool and humid.", // dank
+    "to colour with streaks or blotches of different shades.", // dapple
     "presumptuously daring.", // daredevil
-    "despicably cowardly.", // dastardly
-    "the category of nouns serving as the indirect object of a verb.", // dative
-    "invulnerable to fear or intimidation.", // dauntless
+    "to run or move very quickly or hastily.", // dart
+    "a loose and brightly colored African shirt.", // dashiki
+    "wicked and cruel in a cowardly way.", // dastardly
+    "fearless and determined.", // dauntless
     "to take one's time; to proceed slowly.", // dawdle
-    "to cause someone to lose clear vision, especially from intense light.", // dazzle
-    "to remove from active military status or reassign.", // deactivate
-    "to be unbearably loud.", // deafen
-    "an acute insufficiency.", // dearth
-    "having the physical appearance of death.", // deathlike
-    "a sudden and violent collapse.", // debacle
-    "the act of passengers and crew getting off of a ship or aircraft.", // debarkation
-    "a wild gathering involving excessive drinking and promiscuity.", // debauchery
-    "a certificate or voucher acknowledging a debt.", // debenture
-    "serious weakening and loss of energy.", // debilitation
-    "to march out into open ground.", // debouch
-    "a person who owes a creditor.", // debtor
-    "to expose while ridiculing.", // debunk
-    "the state of being degenerate in mental or moral qualities.", // decadence
-    "to remove caffeine from.", // decaffeinate
-    "execution by cutting off the victim's head.", // decapitation
-    "an athletic contest consisting of ten different events.", // decathlon
-    "a decrease in rate of change.", // deceleration
-    "to make less central.", // decentralize
+    "to have dreamlike musings or fantasies while awake.", // daydream
+    "to make vague or obscure or make less visible.", // deaden
+    "a scarcity or lack of something.", // dearth
+    "to corrupt morally or by intemperance or sensuality.", // debase
+    "to make weak.", // debilitate
+    "having a sophisticated charm.", // debonair
+    "to emerge from a narrow place into open ground.", // debouch
+    "to expose as false or exaggerated.", // debunk
+    "moral or cultural decline through self-indulgence.", // decadence
+    "the quality of conforming to standards of propriety and morality.", // decency
     "a misleading falsehood.", // deception
     "destroying or killing a large part of the population.", // decimation
-    "to convert code into ordinary language.", // decipher
-    "vehement oratory.", // declamation
-    "to lift the restriction on and make available again.", // declassify
-    "process of changing to an inferior state.", // declension
-    "a condition inferior to an earlier condition.", // declination
-    "to grant independence to.", // decolonize
-    "to withdraw from active service.", // decommission
-    "relieving pressure.", // decompression
-    "to rid of contamination.", // decontaminate
-    "serving an esthetic rather than a useful purpose.", // decorative
-    "according with custom or propriety.", // decorous
-    "worn and broken down by hard use.", // decrepit
-    "gradually decreasing in volume.", // decrescendo
-    "to make legal.", // decriminalize
-    "the activity of making clear or converting from code into plain text.", // decryption
-    "to give entirely to a specific person, activity, or cause.", // dedicate
+    "to make out the meaning of something hard to read.", // decipher
+    "determining or having the power to determine an outcome.", // decisive
+    "a rhetorical speech; vehement oratory.", // declamation
+    "a decline or falling off to a worse state.", // declension
+    "something used to beautify.", // decoration
+    "proper and dignified in behavior.", // decorous
+    "weakened and worn out by age or use.", // decrepit
+    "complete and wholehearted fidelity.", // dedication
     "involving inferences from general principles.", // deductive
-    "harmful and often untrue; tending to discredit or malign.", // defamatory
-    "loss due to not showing up.", // default
+    "to keep in mind or convey as a conviction or view.", // deem
+    "the act of damaging the appearance or surface of something.", // defacement
+    "damaging someone's good name; slanderous.", // defamatory
+    "a person who abandons their duty.", // defector
     "to throw through or out of the window.", // defenestrate
-    "a courteous expression of esteem or regard.", // deference
+    "capable of being defended.", // defensible
+    "humble respect for the wishes or opinions of another.", // deference
+    "act of putting off to a future time.", // deferment
+    "boldly resisting authority or an opposing force.", // defiant
     "inadequate in amount or degree.", // deficient
-    "clearly defined or formulated.", // definitive
-    "to prevent the occurrence of; to prevent from happening.", // deflect
-    "deprived of leaves.", // defoliate
-    "the state of being clear of trees.", // deforestation
-    "a change for the worse.", // deformation
-    "to bear the expenses of.", // defray
+    "the state of being polluted.", // defilement
+    "final and authoritative; conclusive.", // definitive
+    "to turn aside from a course or purpose.", // deflect
+    "an appearance that has been spoiled or is misshapen.", // deformity
+    "to pay the costs of.", // defray
     // 14: defrock - despoil
     "to strip a priest of office in the church.", // defrock
     "skillful in physical movements; especially of the hands.", // deft
@@ -848,16 +848,15 @@ static const char* const defn_dat2[3750] = {
     "unrestrained by convention or morality.", // degenerate
     "changing to a lower state.", // degradation
     "to deprive of human qualities.", // dehumanize
-    "to make less humid.", // dehumidify
-    "dryness resulting from the removal of water.", // dehydration
     "the condition of being treated like a god.", // deification
+    "to do something that one considers to be below one's dignity.", // deign
     "to lower someone's spirits; to make downhearted.", // deject
+    "to act later than planned, scheduled, or required.", // delay
     "extremely pleasing to the sense of taste.", // delectable
-    "authorizing subordinates to make certain decisions.", // delegation
+    "to transfer power to someone.", // delegate
     "harmful to living things.", // deleterious
     "carefully thought out in advance.", // deliberate
-    "exquisitely fine and subtle and pleasing; susceptible to injury.", // delicate
-    "greatly pleasing or entertaining.", // delightful
+    "a feeling of extreme pleasure or satisfaction.", // delight
     "to fix the limits or boundaries of.", // delimit
     "a graphic or vivid verbal description.", // delineation
     "guilty of a misdeed.", // delinquent
@@ -865,6 +864,7 @@ static const char* const defn_dat2[3750] = {
     "marked by uncontrolled excitement or emotion.", // delirious
     "recovery or preservation from loss or danger.", // deliverance
     "a mistaken or unfounded opinion or idea.", // delusion
+    "to turn up, loosen, or remove earth.", // delve
     "impassioned appeals to the prejudices and emotions of the populace.", // demagoguery
     "to separate clearly, as if by boundaries.", // demarcate
     "the way a person behaves toward other people.", // demeanor
@@ -872,28 +872,27 @@ static const char* const defn_dat2[3750] = {
     "a mark against a person for misconduct or failure.", // demerit
     "extensive landed property retained by the owner for his own use.", // demesne
     "a person with great powers and abilities.", // demigod
-    "to do away with the military organization and potential of.", // demilitarize
     "a subordinate deity, in some philosophies the creator of the universe.", // demiurge
-    "to retire from military service.", // demobilize
-    "an event that completely destroys something.", // demolition
-    "extremely evil or cruel; expressive of cruelty or befitting hell.", // demonic
-    "to weaken someone's confidence or morale.", // demoralize
-    "act of lowering in rank or position.", // demotion
+    "to assign to a lower position; to reduce in rank.", // demote
     "reserved, modest and shy.", // demure
     "to criticize unfairly; to disparage.", // denigrate
     "a person who inhabits a particular place.", // denizen
     "to assign a name or title to.", // denominate
     "the act of indicating or pointing out by name.", // denotation
     "the outcome of a complex sequence of events.", // denouement
-    "of or relating to the teeth.", // dental
+    "to speak out against.", // denounce
+    "the amount per unit size.", // density
+    "a substance for cleaning the teeth; applied with a toothbrush.", // dentifrice
+    "a dental appliance that artificially replaces missing teeth.", // denture
     "a public act of denouncing.", // denunciation
-    "to eliminate the odor from.", // deodorize
-    "contingent on something else.", // dependant
+    "a toiletry applied to the skin in order to mask unpleasant odors.", // deodorant
+    "a specialized division of a large organization.", // department
+    "worthy of reliance or trust.", // dependable
+    "contingent on something else.", // dependent
+    "to show in, or as in, a picture.", // depict
     "the act of decreasing something markedly.", // depletion
     "of very poor quality or condition.", // deplorable
-    "the condition of having reduced numbers of inhabitants.", // depopulation
-    "the act of expelling a person from their native land.", // deportation
-    "to put into a bank account.", // deposit
+    "to behave in a certain manner.", // deport
     "moral perversion; impairment of virtue and moral principles.", // depravity
     "to express strong disapproval of; to deplore.", // deprecate
     "a decrease in price or value.", // depreciation
@@ -902,97 +901,98 @@ static const char* const defn_dat2[3750] = {
     "a group of representatives or delegates.", // deputation
     "to act as a substitute.", // deputize
     "to throw into great confusion or disorder.", // derange
-    "to lift the regulations on.", // deregulate
     "abandoned and neglected; in very poor condition.", // derelict
     "abusing vocally; expressing contempt or ridicule.", // derisive
-    "incongruous; inviting ridicule.", // derisory
+    "so small or inadequate as to be ridiculous.", // derisory
+    "the result of mathematical differentiation.", // derivative
+    "the branch of medicine dealing with the skin and its diseases.", // dermatology
     "a communication that belittles somebody or something.", // derogation
-    "to remove salt from.", // desalinate
-    "to sing by changing register; to sing by yodeling.", // descant
+    "an ascetic Muslim monk.", // dervish
+    "to catch sight of.", // descry
     "to violate the sacred character of a place or language.", // desecrate
-    "to open to members of all races and ethnic groups.", // desegregate
-    "to cause not to be sensitive.", // desensitize
+    "withdrawing support or help despite allegiance or responsibility.", // desertion
     "to stop doing something; to cease.", // desist
+    "the top of a desk.", // desktop
     "the state of being decayed or destroyed.", // desolation
     "a state in which all hope is lost or absent.", // desperation
     "morally reprehensible.", // despicable
     "to steal goods; to take as spoils.", // despoil
     // 15: despondent - discrete
-    "without or almost without hope.", // despondent
-    "to become unstable.", // destabilize
-    "poor enough to need help from others.", // destitute
-    "easily destroyed.", // destructible
-    "a state of inactivity or disuse.", // desuetude
-    "marked by lack of definite plan or regularity or purpose.", // desultory
+    "in low spirits from loss of hope.", // despondent
+    "without money or possessions; extremely poor.", // destitute
+    "an event that completely destroys something.", // destruction
+    "a state of disuse.", // desuetude
+    "lacking plan or purpose; random.", // desultory
     "to deprive of freedom; to take into confinement.", // detain
+    "the perception that something has occurred or some state exists.", // detection
     "to become worse or disintegrate.", // deteriorate
-    "an inevitable consequence of antecedent sufficient causes.", // deterministic
-    "a negative motivational influence.", // deterrence
-    "hate coupled with disgust.", // detestation
+    "the discouraging of an action through fear of its consequences.", // deterrence
+    "intense hatred.", // detestation
     "to remove a monarch from the throne.", // dethrone
-    "to cause to burst with a violent release of energy.", // detonate
-    "to take away a part from; to diminish.", // detract
+    "to take away from the worth or value of.", // detract
     "causing harm or injury.", // detrimental
-    "an official lowering of a nation's currency.", // devaluation
-    "the state of being decayed or destroyed.", // devastation
+    "great destruction or damage.", // devastation
     "markedly different from an accepted norm.", // deviant
     "wicked and cruel behavior.", // devilry
-    "indirect in departing from the accepted or proper way; misleading.", // devious
-    "the delegation of authority.", // devolution
+    "underhanded; not straightforward.", // devious
+    "the transfer of power to a lower level.", // devolution
     "feelings of ardent love.", // devotion
-    "adroitness in using the hands.", // dexterity
-    "skillful in physical movements; especially of the hands.", // dexterous
-    "showing the cunning or ingenuity or wickedness typical of a devil.", // diabolic
-    "capable of distinguishing.", // diacritic
-    "identifying the nature or cause of some phenomenon.", // diagnosis
-    "having an oblique or slanted direction.", // diagonal
-    "shown or represented by diagrams.", // diagrammatic
-    "a conversation between two persons.", // dialog
-    "characterized by opposite extremes; completely opposed.", // diametrical
-    "either of the two main stops on a pipe organ.", // diapason
-    "so thin as to transmit light.", // diaphanous
-    "thunderous verbal attack.", // diatribe
-    "being twofold; a classification into two opposed parts or subclasses.", // dichotomy
-    "an authoritative direction or instruction to do something.", // dictation
-    "expecting unquestioning obedience.", // dictatorial
-    "the manner in which something is expressed in words.", // diction
-    "to deprive of by deceit.", // diddle
-    "a specialist in the study of nutrition.", // dietician
-    "to mark as different.", // differentiate
+    "skill in performing tasks, especially with the hands.", // dexterity
+    "skillful, especially with the hands.", // dexterous
+    "devilish; extremely wicked.", // diabolic
+    "an ornamental jeweled headdress signifying sovereignty.", // diadem
+    "a doctor who specializes in medical diagnosis.", // diagnostician
+    "a drawing intended to explain how something works.", // diagram
+    "completely opposed.", // diametrical
+    "the entire range of musical tones; a full, rich outpouring of sound.", // diapason
+    "light, delicate and translucent.", // diaphanous
+    "frequent and watery bowel movements.", // diarrhea
+    "a bitter verbal attack.", // diatribe
+    "a division into two opposed parts.", // dichotomy
+    "domineering; demanding unquestioning obedience.", // dictatorial
+    "choice and use of words; clarity of speech.", // diction
+    "a discrimination between things as different and distinct.", // differentiation
     "lack of self-confidence.", // diffidence
-    "conversion of analog information into digital information.", // digitization
+    "to move outward.", // diffuse
     "to raise the status of.", // dignify
-    "two successive letters.", // digraph
-    "of superficial relevance if any.", // digressive
-    "a state of deterioration due to old age or long use.", // dilapidation
-    "a lengthy discussion on a particular topic.", // dilation
-    "wasting time.", // dilatory
+    "tending to depart from the main subject.", // digressive
+    "a state of disrepair or ruin.", // dilapidation
+    "slow and tending to delay.", // dilatory
     "showing frivolous or superficial interest; amateurish.", // dilettantish
-    "conscientiousness in paying proper attention to a task.", // diligence
-    "to postpone doing what one should be doing.", // dillydally
+    "careful and persistent effort.", // diligence
+    "to lessen the strength or flavor of a solution or mixture.", // dilute
+    "the magnitude of something in a particular direction.", // dimension
     "to decrease in size, extent, or range.", // diminish
-    "gradually decreasing in volume.", // diminuendo
-    "very small.", // diminutive
-    "discoloration due to dirtiness.", // dinginess
-    "a document certifying the successful completion of a course of study.", // diploma
-    "an intense persistent desire to drink alcoholic beverages to excess.", // dipsomania
-    "a pronouncement encouraging or banning some activity.", // directive
-    "capable of being steered or directed.", // dirigible
-    "the state of being unsanitary.", // dirtiness
+    "extremely small.", // diminutive
+    "thickly covered with ingrained dirt or soot.", // dingy
+    "interchangeable with 'means' in the expression 'by means of'.", // dint
+    "the territorial jurisdiction of a bishop.", // diocese
+    "negotiation between nations.", // diplomacy
+    "a graduated rod dipped into a container to indicate the fluid level.", // dipstick
+    "an official instruction.", // directive
+    "trueness of course toward a goal.", // directness
     "to remove offensive capability from.", // disarm
-    "to reject as false; to refuse to accept.", // disbelieve
-    "to expend, as from a fund.", // disburse
-    "to detect with the senses.", // discern
+    "to cause to break up or cease to function.", // disband
+    "doubt about the truth of something.", // disbelief
+    "to pay out money from a fund.", // disburse
+    "to throw or cast away.", // discard
+    "perceptible by the senses or intellect.", // discernible
     "someone who believes and helps to spread the doctrine of another.", // disciple
-    "to renounce a legal claim or title to.", // disclaim
-    "to lose color or turn colorless.", // discolor
-    "to cause to be confused emotionally.", // discombobulate
-    "to cause to lose one's composure.", // discomfit
+    "to deny responsibility for or connection with.", // disclaim
+    "the speech act of making something evident.", // disclosure
+    "to confuse or disconcert.", // discombobulate
+    "to make uneasy or embarrassed.", // discomfit
     "to cause inconvenience or discomfort to.", // discommode
-    "to cause to feel embarrassment.", // disconcert
-    "sad beyond comforting; incapable of being consoled.", // disconsolate
+    "anxious embarrassment.", // discomposure
+    "to unsettle or disturb.", // disconcert
+    "to pull the plug of and render inoperable.", // disconnect
+    "very unhappy and unable to be comforted.", // disconsolate
     "to put an end to a state or an activity.", // discontinue
-    "constituting a separate entity or part.", // discrete
+    "not in agreement or harmony.", // discordant
+    "a public dance hall for dancing to recorded popular music.", // discotheque
+    "to look with disfavor on.", // discountenance
+    "showing no courtesy; rude.", // discourteous
+    "separate and distinct.", // discrete
     // 16: discretion - dogged
     "freedom to act or judge on one's own.", // discretion
     "being biased or having a belief or attitude formed beforehand.", // discriminatory
