@@ -772,9 +772,7 @@ static const char* const defn_dat2[3750] = {
     "deserving blame.", // culpable
     "someone who perpetrates wrongdoing.", // culprit
     "a farm implement used to break up the surface of the soil.", // cultivator
-    "a transverse and totally enclosed drain under a road or railway.", // culvert
     "difficult to handle or use especially because of size or weight.", // cumbersome
-    "a broad pleated sash worn as formal dress with a tuxedo.", // cummerbund
     "increasing by successive addition.", // cumulative
     "skillful at deceiving; crafty.", // cunning
     "extreme greed for material wealth.", // cupidity
@@ -801,24 +799,25 @@ static const char* const defn_dat2[3750] = {
     "to colour with streaks or blotches of different shades.", // dapple
     "presumptuously daring.", // daredevil
     "to run or move very quickly or hastily.", // dart
-    "a loose and brightly colored African shirt.", // dashiki
     "wicked and cruel in a cowardly way.", // dastardly
     "fearless and determined.", // dauntless
     "to take one's time; to proceed slowly.", // dawdle
     "to have dreamlike musings or fantasies while awake.", // daydream
     "to make vague or obscure or make less visible.", // deaden
     "a scarcity or lack of something.", // dearth
+    "the blow that kills.", // deathblow
     "to corrupt morally or by intemperance or sensuality.", // debase
     "to make weak.", // debilitate
     "having a sophisticated charm.", // debonair
     "to emerge from a narrow place into open ground.", // debouch
     "to expose as false or exaggerated.", // debunk
     "moral or cultural decline through self-indulgence.", // decadence
+    "the quality of being crafty.", // deceitfulness
     "the quality of conforming to standards of propriety and morality.", // decency
     "a misleading falsehood.", // deception
     "destroying or killing a large part of the population.", // decimation
     "to make out the meaning of something hard to read.", // decipher
-    "determining or having the power to determine an outcome.", // decisive
+    "the quality of being final or definitely settled.", // decisiveness
     "a rhetorical speech; vehement oratory.", // declamation
     "a decline or falling off to a worse state.", // declension
     "something used to beautify.", // decoration
@@ -831,6 +830,7 @@ static const char* const defn_dat2[3750] = {
     "damaging someone's good name; slanderous.", // defamatory
     "a person who abandons their duty.", // defector
     "to throw through or out of the window.", // defenestrate
+    "lacking protection or support.", // defenseless
     "capable of being defended.", // defensible
     "humble respect for the wishes or opinions of another.", // deference
     "act of putting off to a future time.", // deferment
@@ -946,8 +946,8 @@ static const char* const defn_dat2[3750] = {
     "completely opposed.", // diametrical
     "the entire range of musical tones; a full, rich outpouring of sound.", // diapason
     "light, delicate and translucent.", // diaphanous
-    "frequent and watery bowel movements.", // diarrhea
     "a bitter verbal attack.", // diatribe
+    "a small cube with 1 to 6 spots on the six faces.", // dice
     "a division into two opposed parts.", // dichotomy
     "domineering; demanding unquestioning obedience.", // dictatorial
     "choice and use of words; clarity of speech.", // diction
