@@ -6,864 +6,865 @@
 // Definitions, parallel to word_dat2.
 static const char* const defn_dat2[3750] = {
     // 3: antecedent - arraignment
-    "someone from whom you are descended.", // antecedent
+    "a thing or event that comes before another; an ancestor.", // antecedent
     "to be earlier in time; to go back further.", // antedate
-    "of or relating to the period before the biblical flood.", // antediluvian
-    "of or near the head end or toward the front plane of a body.", // anterior
+    "ridiculously old-fashioned; from before the biblical Flood.", // antediluvian
+    "situated at or toward the front; earlier in time.", // anterior
+    "a small room leading into a larger one.", // anteroom
     "a collection of selected literary passages.", // anthology
-    "resembling apes.", // anthropoid
-    "designed for defense from a surface position against air attack.", // antiaircraft
-    "in anticipation.", // anticipatory
+    "the representation of objects as having human form or traits.", // anthropomorphism
+    "to expect or predict; to act in advance of.", // anticipate
     "a disappointing decline after a previous rise.", // anticlimax
-    "in the direction opposite to the rotation of the hands of a clock.", // anticlockwise
+    "any of a class of drugs used to treat depression.", // antidepressant
+    "a remedy that stops or controls the effects of a poison.", // antidote
+    "a contradiction between two statements that seem equally reasonable.", // antinomy
     "a feeling of intense dislike.", // antipathy
-    "containing or using responses; alternating.", // antiphonal
     "made in or typical of earlier times and valued for its age.", // antique
-    "clean and honest.", // antiseptic
-    "shunning contact with others.", // antisocial
+    "free from the germs that cause infection.", // antiseptic
     "sharply contrasted in character or purpose.", // antithetical
     "an absence of emotion or enthusiasm.", // apathy
     "an opening, hole or gap.", // aperture
-    "a short pithy instructive saying.", // aphorism
+    "the highest point.", // apex
+    "a place where bees are kept.", // apiary
     "great coolness and composure under strain.", // aplomb
     "prophetic of devastation or ultimate doom.", // apocalyptic
-    "being of questionable authenticity.", // apocryphal
-    "a final climactic stage.", // apogee
-    "politically neutral.", // apolitical
-    "to acknowledge faults or shortcomings or failing.", // apologize
-    "not faithful to religion or party or cause.", // apostate
-    "of or relating to or deriving from the Apostles or their teachings.", // apostolic
-    "address to an absent or imaginary person.", // apostrophe
-    "model of excellence or perfection of a kind; one having no equal.", // apotheosis
-    "to provide with clothes or put clothes on.", // apparel
-    "to cause to be more favorably inclined; to gain the good will of.", // appease
-    "of or relating to or taking account of appeals.", // appellant
-    "to perceive in terms of a past experience.", // apperceive
-    "to be a part or attribute of.", // appertain
+    "of doubtful authenticity, though widely repeated.", // apocryphal
+    "the highest point; the culmination.", // apogee
+    "a formal written defense of something you believe in strongly.", // apologia
+    "the abandoning of one's religious or political beliefs.", // apostasy
+    "a short pithy instructive saying.", // apothegm
+    "equipment designed to serve a specific function.", // apparatus
+    "a ghost or ghostlike image of a person.", // apparition
+    "to calm or pacify someone by giving in to their demands.", // appease
     "a feeling of craving something.", // appetite
     "to clap one's hands or shout after performances to indicate approval.", // applaud
-    "a device or control that is very useful for a particular job.", // appliance
     "capable of being applied; having relevance.", // applicable
     "to create and charge with a task or function.", // appoint
-    "to distribute according to a plan or set apart for a special purpose.", // apportion
-    "being of striking appropriateness and pertinence.", // apposite
-    "the classification of someone or something with respect to its worth.", // appraisal
+    "to divide and share out according to a plan.", // apportion
+    "strikingly appropriate and relevant.", // apposite
+    "to assess the value or quality of.", // appraise
     "feeling or expressive of gratitude.", // appreciative
     "anxious or fearful that something bad will happen.", // apprehensive
-    "to inform of something.", // apprize
-    "capable of being read with comprehension.", // approachable
-    "official approval.", // approbation
-    "the quality of coming near to identity.", // approximation
-    "of an appropriate or pertinent nature.", // apropos
-    "inherent ability.", // aptitude
-    "a disposition to behave in a certain way.", // aptness
+    "works for an expert to learn a trade.", // apprentice
+    "to inform or tell someone about something.", // apprise
+    "easy to talk to or deal with; friendly.", // approachable
+    "approval or praise.", // approbation
+    "to be close or similar.", // approximate
+    "an accessory or minor item belonging to something larger.", // appurtenance
+    "appropriate to the situation; fitting.", // apropos
+    "a natural ability or talent for something.", // aptitude
     "relating to or consisting of or being in water.", // aquatic
     "a conduit that resembles a bridge but carries water over a valley.", // aqueduct
+    "similar to or containing or dissolved in water.", // aqueous
     "curved down like an eagle's beak.", // aquiline
     "capable of being farmed productively.", // arable
-    "the act of deciding as an arbiter; giving authoritative judgment.", // arbitration
-    "of or relating to or formed by trees.", // arboreal
-    "requiring secret or mysterious knowledge.", // arcane
-    "so extremely old as seeming to belong to an earlier period.", // archaic
-    "an anthropologist who studies prehistoric people and their culture.", // archeologist
-    "something that serves as a model or a basis for making copies.", // archetype
-    "inappropriate playfulness.", // archness
-    "characterized by intense emotion.", // ardent
-    "a feeling of strong eagerness.", // ardor
-    "characterized by effort to the point of exhaustion.", // arduous
+    "a person with the power to judge or settle a matter.", // arbiter
+    "a facility where trees and shrubs are cultivated for exhibition.", // arboretum
+    "known or understood by only a few; mysterious.", // arcane
+    "very old or old-fashioned; belonging to an earlier period.", // archaic
+    "a bishop of highest rank.", // archbishop
+    "the diocese of an archbishop.", // archdiocese
+    "a very typical example; an original model.", // archetype
+    "someone who creates plans to be used in making something.", // architect
+    "a passageway under a curved masonry construction.", // archway
+    "full of passionate feeling; fervent.", // ardent
+    "difficult and tiring; requiring great effort.", // arduous
     "a particular environment or walk of life.", // arena
-    "a characteristic language of a particular group.", // argot
+    "a large merchant ship or fleet.", // argosy
     "given to or characterized by argument.", // argumentative
-    "an elaborate song for solo voice.", // aria
-    "the quality of yielding nothing of value.", // aridity
+    "lacking sufficient water or rainfall.", // arid
     "a privileged class holding hereditary titles.", // aristocracy
-    "a large fleet.", // armada
-    "any property detected by the olfactory system.", // aroma
-    "a state of heightened physiological activity.", // arousal
-    "a legal document calling someone to court to answer an indictment.", // arraignment
+    "weaponry used by military or naval force.", // armament
+    "chair with a support on each side for arms.", // armchair
+    "a band worn around the arm for decoration.", // armlet
+    "protective covering made of metal and used in combat.", // armor
+    "a pleasant, distinctive smell.", // aroma
+    "to awaken or stir up a feeling or response.", // arouse
+    "the act of calling someone before a court to answer a charge.", // arraignment
     // 4: arrant - autocracy
-    "without qualification; used informally as intensifiers.", // arrant
+    "complete and utter; out-and-out (of something bad).", // arrant
     "the state of being behind in payments.", // arrears
-    "accomplishment of an objective.", // arrival
-    "to demand as being one's due or property.", // arrogate
+    "to claim or seize without justification.", // arrogate
+    "the pointed head or striking tip of an arrow.", // arrowhead
     "all the weapons and equipment that a country has.", // arsenal
     "malicious burning to destroy property.", // arson
-    "not straightforward or candid; giving a false appearance of frankness.", // artful
+    "the quality of being facile in speech and writing.", // articulateness
     "contrived by art rather than nature.", // artificial
+    "large but transportable armament.", // artillery
     "a skilled worker who practices some trade or handicraft.", // artisan
-    "characterized by an inability to mask your feelings; not devious.", // artless
-    "the state that exists when one person or group has power over another.", // ascendancy
-    "tending or directed upward.", // ascendent
-    "to be careful or certain to do something.", // ascertain
+    "without guile or deception; simple and natural.", // artless
+    "showily imitative of art or artists.", // arty
+    "tending or directed upward.", // ascendant
+    "to find out for certain; to determine.", // ascertain
     "practicing great self-denial.", // ascetic
     "to attribute or credit to.", // ascribe
-    "free of or using methods to keep free of pathological microorganisms.", // aseptic
-    "anemic looking from illness or emotion.", // ashen
-    "devoid of intelligence.", // asinine
-    "directed to one side with or as if with doubt or suspicion or envy.", // askance
-    "having an oblique or slanted direction.", // aslant
-    "given to avoiding association with others.", // asocial
-    "something hard to endure.", // asperity
+    "very pale, especially from shock or fear.", // ashen
+    "extremely stupid or foolish.", // asinine
+    "with doubt or suspicion; sideways.", // askance
+    "turned or twisted toward one side.", // askew
+    "harshness of tone or manner.", // asperity
     "a disparaging remark.", // aspersion
-    "the condition of being deprived of oxygen.", // asphyxiation
+    "to deprive of oxygen and prevent from breathing.", // asphyxiate
     "a will to succeed.", // aspiration
-    "an attack intended to ruin someone's reputation.", // assassination
-    "a useful or valuable quality.", // asset
+    "someone who attacks.", // assailant
+    "to murder a prominent person, usually for political reasons.", // assassinate
+    "close fighting during the culmination of a military attack.", // assault
+    "to create by putting components or members together.", // assemble
+    "aggressively self-assured.", // assertive
+    "to declare solemnly or emphatically.", // asseverate
     "marked by care and persistent effort.", // assiduous
     "a secret rendezvous.", // assignation
-    "to take up mentally.", // assimilate
-    "to keep company with; to hang out with.", // assort
-    "to cause to be more favorably inclined; to gain the good will of.", // assuage
+    "to absorb and understand fully; to take in.", // assimilate
+    "a formal organization of people or groups of people.", // association
+    "a collection containing a variety of sorts of things.", // assortment
+    "to make an unpleasant feeling less intense; to ease.", // assuage
+    "a hypothesis that is taken for granted.", // assumption
+    "freedom from doubt; belief in yourself and your abilities.", // assurance
     "a star-shaped character * used in printing.", // asterisk
-    "shaped like a star.", // asteroid
-    "respiratory disorder characterized by wheezing.", // asthma
-    "out of bed.", // astir
-    "to affect with wonder.", // astonish
-    "sour or bitter in taste.", // astringent
-    "a person trained to travel in a spacecraft.", // astronaut
-    "inconceivably large.", // astronomic
+    "to shock or greatly surprise.", // astound
+    "harsh, severe or biting in manner; causing tissue to contract.", // astringent
+    "inconceivably large.", // astronomical
     "marked by practical hardheaded intelligence.", // astute
-    "widely separated especially in space.", // asunder
-    "not synchronous.", // asynchronous
-    "a reappearance of an earlier characteristic.", // atavism
-    "rejecting any belief in gods.", // atheistic
+    "into separate parts; apart.", // asunder
+    "a shelter from danger or hardship.", // asylum
+    "the return of a trait from remote ancestors; a throwback.", // atavism
+    "a studio especially for an artist or designer.", // atelier
+    "the doctrine or belief that there is no God.", // atheism
     "a person trained to compete in sports.", // athlete
-    "to spray very finely.", // atomize
-    "to make amends for.", // atone
+    "the making of amends for a wrong.", // atonement
     "shockingly brutal or cruel.", // atrocious
+    "a wasting away or gradual decline, as through disuse or neglect.", // atrophy
     "the act of achieving an aim.", // attainment
-    "to modify the temperature of.", // attemper
     "the act of being present.", // attendance
     "paying particular notice.", // attentiveness
     "weakening in force or intensity.", // attenuation
-    "the action of bearing witness.", // attestation
-    "to assume certain affected attitudes.", // attitudinize
-    "to acknowledge a new land owner as one's landlord.", // attorn
+    "clothing of a distinctive style or for a particular occasion.", // attire
+    "a professional person authorized to practice law.", // attorney
     "pleasing to the eye or mind especially through beauty or charm.", // attractive
     "assigning some quality or character to a person or thing.", // attribution
-    "erosion by friction.", // attrition
+    "a gradual wearing down or weakening through constant pressure.", // attrition
     "to adjust or accustom to; to bring into harmony with.", // attune
     "colored a moderate reddish-brown.", // auburn
     "the public sale of something to the highest bidder.", // auction
-    "invulnerable to fear or intimidation.", // audacious
+    "showing a willingness to take bold risks; daring.", // audacious
     "heard or perceptible by the ear.", // audible
-    "someone who listens attentively.", // auditor
-    "the amount by which something increases.", // augmentation
-    "to indicate by signs.", // augur
-    "the outermost region of the sun's atmosphere.", // aureole
-    "to transform into gold.", // aurify
-    "auguring favorable circumstances and good luck.", // auspicious
-    "severely simple.", // austere
+    "of or relating to the process of hearing.", // auditory
+    "an increase in size or amount.", // augmentation
+    "to foretell; to be a sign of a future event.", // augur
+    "a distinctive atmosphere or quality that seems to surround someone.", // aura
+    "promising success; favorable.", // auspicious
+    "severe or strict in manner; plain and without luxury.", // austere
     "conforming to fact and therefore worthy of belief.", // authentic
-    "having authority or ascendancy or influence.", // authoritative
+    "characteristic of an absolute ruler or absolute rule.", // authoritarian
     "a political system governed by a single individual.", // autocracy
     // 5: automaton - bellicose
-    "someone who acts or responds in a mechanical or apathetic way.", // automaton
+    "a person who acts mechanically, without thought or feeling.", // automaton
     "not controlled by outside forces.", // autonomous
-    "someone who acts as assistant.", // auxiliary
-    "a slide of large masses of snow and ice and mud down a mountain.", // avalanche
-    "reprehensible acquisitiveness; insatiable desire for wealth.", // avarice
-    "a new personification of a familiar idea.", // avatar
+    "characteristic of late maturity verging on decline.", // autumnal
+    "extreme greed for wealth.", // avarice
+    "an embodiment of an idea or quality; a god in human form.", // avatar
     "to take revenge for a perceived wrong.", // avenge
-    "a woman aviator.", // aviatrix
-    "ardently or excessively desirous.", // avid
-    "to declare or affirm solemnly and formally as true.", // avow
-    "covered with water.", // awash
-    "hanging clear of the bottom.", // aweigh
-    "absent without permission.", // awol
+    "a feeling of intense dislike.", // aversion
+    "eager and enthusiastic.", // avid
+    "an auxiliary activity.", // avocation
+    "to declare openly and firmly.", // avow
+    "resembling a uncle in kindness or indulgence.", // avuncular
+    "inspiring awe or admiration or wonder.", // awesome
+    "turned or twisted toward one side.", // awry
     "evident without proof or argument.", // axiomatic
     "to talk foolishly.", // babble
-    "used of riotously drunken merrymaking.", // bacchanalian
-    "a man who has never been married.", // bachelor
-    "characterized by effort to the point of exhaustion.", // backbreaking
-    "to make effective from an earlier date.", // backdate
-    "a board game for two players.", // backgammon
-    "directed or facing toward the back or rear.", // backward
+    "marked by drunken revelry.", // bacchanalian
+    "to say mean things.", // backbite
+    "a central cohesive source of support and stability.", // backbone
+    "a movement back from an impact.", // backlash
+    "to retrace one's course.", // backtrack
+    "lack of normal development of intellectual capacities.", // backwardness
     "frivolous banter.", // badinage
-    "to be a mystery or bewildering to.", // baffle
-    "not fitting closely; hanging loosely.", // baggy
+    "to puzzle or bewilder completely.", // baffle
+    "a light piece of music for piano.", // bagatelle
+    "the area over which a bailiff has jurisdiction.", // bailiwick
+    "to harass with persistent criticism or carping.", // bait
+    "trivial nonsense.", // balderdash
     "threatening or foreshadowing evil or tragic developments.", // baleful
-    "a female ballet dancer.", // ballerina
+    "to refuse to comply.", // balk
     "blatant or sensational promotion.", // ballyhoo
-    "the quality of weather that is deliciously mild and soothing.", // balminess
-    "the practice of plundering in gangs.", // banditry
+    "one of a number of closely spaced supports for a railing.", // baluster
+    "a trite or obvious remark.", // banality
+    "a broad cartridge belt worn over the shoulder by soldiers.", // bandolier
+    "a popular trend that attracts growing support.", // bandwagon
     "exceedingly harmful.", // baneful
-    "a state of complete lack of some abstract property.", // bankruptcy
-    "a ceremonial dinner party for many people.", // banquet
-    "weighs 115-126 pounds.", // bantamweight
-    "a Christian sacrament signifying spiritual cleansing and rebirth.", // baptism
-    "the quality of being shockingly cruel and inhumane.", // barbarity
-    "able or disposed to inflict pain or suffering.", // barbarous
-    "with no effort to conceal.", // barefaced
-    "having the head uncovered.", // bareheaded
-    "a male singer.", // baritone
-    "impressive in appearance.", // baronial
-    "having elaborate symmetrical ornamentation.", // baroque
+    "to expel from a community or group.", // banish
+    "a piece of paper money.", // banknote
+    "financially ruined.", // bankrupt
+    "light teasing repartee.", // banter
+    "bowl for baptismal water.", // baptistery
+    "a member of an uncivilized people.", // barbarian
+    "savagely cruel; uncivilized.", // barbarous
+    "shameless and undisguised.", // barefaced
+    "with bare hands.", // barehanded
+    "a bleak and desolate atmosphere.", // bareness
+    "highly ornate and elaborate.", // baroque
+    "providing no shelter or sustenance.", // barren
+    "without a basis in reason or fact.", // baseless
     "self-consciously timid.", // bashful
-    "an adult male singer with the lowest voice.", // basso
-    "to change something so that its value declines.", // bastardize
-    "a group that defends a principle.", // bastion
-    "to moderate or restrain; to lessen the force of.", // bate
-    "triteness or triviality of style.", // bathos
-    "to dye with wax.", // batik
-    "a mock scepter carried by a court jester.", // bauble
-    "humorously vulgar.", // bawdy
-    "a fire that can be seen from a distance.", // beacon
-    "the quality of being deliberately mean.", // beastliness
-    "experiencing or bestowing celestial joy.", // beatific
-    "a state of supreme happiness.", // beatitude
-    "a member of the beat generation.", // beatnik
-    "the act of making something more beautiful.", // beautification
-    "to make steady.", // becalm
-    "to cause someone to lose clear vision, especially from intense light.", // bedazzle
+    "a Roman building used for public administration.", // basilica
+    "to derive or receive pleasure from; to get enjoyment from.", // bask
+    "a stronghold; something that defends a principle.", // bastion
+    "all the loaves of bread baked at the same time.", // batch
+    "a ludicrous descent from the lofty to the trivial.", // bathos
+    "a small, showy trinket of little value.", // bauble
+    "humorously indecent.", // bawdy
+    "capable of being borne though unpleasant.", // bearable
+    "blissfully happy; showing heavenly joy.", // beatific
+    "to treat cruelly.", // bedevil
     "a state of extreme confusion and disorder.", // bedlam
-    "to make wet and dirty, as from rain.", // bedraggle
-    "confined to bed.", // bedridden
-    "to become of; to happen to.", // befall
-    "to accord or comport with.", // befit
-    "being ahead of time or need.", // beforehand
-    "to become friends with.", // befriend
+    "to happen to someone.", // befall
+    "to be suitable or proper for.", // befit
+    "to make less visible or unclear.", // befog
     "to be confusing or perplexing to.", // befuddle
-    "to make children.", // beget
-    "to be envious of; to set one's heart on.", // begrudge
-    "to influence by slyness.", // beguile
-    "someone or something that is abnormally large and powerful.", // behemoth
-    "to be appropriate or necessary.", // behoove
-    "to work at or to absurd length.", // belabor
-    "to annoy persistently.", // beleaguer
-    "to cause to seem less serious; to play down.", // belittle
+    "to father; to cause or bring about.", // beget
+    "to resent someone having something; to give unwillingly.", // begrudge
+    "to charm or enchant, often by deceiving.", // beguile
+    "an authoritative command or request.", // behest
+    "to be necessary or proper for.", // behoove
+    "to go on about something at excessive length.", // belabor
+    "after the expected or usual time; delayed.", // belated
+    "to beset with difficulties; to harass.", // beleaguer
+    "to make someone or something seem unimportant.", // belittle
+    "someone employed as an errand boy and luggage carrier around hotels.", // bellboy
     "having or showing a ready disposition to fight.", // bellicose
     // 6: belligerent - brash
-    "characteristic of an enemy or one eager to fight.", // belligerent
-    "someone who assumes leadership of a movement or activity.", // bellwether
-    "to cause to be confused emotionally.", // bemuse
-    "the act of praying for divine protection.", // benediction
+    "hostile and aggressive; eager to fight.", // belligerent
+    "a leader or indicator of trends.", // bellwether
+    "to puzzle or bewilder.", // bemuse
+    "a standard by which something can be measured or judged.", // benchmark
+    "a blessing, especially at the end of a service.", // benediction
     "a contribution of money or assistance.", // benefaction
-    "the quality of being kind or helpful or generous.", // beneficence
-    "disposition to do good.", // benevolence
-    "to make numb or insensitive.", // benumb
+    "active kindness and generosity.", // beneficence
+    "the disposition to do good; kindliness.", // benevolence
+    "a spoken blessing.", // benison
     "to leave or give by will after one's death.", // bequeath
-    "to censure severely or angrily.", // berate
-    "to deprive through death.", // bereave
-    "avitaminosis caused by lack of thiamine.", // beriberi
-    "to ask for or request earnestly.", // beseech
+    "to scold angrily.", // berate
+    "to deprive of a loved one through death.", // bereave
+    "frenzied as if possessed by a demon.", // berserk
+    "to beg earnestly.", // beseech
     "to surround so as to force to give up.", // besiege
-    "to make dull or stupid or muddle with drunkenness or infatuation.", // besot
-    "resembling a beast; showing lack of human sensibility.", // bestial
-    "to get up on the back of.", // bestride
-    "to give to in marriage.", // betroth
-    "someone who bets.", // bettor
-    "to attract; to cause to be enamored.", // bewitch
-    "a list of writings with time and place of publication.", // bibliography
+    "to make stupid or infatuated.", // besot
+    "savagely cruel; like a beast.", // bestial
+    "to be a signal for or a symptom of.", // betoken
+    "to promise in marriage.", // betroth
+    "to regret strongly.", // bewail
+    "confusion resulting from failure to understand.", // bewilderment
+    "to enchant or captivate.", // bewitch
     "someone who loves books.", // bibliophile
-    "given to or marked by the consumption of alcohol.", // bibulous
+    "fond of drinking alcohol.", // bibulous
     "to argue over petty things.", // bicker
     "to split or divide into two.", // bifurcate
-    "the property of having a relatively great size.", // bigness
-    "using or knowing two languages.", // bilingual
-    "suffering from or suggesting a liver disorder or gastric distress.", // bilious
-    "a short personal letter.", // billet
-    "any act of immoderate indulgence.", // binge
-    "someone who writes an account of a person's life.", // biographer
-    "physics as applied to biological problems.", // biophysics
-    "divided into two portions almost to the base.", // bipartite
-    "having two feet.", // bipedal
-    "tinged with sadness.", // bittersweet
-    "someone who gossips indiscreetly.", // blabbermouth
+    "a loop in a rope.", // bight
+    "having identical parts on each side of an axis.", // bilateral
+    "bad-tempered; irritable.", // bilious
+    "to cheat somebody out of what is due, especially money.", // bilk
+    "to rise up as if in waves.", // billow
+    "a short period of excessive indulgence.", // binge
+    "the diversity of plant and animal life in a particular habitat.", // biodiversity
+    "pleasant but tinged with sadness.", // bittersweet
+    "temporary living quarters specially built by the army for soldiers.", // bivouac
+    "conspicuously or grossly unconventional or unusual.", // bizarre
     "lacking taste or flavor or tang.", // bland
-    "to influence or urge by gentle urging, caressing, or flattering.", // blarney
-    "grossly irreverent toward what is held to be sacred.", // blasphemous
-    "to decorate with heraldic arms.", // blazon
+    "grossly disrespectful toward God or sacred things.", // blasphemous
+    "without any attempt at concealment; completely obvious.", // blatant
     "offering little or no hope.", // bleak
-    "to emit a single short high-pitched signal.", // bleep
     "a mark or flaw that spoils the appearance of something.", // blemish
-    "to give a benediction to.", // bless
+    "a state of supreme happiness.", // blessedness
     "a state of extreme happiness.", // bliss
-    "a storm with widespread snowfall accompanied by strong winds.", // blizzard
-    "an embarrassing mistake.", // blooper
-    "an irregularly shaped spot.", // blotch
-    "of the color intermediate between green and violet.", // bluish
-    "a promotional statement.", // blurb
-    "exhibiting self-importance.", // boastful
-    "to make a mess of, destroy or ruin.", // bobble
-    "an imaginary monster used to frighten children.", // bogeyman
-    "soft and watery.", // boggy
-    "an evil spirit.", // bogie
-    "fraudulent; having a misleading appearance.", // bogus
-    "noisy and lacking in restraint or discipline.", // boisterous
-    "to cast, hurl, or throw repeatedly with some missile.", // bombard
-    "a male slave.", // bondsman
-    "a large outdoor fire that is lighted as a signal or in celebration.", // bonfire
-    "anything that tends to arouse.", // bonus
-    "informal terms for money.", // boodle
-    "a gambler who accepts and pays off bets.", // bookie
-    "to return to the initial position from where it came.", // boomerang
-    "very close and convivial.", // boon
-    "of questionable or minimal quality.", // borderline
-    "two considered together; the two.", // both
-    "extremely deep.", // bottomless
-    "given or giving freely.", // bounteous
+    "lacking or showing a lack of due concern.", // blithe
+    "the property of having a naturally light complexion.", // blondness
+    "indiscriminate slaughter.", // bloodbath
+    "characteristic of or befitting a slut or slattern.", // blowzy
+    "an embarrassing mistake.", // blunder
+    "indistinct or hazy in outline.", // blurry
+    "noisy confusion and turbulence.", // bluster
+    "given to bragging about oneself.", // boastful
+    "to indicate by signs.", // bode
+    "to startle with amazement or fear.", // boggle
+    "not genuine; fraudulent.", // bogus
+    "noisy, energetic and rowdy.", // boisterous
+    "impudent aggressiveness.", // boldness
+    "to support and strengthen.", // bolster
+    "pompous or pretentious talk or writing.", // bombast
+    "cheerful friendliness.", // bonhomie
+    "to do useless, wasteful, or trivial work.", // boondoggle
+    "ill-mannered and coarse and contemptible in behavior or appearance.", // boorish
+    "one of the administrative divisions of a large city.", // borough
+    "to make a mess of, destroy or ruin.", // botch
+    "causing irritation or annoyance.", // bothersome
+    "a lady's bedroom or private sitting room.", // boudoir
+    "a wide street or thoroughfare.", // boulevard
+    "morally obligatory.", // bounden
+    "generous; plentiful.", // bounteous
     "the social class between the lower and upper classes.", // bourgeoisie
-    "to edit by omitting or modifying parts considered indelicate.", // bowdlerize
+    "to remove parts of a text thought improper.", // bowdlerize
     "to refuse to sponsor; to refuse to do business with.", // boycott
-    "befitting or characteristic of a young boy.", // boyish
-    "distasteful and unpleasant; spoiled by mixture.", // brackish
-    "offensively bold.", // brash
+    "being characteristic of a boy.", // boyishness
+    "slightly salty, as water where a river meets the sea.", // brackish
+    "vain and empty boasting.", // braggadocio
+    "self-assertive in a rude or noisy way.", // brash
     // 7: bravado - caprice
     "a swaggering show of courage.", // bravado
-    "feeling no fear.", // bravery
     "brilliant and showy technical skill.", // bravura
-    "possessing muscular strength.", // brawniness
-    "to act in disregard of laws, rules, contracts, or promises.", // breach
-    "fresh and animated.", // breezy
-    "the use of brief expressions.", // brevity
-    "an unmarried woman who attends the bride at a wedding.", // bridesmaid
+    "an uproarious party.", // brawl
+    "bold and without shame.", // brazen
+    "to break a law, agreement or promise.", // breach
+    "a mildly windy state of the air.", // breeziness
+    "shortness of time or of expression.", // brevity
+    "to sit or let sit in boiling water so as to extract the flavor.", // brew
     "an armed thief who is a member of a band.", // brigand
-    "to become clear.", // brighten
     "the quality of being magnificent or splendid or grand.", // brilliance
     "filled to capacity.", // brimful
     "slightly salty.", // briny
+    "vigor and vivacity; spirit.", // brio
     "quick and energetic.", // brisk
     "having little elasticity.", // brittle
     "to bring up a topic for discussion.", // broach
-    "a small book usually having a paper cover.", // brochure
     "full of sorrow.", // brokenhearted
-    "loud confused noise from many sources.", // brouhaha
-    "to be bossy towards.", // browbeat
-    "of a color similar to that of wood or earth.", // brownish
-    "to eat a meal in the late morning.", // brunch
-    "marked by rude or peremptory shortness.", // brusque
-    "resembling a beast; showing lack of human sensibility.", // brutish
-    "full of or showing high spirits.", // bubbly
+    "a noisy fuss or uproar.", // brouhaha
+    "to shop around; to not necessarily buying.", // browse
+    "to spread a report or rumor.", // bruit
+    "abrupt and curt in manner.", // brusque
+    "coarse, cruel and unthinking.", // brutish
+    "to strive with determination.", // buck
     "idyllically rustic.", // bucolic
     "to move very slightly.", // budge
-    "acting like a clown or buffoon.", // buffoonery
+    "clownish behavior.", // buffoonery
     "an imaginary monster used to frighten children.", // bugaboo
-    "curving outward.", // bulgy
-    "an unwieldy largeness.", // bulkiness
-    "to attack viciously and ferociously.", // bulldog
+    "curving outward.", // bulbous
+    "to swell or protrude outwards.", // bulge
+    "an embankment built around a space for defensive purposes.", // bulwark
     "offensively self-assertive.", // bumptious
-    "unacceptable behavior.", // buncombe
-    "to make a mess of, destroy or ruin.", // bungle
-    "tending to float on a liquid or rise in air or gas.", // buoyant
-    "to flow in an irregular current with a bubbling noise.", // burble
+    "empty or insincere talk; nonsense.", // buncombe
+    "to carry out a task clumsily; to botch.", // bungle
+    "cheerful and optimistic; able to float.", // buoyant
     "not easily borne; wearing.", // burdensome
+    "nonelective government officials.", // bureaucracy
     "to grow and flourish.", // burgeon
-    "a thief who enters a building with intent to steal.", // burglar
-    "a theatrical entertainment of broad and earthy humor.", // burlesque
+    "the ritual placing of a corpse in a grave.", // burial
+    "a parody or mocking imitation; a comic variety show.", // burlesque
     "to polish and make shiny.", // burnish
-    "to wait in hiding to attack.", // bushwhack
-    "to move or cause to move energetically or busily.", // bustle
-    "someone who drops things.", // butterfingers
-    "to make stronger or defensible.", // buttress
+    "to move about busily and energetically.", // bustle
+    "a manservant who has charge of wines and the table.", // butler
+    "to support or strengthen.", // buttress
+    "having a large bosom and pleasing curves.", // buxom
     "well in the past; former.", // bygone
     "to avoid something unpleasant or laborious.", // bypass
+    "incidental activity performed by an actor for dramatic effect.", // byplay
+    "a secondary and sometimes unexpected consequence.", // byproduct
     "a nonparticipant spectator.", // bystander
-    "a series of acts at a night club.", // cabaret
-    "having an unpleasant sound.", // cacophonous
-    "very thin especially from disease or hunger or cold.", // cadaverous
-    "the accent in a metrical foot of verse.", // cadence
-    "to ask for and get free; to be a parasite.", // cadge
-    "flattery intended to persuade.", // cajolery
+    "a clique that seeks power usually through intrigue.", // cabal
+    "someone who drives a taxi for a living.", // cabby
+    "a hidden storage space.", // cache
+    "to squawk shrilly and loudly, characteristic of hens.", // cackle
+    "harsh and discordant in sound.", // cacophonous
+    "very pale and thin; like a corpse.", // cadaverous
+    "the rhythm and rise and fall of a voice or sound.", // cadence
+    "to ask for or get something free by begging.", // cadge
+    "relating to abdominal delivery.", // caesarean
+    "to influence or urge by gentle urging, caressing, or flattering.", // cajole
     "having extremely unfortunate or dire consequences; bringing ruin.", // calamitous
-    "to become inflexible and unchanging.", // calcify
-    "a list or register of events.", // calendar
-    "having sections or patches colored differently and usually brightly.", // calico
-    "beautiful handwriting.", // calligraphy
-    "to measure the diameter of something with calipers.", // calliper
-    "the practice of calisthenic exercises.", // callisthenics
-    "emotionally hardened.", // callous
-    "to charge falsely or with malicious intent.", // calumniate
-    "to release ice.", // calve
-    "the quality of affording easy familiarity and sociability.", // camaraderie
-    "a form of rummy using two decks of cards and four jokers.", // canasta
-    "the speech act of revoking or annulling or making void.", // cancellation
-    "ability to make judgments free from discrimination or dishonesty.", // candor
-    "an ulceration.", // canker
-    "showing self-interest and shrewdness in dealing with others.", // canny
-    "to declare to be a saint.", // canonize
+    "to harden; to become rigid and unchanging.", // calcify
+    "problem solving that involves numbers or quantities.", // calculation
+    "a degree or grade of excellence or worth.", // caliber
+    "young and inexperienced.", // callow
+    "harmful and often untrue; tending to discredit or malign.", // calumnious
+    "friendship and trust among people who spend time together.", // camaraderie
+    "a deliberately misleading fabrication.", // canard
+    "to postpone indefinitely or annul something that was scheduled.", // cancel
+    "openness and honesty in expression.", // candor
+    "shrewd and careful, especially in money matters.", // canny
+    "to declare to be a saint; to glorify.", // canonize
     "a hymn derived from the Bible.", // canticle
+    "to draw advantages from.", // capitalize
     "to surrender under agreed conditions.", // capitulate
-    "a sudden desire.", // caprice
+    "a sudden, unaccountable change of mood or behavior.", // caprice
     // 8: capricious - champaign
     "determined by impulse or whim rather than by reason; changeable.", // capricious
     "to overturn accidentally.", // capsize
-    "to put in a short or concise form; to reduce in volume.", // capsulize
     "tending to find and call attention to faults.", // captious
-    "the state of being intensely interested.", // captivation
+    "to attract; to cause to be enamored.", // captivate
     "the state of being imprisoned.", // captivity
-    "to succeed in representing or expressing something intangible.", // capture
-    "to make a half turn on a horse, in dressage.", // caracole
-    "a procession traveling together in single file.", // caravan
-    "mixes air with gasoline vapor prior to explosion.", // carburetor
-    "of or relating to the heart.", // cardiac
-    "the trait of being cautious; being attentive to possible danger.", // carefulness
-    "effortless and unstudied.", // careless
+    "a bottle with a stopper; for serving wine or water.", // carafe
+    "any malignant tumor derived from epithelial tissue.", // carcinoma
+    "serving as an essential component.", // cardinal
+    "the branch of medicine dealing with the heart and its diseases.", // cardiology
+    "free of trouble and worry and care.", // carefree
+    "the quality of not being careful or taking pains.", // carelessness
+    "a custodian who is hired to take care of something.", // caretaker
     "showing the wearing effects of overwork or care or suffering.", // careworn
-    "someone who parodies in an exaggerated manner.", // caricaturist
-    "to disturb in mind or make uneasy or cause to be worried or alarmed.", // cark
+    "set of bells hung in a bell tower.", // carillon
+    "of a color at the end of the color spectrum.", // carmine
     "marked by the appetites and passions of the body.", // carnal
     "to engage in boisterous, drunken merrymaking.", // carouse
+    "a railcar where passengers ride.", // carriage
     "the making of maps and charts.", // cartography
-    "to engrave or cut by chipping away at a surface.", // carve
-    "to discard or do away with.", // cashier
+    "to dismiss someone from service in disgrace.", // cashier
+    "a public building for gambling and entertainment.", // casino
+    "box in which a corpse is buried or cremated.", // casket
+    "a black garment reaching down to the ankles.", // cassock
+    "a person who is rejected.", // castaway
     "to censure severely.", // castigate
-    "to deprive of strength or vigor.", // castrate
-    "someone injured or killed in an accident.", // casualty
     "someone whose reasoning is subtle and often specious.", // casuist
-    "severely destructive.", // cataclysmic
-    "a book or pamphlet containing an enumeration of things.", // catalog
-    "to hurl as if with a sling.", // catapult
+    "violently destructive; disastrous.", // cataclysmic
+    "a decorated bier on which a coffin rests in state during a funeral.", // catafalque
+    "a complete list of things; usually arranged systematically.", // catalogue
+    "to hurl or launch suddenly and forcefully.", // catapult
     "extremely harmful; bringing physical or financial ruin.", // catastrophic
-    "a series of question put to an individual to elicit their views.", // catechism
+    "a cry expressing disapproval.", // catcall
+    "a structure in which water is collected.", // catchment
+    "a phrase that has become a catchword.", // catchphrase
+    "a favorite saying of a sect or political group.", // catchword
+    "a summary of religious doctrine in question-and-answer form.", // catechism
     "not modified or restricted by reservations.", // categorical
-    "to utter shrieks, as of cats.", // caterwaul
+    "to make a shrill howling or wailing noise.", // caterwaul
     "emotionally purging.", // cathartic
-    "to take a siesta.", // catnap
-    "malevolence by virtue of being malicious or spiteful or nasty.", // cattiness
+    "marked by or arising from malice.", // catty
     "to meet to select a candidate or promote a policy.", // caucus
+    "a very large pot that is used for boiling.", // cauldron
     "the relation between causes and effects.", // causality
-    "producing an effect.", // causative
-    "to pave a road with cobblestones or pebbles.", // causeway
     "harsh or corrosive in tone.", // caustic
-    "to make insensitive or callous; to deaden feelings or morals.", // cauterize
     "showing careful forethought.", // cautious
     "a procession of people traveling on horseback.", // cavalcade
     "a gallant or courtly gentleman.", // cavalier
+    "a soldier in a motorized army unit.", // cavalryman
     "a warning against certain acts.", // caveat
     "to raise trivial objections.", // cavil
-    "to play boisterously.", // cavort
-    "to give over.", // cede
-    "a joyful occasion for special festivities to mark some happy event.", // celebration
-    "a widely known person.", // celebrity
-    "a rate that is rapid.", // celerity
-    "of or relating to the sky.", // celestial
-    "abstaining from sexual intercourse.", // celibate
+    "to jump or dance around excitedly.", // cavort
+    "uninterrupted in time and indefinitely long continuing.", // ceaseless
+    "to give up power or territory.", // cede
+    "to behave as expected during of holidays or rites.", // celebrate
+    "swiftness of movement.", // celerity
+    "of the sky or the heavens.", // celestial
+    "abstaining from marriage and sexual relations.", // celibate
+    "someone who plays a violoncello.", // cellist
+    "a tract of land used for burials.", // cemetery
     "harshly critical or expressing censure.", // censorious
     "harsh criticism or disapproval.", // censure
-    "being at least 100 years old.", // centenarian
-    "the 100th anniversary.", // centennial
-    "a coin worth one-hundredth of the value of the basic unit.", // centime
-    "the act of consolidating power under a central control.", // centralization
+    "of or relating to or completing a period of 100 years.", // centenary
     "tending to move away from a center.", // centrifugal
     "tending to move toward a center.", // centripetal
     "involving intelligence rather than emotions or instinct.", // cerebral
     "rigidly formal or bound by convention.", // ceremonious
-    "a document attesting to the truth of certain stated facts.", // certificate
-    "total certainty or greater certainty than circumstances warrant.", // certitude
-    "relating to or associated with the neck.", // cervical
-    "relating to abdominal delivery.", // cesarean
-    "a stopping.", // cessation
-    "the act of ceding.", // cession
-    "to be silly or tease one another.", // chaff
-    "strong feelings of embarrassment.", // chagrin
-    "to take exception to.", // challenge
+    "the act of certifying or bestowing a franchise on.", // certification
+    "absolute certainty.", // certitude
+    "a stopping or ending.", // cessation
+    "to become or make sore by or as if by rubbing.", // chafe
+    "annoyance or distress at having failed or been humiliated.", // chagrin
+    "the officer who presides at the meetings of an organization.", // chairwoman
+    "a maid who is employed to clean and care for bedrooms.", // chambermaid
     "a changeable or inconstant person.", // chameleon
-    "to cut a bevel on; to shape to a bevel.", // chamfer
-    "extensive tract of level open land.", // champaign
+    "an expanse of level open country.", // champaign
     // 9: champion - cognition
     "someone who has won first place in a competition.", // champion
-    "a rhythmical work song originally sung by sailors.", // chantey
+    "a person of subnormal intelligence.", // changeling
+    "an event that results in a transformation.", // changeover
     "lacking a visible order or organization.", // chaotic
-    "a clergyman ministering to some institution.", // chaplain
-    "possessing an extraordinary ability to attract.", // charismatic
-    "a flamboyant deceiver.", // charlatan
-    "abstaining from sexual relations.", // chastity
+    "a graphic or vivid verbal description.", // characterization
+    "having great charm that inspires devotion in others.", // charismatic
+    "full of love and generosity.", // charitable
+    "a person who falsely claims special knowledge or skill; a fraud.", // charlatan
+    "pure and virtuous; abstaining from unlawful sex.", // chaste
     "full of trivial conversation.", // chatty
-    "fanatical patriotism.", // chauvinism
+    "excessive patriotism; belief in the superiority of one's own group.", // chauvinism
     "to lower the grade of something; to reduce its worth.", // cheapen
-    "a thorough physical examination.", // checkup
-    "the trait of being rude and impertinent; inclined to take liberties.", // cheekiness
-    "pleasantly optimistic.", // cheerful
-    "V-shaped sleeve badge indicating military rank and service.", // chevron
+    "complete victory.", // checkmate
+    "a sweet innocent baby.", // cherub
     "the use of tricks to deceive someone.", // chicanery
-    "to censure severely or angrily.", // chide
-    "befitting a young child.", // childlike
-    "produced by a wildly fanciful imagination.", // chimerical
-    "to make high-pitched sounds.", // chirrup
-    "to talk socially without exchanging too much information.", // chitchat
-    "being attentive to women like an ideal knight.", // chivalrous
+    "to scold mildly.", // chide
+    "the leader of a group of people.", // chieftain
+    "to make high-pitched sounds.", // chirp
+    "courteous and gallant, especially toward women.", // chivalrous
     "easily moved to anger.", // choleric
-    "used of the sea during inclement or stormy weather.", // choppiness
-    "a stately Protestant hymn tune.", // chorale
-    "to administer baptism to.", // christen
+    "to cut into pieces.", // chop
+    "to laugh quietly or with restraint.", // chortle
     "to record in chronological order; to make a historical record.", // chronicle
     "an arrangement of events in time.", // chronology
-    "sufficiently fat so as to have a pleasing fullness of figure.", // chubby
-    "to make a dull, explosive sound.", // chug
-    "the quality of affording easy familiarity and sociability.", // chumminess
+    "dwelling beneath the surface of the earth.", // chthonic
+    "to throw carelessly.", // chuck
     "rude and boorish.", // churlish
-    "marked by obliqueness or indirection in speech or conduct.", // circuitous
-    "to canvass by distributing letters.", // circularize
-    "the size of something as given by the distance around it.", // circumference
-    "heedful of potential consequences.", // circumspect
-    "to surround so as to force to give up.", // circumvent
-    "formal or perfunctory politeness.", // civility
-    "to make a rattling sound.", // clack
+    "roundabout; not direct.", // circuitous
+    "the roundness of a 2-dimensional figure.", // circularity
+    "a style that involves indirect ways of expressing things.", // circumlocution
+    "to travel around, either by plane or ship.", // circumnavigate
+    "cautious and careful to consider consequences.", // circumspect
+    "to find a way around an obstacle or rule.", // circumvent
+    "an official award usually given as formal public statement.", // citation
+    "courteous behavior; politeness.", // civility
     "perceiving things beyond the natural range of the senses.", // clairvoyant
     "to climb awkwardly, as if by scrambling.", // clamber
-    "unpleasant wetness.", // clamminess
-    "conspicuously and offensively loud; given to vehement outcry.", // clamorous
-    "conducted with or marked by hidden aims or methods.", // clandestine
-    "characteristic of a clan especially in being unified.", // clannish
+    "noisy and insistent in demands or complaints.", // clamorous
+    "kept secret or done secretively.", // clandestine
+    "tending to associate only with one's own small group.", // clannish
     "to make clear and comprehensible.", // clarify
-    "to arrange or order by classes or categories.", // classify
-    "the habit of keeping free of superficial imperfections.", // cleanliness
-    "the state of being split or cleft.", // cleavage
-    "good weather with comfortable temperatures.", // clemency
-    "to hold in a tight grasp.", // clench
-    "to make a high sound typical of glass.", // clink
+    "to hold firmly and tightly.", // clasp
+    "to make a rattling sound.", // clatter
+    "a morbid fear of being closed in a confined space.", // claustrophobia
+    "to purge of an ideology, bad thoughts, or sins.", // cleanse
+    "vertical space available to allow easy passage under something.", // clearance
+    "mercy or leniency, especially toward an offender.", // clemency
+    "mentally quick and resourceful; inventive.", // clever
+    "the weather in some location averaged over some long period of time.", // climate
+    "to secure or fasten by flattening the ends of nails or bolts.", // clinch
+    "an exclusive circle of people with a common purpose.", // clique
     "to strike violently and repeatedly.", // clobber
-    "to walk clumsily.", // clomp
     "unwilling to part with money.", // closefisted
     "inclined to secrecy or reticence about divulging information.", // closemouthed
-    "to terminate debate by calling for a vote.", // cloture
-    "the state of the sky when it is covered by clouds.", // cloudiness
-    "lacking grace in movement or posture.", // clumsy
-    "a confused multitude of things.", // clutter
-    "the process of forming semisolid lumps in a liquid.", // coagulation
-    "the union of diverse things into one body or form or group.", // coalescence
-    "an organization of people involved in a pact or treaty.", // coalition
+    "approaching a particular destination; a coming closer.", // closure
+    "a target used in archery.", // clout
+    "to supply or feed to surfeit.", // cloy
+    "unskillfulness resulting from a lack of training.", // clumsiness
+    "to change from a liquid to a thickened or solid state.", // coagulate
+    "the coming together of parts into one whole.", // coalescence
+    "an alliance of parties or groups for joint action.", // coalition
     "to make less subtle or refined.", // coarsen
-    "offensive boldness and assertiveness.", // cockiness
-    "marked by excessive confidence.", // cocksure
+    "to influence or urge by gentle urging, caressing, or flattering.", // coax
+    "arrogantly overconfident.", // cocksure
     "to treat with excessive indulgence.", // coddle
+    "derivative of opium; used as an antitussive and an analgesic.", // codeine
     "a supplement to a will.", // codicil
-    "the act of codifying; arranging in a systematic order.", // codification
-    "attended by members of both sexes.", // coeducational
-    "the act of compelling by force of authority.", // coercion
-    "to exist together.", // coexist
-    "persuasive relevance.", // cogency
+    "education of men and women in the same institutions.", // coeducation
+    "the use of force or threats to make someone act.", // coercion
+    "of the same period.", // coeval
+    "existing peacefully together.", // coexistence
+    "powerfully persuasive.", // cogent
     "to consider carefully and deeply; to reflect upon.", // cogitate
-    "related in nature.", // cognate
-    "the psychological result of perception and learning and reasoning.", // cognition
+    "related in origin or nature.", // cognate
+    "the mental process of knowing, learning and understanding.", // cognition
     // 10: cognizance - concordant
-    "having knowledge of.", // cognizance
-    "a familiar name for a person.", // cognomen
-    "to share living quarters.", // cohabit
+    "knowledge or awareness; notice.", // cognizance
+    "a nickname or surname.", // cognomen
+    "the act of living together and having a sexual relationship.", // cohabitation
     "logical and orderly and consistent relation of parts.", // coherence
     "the state of cohering or sticking together.", // cohesion
-    "a company of companions or supporters.", // cohort
-    "to arrange attractively.", // coiffure
-    "to wind or move in a spiral course.", // coil
+    "a group of people banded together; a companion.", // cohort
+    "to style or arrange the hair.", // coiffure
+    "coins collectively.", // coinage
     "occurring or operating at the same time.", // coincident
-    "suffering from excessive gas in the alimentary canal.", // colicky
-    "act of working jointly.", // collaboration
-    "to break down, literally or metaphorically.", // collapse
-    "descended from a common ancestor but through different lines.", // collateral
+    "the sensation produced by low temperatures.", // coldness
+    "acute abdominal pain.", // colic
+    "the act of working together.", // collaboration
+    "additional but secondary; parallel.", // collateral
+    "an associate that one works with.", // colleague
     "done by or characteristic of individuals acting together.", // collective
-    "a student at a college or university.", // collegian
     "to be incompatible; to be or come into conflict.", // collide
-    "to have a strong tendency to occur side by side.", // collocate
-    "to confer secretly.", // collogue
     "characteristic of informal spoken language or conversation.", // colloquial
-    "acting together in secret toward a fraudulent or illegal end.", // collusive
-    "visual examination of the colon from the cecum to the rectum.", // colonoscopy
-    "singing with florid ornamentation.", // coloratura
+    "secretly cooperating to deceive or cheat.", // collusive
+    "exploitation by a stronger country of weaker one.", // colonialism
+    "structure consisting of a row of evenly spaced columns.", // colonnade
+    "the timbre of a musical sound.", // coloration
+    "striking in variety and interest.", // colorful
     "lacking in variety and interest.", // colorless
-    "so great in size or force or extent as to elicit awe.", // colossal
-    "given to merry frolicking.", // coltish
+    "extremely large.", // colossal
+    "lively and playful, like a young horse.", // coltish
+    "a journalist who writes editorials.", // columnist
     "in a state of deep and usually prolonged unconsciousness.", // comatose
-    "striving to overcome in argument.", // combative
-    "a state of violent disturbance and excitement.", // combustion
-    "a female actor in a comedy.", // comedienne
-    "the quality of being good looking and attractive.", // comeliness
-    "suitable for use as food.", // comestible
-    "an outcome that is well deserved.", // comeuppance
-    "to make into a confection.", // comfit
+    "eager to fight or argue.", // combative
+    "capable of igniting and burning.", // combustible
+    "a quick reply to a question or remark.", // comeback
+    "a professional performer who tells jokes and performs comical acts.", // comedian
+    "attractiveness; good looks.", // comeliness
+    "edible; fit to be eaten.", // comestible
+    "a punishment or fate that is deserved.", // comeuppance
     "arousing or provoking laughter.", // comical
-    "an amphibious military unit trained for raids into enemy territory.", // commando
+    "a doctrine that is taught.", // commandment
     "a ceremony to honor the memory of someone or something.", // commemoration
-    "the time at which something is supposed to begin.", // commencement
-    "an official award usually given as formal public statement.", // commendation
+    "a beginning or start; a graduation ceremony.", // commencement
+    "praise; an award for merit.", // commendation
     "capable of being measured by a common standard.", // commensurable
     "an expert who observes and comments on something.", // commentator
-    "to exploit for maximal profit, usually by sacrificing quality.", // commercialize
+    "transactions having the objective of supplying commodities.", // commerce
     "to mix together different elements.", // commingle
-    "to reduce to small pieces or particles by pounding or abrading.", // comminute
-    "to feel or express sympathy or compassion.", // commiserate
+    "to express sympathy or pity; to share sorrow.", // commiserate
+    "the trait of sincere and steadfast fixity of purpose.", // commitment
     "the official act of consigning a person to confinement.", // committal
     "articles of commerce.", // commodity
     "completely ordinary and unremarkable.", // commonplace
+    "a politically organized body of people under a single government.", // commonwealth
     "a disorderly outburst or tumult.", // commotion
     "for or by a group rather than individuals.", // communal
-    "a warrant substituting a lesser punishment for a greater one.", // commutation
+    "the reduction of a sentence to a lesser one.", // commutation
     "closely and firmly united or packed together.", // compact
-    "a publication containing a variety of works.", // compendium
+    "a concise but comprehensive collection or summary.", // compendium
     "something given or received as payment or reparation.", // compensation
-    "properly or sufficiently qualified or capable or efficient.", // competent
+    "having the necessary skill or ability.", // competent
     "the contestant you hope to defeat.", // competitor
     "to get or gather together.", // compile
-    "contented to a fault with oneself or one's actions.", // complacent
-    "a person who brings an action in a court of law.", // complainant
-    "to be interwoven or interconnected.", // complect
-    "acting according to certain accepted standards.", // compliance
+    "self-satisfied and unaware of possible danger.", // complacent
+    "showing a cheerful willingness to do favors for others.", // complaisant
+    "the coloring of a person's face.", // complexion
+    "the act of obeying a rule or request.", // compliance
     "a situation or condition that is complex or confused.", // complication
-    "costing nothing.", // complimentary
-    "to behave well or properly.", // comport
+    "expressing praise or admiration; given free.", // complimentary
+    "to behave or conduct oneself.", // comport
     "including all or everything.", // comprehensive
     "an increase in the density of something.", // compression
     "to be composed of.", // comprise
     "to settle by concession.", // compromise
-    "someone who maintains and audits business accounts.", // comptroller
     "required by rule.", // compulsory
-    "a feeling of deep regret.", // compunction
-    "the control of processes by computer.", // computerization
-    "the quality of affording easy familiarity and sociability.", // comradeship
-    "the state of being linked together as in a chain.", // concatenation
-    "to have the idea for.", // conceptualize
-    "in keeping.", // concordant
+    "a feeling of guilt that prevents or follows wrongdoing.", // compunction
+    "friendship between companions.", // comradeship
+    "a series of linked things or events.", // concatenation
+    "to form a concept or idea of.", // conceptualize
+    "in agreement; harmonious.", // concordant
     // 11: concur - contumacious
     "to be in accord; to be in agreement.", // concur
-    "an expression of strong disapproval.", // condemnation
+    "expressing strong disapproval.", // condemnatory
     "to make more concise.", // condense
-    "to do something that one considers to be below one's dignity.", // condescend
+    "to behave as if one is superior to others.", // condescend
+    "deserved and appropriate, especially of punishment.", // condign
     "an expression of sympathy with another's grief.", // condolence
-    "tending to bring about; being partly responsible for.", // conducive
-    "the transmission of heat or electricity or sound.", // conductivity
-    "to set up for a particular purpose.", // configure
+    "tending to bring about or make possible.", // conducive
+    "a union of political organizations.", // confederation
+    "an association of sports teams that organizes matches for its members.", // conference
+    "an admission of misdeeds or faults.", // confession
+    "the state of being secret.", // confidentiality
     "serving to support or corroborate.", // confirmatory
     "seizure by the government.", // confiscation
-    "a very intense and uncontrolled fire.", // conflagration
+    "to combine two or more things into one.", // conflate
     "flowing together.", // confluent
     "to be similar, be in line with.", // conform
-    "a bold challenge.", // confrontation
-    "to prove to be false.", // confute
-    "suitable to your needs.", // congenial
-    "to assume a globular shape.", // conglobate
-    "to cause to adhere.", // conglutinate
-    "to say something to someone that expresses praise.", // congratulate
+    "to prove a person or argument wrong.", // confute
+    "pleasant and agreeable; suited to one's tastes.", // congenial
+    "a disorderly collection; a heap.", // congeries
+    "a rounded spherical form.", // conglomeration
+    "the act of acknowledging that someone has an occasion for celebration.", // congratulation
     "to come together, usually for a purpose.", // congregate
-    "corresponding in character or kind.", // congruent
+    "a member of the United States House of Representatives.", // congressman
+    "in agreement or harmony; corresponding.", // congruent
     "the quality of agreeing; being suitable and appropriate.", // congruity
-    "based primarily on surmise rather than adequate evidence.", // conjectural
-    "consisting of two or more associated entities.", // conjoint
-    "the state of being joined together.", // conjugation
-    "serving or tending to connect.", // conjunctive
-    "agreement on a secret plot.", // connivance
+    "based on guesswork rather than evidence.", // conjectural
+    "combined; joint.", // conjoint
+    "to summon into action or bring into existence, often as if by magic.", // conjure
+    "secret cooperation in or tolerance of wrongdoing.", // connivance
     "an expert able to appreciate a field; especially in the fine arts.", // connoisseur
-    "someone who is victorious by force of arms.", // conqueror
-    "characterized by extreme care and great effort.", // conscientious
+    "an idea that is implied or suggested.", // connotation
+    "to put down by force or authority.", // conquer
+    "careful and thorough; guided by conscience.", // conscientious
     "compulsory military service.", // conscription
-    "to appoint to a clerical posts.", // consecrate
-    "one after the other.", // consecutive
-    "existing by consent.", // consensual
-    "the custodian of a collection.", // conservator
-    "to have its essential character; to be comprised or contained in.", // consist
-    "to bring or come into association or action.", // consociate
-    "combining into a solid mass.", // consolidation
-    "the property of sounding harmonious.", // consonance
+    "to make or declare sacred.", // consecrate
+    "following one after another without a break.", // consecutive
+    "by mutual consent; agreed by all.", // consensual
+    "important; having significant results.", // consequential
+    "to keep in safety and protect from harm, decay, loss, or destruction.", // conserve
+    "showing concern for the rights and feelings of others.", // considerate
+    "the property of holding together and retaining its shape.", // consistency
+    "to unite into one.", // consolidate
+    "agreement or harmony.", // consonance
     "an association of companies for some definite purpose.", // consortium
     "obvious to the eye or mind.", // conspicuous
     "a member of a conspiracy.", // conspirator
-    "the force of policemen and officers.", // constabulary
-    "the quality of being enduring and free from change or variation.", // constancy
-    "an arrangement of parts or elements.", // constellation
-    "fear resulting from the awareness of danger.", // consternation
-    "to impede with a clog or as if with a clog.", // constipate
-    "law determining the fundamental political principles of a government.", // constitution
-    "to hold back.", // constrain
+    "a lawman with less authority and jurisdiction than a sheriff.", // constable
+    "faithfulness; the quality of being unchanging.", // constancy
+    "dismay and anxiety caused by something unexpected.", // consternation
+    "the body of voters who elect a representative for their area.", // constituency
+    "a device that retards something's motion.", // constraint
     "to squeeze or press together.", // constrict
-    "emphasizing what is laudable or hopeful or to the good.", // constructive
-    "to become united in substance.", // consubstantiate
-    "giving advice.", // consultative
-    "may be used up.", // consumable
-    "the completion of marriage by sexual intercourse.", // consummation
-    "afflicted with or associated with pulmonary tuberculosis.", // consumptive
+    "helpful and intended to improve.", // constructive
+    "a custom with the force of law.", // consuetude
+    "a conference.", // consultation
+    "to fulfill sexually.", // consummate
+    "the process of taking food into the body through the mouth.", // consumption
     "easily diffused or spread as from one person to another.", // contagious
     "to make impure.", // contaminate
     "deeply or seriously thoughtful.", // contemplative
-    "happiness with one's situation in life.", // contentment
-    "very close or connected in space or time.", // contiguous
-    "the exercise of self constraint in sexual matters.", // continence
-    "a possible event or occurrence or result.", // contingency
-    "occurring without interruption.", // continual
+    "involving or likely to cause controversy.", // contentious
+    "a person who participates in competitions.", // contestant
+    "sharing a border; touching.", // contiguous
+    "self-restraint, especially in sexual matters.", // continence
+    "a possible future event that must be prepared for.", // contingency
+    "happening again and again; constant.", // continual
     "to twist and press out of shape.", // contort
-    "distributed or sold illicitly.", // contraband
-    "that confounds or contradicts or confuses.", // contradictory
-    "to make a treatment inadvisable.", // contraindicate
-    "the lowest female singing voice.", // contralto
-    "a fussy and eccentric disposition.", // contrariness
-    "coming into conflict with.", // contravention
-    "to perform a contradance.", // contredanse
-    "to make or work out a plan for; to devise.", // contrive
-    "to be resistant to.", // controvert
-    "wilfully obstinate; stubbornly disobedient.", // contumacious
+    "smuggled; illegal to import or export.", // contraband
+    "birth control by the use of devices or drugs or surgery.", // contraception
+    "mutually opposed or inconsistent.", // contradictory
+    "a perverse tendency to oppose or disagree.", // contrariness
+    "an act that breaks a law or rule.", // contravention
+    "to devise or plan cleverly; to bring about artfully.", // contrive
+    "to deny or argue against the truth of.", // controvert
+    "stubbornly disobedient to authority.", // contumacious
     // 12: contumely - cryptic
-    "a rude expression intended to offend or hurt.", // contumely
-    "the action of bruising.", // contusion
-    "a difficult problem.", // conundrum
+    "insolent or insulting language or treatment.", // contumely
+    "a confusing and difficult problem; a riddle.", // conundrum
+    "an aggregation or continuous network of urban communities.", // conurbation
     "returning to health after illness or debility.", // convalescent
+    "the state of being suitable or opportune.", // convenience
     "tending to come together from different directions.", // convergent
-    "well informed about or knowing thoroughly.", // conversant
-    "document effecting a property transfer.", // conveyance
+    "familiar with or knowledgeable about.", // conversant
     "to find or declare guilty.", // convict
-    "to call together.", // convoke
-    "a sudden uncontrollable attack.", // convulsion
+    "to call together an assembly.", // convoke
+    "affected by involuntary jerky muscular contractions.", // convulsive
     "joint operation or action.", // cooperation
-    "to come to terms with.", // cope
+    "to bring order and organization to.", // coordinate
     "large in number or quantity.", // copious
-    "like a coquette.", // coquettish
-    "diffusing warmth and friendliness.", // cordial
-    "the property of being extremely abundant.", // cornucopia
-    "a practical consequence that follows naturally.", // corollary
-    "the ceremony of installing a new monarch.", // coronation
-    "possessing or existing in bodily form.", // corporate
-    "having material or physical form or substance.", // corporeal
+    "a dense growth of bushes.", // copse
+    "flirtatious behavior.", // coquetry
+    "a variable color averaging a deep pink.", // coral
+    "warm and friendly.", // cordial
+    "a proposition or result that follows from another.", // corollary
+    "of the physical body; material rather than spiritual.", // corporeal
     "excessively fat.", // corpulent
-    "conformity to fact or truth.", // correctness
+    "designed to promote discipline.", // corrective
     "mutually related.", // correlative
-    "to be compatible, similar or consistent.", // correspond
-    "to establish or strengthen as with new evidence or facts.", // corroborate
+    "someone who communicates by means of letters.", // correspondent
+    "to confirm or support with evidence.", // corroborate
     "wearing away gradually by chemical action; harshly sarcastic.", // corrosive
-    "the act of shaping into parallel ridges and grooves.", // corrugation
-    "to reflect brightly.", // coruscate
-    "signing jointly with others.", // cosignatory
-    "inconceivably extended in space or time.", // cosmic
-    "to sponsor together with another sponsor.", // cosponsor
-    "the quality possessed by something with a great price or value.", // costliness
+    "to fold into ridges.", // corrugate
+    "a pirate along the Barbary Coast.", // corsair
+    "to sparkle or flash brilliantly.", // coruscate
+    "serving an esthetic rather than a useful purpose.", // cosmetic
+    "the metaphysical study of the origin and nature of the universe.", // cosmology
+    "to pamper or treat with excessive indulgence.", // cosset
+    "an exclusive circle of people with a common purpose.", // coterie
     "a ball at which young ladies are presented to society.", // cotillion
-    "to exhale abruptly, as when one has a chest cold or congestion.", // cough
-    "a member of a council.", // councillor
-    "someone who has supervisory duties at a summer camp.", // counsellor
+    "someone who gives advice about problems.", // counselor
+    "the appearance conveyed by a person's face.", // countenance
     "not genuine; imitating something superior.", // counterfeit
     "characteristic of rural life.", // countrified
-    "elegance suggestive of a royal court.", // courtliness
-    "showing extreme cupidity; painfully desirous of another's advantages.", // covetous
+    "a person who carries a message.", // courier
+    "a woman who cohabits with an important man.", // courtesan
+    "an attendant at the court of a sovereign.", // courtier
+    "polished, dignified manners.", // courtliness
+    "eagerly desiring the possessions of others.", // covetous
     "the trait of lacking courage.", // cowardice
-    "to be false to; to be dishonest with.", // cozen
-    "a state of warm snug comfort.", // coziness
-    "a disposition to be ill-tempered.", // crabbiness
-    "to hold gently and carefully.", // cradle
+    "to trick or deceive.", // cozen
+    "annoyed and irritable.", // crabby
+    "to make a crushing noise.", // crackle
     "shrewdness as demonstrated by being skilled in deception.", // craftiness
-    "to crowd or pack to capacity.", // cram
-    "a fussy and eccentric disposition.", // crankiness
-    "to curl tightly.", // crape
-    "so unrefined as to be lacking in discrimination and sensibility.", // crass
-    "lacking even the rudiments of courage; abjectly fearful.", // craven
-    "informal terms for insanity.", // craziness
-    "the property of having the thickness of heavy cream.", // creaminess
-    "the ability to create.", // creativity
-    "a document attesting to the truth of certain stated facts.", // credential
+    "a professional whose work is consistently of high quality.", // craftsman
+    "to travel along a zigzag path.", // crank
+    "crude and insensitive; stupid.", // crass
+    "contemptibly cowardly.", // craven
+    "an interest followed with exaggerated zeal.", // craze
+    "to make a high-pitched, screeching noise.", // creak
+    "a kind of sideboard or buffet.", // credence
     "the quality of being believable or trustworthy.", // credibility
-    "a person to whom money is owed by a debtor.", // creditor
-    "disposed to believe on little evidence.", // credulous
-    "the incineration of a dead body.", // cremation
-    "to make a crackling sound.", // crepitate
-    "gradually increasing in volume.", // crescendo
-    "brought low in spirit.", // crestfallen
-    "to bring an accusation against; to level a charge against.", // criminate
-    "to make wrinkles or creases on a smooth surface.", // crinkle
+    "too ready to believe things; gullible.", // credulous
+    "to move slowly.", // creep
+    "to reduce to ashes.", // cremate
+    "of or like twilight; dim.", // crepuscular
+    "gradually increasing in loudness.", // crescendo
+    "sad and disappointed; dejected.", // crestfallen
+    "a long narrow depression in a surface.", // crevice
+    "to draw back, as with fear or pain.", // cringe
     "to deprive of strength or efficiency; to make useless or worthless.", // cripple
-    "to cross in a pattern, often random.", // crisscross
     "a basis for comparison.", // criterion
     "an essay or article that gives a critical evaluation.", // critique
-    "to utter a hoarse sound, like a raven.", // croak
-    "to sing softly.", // croon
-    "in the shape of a cross.", // crosswise
-    "to kill by nailing onto a cross.", // crucify
-    "to fall apart.", // crumple
-    "to make a crushing noise.", // crunch
-    "of an obscure nature.", // cryptic
+    "an ugly evil-looking old woman.", // crone
+    "a sharp curve or crook; a shape resembling a hook.", // crotchet
+    "to dwell on with satisfaction.", // crow
+    "the act of executing by a method widespread in the ancient world.", // crucifixion
+    "shaped like a cross.", // cruciform
+    "feelings of extreme heartlessness.", // cruelty
+    "to fall apart.", // crumble
+    "to come down on or keep down by unjust use of one's authority.", // crush
+    "having a hidden or mysterious meaning.", // cryptic
     // 13: cubicle - defray
-    "small room in which a monk or nun lives.", // cubicle
-    "to be sexually unfaithful to one's partner in marriage.", // cuckold
-    "deserving blame or censure as being wrong or evil or injurious.", // culpable
-    "marked by skill in deception.", // cunning
-    "the custodian of a collection.", // curator
-    "to go bad or sour.", // curdle
-    "a tendency to curl.", // curliness
-    "having successive letter joined together.", // cursive
-    "to bend the knees in a gesture of respectful greeting.", // curtsey
-    "to protect from impact.", // cushion
-    "a state of being confined.", // custody
-    "obviously contrived to charm.", // cute
-    "sexual arousal involving communication on the internet.", // cybersex
-    "having the form of a cylinder.", // cylindrical
+    "a small partitioned space or room, as in an office.", // cubicle
+    "to remove something that has been rejected.", // cull
+    "a final climactic stage.", // culmination
+    "deserving blame.", // culpable
+    "someone who perpetrates wrongdoing.", // culprit
+    "a farm implement used to break up the surface of the soil.", // cultivator
+    "difficult to handle or use especially because of size or weight.", // cumbersome
+    "increasing by successive addition.", // cumulative
+    "skillful at deceiving; crafty.", // cunning
+    "extreme greed for material wealth.", // cupidity
+    "curing or healing is possible.", // curable
+    "a crusty irascible cantankerous old person full of stubborn ideas.", // curmudgeon
+    "hasty and without attention to detail; not thorough.", // cursory
+    "to place restrictions on.", // curtail
+    "providing protective supervision; watching over or safeguarding.", // custodial
+    "commonly used or practiced; usual.", // customary
+    "a reduction in quantity or rate.", // cutback
+    "the quality of being appealing in a delicate or graceful way.", // cuteness
+    "ruthless in competition.", // cutthroat
     "believing the worst of human nature and motives.", // cynical
-    "something that provides guidance.", // cynosure
-    "to dip a foot or hand briefly into a liquid.", // dabble
+    "the center of attention or admiration.", // cynosure
+    "to take part in an activity casually.", // dabble
+    "a photograph made by an early photographic process.", // daguerreotype
     "delicately beautiful.", // dainty
-    "the deliberate act of delaying and playing instead of working.", // dalliance
+    "casual flirtation; a brief, unserious involvement.", // dalliance
     "deserving a curse.", // damnable
+    "the state of being condemned to eternal punishment in Hell.", // damnation
+    "to make moist.", // dampen
     "to hang freely.", // dangle
     "unpleasantly cool and humid.", // dank
+    "to colour with streaks or blotches of different shades.", // dapple
     "presumptuously daring.", // daredevil
-    "despicably cowardly.", // dastardly
-    "the category of nouns serving as the indirect object of a verb.", // dative
-    "invulnerable to fear or intimidation.", // dauntless
+    "to run or move very quickly or hastily.", // dart
+    "wicked and cruel in a cowardly way.", // dastardly
+    "fearless and determined.", // dauntless
     "to take one's time; to proceed slowly.", // dawdle
-    "to cause someone to lose clear vision, especially from intense light.", // dazzle
-    "to remove from active military status or reassign.", // deactivate
-    "to be unbearably loud.", // deafen
-    "an acute insufficiency.", // dearth
-    "having the physical appearance of death.", // deathlike
-    "a sudden and violent collapse.", // debacle
-    "the act of passengers and crew getting off of a ship or aircraft.", // debarkation
-    "a wild gathering involving excessive drinking and promiscuity.", // debauchery
-    "a certificate or voucher acknowledging a debt.", // debenture
-    "serious weakening and loss of energy.", // debilitation
-    "a person who owes a creditor.", // debtor
-    "to expose while ridiculing.", // debunk
-    "the state of being degenerate in mental or moral qualities.", // decadence
-    "to remove caffeine from.", // decaffeinate
-    "execution by cutting off the victim's head.", // decapitation
-    "an athletic contest consisting of ten different events.", // decathlon
-    "a decrease in rate of change.", // deceleration
-    "to make less central.", // decentralize
+    "to have dreamlike musings or fantasies while awake.", // daydream
+    "to make vague or obscure or make less visible.", // deaden
+    "a scarcity or lack of something.", // dearth
+    "the blow that kills.", // deathblow
+    "to corrupt morally or by intemperance or sensuality.", // debase
+    "to make weak.", // debilitate
+    "having a sophisticated charm.", // debonair
+    "to emerge from a narrow place into open ground.", // debouch
+    "to expose as false or exaggerated.", // debunk
+    "moral or cultural decline through self-indulgence.", // decadence
+    "the quality of being crafty.", // deceitfulness
+    "the quality of conforming to standards of propriety and morality.", // decency
     "a misleading falsehood.", // deception
     "destroying or killing a large part of the population.", // decimation
-    "to convert code into ordinary language.", // decipher
-    "vehement oratory.", // declamation
-    "to lift the restriction on and make available again.", // declassify
-    "process of changing to an inferior state.", // declension
-    "a condition inferior to an earlier condition.", // declination
-    "to grant independence to.", // decolonize
-    "to withdraw from active service.", // decommission
-    "relieving pressure.", // decompression
-    "to rid of contamination.", // decontaminate
-    "serving an esthetic rather than a useful purpose.", // decorative
-    "according with custom or propriety.", // decorous
-    "worn and broken down by hard use.", // decrepit
-    "gradually decreasing in volume.", // decrescendo
-    "to make legal.", // decriminalize
-    "the activity of making clear or converting from code into plain text.", // decryption
-    "to give entirely to a specific person, activity, or cause.", // dedicate
+    "to make out the meaning of something hard to read.", // decipher
+    "the quality of being final or definitely settled.", // decisiveness
+    "a rhetorical speech; vehement oratory.", // declamation
+    "a decline or falling off to a worse state.", // declension
+    "something used to beautify.", // decoration
+    "proper and dignified in behavior.", // decorous
+    "weakened and worn out by age or use.", // decrepit
+    "complete and wholehearted fidelity.", // dedication
     "involving inferences from general principles.", // deductive
-    "harmful and often untrue; tending to discredit or malign.", // defamatory
-    "loss due to not showing up.", // default
-    "a courteous expression of esteem or regard.", // deference
+    "to keep in mind or convey as a conviction or view.", // deem
+    "the act of damaging the appearance or surface of something.", // defacement
+    "damaging someone's good name; slanderous.", // defamatory
+    "a person who abandons their duty.", // defector
+    "to throw through or out of the window.", // defenestrate
+    "lacking protection or support.", // defenseless
+    "capable of being defended.", // defensible
+    "humble respect for the wishes or opinions of another.", // deference
+    "act of putting off to a future time.", // deferment
+    "boldly resisting authority or an opposing force.", // defiant
     "inadequate in amount or degree.", // deficient
-    "clearly defined or formulated.", // definitive
-    "to collapse by releasing contained air or gas.", // deflate
-    "to prevent the occurrence of; to prevent from happening.", // deflect
-    "deprived of leaves.", // defoliate
-    "the state of being clear of trees.", // deforestation
-    "a change for the worse.", // deformation
-    "to bear the expenses of.", // defray
+    "the state of being polluted.", // defilement
+    "final and authoritative; conclusive.", // definitive
+    "to turn aside from a course or purpose.", // deflect
+    "an appearance that has been spoiled or is misshapen.", // deformity
+    "to pay the costs of.", // defray
     // 14: defrock - despoil
-    "to divest of the frock; to of church officials.", // defrock
+    "to strip a priest of office in the church.", // defrock
     "skillful in physical movements; especially of the hands.", // deft
     "no longer in force or use; inactive.", // defunct
     "unrestrained by convention or morality.", // degenerate
     "changing to a lower state.", // degradation
     "to deprive of human qualities.", // dehumanize
-    "to make less humid.", // dehumidify
-    "dryness resulting from the removal of water.", // dehydration
     "the condition of being treated like a god.", // deification
+    "to do something that one considers to be below one's dignity.", // deign
     "to lower someone's spirits; to make downhearted.", // deject
+    "to act later than planned, scheduled, or required.", // delay
     "extremely pleasing to the sense of taste.", // delectable
-    "authorizing subordinates to make certain decisions.", // delegation
+    "to transfer power to someone.", // delegate
     "harmful to living things.", // deleterious
     "carefully thought out in advance.", // deliberate
-    "exquisitely fine and subtle and pleasing; susceptible to injury.", // delicate
-    "to determine the essential quality of.", // delimit
+    "a feeling of extreme pleasure or satisfaction.", // delight
+    "to fix the limits or boundaries of.", // delimit
     "a graphic or vivid verbal description.", // delineation
     "guilty of a misdeed.", // delinquent
     "becoming liquid by absorbing moisture from the air.", // deliquescent
     "marked by uncontrolled excitement or emotion.", // delirious
     "recovery or preservation from loss or danger.", // deliverance
     "a mistaken or unfounded opinion or idea.", // delusion
+    "to turn up, loosen, or remove earth.", // delve
     "impassioned appeals to the prejudices and emotions of the populace.", // demagoguery
     "to separate clearly, as if by boundaries.", // demarcate
     "the way a person behaves toward other people.", // demeanor
@@ -871,29 +872,27 @@ static const char* const defn_dat2[3750] = {
     "a mark against a person for misconduct or failure.", // demerit
     "extensive landed property retained by the owner for his own use.", // demesne
     "a person with great powers and abilities.", // demigod
-    "to do away with the military organization and potential of.", // demilitarize
-    "to retire from military service.", // demobilize
-    "an event that completely destroys something.", // demolition
-    "extremely evil or cruel; expressive of cruelty or befitting hell.", // demonic
-    "to corrupt morally or by intemperance or sensuality.", // demoralize
-    "act of lowering in rank or position.", // demotion
-    "affectedly modest or shy especially in a playful or provocative way.", // demure
-    "resembling a tree in form and branching structure.", // dendriform
-    "to cause to seem less serious; to play down.", // denigrate
+    "a subordinate deity, in some philosophies the creator of the universe.", // demiurge
+    "to assign to a lower position; to reduce in rank.", // demote
+    "reserved, modest and shy.", // demure
+    "to criticize unfairly; to disparage.", // denigrate
     "a person who inhabits a particular place.", // denizen
     "to assign a name or title to.", // denominate
     "the act of indicating or pointing out by name.", // denotation
     "the outcome of a complex sequence of events.", // denouement
-    "having a very finely toothed margin.", // denticulate
-    "without the natural or usual covering.", // denudate
+    "to speak out against.", // denounce
+    "the amount per unit size.", // density
+    "a substance for cleaning the teeth; applied with a toothbrush.", // dentifrice
+    "a dental appliance that artificially replaces missing teeth.", // denture
     "a public act of denouncing.", // denunciation
-    "to eliminate the odor from.", // deodorize
-    "contingent on something else.", // dependant
+    "a toiletry applied to the skin in order to mask unpleasant odors.", // deodorant
+    "a specialized division of a large organization.", // department
+    "worthy of reliance or trust.", // dependable
+    "contingent on something else.", // dependent
+    "to show in, or as in, a picture.", // depict
     "the act of decreasing something markedly.", // depletion
     "of very poor quality or condition.", // deplorable
-    "the condition of having reduced numbers of inhabitants.", // depopulation
-    "the act of expelling a person from their native land.", // deportation
-    "to put into a bank account.", // deposit
+    "to behave in a certain manner.", // deport
     "moral perversion; impairment of virtue and moral principles.", // depravity
     "to express strong disapproval of; to deplore.", // deprecate
     "a decrease in price or value.", // depreciation
@@ -902,97 +901,98 @@ static const char* const defn_dat2[3750] = {
     "a group of representatives or delegates.", // deputation
     "to act as a substitute.", // deputize
     "to throw into great confusion or disorder.", // derange
-    "to lift the regulations on.", // deregulate
-    "worn and broken down by hard use.", // derelict
+    "abandoned and neglected; in very poor condition.", // derelict
     "abusing vocally; expressing contempt or ridicule.", // derisive
-    "incongruous; inviting ridicule.", // derisory
+    "so small or inadequate as to be ridiculous.", // derisory
+    "the result of mathematical differentiation.", // derivative
+    "the branch of medicine dealing with the skin and its diseases.", // dermatology
     "a communication that belittles somebody or something.", // derogation
-    "to remove salt from.", // desalinate
-    "to sing by changing register; to sing by yodeling.", // descant
+    "an ascetic Muslim monk.", // dervish
+    "to catch sight of.", // descry
     "to violate the sacred character of a place or language.", // desecrate
-    "to open to members of all races and ethnic groups.", // desegregate
-    "to cause not to be sensitive.", // desensitize
+    "withdrawing support or help despite allegiance or responsibility.", // desertion
     "to stop doing something; to cease.", // desist
+    "the top of a desk.", // desktop
     "the state of being decayed or destroyed.", // desolation
     "a state in which all hope is lost or absent.", // desperation
     "morally reprehensible.", // despicable
     "to steal goods; to take as spoils.", // despoil
     // 15: despondent - discrete
-    "without or almost without hope.", // despondent
-    "to become unstable.", // destabilize
-    "the place designated as the end.", // destination
-    "poor enough to need help from others.", // destitute
-    "easily destroyed.", // destructible
-    "marked by lack of definite plan or regularity or purpose.", // desultory
+    "in low spirits from loss of hope.", // despondent
+    "without money or possessions; extremely poor.", // destitute
+    "an event that completely destroys something.", // destruction
+    "a state of disuse.", // desuetude
+    "lacking plan or purpose; random.", // desultory
     "to deprive of freedom; to take into confinement.", // detain
+    "the perception that something has occurred or some state exists.", // detection
     "to become worse or disintegrate.", // deteriorate
-    "an inevitable consequence of antecedent sufficient causes.", // deterministic
-    "a negative motivational influence.", // deterrence
-    "hate coupled with disgust.", // detestation
+    "the discouraging of an action through fear of its consequences.", // deterrence
+    "intense hatred.", // detestation
     "to remove a monarch from the throne.", // dethrone
-    "to cause to burst with a violent release of energy.", // detonate
-    "to take away a part from; to diminish.", // detract
+    "to take away from the worth or value of.", // detract
     "causing harm or injury.", // detrimental
-    "an official lowering of a nation's currency.", // devaluation
-    "the state of being decayed or destroyed.", // devastation
+    "great destruction or damage.", // devastation
     "markedly different from an accepted norm.", // deviant
     "wicked and cruel behavior.", // devilry
-    "indirect in departing from the accepted or proper way; misleading.", // devious
-    "the delegation of authority.", // devolution
+    "underhanded; not straightforward.", // devious
+    "the transfer of power to a lower level.", // devolution
     "feelings of ardent love.", // devotion
-    "adroitness in using the hands.", // dexterity
-    "skillful in physical movements; especially of the hands.", // dexterous
-    "showing the cunning or ingenuity or wickedness typical of a devil.", // diabolic
-    "capable of distinguishing.", // diacritic
-    "identifying the nature or cause of some phenomenon.", // diagnosis
-    "having an oblique or slanted direction.", // diagonal
-    "shown or represented by diagrams.", // diagrammatic
-    "a conversation between two persons.", // dialog
-    "characterized by opposite extremes; completely opposed.", // diametrical
-    "so thin as to transmit light.", // diaphanous
-    "thunderous verbal attack.", // diatribe
-    "being twofold; a classification into two opposed parts or subclasses.", // dichotomy
-    "an authoritative direction or instruction to do something.", // dictation
-    "expecting unquestioning obedience.", // dictatorial
-    "the manner in which something is expressed in words.", // diction
-    "to deprive of by deceit.", // diddle
-    "a specialist in the study of nutrition.", // dietician
-    "to mark as different.", // differentiate
+    "skill in performing tasks, especially with the hands.", // dexterity
+    "skillful, especially with the hands.", // dexterous
+    "devilish; extremely wicked.", // diabolic
+    "an ornamental jeweled headdress signifying sovereignty.", // diadem
+    "a doctor who specializes in medical diagnosis.", // diagnostician
+    "a drawing intended to explain how something works.", // diagram
+    "completely opposed.", // diametrical
+    "the entire range of musical tones; a full, rich outpouring of sound.", // diapason
+    "light, delicate and translucent.", // diaphanous
+    "a bitter verbal attack.", // diatribe
+    "a small cube with 1 to 6 spots on the six faces.", // dice
+    "a division into two opposed parts.", // dichotomy
+    "domineering; demanding unquestioning obedience.", // dictatorial
+    "choice and use of words; clarity of speech.", // diction
+    "a discrimination between things as different and distinct.", // differentiation
     "lack of self-confidence.", // diffidence
-    "conversion of analog information into digital information.", // digitization
+    "to move outward.", // diffuse
     "to raise the status of.", // dignify
-    "two successive letters.", // digraph
-    "of superficial relevance if any.", // digressive
-    "a state of deterioration due to old age or long use.", // dilapidation
-    "a lengthy discussion on a particular topic.", // dilation
-    "wasting time.", // dilatory
-    "showing frivolous or superficial interest; amateurish.", // dilettante
-    "conscientiousness in paying proper attention to a task.", // diligence
-    "to postpone doing what one should be doing.", // dillydally
+    "tending to depart from the main subject.", // digressive
+    "a state of disrepair or ruin.", // dilapidation
+    "slow and tending to delay.", // dilatory
+    "showing frivolous or superficial interest; amateurish.", // dilettantish
+    "careful and persistent effort.", // diligence
+    "to lessen the strength or flavor of a solution or mixture.", // dilute
+    "the magnitude of something in a particular direction.", // dimension
     "to decrease in size, extent, or range.", // diminish
-    "gradually decreasing in volume.", // diminuendo
-    "very small.", // diminutive
-    "discoloration due to dirtiness.", // dinginess
-    "a document certifying the successful completion of a course of study.", // diploma
-    "an intense persistent desire to drink alcoholic beverages to excess.", // dipsomania
-    "a pronouncement encouraging or banning some activity.", // directive
-    "capable of being steered or directed.", // dirigible
-    "the state of being unsanitary.", // dirtiness
+    "extremely small.", // diminutive
+    "thickly covered with ingrained dirt or soot.", // dingy
+    "interchangeable with 'means' in the expression 'by means of'.", // dint
+    "the territorial jurisdiction of a bishop.", // diocese
+    "negotiation between nations.", // diplomacy
+    "a graduated rod dipped into a container to indicate the fluid level.", // dipstick
+    "an official instruction.", // directive
+    "trueness of course toward a goal.", // directness
     "to remove offensive capability from.", // disarm
-    "the act of expelling a lawyer from the practice of law.", // disbarment
-    "to reject as false; to refuse to accept.", // disbelieve
-    "to expend, as from a fund.", // disburse
-    "to detect with the senses.", // discern
+    "to cause to break up or cease to function.", // disband
+    "doubt about the truth of something.", // disbelief
+    "to pay out money from a fund.", // disburse
+    "to throw or cast away.", // discard
+    "perceptible by the senses or intellect.", // discernible
     "someone who believes and helps to spread the doctrine of another.", // disciple
-    "to renounce a legal claim or title to.", // disclaim
-    "to lose color or turn colorless.", // discolor
-    "to cause to be confused emotionally.", // discombobulate
-    "to cause to lose one's composure.", // discomfit
+    "to deny responsibility for or connection with.", // disclaim
+    "the speech act of making something evident.", // disclosure
+    "to confuse or disconcert.", // discombobulate
+    "to make uneasy or embarrassed.", // discomfit
     "to cause inconvenience or discomfort to.", // discommode
-    "to cause to feel embarrassment.", // disconcert
-    "sad beyond comforting; incapable of being consoled.", // disconsolate
+    "anxious embarrassment.", // discomposure
+    "to unsettle or disturb.", // disconcert
+    "to pull the plug of and render inoperable.", // disconnect
+    "very unhappy and unable to be comforted.", // disconsolate
     "to put an end to a state or an activity.", // discontinue
-    "constituting a separate entity or part.", // discrete
+    "not in agreement or harmony.", // discordant
+    "a public dance hall for dancing to recorded popular music.", // discotheque
+    "to look with disfavor on.", // discountenance
+    "showing no courtesy; rude.", // discourteous
+    "separate and distinct.", // discrete
     // 16: discretion - dogged
     "good judgment in speech and conduct; freedom to decide for oneself.", // discretion
     "treating people unfairly because of prejudice.", // discriminatory
