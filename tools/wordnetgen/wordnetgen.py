@@ -76,7 +76,7 @@ anoesis anoint anomalous anomaly anonymous anorexia antagonist antecede""".split
 POS_NAMES = {"n": "noun", "v": "verb", "a": "adj"}
 DATA_FILES = {"n": "data.noun", "v": "data.verb", "a": "data.adj"}
 INDEX_FILES = {"n": "index.noun", "v": "index.verb", "a": "index.adj"}
-EXC_FILES = ["noun.exc", "verb.exc", "adj.exc"]
+EXC_FILES = {"n": "noun.exc", "v": "verb.exc", "a": "adj.exc"}
 
 # Lexicographer files: which noun files hold general-language words, and
 # how much a word of that file is held back.
@@ -154,11 +154,36 @@ neutral simple separate same new old light heavy loose key present clad dull
 plain intrusive backward sensory general full empty high low short long
 strong weak hot cold wet dry""".split())
 
-# Words too plain or too odd to stand as a choice.
+# Words too plain or too odd to stand as a choice: determiners, number
+# words, function words with an adjective or noun sense (down, over, very),
+# and "opposite" itself.
+NUMBER_WORDS = """one two three four five six seven eight nine ten eleven twelve
+thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty thirty
+forty fifty sixty seventy eighty ninety hundred thousand million billion
+trillion zero dozen first second third fourth fifth sixth seventh eighth
+ninth tenth eleventh twelfth thirteenth fourteenth fifteenth sixteenth
+seventeenth eighteenth nineteenth twentieth thirtieth fortieth fiftieth
+sixtieth seventieth eightieth ninetieth hundredth thousandth millionth
+billionth zeroth single double triple quadruple twofold threefold""".split()
+FUNCTION_WORDS = """about above across after again against ahead along
+already also although always among another anyhow anyway apart around aside
+away back before behind below beneath beside besides between beyond both but
+down during either else enough even ever except forth forward from hence here
+however indeed inside instead into just near neither never none nor off
+often once onto other otherwise out outside over past per rather same
+since some still such than that then thence there these this those though
+through thus together too toward towards under underneath unless until upon
+very well what whatever when where whether which while whole whom whose why
+within without yet have having despite plus minus versus via amid amidst""".split()
 NOT_DISTRACTORS = set("""each every next other such same own many much few
-last first second third fourth fifth sixth seventh eighth ninth tenth more
-most less least several whole half single double only main total certain
-various""".split())
+last more most less least several whole half only main total certain
+various opposite former latter""".split()) | set(NUMBER_WORDS) | set(FUNCTION_WORDS)
+# Glosses of WordNet's number senses ("being one more than two", "coming
+# next after the eighteenth in position", "the cardinal number that is...").
+NUMBER_GLOSS = re.compile(
+    r"\b(cardinal number|ordinal number|in position|denoting a quantity)\b|"
+    r"^being \w+ (more|less) than (%s)\b" % "|".join(NUMBER_WORDS), re.I)
+
 
 NEGATING_PREFIXES = ("un", "in", "im", "il", "ir", "dis", "non", "non-",
                      "a", "an", "anti", "mis", "de", "counter")
@@ -207,12 +232,13 @@ class WordNet:
         self.index = {}         # (lemma, pos) -> [synset offsets in sense order]
         self.tagcount = {}      # (lemma, pos, offset) -> tag count
         self.exceptions = {}    # inflected form -> set of bases
+        self.advcount = {}      # lemma -> tag count of its adverb senses
         for pos, name in DATA_FILES.items():
             self._read_data(pos, os.path.join(path, name))
         for pos, name in INDEX_FILES.items():
             self._read_index(pos, os.path.join(path, name))
         self._read_sense_index(os.path.join(path, "index.sense"))
-        for name in EXC_FILES:
+        for name in EXC_FILES.values():
             with open(os.path.join(path, name), encoding="latin-1") as f:
                 for line in f:
                     parts = line.split()
@@ -270,6 +296,8 @@ class WordNet:
                 lemma, _, rest = key.partition("%")
                 sstype = rest[0]
                 pos = {"1": "n", "2": "v", "3": "a", "5": "a"}.get(sstype)
+                if sstype == "4":
+                    self.advcount[lemma] = self.advcount.get(lemma, 0) + int(cnt)
                 if pos:
                     self.tagcount[(lemma, pos, int(off))] = int(cnt)
 
@@ -286,25 +314,61 @@ class WordNet:
                 return i + 1
         return 0
 
-    def base_forms(self, word):
-        """Forms that word could be an inflection of (other lemmas)."""
+    # Regular inflections by the part of speech of the base (WordNet's own
+    # detachment rules).
+    INFLECTION_RULES = {
+        "n": [("s", ""), ("ses", "s"), ("xes", "x"), ("zes", "z"),
+              ("ches", "ch"), ("shes", "sh"), ("men", "man"), ("ies", "y")],
+        "v": [("s", ""), ("ies", "y"), ("es", "e"), ("es", ""), ("ed", "e"),
+              ("ed", ""), ("ing", "e"), ("ing", "")],
+        "a": [("er", ""), ("est", ""), ("er", "e"), ("est", "e")],
+    }
+
+    def base_forms(self, word, common=lambda w: True):
+        """Lemmas that word is an inflected form of: those WordNet's
+        exception lists give, or a common lemma (common(base)) of the part of
+        speech the ending belongs to. -er/-est go on adjectives only, and a
+        word with senses of its own is no comparative (lower, dearest):
+        divest is no form of dive, nor fetter of fet."""
         bases = set(self.exceptions.get(word, ()))
-        rules = [("s", ""), ("ses", "s"), ("xes", "x"), ("zes", "z"),
-                 ("ches", "ch"), ("shes", "sh"), ("men", "man"), ("ies", "y"),
-                 ("es", "e"), ("es", ""), ("ed", "e"), ("ed", ""),
-                 ("ing", "e"), ("ing", ""), ("er", ""), ("est", ""),
-                 ("er", "e"), ("est", "e")]
-        for suf, rep in rules:
-            if word.endswith(suf) and len(word) > len(suf) + 2:
-                bases.add(word[:-len(suf)] + rep)
-        # doubled consonant: "abetted", "abetting"
-        for suf in ("ed", "ing", "er", "est"):
-            if word.endswith(suf):
-                stem = word[:-len(suf)]
-                if len(stem) > 3 and stem[-1] == stem[-2]:
-                    bases.add(stem[:-1])
+        for pos, rules in self.INFLECTION_RULES.items():
+            found = set()
+            for suf, rep in rules:
+                if word.endswith(suf) and len(word) > len(suf) + 2:
+                    found.add(word[:-len(suf)] + rep)
+            # doubled consonant: "abetted", "abetting", "hotter"
+            for suf in {"v": ("ed", "ing"), "a": ("er", "est")}.get(pos, ()):
+                if word.endswith(suf):
+                    stem = word[:-len(suf)]
+                    if len(stem) > 3 and stem[-1] == stem[-2]:
+                        found.add(stem[:-1])
+            found = {b for b in found
+                     if b != word and (b, pos) in self.index and common(b)}
+            if pos == "a" and found and self.own_senses(word, found):
+                continue
+            bases |= found
         bases.discard(word)
         return {b for b in bases if b in self.lemma_pos}
+
+    def own_senses(self, word, bases):
+        """Has word a sense that is not just a degree of one of bases? Any
+        noun or verb sense is; an adjective sense that shares a synset or a
+        cluster head with a base, names a base in its gloss or says
+        "comparative" or "relative to" is not."""
+        if (word, "n") in self.index or (word, "v") in self.index:
+            return True
+        for syn in self.senses(word, "a"):
+            near = set(syn.lemmas())
+            for sym, key, _s, _t in syn.ptrs:
+                if sym == "&":
+                    near |= set(self.synsets[key].lemmas())
+            gloss = syn.gloss.split('"')[0].lower()
+            if near & bases or set(re.findall(r"[a-z]+", gloss)) & bases:
+                continue
+            if re.search(r"\b(comparative|superlative|relative to)\b", gloss):
+                continue
+            return True
+        return False
 
 
 def read_list(fname):
@@ -409,25 +473,116 @@ def common_prefix(a, b):
     return n
 
 
-def same_family(a, b):
-    """Spelling heuristic for one word family (apprise, apprize;
-    arbitrate, arbitration)."""
+# Derivational suffixes for the spelling test of one word family. A safe
+# suffix needs 4 letters of stem before it (aridity, arability); the others
+# end many unrelated words (corner, climate, dismal, tonic) and need 5.
+SAFE_SUFFIXES = ("ness", "less", "ful", "fully", "ment", "ity", "ation",
+                 "ition", "able", "ible", "ably", "ibly", "ance", "ence",
+                 "ancy", "ency", "s", "es")
+RISKY_SUFFIXES = ("ly", "ion", "ize", "ise", "ism", "ist", "er", "or", "ous",
+                  "ious", "ive", "ative", "al", "ial", "ical", "ic", "ate",
+                  "ant", "ent")
+# Endings one stem takes in turn: dominant, dominance; atrocious, atrocity;
+# accurate, accuracy; anarchism, anarchist; abrasion, abrasive.
+ALTERNATIONS = (("ant", "ance", "ancy"), ("ent", "ence", "ency"),
+                ("ous", "ious", "ity", "osity", "iety", "ety"),
+                ("ate", "acy"), ("ism", "ist", "ic", "ize", "ise", "y"),
+                ("ion", "ive"))
+# British and American spellings at the end of a word (before a suffix).
+VARIANT_ENDINGS = (("ise", "ize"), ("isation", "ization"), ("yse", "yze"),
+                   ("our", "or"), ("re", "er"), ("ogue", "og"),
+                   ("ence", "ense"), ("ll", "l"))
+
+
+def derived_from(long, short):
+    """Is long the word short plus one derivational suffix (with a final
+    -e dropped, -y turned to -i, a final consonant doubled, -ble to -bil)?"""
+    if len(long) <= len(short):
+        return False
+    for suf in SAFE_SUFFIXES + RISKY_SUFFIXES:
+        if not long.endswith(suf):
+            continue
+        r = long[:-len(suf)]
+        need = 4 if suf in SAFE_SUFFIXES else 5
+        bases = [(r, r)]
+        if suf[0] in "aeiouy" or suf == "ment":
+            bases.append((r + "e", r))
+        if r.endswith("i"):
+            bases.append((r[:-1] + "y", r))
+        if suf[0] in "aeiouy" and len(r) > 2 and r[-1] == r[-2] \
+                and r[-1] not in "aeiouls":
+            bases.append((r[:-1], r[:-1]))
+        if suf == "ity" and r.endswith("bil"):
+            bases.append((r[:-2] + "le", r))
+        if suf in ("ic", "ical", "ist", "ism", "ize", "ise", "ous", "ious"):
+            bases.append((r + "y", r))
+        for base, stem in bases:
+            if base == short and len(stem) >= need:
+                return True
+    return False
+
+
+def spelling_variant(a, b):
+    for x, y in VARIANT_ENDINGS:
+        for suf in ("", "s", "d", "ed", "ing", "ful", "less", "ment", "er",
+                    "ous", "able", "ist", "al", "ation", "ly"):
+            ex, ey = x + suf, y + suf
+            if a.endswith(ex) and b.endswith(ey) and a[:-len(ex)] == b[:-len(ey)] \
+                    and len(a) - len(ex) >= 3:
+                return True
+    return False
+
+
+# Letters one spelling of a word has and the other lacks (appal, appall;
+# judgment, judgement; humor, humour; egis, aegis; fetus, foetus), and
+# letters that stand for each other (realize, realise; gray, grey; skeptic,
+# sceptic; defense, defence; encase, incase).
+VARIANT_EXTRA = "euao"
+VARIANT_SWAPS = ({"s", "z"}, {"a", "e"}, {"c", "k"}, {"c", "s"}, {"e", "i"})
+
+
+def spelling_variant_or_near(a, b):
+    """Two spellings of one word, given that they share a sense."""
+    if spelling_variant(a, b) or spelling_variant(b, a):
+        return True
+    if min(len(a), len(b)) < 4:
+        return False
+    if len(a) == len(b):
+        diff = [(x, y) for x, y in zip(a, b) if x != y]
+        return len(diff) == 1 and set(diff[0]) in VARIANT_SWAPS
+    if abs(len(a) - len(b)) != 1:
+        return False
+    long, short = (a, b) if len(a) > len(b) else (b, a)
+    for i in range(len(long)):
+        if long[:i] + long[i + 1:] == short:
+            c = long[i]
+            doubled = (i > 0 and long[i - 1] == c) or (i + 1 < len(long) and long[i + 1] == c)
+            if doubled or c in VARIANT_EXTRA and (c not in "ao" or long[i + 1:i + 2] == "e") \
+                    and (c != "u" or long[i - 1:i] == "o"):
+                return True
+    return False
+
+
+def spelling_family(a, b):
+    """The spelling test of one word family: apprise, apprize; arbitrate,
+    arbitration; arid, aridity; dominant, dominance. A shared beginning
+    alone is no family (antic, antidote; arid, aria; divert, diverge)."""
     if a == b:
         return True
-    cp = common_prefix(a, b)
-    short = min(len(a), len(b))
-    if cp >= 7:
+    if a[:2] != b[:2]:
+        return False      # every rule below keeps the start of the stem
+    if derived_from(a, b) or derived_from(b, a):
         return True
-    if cp >= max(4, short - 2):
+    if spelling_variant(a, b) or spelling_variant(b, a):
         return True
-    # variant spellings: same length, one letter apart, same start
-    if len(a) == len(b) and cp >= 3 and sum(x != y for x, y in zip(a, b)) == 1:
-        return True
-    # -ise / -ize, -our / -or, -re / -er
-    for x, y in (("ise", "ize"), ("our", "or"), ("re", "er"), ("ae", "e"),
-                 ("oe", "e"), ("ll", "l")):
-        if a.replace(x, y) == b.replace(x, y):
-            return True
+    for group in ALTERNATIONS:
+        for x in group:
+            if not a.endswith(x):
+                continue
+            for y in group:
+                if y != x and b.endswith(y) and len(a) - len(x) >= 5 \
+                        and a[:-len(x)] == b[:-len(y)]:
+                    return True
     return False
 
 
@@ -517,6 +672,8 @@ class Generator:
         self.inclusions = read_word_set("inclusions.txt")
         self.defn_over = {k: v[0] for k, v in read_tab_file("definitions.txt", 2).items()}
         self.quest_over = read_tab_file("questions.txt", 2)
+        self.linked = {}
+        self.families = {}
         self.ranges = []
         for name in RANGE_NAMES:
             a, b = name.split(" - ")
@@ -628,36 +785,107 @@ class Generator:
             return syn, d
         return None
 
-    def family_lemmas(self, word, syn):
+    def linked_lemmas(self, word):
+        """Lemmas WordNet links to word by derivation, pertainym or
+        participle (one step)."""
+        got = self.linked.get(word)
+        if got is not None:
+            return got
         fam = set()
         for p in ("n", "v", "a"):
             for s in self.wn.senses(word, p):
                 n = self.wn.lemma_number(s, word)
                 for sym, key, src, tgt in s.ptrs:
-                    if sym in ("+", "\\", "<", "=") and src in (0, n):
+                    if sym in ("+", "\\", "<") and src == n and tgt:
                         t = self.wn.synsets.get(key)
-                        if t is None:
-                            continue
-                        if tgt:
+                        if t is not None:
                             fam.add(t.words[tgt - 1].lower())
-                        elif sym != "=":
-                            fam.update(t.lemmas())
         fam.discard(word)
-        return {f for f in fam if common_prefix(f, word) >= 3}
+        got = {f for f in fam if common_prefix(f, word) >= 3}
+        self.linked[word] = got
+        return got
+
+    def family_lemmas(self, word, syn=None):
+        """The word's family in WordNet: lemmas within two derivation,
+        pertainym or participle links (arbitrator, arbitrate, arbitration),
+        and spelling variants sharing a sense (appal, appall)."""
+        got = self.families.get(word)
+        if got is not None:
+            return got
+        fam = set()
+        for f in self.linked_lemmas(word):
+            fam.add(f)
+            fam |= self.linked_lemmas(f)
+        fam |= self.variants(word)
+        fam.discard(word)
+        self.families[word] = fam
+        return fam
+
+    def main_spelling(self, a, b):
+        """Is a the usual spelling where b is the other (word list level,
+        then use in text)?"""
+        la, lb = self.level.get(a, 99), self.level.get(b, 99)
+        if la != lb:
+            return la < lb
+        count = lambda w: sum(self.wn.count(w, p) for p in ("n", "v", "a"))
+        return count(a) > count(b)
+
+    def agent_noun(self, word):
+        """A noun in -er made from a common verb: the doer or the tool
+        (gambler, digger, transmitter), a transparent derivative."""
+        if not word.endswith("er") or len(word) < 6:
+            return False
+        r = word[:-2]
+        bases = {r, r + "e"}
+        if r[-1] == r[-2] and r[-1] not in "aeiou":
+            bases.add(r[:-1])
+        if r.endswith("i"):
+            bases.add(r[:-1] + "y")
+        return any((b, "v") in self.wn.index and self.level.get(b, 99) <= 60
+                   for b in bases if len(b) >= 3)
+
+    def variants(self, word):
+        """Other spellings of word that share a sense with it."""
+        out = set()
+        for p in ("n", "v", "a"):
+            for s in self.wn.senses(word, p):
+                for l in s.lemmas():
+                    if l != word and spelling_variant_or_near(word, l):
+                        out.add(l)
+        return out
+
+    def same_family(self, a, b):
+        """One word family: linked in WordNet or by the spelling test."""
+        if a == b:
+            return True
+        if b in self.family_lemmas(a) or a in self.family_lemmas(b):
+            return True
+        return spelling_family(a, b)
+
+    def inflection_bases(self, word):
+        return self.wn.base_forms(word, lambda b: self.level.get(b, 99) <= 60)
 
     def candidate(self, word):
         if not re.fullmatch(r"[a-z]{4,16}", word):
             return None
         if word in self.blocklist or word in self.exclusions:
             return None
+        if self.variants(word) & (self.blocklist | self.exclusions):
+            return None           # appal goes out with appall
+        if word in NOT_DISTRACTORS or self.number_word(word):
+            return None           # function and number words: despite, lxiv
         level = self.level.get(word)
         if level is None or level > 60:
             return None
-        if self.wn.base_forms(word):
+        if self.inflection_bases(word):
             return None
         pos = self.primary_pos(word)
         if pos is None:
             return None
+        if any(self.main_spelling(v, word) for v in self.variants(word)):
+            return None           # a variant spelling: instal beside install
+        if pos == "n" and self.agent_noun(word):
+            return None           # gambler, digger, transmitter
         total = sum(self.wn.count(word, p) for p in ("n", "v", "a"))
         if total > 30 and word not in self.inclusions:
             return None           # everyday word
@@ -800,10 +1028,10 @@ class Generator:
                 fam = self.family_lemmas(e.word, e.syn)
                 for c in chosen + [lo, hi]:
                     cw = c if isinstance(c, str) else c.word
-                    if same_family(e.word, cw) or cw in fam:
+                    if self.same_family(e.word, cw) or cw in fam:
                         return True
                 for t in chosen_all:
-                    if abs(len(t) - len(e.word)) <= 6 and same_family(e.word, t):
+                    if abs(len(t) - len(e.word)) <= 6 and self.same_family(e.word, t):
                         return True
                 return False
 
@@ -875,7 +1103,7 @@ class Generator:
                 continue
             if self.level.get(lemma) != 35 or lemma in self.blocklist:
                 continue
-            if self.wn.base_forms(lemma):
+            if self.inflection_bases(lemma):
                 continue
             if self.primary_pos(lemma) != pos:
                 continue
@@ -884,14 +1112,29 @@ class Generator:
                 continue
             if pos == "n" and syn.lexfile not in (4, 7, 9, 10, 11, 12, 18, 26):
                 continue
-            if pos == "a" and (syn.lexfile != 0 or lemma in NOT_DISTRACTORS
-                               or re.search(r"\b(number|ordinal|position in)\b", syn.gloss)):
+            if pos == "a" and (syn.lexfile != 0 or
+                               re.search(r"\b(number|ordinal|position in)\b", syn.gloss)):
+                continue          # quantity words: great, numerous, small
+            if pos == "a" and any(
+                    lemma.endswith(suf) and (lemma[:-len(suf)] + rep, "a") in self.wn.index
+                    for suf, rep in self.wn.INFLECTION_RULES["a"]):
+                continue          # reads as a comparative: greater, older
+            if lemma in NOT_DISTRACTORS or self.number_word(lemma):
                 continue
-            if lemma in NOT_DISTRACTORS:
-                continue
+            if self.wn.advcount.get(lemma, 0) > 2 * self.wn.count(lemma, pos):
+                continue          # mainly an adverb: well, still, even
             if self.wn.count(lemma, pos) < 8:
                 continue
             self.pools[pos].append(lemma)
+
+    def number_word(self, lemma):
+        """A cardinal or ordinal number word: one whose first sense WordNet
+        glosses as a number (three, hundred, nineteenth)."""
+        for pos in ("a", "n"):
+            senses = self.wn.senses(lemma, pos)[:1]
+            if any(NUMBER_GLOSS.search(clean_gloss(s.gloss)) for s in senses):
+                return True
+        return False
 
     def distractors(self, entry, answer, rindex):
         pos = entry.pos
@@ -917,7 +1160,7 @@ class Generator:
         for d in stable_shuffle(self.pools[pos], entry.word + "/" + answer):
             if d in bad or d in range_words:
                 continue
-            if any(same_family(d, x) for x in [entry.word, answer] + answer.split() + picked):
+            if any(self.same_family(d, x) for x in [entry.word, answer] + answer.split() + picked):
                 continue
             if any(common_prefix(d, x) >= 4 for x in [answer] + picked):
                 continue

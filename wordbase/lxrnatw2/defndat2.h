@@ -12,15 +12,15 @@ static const char* const defn_dat2[3750] = {
     "situated at or toward the front; earlier in time.", // anterior
     "a small room leading into a larger one.", // anteroom
     "a collection of selected literary passages.", // anthology
+    "a highly infectious animal disease; it can be transmitted to people.", // anthrax
     "the representation of objects as having human form or traits.", // anthropomorphism
     "to expect or predict; to act in advance of.", // anticipate
     "a disappointing decline after a previous rise.", // anticlimax
-    "any of a class of drugs used to treat depression.", // antidepressant
     "a remedy that stops or controls the effects of a poison.", // antidote
     "a contradiction between two statements that seem equally reasonable.", // antinomy
     "a feeling of intense dislike.", // antipathy
+    "an expert or collector of antiquities.", // antiquary
     "made in or typical of earlier times and valued for its age.", // antique
-    "free from the germs that cause infection.", // antiseptic
     "sharply contrasted in character or purpose.", // antithetical
     "an absence of emotion or enthusiasm.", // apathy
     "an opening, hole or gap.", // aperture
@@ -31,9 +31,11 @@ static const char* const defn_dat2[3750] = {
     "of doubtful authenticity, though widely repeated.", // apocryphal
     "the highest point; the culmination.", // apogee
     "a formal written defense of something you believe in strongly.", // apologia
+    "a person who argues to defend or justify some policy or institution.", // apologist
     "the abandoning of one's religious or political beliefs.", // apostasy
+    "an ardent early supporter of a cause or reform.", // apostle
     "a short pithy instructive saying.", // apothegm
-    "equipment designed to serve a specific function.", // apparatus
+    "the perfect example of something; elevation to divine status.", // apotheosis
     "a ghost or ghostlike image of a person.", // apparition
     "to calm or pacify someone by giving in to their demands.", // appease
     "a feeling of craving something.", // appetite
@@ -43,10 +45,10 @@ static const char* const defn_dat2[3750] = {
     "to divide and share out according to a plan.", // apportion
     "strikingly appropriate and relevant.", // apposite
     "to assess the value or quality of.", // appraise
+    "enough to be estimated or measured.", // appreciable
     "feeling or expressive of gratitude.", // appreciative
     "anxious or fearful that something bad will happen.", // apprehensive
     "works for an expert to learn a trade.", // apprentice
-    "to inform or tell someone about something.", // apprise
     "easy to talk to or deal with; friendly.", // approachable
     "approval or praise.", // approbation
     "to be close or similar.", // approximate
@@ -55,89 +57,86 @@ static const char* const defn_dat2[3750] = {
     "a natural ability or talent for something.", // aptitude
     "relating to or consisting of or being in water.", // aquatic
     "a conduit that resembles a bridge but carries water over a valley.", // aqueduct
-    "similar to or containing or dissolved in water.", // aqueous
     "curved down like an eagle's beak.", // aquiline
+    "an ornament that interlaces simulated foliage in an intricate design.", // arabesque
     "capable of being farmed productively.", // arable
     "a person with the power to judge or settle a matter.", // arbiter
+    "of or relating to or formed by trees.", // arboreal
     "a facility where trees and shrubs are cultivated for exhibition.", // arboretum
+    "a covered passageway with shops and stalls on either side.", // arcade
     "known or understood by only a few; mysterious.", // arcane
     "very old or old-fashioned; belonging to an earlier period.", // archaic
-    "a bishop of highest rank.", // archbishop
-    "the diocese of an archbishop.", // archdiocese
     "a very typical example; an original model.", // archetype
     "someone who creates plans to be used in making something.", // architect
-    "a passageway under a curved masonry construction.", // archway
     "full of passionate feeling; fervent.", // ardent
     "difficult and tiring; requiring great effort.", // arduous
     "a particular environment or walk of life.", // arena
     "a large merchant ship or fleet.", // argosy
-    "given to or characterized by argument.", // argumentative
+    "a characteristic language of a particular group.", // argot
+    "an elaborate song for solo voice.", // aria
     "lacking sufficient water or rainfall.", // arid
     "a privileged class holding hereditary titles.", // aristocracy
+    "a large fleet.", // armada
     "weaponry used by military or naval force.", // armament
-    "chair with a support on each side for arms.", // armchair
-    "a band worn around the arm for decoration.", // armlet
-    "protective covering made of metal and used in combat.", // armor
     "a pleasant, distinctive smell.", // aroma
     "to awaken or stir up a feeling or response.", // arouse
     "the act of calling someone before a court to answer a charge.", // arraignment
     // 4: arrant - autocracy
     "complete and utter; out-and-out (of something bad).", // arrant
     "the state of being behind in payments.", // arrears
+    "to take into custody.", // arrest
+    "overbearing pride evidenced by a superior manner toward inferiors.", // arrogance
     "to claim or seize without justification.", // arrogate
-    "the pointed head or striking tip of an arrow.", // arrowhead
     "all the weapons and equipment that a country has.", // arsenal
     "malicious burning to destroy property.", // arson
-    "the quality of being facile in speech and writing.", // articulateness
+    "someone who is the first to think of or make something.", // artificer
     "contrived by art rather than nature.", // artificial
-    "large but transportable armament.", // artillery
     "a skilled worker who practices some trade or handicraft.", // artisan
+    "a public performer.", // artiste
     "without guile or deception; simple and natural.", // artless
-    "showily imitative of art or artists.", // arty
-    "tending or directed upward.", // ascendant
+    "to travel up.", // ascend
     "to find out for certain; to determine.", // ascertain
     "practicing great self-denial.", // ascetic
     "to attribute or credit to.", // ascribe
     "very pale, especially from shock or fear.", // ashen
     "extremely stupid or foolish.", // asinine
     "with doubt or suspicion; sideways.", // askance
-    "turned or twisted toward one side.", // askew
     "harshness of tone or manner.", // asperity
     "a disparaging remark.", // aspersion
     "to deprive of oxygen and prevent from breathing.", // asphyxiate
     "a will to succeed.", // aspiration
     "someone who attacks.", // assailant
     "to murder a prominent person, usually for political reasons.", // assassinate
-    "close fighting during the culmination of a military attack.", // assault
     "to create by putting components or members together.", // assemble
+    "agreement with a statement or proposal to do something.", // assent
     "aggressively self-assured.", // assertive
+    "to charge with a payment, such as a tax or a fine.", // assess
+    "a useful or valuable quality.", // asset
     "to declare solemnly or emphatically.", // asseverate
     "marked by care and persistent effort.", // assiduous
     "a secret rendezvous.", // assignation
     "to absorb and understand fully; to take in.", // assimilate
-    "a formal organization of people or groups of people.", // association
-    "a collection containing a variety of sorts of things.", // assortment
     "to make an unpleasant feeling less intense; to ease.", // assuage
-    "a hypothesis that is taken for granted.", // assumption
     "freedom from doubt; belief in yourself and your abilities.", // assurance
     "a star-shaped character * used in printing.", // asterisk
     "to shock or greatly surprise.", // astound
     "harsh, severe or biting in manner; causing tissue to contract.", // astringent
+    "the theory and practice of navigation through air or space.", // astronautics
     "inconceivably large.", // astronomical
     "marked by practical hardheaded intelligence.", // astute
     "into separate parts; apart.", // asunder
-    "a shelter from danger or hardship.", // asylum
     "the return of a trait from remote ancestors; a throwback.", // atavism
     "a studio especially for an artist or designer.", // atelier
     "the doctrine or belief that there is no God.", // atheism
-    "a person trained to compete in sports.", // athlete
-    "the making of amends for a wrong.", // atonement
+    "an active diversion requiring physical exertion and competition.", // athletics
+    "to make amends for.", // atone
     "shockingly brutal or cruel.", // atrocious
     "a wasting away or gradual decline, as through disuse or neglect.", // atrophy
-    "the act of achieving an aim.", // attainment
+    "to gain with effort.", // attain
     "the act of being present.", // attendance
     "paying particular notice.", // attentiveness
     "weakening in force or intensity.", // attenuation
+    "to provide evidence for; to stand as proof of.", // attest
     "clothing of a distinctive style or for a particular occasion.", // attire
     "a professional person authorized to practice law.", // attorney
     "pleasing to the eye or mind especially through beauty or charm.", // attractive
@@ -148,7 +147,6 @@ static const char* const defn_dat2[3750] = {
     "the public sale of something to the highest bidder.", // auction
     "showing a willingness to take bold risks; daring.", // audacious
     "heard or perceptible by the ear.", // audible
-    "of or relating to the process of hearing.", // auditory
     "an increase in size or amount.", // augmentation
     "to foretell; to be a sign of a future event.", // augur
     "a distinctive atmosphere or quality that seems to surround someone.", // aura
@@ -156,6 +154,8 @@ static const char* const defn_dat2[3750] = {
     "severe or strict in manner; plain and without luxury.", // austere
     "conforming to fact and therefore worthy of belief.", // authentic
     "characteristic of an absolute ruler or absolute rule.", // authoritarian
+    "having authority or ascendancy or influence.", // authoritative
+    "a document giving an official instruction or command.", // authorization
     "a political system governed by a single individual.", // autocracy
     // 5: automaton - bellicose
     "a person who acts mechanically, without thought or feeling.", // automaton
@@ -174,47 +174,45 @@ static const char* const defn_dat2[3750] = {
     "evident without proof or argument.", // axiomatic
     "to talk foolishly.", // babble
     "marked by drunken revelry.", // bacchanalian
-    "to say mean things.", // backbite
-    "a central cohesive source of support and stability.", // backbone
     "a movement back from an impact.", // backlash
-    "to retrace one's course.", // backtrack
+    "secret and sly or sordid.", // backstairs
+    "an accumulation caused by clogging or a stoppage.", // backup
     "lack of normal development of intellectual capacities.", // backwardness
     "frivolous banter.", // badinage
     "to puzzle or bewilder completely.", // baffle
     "a light piece of music for piano.", // bagatelle
     "the area over which a bailiff has jurisdiction.", // bailiwick
-    "to harass with persistent criticism or carping.", // bait
     "trivial nonsense.", // balderdash
     "threatening or foreshadowing evil or tragic developments.", // baleful
     "to refuse to comply.", // balk
+    "a singer of popular ballads.", // balladeer
+    "the trajectory of an object in free flight.", // ballistics
+    "a document listing the alternatives that is used in voting.", // ballot
     "blatant or sensational promotion.", // ballyhoo
-    "one of a number of closely spaced supports for a railing.", // baluster
     "a trite or obvious remark.", // banality
-    "a broad cartridge belt worn over the shoulder by soldiers.", // bandolier
     "a popular trend that attracts growing support.", // bandwagon
     "exceedingly harmful.", // baneful
     "to expel from a community or group.", // banish
-    "a piece of paper money.", // banknote
     "financially ruined.", // bankrupt
     "light teasing repartee.", // banter
-    "bowl for baptismal water.", // baptistery
     "a member of an uncivilized people.", // barbarian
+    "without civilizing influences.", // barbaric
     "savagely cruel; uncivilized.", // barbarous
     "shameless and undisguised.", // barefaced
-    "with bare hands.", // barehanded
-    "a bleak and desolate atmosphere.", // bareness
+    "without shoes.", // barefooted
+    "a nobleman of varying rank.", // baron
     "highly ornate and elaborate.", // baroque
+    "the rapid and continuous delivery of linguistic communication.", // barrage
     "providing no shelter or sustenance.", // barren
-    "without a basis in reason or fact.", // baseless
+    "a pin for holding women's hair in place.", // barrette
+    "to exchange goods without involving money.", // barter
     "self-consciously timid.", // bashful
-    "a Roman building used for public administration.", // basilica
     "to derive or receive pleasure from; to get enjoyment from.", // bask
     "a stronghold; something that defends a principle.", // bastion
     "all the loaves of bread baked at the same time.", // batch
     "a ludicrous descent from the lofty to the trivial.", // bathos
     "a small, showy trinket of little value.", // bauble
     "humorously indecent.", // bawdy
-    "capable of being borne though unpleasant.", // bearable
     "blissfully happy; showing heavenly joy.", // beatific
     "to treat cruelly.", // bedevil
     "a state of extreme confusion and disorder.", // bedlam
@@ -222,35 +220,42 @@ static const char* const defn_dat2[3750] = {
     "to be suitable or proper for.", // befit
     "to make less visible or unclear.", // befog
     "to be confusing or perplexing to.", // befuddle
-    "to father; to cause or bring about.", // beget
     "to resent someone having something; to give unwillingly.", // begrudge
     "to charm or enchant, often by deceiving.", // beguile
+    "to cut the head of.", // behead
+    "someone or something that is abnormally large and powerful.", // behemoth
     "an authoritative command or request.", // behest
     "to be necessary or proper for.", // behoove
     "to go on about something at excessive length.", // belabor
     "after the expected or usual time; delayed.", // belated
+    "to turn a rope round an object or person in order to secure it or him.", // belay
     "to beset with difficulties; to harass.", // beleaguer
+    "to be in contradiction with.", // belie
     "to make someone or something seem unimportant.", // belittle
-    "someone employed as an errand boy and luggage carrier around hotels.", // bellboy
     "having or showing a ready disposition to fight.", // bellicose
     // 6: belligerent - brash
     "hostile and aggressive; eager to fight.", // belligerent
     "a leader or indicator of trends.", // bellwether
-    "to puzzle or bewilder.", // bemuse
-    "a standard by which something can be measured or judged.", // benchmark
     "a blessing, especially at the end of a service.", // benediction
     "a contribution of money or assistance.", // benefaction
+    "a person who helps people or institutions.", // benefactor
+    "a woman benefactor.", // benefactress
     "active kindness and generosity.", // beneficence
+    "promoting or enhancing well-being.", // beneficial
+    "the recipient of funds or other benefits.", // beneficiary
     "the disposition to do good; kindliness.", // benevolence
+    "overtaken by night or darkness.", // benighted
     "a spoken blessing.", // benison
     "to leave or give by will after one's death.", // bequeath
+    "a gift of personal property by will.", // bequest
     "to scold angrily.", // berate
     "to deprive of a loved one through death.", // bereave
+    "unhappy in love; suffering from unrequited love.", // bereft
     "frenzied as if possessed by a demon.", // berserk
     "to beg earnestly.", // beseech
-    "to surround so as to force to give up.", // besiege
-    "to make stupid or infatuated.", // besot
     "savagely cruel; like a beast.", // bestial
+    "to become active.", // bestir
+    "to give as a gift.", // bestow
     "to be a signal for or a symptom of.", // betoken
     "to promise in marriage.", // betroth
     "to regret strongly.", // bewail
@@ -258,31 +263,28 @@ static const char* const defn_dat2[3750] = {
     "to enchant or captivate.", // bewitch
     "someone who loves books.", // bibliophile
     "fond of drinking alcohol.", // bibulous
-    "to argue over petty things.", // bicker
     "to split or divide into two.", // bifurcate
     "a loop in a rope.", // bight
-    "having identical parts on each side of an axis.", // bilateral
     "bad-tempered; irritable.", // bilious
     "to cheat somebody out of what is due, especially money.", // bilk
     "to rise up as if in waves.", // billow
     "a short period of excessive indulgence.", // binge
-    "the diversity of plant and animal life in a particular habitat.", // biodiversity
     "pleasant but tinged with sadness.", // bittersweet
     "temporary living quarters specially built by the army for soldiers.", // bivouac
     "conspicuously or grossly unconventional or unusual.", // bizarre
+    "to turn pale, as if in fear.", // blanch
     "lacking taste or flavor or tang.", // bland
+    "to coax with flattery.", // blandish
+    "not written or printed on.", // blank
     "grossly disrespectful toward God or sacred things.", // blasphemous
     "without any attempt at concealment; completely obvious.", // blatant
+    "the whiteness that results from removing the color from something.", // bleach
     "offering little or no hope.", // bleak
+    "tired to the point of exhaustion.", // bleary
     "a mark or flaw that spoils the appearance of something.", // blemish
-    "a state of supreme happiness.", // blessedness
     "a state of extreme happiness.", // bliss
-    "lacking or showing a lack of due concern.", // blithe
-    "the property of having a naturally light complexion.", // blondness
-    "indiscriminate slaughter.", // bloodbath
-    "characteristic of or befitting a slut or slattern.", // blowzy
+    "to talk foolishly.", // blither
     "an embarrassing mistake.", // blunder
-    "indistinct or hazy in outline.", // blurry
     "noisy confusion and turbulence.", // bluster
     "given to bragging about oneself.", // boastful
     "to indicate by signs.", // bode
@@ -291,138 +293,137 @@ static const char* const defn_dat2[3750] = {
     "noisy, energetic and rowdy.", // boisterous
     "impudent aggressiveness.", // boldness
     "to support and strengthen.", // bolster
+    "a noncommissioned officer in the British artillery.", // bombardier
+    "the rapid and continuous delivery of linguistic communication.", // bombardment
     "pompous or pretentious talk or writing.", // bombast
     "cheerful friendliness.", // bonhomie
     "to do useless, wasteful, or trivial work.", // boondoggle
     "ill-mannered and coarse and contemptible in behavior or appearance.", // boorish
-    "one of the administrative divisions of a large city.", // borough
     "to make a mess of, destroy or ruin.", // botch
-    "causing irritation or annoyance.", // bothersome
-    "a lady's bedroom or private sitting room.", // boudoir
     "a wide street or thoroughfare.", // boulevard
     "morally obligatory.", // bounden
     "generous; plentiful.", // bounteous
     "the social class between the lower and upper classes.", // bourgeoisie
-    "to remove parts of a text thought improper.", // bowdlerize
     "to refuse to sponsor; to refuse to do business with.", // boycott
-    "being characteristic of a boy.", // boyishness
+    "a category falling within certain defined limits.", // bracket
     "slightly salty, as water where a river meets the sea.", // brackish
     "vain and empty boasting.", // braggadocio
     "self-assertive in a rude or noisy way.", // brash
     // 7: bravado - caprice
     "a swaggering show of courage.", // bravado
     "brilliant and showy technical skill.", // bravura
-    "an uproarious party.", // brawl
     "bold and without shame.", // brazen
     "to break a law, agreement or promise.", // breach
+    "the capacity to understand a broad range of topics.", // breadth
     "a mildly windy state of the air.", // breeziness
     "shortness of time or of expression.", // brevity
-    "to sit or let sit in boiling water so as to extract the flavor.", // brew
     "an armed thief who is a member of a band.", // brigand
     "the quality of being magnificent or splendid or grand.", // brilliance
     "filled to capacity.", // brimful
+    "having a grey or brown streak or a pattern or a patchy coloring.", // brindled
+    "the policy of pushing a dangerous situation to the brink of disaster.", // brinkmanship
     "slightly salty.", // briny
     "vigor and vivacity; spirit.", // brio
     "quick and energetic.", // brisk
-    "having little elasticity.", // brittle
     "to bring up a topic for discussion.", // broach
     "full of sorrow.", // brokenhearted
     "a noisy fuss or uproar.", // brouhaha
+    "to intimidate with stern looks or words.", // browbeat
     "to shop around; to not necessarily buying.", // browse
     "to spread a report or rumor.", // bruit
     "abrupt and curt in manner.", // brusque
-    "coarse, cruel and unthinking.", // brutish
-    "to strive with determination.", // buck
     "idyllically rustic.", // bucolic
     "to move very slightly.", // budge
+    "to strike against forcefully.", // buffet
+    "a rude or vulgar fool.", // buffoon
     "clownish behavior.", // buffoonery
     "an imaginary monster used to frighten children.", // bugaboo
     "curving outward.", // bulbous
-    "to swell or protrude outwards.", // bulge
+    "obstinate and stupid.", // bullheaded
     "an embankment built around a space for defensive purposes.", // bulwark
     "offensively self-assertive.", // bumptious
     "empty or insincere talk; nonsense.", // buncombe
+    "to close with a cork or stopper.", // bung
     "to carry out a task clumsily; to botch.", // bungle
     "cheerful and optimistic; able to float.", // buoyant
     "not easily borne; wearing.", // burdensome
-    "nonelective government officials.", // bureaucracy
     "to grow and flourish.", // burgeon
-    "the ritual placing of a corpse in a grave.", // burial
+    "a citizen of an English borough.", // burgher
     "a parody or mocking imitation; a comic variety show.", // burlesque
     "to polish and make shiny.", // burnish
     "to move about busily and energetically.", // bustle
-    "a manservant who has charge of wines and the table.", // butler
     "to support or strengthen.", // buttress
-    "having a large bosom and pleasing curves.", // buxom
     "well in the past; former.", // bygone
     "to avoid something unpleasant or laborious.", // bypass
     "incidental activity performed by an actor for dramatic effect.", // byplay
-    "a secondary and sometimes unexpected consequence.", // byproduct
     "a nonparticipant spectator.", // bystander
     "a clique that seeks power usually through intrigue.", // cabal
-    "someone who drives a taxi for a living.", // cabby
+    "having a secret or hidden meaning.", // cabalistic
+    "a series of acts at a night club.", // cabaret
     "a hidden storage space.", // cache
     "to squawk shrilly and loudly, characteristic of hens.", // cackle
     "harsh and discordant in sound.", // cacophonous
     "very pale and thin; like a corpse.", // cadaverous
     "the rhythm and rise and fall of a voice or sound.", // cadence
     "to ask for or get something free by begging.", // cadge
-    "relating to abdominal delivery.", // caesarean
     "to influence or urge by gentle urging, caressing, or flattering.", // cajole
     "having extremely unfortunate or dire consequences; bringing ruin.", // calamitous
     "to harden; to become rigid and unchanging.", // calcify
-    "problem solving that involves numbers or quantities.", // calculation
     "a degree or grade of excellence or worth.", // caliber
+    "beautiful handwriting.", // calligraphy
+    "emotionally hardened; unfeeling toward others.", // callous
     "young and inexperienced.", // callow
     "harmful and often untrue; tending to discredit or malign.", // calumnious
     "friendship and trust among people who spend time together.", // camaraderie
     "a deliberately misleading fabrication.", // canard
-    "to postpone indefinitely or annul something that was scheduled.", // cancel
     "openness and honesty in expression.", // candor
+    "a person who eats human flesh.", // cannibal
+    "to attack with cannons or artillery.", // cannonade
     "shrewd and careful, especially in money matters.", // canny
     "to declare to be a saint; to glorify.", // canonize
     "a hymn derived from the Bible.", // canticle
-    "to draw advantages from.", // capitalize
+    "to provide housing for.", // canton
     "to surrender under agreed conditions.", // capitulate
     "a sudden, unaccountable change of mood or behavior.", // caprice
     // 8: capricious - champaign
     "determined by impulse or whim rather than by reason; changeable.", // capricious
     "to overturn accidentally.", // capsize
-    "tending to find and call attention to faults.", // captious
-    "to attract; to cause to be enamored.", // captivate
+    "translation of foreign dialogue of a movie or TV program.", // caption
     "the state of being imprisoned.", // captivity
-    "a bottle with a stopper; for serving wine or water.", // carafe
-    "any malignant tumor derived from epithelial tissue.", // carcinoma
     "serving as an essential component.", // cardinal
-    "the branch of medicine dealing with the heart and its diseases.", // cardiology
+    "to walk as if unable to control one's movements.", // careen
     "free of trouble and worry and care.", // carefree
     "the quality of not being careful or taking pains.", // carelessness
-    "a custodian who is hired to take care of something.", // caretaker
+    "to touch or stroke lightly in a loving or endearing manner.", // caress
     "showing the wearing effects of overwork or care or suffering.", // careworn
     "set of bells hung in a bell tower.", // carillon
-    "of a color at the end of the color spectrum.", // carmine
+    "the savage and excessive killing of many people.", // carnage
     "marked by the appetites and passions of the body.", // carnal
+    "a festival marked by merrymaking and processions.", // carnival
+    "joyful religious song celebrating the birth of Christ.", // carol
+    "to rebound after hitting.", // carom
     "to engage in boisterous, drunken merrymaking.", // carouse
-    "a railcar where passengers ride.", // carriage
+    "an outsider who seeks power or success presumptuously.", // carpetbagger
+    "presumptuously seeking success or a position in a new locality.", // carpetbagging
     "the making of maps and charts.", // cartography
+    "a humorous or satirical drawing published in a newspaper or magazine.", // cartoon
     "to dismiss someone from service in disgrace.", // cashier
-    "a public building for gambling and entertainment.", // casino
-    "box in which a corpse is buried or cremated.", // casket
     "a black garment reaching down to the ankles.", // cassock
-    "a person who is rejected.", // castaway
+    "social status or position conferred by a system based on class.", // caste
     "to censure severely.", // castigate
+    "marked by blithe unconcern.", // casual
     "someone whose reasoning is subtle and often specious.", // casuist
     "violently destructive; disastrous.", // cataclysmic
     "a decorated bier on which a coffin rests in state during a funeral.", // catafalque
-    "a complete list of things; usually arranged systematically.", // catalogue
     "to hurl or launch suddenly and forcefully.", // catapult
     "extremely harmful; bringing physical or financial ruin.", // catastrophic
     "a cry expressing disapproval.", // catcall
-    "a structure in which water is collected.", // catchment
     "a phrase that has become a catchword.", // catchphrase
     "a favorite saying of a sect or political group.", // catchword
     "a summary of religious doctrine in question-and-answer form.", // catechism
     "not modified or restricted by reservations.", // categorical
+    "the basic cognitive process of arranging into classes or categories.", // categorization
+    "to supply food ready to eat; to for parties and banquets.", // cater
     "to make a shrill howling or wailing noise.", // caterwaul
     "emotionally purging.", // cathartic
     "marked by or arising from malice.", // catty
@@ -433,7 +434,7 @@ static const char* const defn_dat2[3750] = {
     "showing careful forethought.", // cautious
     "a procession of people traveling on horseback.", // cavalcade
     "a gallant or courtly gentleman.", // cavalier
-    "a soldier in a motorized army unit.", // cavalryman
+    "troops trained to fight on horseback.", // cavalry
     "a warning against certain acts.", // caveat
     "to raise trivial objections.", // cavil
     "to jump or dance around excitedly.", // cavort
@@ -443,34 +444,32 @@ static const char* const defn_dat2[3750] = {
     "swiftness of movement.", // celerity
     "of the sky or the heavens.", // celestial
     "abstaining from marriage and sexual relations.", // celibate
-    "someone who plays a violoncello.", // cellist
-    "a tract of land used for burials.", // cemetery
     "harshly critical or expressing censure.", // censorious
     "harsh criticism or disapproval.", // censure
+    "a periodic count of the population.", // census
     "of or relating to or completing a period of 100 years.", // centenary
     "tending to move away from a center.", // centrifugal
     "tending to move toward a center.", // centripetal
     "involving intelligence rather than emotions or instinct.", // cerebral
+    "the process of using your mind to consider something carefully.", // cerebration
     "rigidly formal or bound by convention.", // ceremonious
     "the act of certifying or bestowing a franchise on.", // certification
     "absolute certainty.", // certitude
     "a stopping or ending.", // cessation
     "to become or make sore by or as if by rubbing.", // chafe
+    "to tease good-naturedly.", // chaff
     "annoyance or distress at having failed or been humiliated.", // chagrin
-    "the officer who presides at the meetings of an organization.", // chairwoman
-    "a maid who is employed to clean and care for bedrooms.", // chambermaid
     "a changeable or inconstant person.", // chameleon
     "an expanse of level open country.", // champaign
     // 9: champion - cognition
     "someone who has won first place in a competition.", // champion
     "a person of subnormal intelligence.", // changeling
-    "an event that results in a transformation.", // changeover
     "lacking a visible order or organization.", // chaotic
-    "a graphic or vivid verbal description.", // characterization
     "having great charm that inspires devotion in others.", // charismatic
-    "full of love and generosity.", // charitable
     "a person who falsely claims special knowledge or skill; a fraud.", // charlatan
     "pure and virtuous; abstaining from unlawful sex.", // chaste
+    "to censure severely.", // chasten
+    "verbal punishment.", // chastisement
     "full of trivial conversation.", // chatty
     "excessive patriotism; belief in the superiority of one's own group.", // chauvinism
     "to lower the grade of something; to reduce its worth.", // cheapen
@@ -479,60 +478,61 @@ static const char* const defn_dat2[3750] = {
     "the use of tricks to deceive someone.", // chicanery
     "to scold mildly.", // chide
     "the leader of a group of people.", // chieftain
+    "to emit a sound.", // chime
+    "having a cheerful, lively, and self-confident air.", // chipper
     "to make high-pitched sounds.", // chirp
     "courteous and gallant, especially toward women.", // chivalrous
     "easily moved to anger.", // choleric
-    "to cut into pieces.", // chop
     "to laugh quietly or with restraint.", // chortle
     "to record in chronological order; to make a historical record.", // chronicle
     "an arrangement of events in time.", // chronology
     "dwelling beneath the surface of the earth.", // chthonic
-    "to throw carelessly.", // chuck
+    "a crude uncouth ill-bred person lacking culture or refinement.", // churl
     "rude and boorish.", // churlish
     "roundabout; not direct.", // circuitous
     "the roundness of a 2-dimensional figure.", // circularity
     "a style that involves indirect ways of expressing things.", // circumlocution
-    "to travel around, either by plane or ship.", // circumnavigate
+    "to draw a line around.", // circumscribe
     "cautious and careful to consider consequences.", // circumspect
+    "fully detailed and specific about particulars.", // circumstantial
     "to find a way around an obstacle or rule.", // circumvent
     "an official award usually given as formal public statement.", // citation
+    "the social science of municipal affairs.", // civics
     "courteous behavior; politeness.", // civility
+    "to teach or refine to be discriminative in taste or judgment.", // civilize
     "perceiving things beyond the natural range of the senses.", // clairvoyant
     "to climb awkwardly, as if by scrambling.", // clamber
+    "unpleasantly cool and humid.", // clammy
     "noisy and insistent in demands or complaints.", // clamorous
     "kept secret or done secretively.", // clandestine
+    "to make a loud noise.", // clang
     "tending to associate only with one's own small group.", // clannish
+    "a dark purplish-red color.", // claret
     "to make clear and comprehensible.", // clarify
-    "to hold firmly and tightly.", // clasp
+    "free from obscurity and easy to understand.", // clarity
     "to make a rattling sound.", // clatter
-    "a morbid fear of being closed in a confined space.", // claustrophobia
     "to purge of an ideology, bad thoughts, or sins.", // cleanse
     "vertical space available to allow easy passage under something.", // clearance
+    "to separate or cut with a tool, such as a sharp instrument.", // cleave
     "mercy or leniency, especially toward an offender.", // clemency
-    "mentally quick and resourceful; inventive.", // clever
     "the weather in some location averaged over some long period of time.", // climate
-    "to secure or fasten by flattening the ends of nails or bolts.", // clinch
     "an exclusive circle of people with a common purpose.", // clique
     "to strike violently and repeatedly.", // clobber
     "unwilling to part with money.", // closefisted
     "inclined to secrecy or reticence about divulging information.", // closemouthed
-    "approaching a particular destination; a coming closer.", // closure
+    "a rule for limiting or ending debate in a deliberative body.", // closure
     "a target used in archery.", // clout
-    "to supply or feed to surfeit.", // cloy
     "unskillfulness resulting from a lack of training.", // clumsiness
     "to change from a liquid to a thickened or solid state.", // coagulate
     "the coming together of parts into one whole.", // coalescence
-    "an alliance of parties or groups for joint action.", // coalition
     "to make less subtle or refined.", // coarsen
-    "to influence or urge by gentle urging, caressing, or flattering.", // coax
+    "to stir up so as to form ripples.", // cockle
     "arrogantly overconfident.", // cocksure
     "to treat with excessive indulgence.", // coddle
     "derivative of opium; used as an antitussive and an analgesic.", // codeine
     "a supplement to a will.", // codicil
     "education of men and women in the same institutions.", // coeducation
     "the use of force or threats to make someone act.", // coercion
-    "of the same period.", // coeval
-    "existing peacefully together.", // coexistence
     "powerfully persuasive.", // cogent
     "to consider carefully and deeply; to reflect upon.", // cogitate
     "related in origin or nature.", // cognate
@@ -540,192 +540,202 @@ static const char* const defn_dat2[3750] = {
     // 10: cognizance - concordant
     "knowledge or awareness; notice.", // cognizance
     "a nickname or surname.", // cognomen
-    "the act of living together and having a sexual relationship.", // cohabitation
+    "to share living quarters.", // cohabit
     "logical and orderly and consistent relation of parts.", // coherence
-    "the state of cohering or sticking together.", // cohesion
-    "a group of people banded together; a companion.", // cohort
     "to style or arrange the hair.", // coiffure
-    "coins collectively.", // coinage
-    "occurring or operating at the same time.", // coincident
-    "the sensation produced by low temperatures.", // coldness
-    "acute abdominal pain.", // colic
+    "to go with, fall together.", // coincide
     "the act of working together.", // collaboration
-    "additional but secondary; parallel.", // collateral
-    "an associate that one works with.", // colleague
+    "to compare critically; to of texts.", // collate
+    "subject to or requiring payment especially as specified.", // collectible
     "done by or characteristic of individuals acting together.", // collective
+    "an Irish girl.", // colleen
     "to be incompatible; to be or come into conflict.", // collide
     "characteristic of informal spoken language or conversation.", // colloquial
+    "an address to an academic meeting or seminar.", // colloquium
     "secretly cooperating to deceive or cheat.", // collusive
-    "exploitation by a stronger country of weaker one.", // colonialism
-    "structure consisting of a row of evenly spaced columns.", // colonnade
-    "the timbre of a musical sound.", // coloration
-    "striking in variety and interest.", // colorful
-    "lacking in variety and interest.", // colorless
     "extremely large.", // colossal
-    "lively and playful, like a young horse.", // coltish
-    "a journalist who writes editorials.", // columnist
-    "in a state of deep and usually prolonged unconsciousness.", // comatose
     "eager to fight or argue.", // combative
     "capable of igniting and burning.", // combustible
-    "a quick reply to a question or remark.", // comeback
-    "a professional performer who tells jokes and performs comical acts.", // comedian
     "attractiveness; good looks.", // comeliness
     "edible; fit to be eaten.", // comestible
     "a punishment or fate that is deserved.", // comeuppance
     "arousing or provoking laughter.", // comical
-    "a doctrine that is taught.", // commandment
+    "a state or atmosphere of harmony or mutual civility and respect.", // comity
     "a ceremony to honor the memory of someone or something.", // commemoration
     "a beginning or start; a graduation ceremony.", // commencement
     "praise; an award for merit.", // commendation
-    "capable of being measured by a common standard.", // commensurable
-    "an expert who observes and comments on something.", // commentator
-    "transactions having the objective of supplying commodities.", // commerce
+    "to exploit for maximal profit, usually by sacrificing quality.", // commercialize
     "to mix together different elements.", // commingle
     "to express sympathy or pity; to share sorrow.", // commiserate
-    "the trait of sincere and steadfast fixity of purpose.", // commitment
     "the official act of consigning a person to confinement.", // committal
-    "articles of commerce.", // commodity
-    "completely ordinary and unremarkable.", // commonplace
-    "a politically organized body of people under a single government.", // commonwealth
     "a disorderly outburst or tumult.", // commotion
     "for or by a group rather than individuals.", // communal
+    "a person entitled to receive Communion.", // communicant
+    "to transmit information.", // communicate
+    "an official report.", // communique
     "the reduction of a sentence to a lesser one.", // commutation
     "closely and firmly united or packed together.", // compact
+    "to separate into isolated compartments or categories.", // compartmentalize
+    "a feeling of sympathetic understanding.", // compatibility
+    "a person from your own country.", // compatriot
+    "to force somebody to do something.", // compel
     "a concise but comprehensive collection or summary.", // compendium
-    "something given or received as payment or reparation.", // compensation
+    "to adjust for.", // compensate
     "having the necessary skill or ability.", // competent
-    "the contestant you hope to defeat.", // competitor
     "to get or gather together.", // compile
     "self-satisfied and unaware of possible danger.", // complacent
+    "to make a formal accusation; to bring a formal charge.", // complain
     "showing a cheerful willingness to do favors for others.", // complaisant
-    "the coloring of a person's face.", // complexion
     "the act of obeying a rule or request.", // compliance
     "a situation or condition that is complex or confused.", // complication
+    "guilt as an accomplice in a crime or offense.", // complicity
     "expressing praise or admiration; given free.", // complimentary
     "to behave or conduct oneself.", // comport
+    "steadiness of mind under stress.", // composure
+    "to make more intense, stronger, or more marked.", // compound
     "including all or everything.", // comprehensive
     "an increase in the density of something.", // compression
     "to be composed of.", // comprise
     "to settle by concession.", // compromise
     "required by rule.", // compulsory
     "a feeling of guilt that prevents or follows wrongdoing.", // compunction
-    "friendship between companions.", // comradeship
     "a series of linked things or events.", // concatenation
-    "to form a concept or idea of.", // conceptualize
+    "to prevent from being seen or discovered.", // conceal
+    "feelings of excessive pride.", // conceit
+    "characteristic of false pride.", // conceited
+    "to make denser, stronger, or purer.", // concentrate
+    "having a common center.", // concentric
+    "being or characterized by concepts or their formation.", // conceptual
+    "a composition for orchestra and a soloist.", // concerto
+    "a contract granting the right to operate a subsidiary business.", // concession
+    "to cause to be more favorably inclined; to gain the good will of.", // conciliate
+    "expressing much in few words.", // concise
+    "forming an end or termination.", // conclusive
+    "following or accompanying as a consequence.", // concomitant
     "in agreement; harmonious.", // concordant
     // 11: concur - contumacious
     "to be in accord; to be in agreement.", // concur
     "expressing strong disapproval.", // condemnatory
-    "to make more concise.", // condense
     "to behave as if one is superior to others.", // condescend
     "deserved and appropriate, especially of punishment.", // condign
     "an expression of sympathy with another's grief.", // condolence
+    "to excuse, overlook, or make allowances for; to be lenient with.", // condone
     "tending to bring about or make possible.", // conducive
+    "to talk socially without exchanging too much information.", // confab
     "a union of political organizations.", // confederation
-    "an association of sports teams that organizes matches for its members.", // conference
-    "an admission of misdeeds or faults.", // confession
-    "the state of being secret.", // confidentiality
+    "to confer a trust upon.", // confide
     "serving to support or corroborate.", // confirmatory
     "seizure by the government.", // confiscation
+    "a very intense and uncontrolled fire.", // conflagration
     "to combine two or more things into one.", // conflate
     "flowing together.", // confluent
     "to be similar, be in line with.", // conform
     "to prove a person or argument wrong.", // confute
+    "to become gelatinous.", // congeal
     "pleasant and agreeable; suited to one's tastes.", // congenial
     "a disorderly collection; a heap.", // congeries
-    "a rounded spherical form.", // conglomeration
+    "to become or cause to become obstructed.", // congest
     "the act of acknowledging that someone has an occasion for celebration.", // congratulation
     "to come together, usually for a purpose.", // congregate
-    "a member of the United States House of Representatives.", // congressman
     "in agreement or harmony; corresponding.", // congruent
     "the quality of agreeing; being suitable and appropriate.", // congruity
     "based on guesswork rather than evidence.", // conjectural
+    "to make contact or come together.", // conjoin
     "combined; joint.", // conjoint
     "to summon into action or bring into existence, often as if by magic.", // conjure
     "secret cooperation in or tolerance of wrongdoing.", // connivance
     "an expert able to appreciate a field; especially in the fine arts.", // connoisseur
-    "an idea that is implied or suggested.", // connotation
-    "to put down by force or authority.", // conquer
     "careful and thorough; guided by conscience.", // conscientious
     "compulsory military service.", // conscription
     "to make or declare sacred.", // consecrate
     "following one after another without a break.", // consecutive
     "by mutual consent; agreed by all.", // consensual
-    "important; having significant results.", // consequential
     "to keep in safety and protect from harm, decay, loss, or destruction.", // conserve
-    "showing concern for the rights and feelings of others.", // considerate
     "the property of holding together and retaining its shape.", // consistency
     "to unite into one.", // consolidate
-    "agreement or harmony.", // consonance
     "an association of companies for some definite purpose.", // consortium
     "obvious to the eye or mind.", // conspicuous
-    "a member of a conspiracy.", // conspirator
-    "a lawman with less authority and jurisdiction than a sheriff.", // constable
+    "a plot to carry out some harmful or illegal act.", // conspiracy
     "faithfulness; the quality of being unchanging.", // constancy
     "dismay and anxiety caused by something unexpected.", // consternation
     "the body of voters who elect a representative for their area.", // constituency
     "a device that retards something's motion.", // constraint
-    "to squeeze or press together.", // constrict
+    "restricting the scope or freedom of action.", // constrictive
     "helpful and intended to improve.", // constructive
+    "to make sense of; to assign a meaning to.", // construe
     "a custom with the force of law.", // consuetude
     "a conference.", // consultation
     "to fulfill sexually.", // consummate
     "the process of taking food into the body through the mouth.", // consumption
     "easily diffused or spread as from one person to another.", // contagious
     "to make impure.", // contaminate
+    "to look down on with disdain.", // contemn
     "deeply or seriously thoughtful.", // contemplative
     "involving or likely to cause controversy.", // contentious
+    "happiness with one's situation in life.", // contentment
     "a person who participates in competitions.", // contestant
     "sharing a border; touching.", // contiguous
     "self-restraint, especially in sexual matters.", // continence
     "a possible future event that must be prepared for.", // contingency
     "happening again and again; constant.", // continual
+    "uninterrupted connection or union.", // continuity
     "to twist and press out of shape.", // contort
     "smuggled; illegal to import or export.", // contraband
-    "birth control by the use of devices or drugs or surgery.", // contraception
     "mutually opposed or inconsistent.", // contradictory
     "a perverse tendency to oppose or disagree.", // contrariness
     "an act that breaks a law or rule.", // contravention
+    "sorrow for sin arising from fear of damnation.", // contrition
     "to devise or plan cleverly; to bring about artfully.", // contrive
+    "a contentious speech act.", // controversy
     "to deny or argue against the truth of.", // controvert
     "stubbornly disobedient to authority.", // contumacious
     // 12: contumely - cryptic
     "insolent or insulting language or treatment.", // contumely
+    "to injure the underlying soft tissue or bone of.", // contuse
     "a confusing and difficult problem; a riddle.", // conundrum
-    "an aggregation or continuous network of urban communities.", // conurbation
     "returning to health after illness or debility.", // convalescent
+    "to meet formally.", // convene
     "the state of being suitable or opportune.", // convenience
     "tending to come together from different directions.", // convergent
     "familiar with or knowledgeable about.", // conversant
+    "curving or bulging outward.", // convex
     "to find or declare guilty.", // convict
+    "occupied with or fond of the pleasures of good company.", // convivial
     "to call together an assembly.", // convoke
+    "the shape of something rotating rapidly.", // convolution
+    "a procession of land vehicles traveling together.", // convoy
     "affected by involuntary jerky muscular contractions.", // convulsive
     "joint operation or action.", // cooperation
-    "to bring order and organization to.", // coordinate
     "large in number or quantity.", // copious
     "a dense growth of bushes.", // copse
     "flirtatious behavior.", // coquetry
-    "a variable color averaging a deep pink.", // coral
+    "a seductive woman who uses her sex appeal to exploit men.", // coquette
+    "like a coquette.", // coquettish
     "warm and friendly.", // cordial
     "a proposition or result that follows from another.", // corollary
-    "of the physical body; material rather than spiritual.", // corporeal
     "excessively fat.", // corpulent
+    "capital as contrasted with the income derived from it.", // corpus
     "designed to promote discipline.", // corrective
     "mutually related.", // correlative
     "someone who communicates by means of letters.", // correspondent
     "to confirm or support with evidence.", // corroborate
-    "wearing away gradually by chemical action; harshly sarcastic.", // corrosive
+    "to cause to deteriorate due to the action of water, air, or an acid.", // corrode
     "to fold into ridges.", // corrugate
     "a pirate along the Barbary Coast.", // corsair
     "to sparkle or flash brilliantly.", // coruscate
     "serving an esthetic rather than a useful purpose.", // cosmetic
+    "an expert in the use of cosmetics.", // cosmetologist
     "the metaphysical study of the origin and nature of the universe.", // cosmology
     "to pamper or treat with excessive indulgence.", // cosset
     "an exclusive circle of people with a common purpose.", // coterie
     "a ball at which young ladies are presented to society.", // cotillion
-    "someone who gives advice about problems.", // counselor
     "the appearance conveyed by a person's face.", // countenance
+    "to act in opposition to.", // counteract
+    "to set up a claim in opposition to a previous claim.", // counterclaim
     "not genuine; imitating something superior.", // counterfeit
+    "to cancel officially.", // countermand
+    "to compensate for or counterbalance.", // countervail
+    "female equivalent of a count or earl.", // countess
     "characteristic of rural life.", // countrified
     "a person who carries a message.", // courier
     "a woman who cohabits with an important man.", // courtesan
@@ -734,36 +744,26 @@ static const char* const defn_dat2[3750] = {
     "eagerly desiring the possessions of others.", // covetous
     "the trait of lacking courage.", // cowardice
     "to trick or deceive.", // cozen
-    "annoyed and irritable.", // crabby
     "to make a crushing noise.", // crackle
     "shrewdness as demonstrated by being skilled in deception.", // craftiness
     "a professional whose work is consistently of high quality.", // craftsman
     "to travel along a zigzag path.", // crank
-    "crude and insensitive; stupid.", // crass
+    "to plead or ask for earnestly.", // crave
     "contemptibly cowardly.", // craven
-    "an interest followed with exaggerated zeal.", // craze
     "to make a high-pitched, screeching noise.", // creak
-    "a kind of sideboard or buffet.", // credence
     "the quality of being believable or trustworthy.", // credibility
     "too ready to believe things; gullible.", // credulous
-    "to move slowly.", // creep
     "to reduce to ashes.", // cremate
     "of or like twilight; dim.", // crepuscular
     "gradually increasing in loudness.", // crescendo
+    "resembling the new moon in shape.", // crescent
     "sad and disappointed; dejected.", // crestfallen
-    "a long narrow depression in a surface.", // crevice
     "to draw back, as with fear or pain.", // cringe
     "to deprive of strength or efficiency; to make useless or worthless.", // cripple
     "a basis for comparison.", // criterion
     "an essay or article that gives a critical evaluation.", // critique
-    "an ugly evil-looking old woman.", // crone
-    "a sharp curve or crook; a shape resembling a hook.", // crotchet
-    "to dwell on with satisfaction.", // crow
-    "the act of executing by a method widespread in the ancient world.", // crucifixion
-    "shaped like a cross.", // cruciform
     "feelings of extreme heartlessness.", // cruelty
     "to fall apart.", // crumble
-    "to come down on or keep down by unjust use of one's authority.", // crush
     "having a hidden or mysterious meaning.", // cryptic
     // 13: cubicle - defray
     "a small partitioned space or room, as in an office.", // cubicle
@@ -771,92 +771,93 @@ static const char* const defn_dat2[3750] = {
     "a final climactic stage.", // culmination
     "deserving blame.", // culpable
     "someone who perpetrates wrongdoing.", // culprit
-    "a farm implement used to break up the surface of the soil.", // cultivator
     "difficult to handle or use especially because of size or weight.", // cumbersome
     "increasing by successive addition.", // cumulative
+    "oral stimulation of the vulva or clitoris.", // cunnilingus
     "skillful at deceiving; crafty.", // cunning
     "extreme greed for material wealth.", // cupidity
-    "curing or healing is possible.", // curable
     "a crusty irascible cantankerous old person full of stubborn ideas.", // curmudgeon
     "hasty and without attention to detail; not thorough.", // cursory
     "to place restrictions on.", // curtail
     "providing protective supervision; watching over or safeguarding.", // custodial
-    "commonly used or practiced; usual.", // customary
-    "a reduction in quantity or rate.", // cutback
-    "the quality of being appealing in a delicate or graceful way.", // cuteness
-    "ruthless in competition.", // cutthroat
+    "accepted or habitual practice.", // custom
     "believing the worst of human nature and motives.", // cynical
     "the center of attention or admiration.", // cynosure
     "to take part in an activity casually.", // dabble
-    "a photograph made by an early photographic process.", // daguerreotype
     "delicately beautiful.", // dainty
     "casual flirtation; a brief, unserious involvement.", // dalliance
     "deserving a curse.", // damnable
     "the state of being condemned to eternal punishment in Hell.", // damnation
-    "to make moist.", // dampen
     "to hang freely.", // dangle
     "unpleasantly cool and humid.", // dank
     "to colour with streaks or blotches of different shades.", // dapple
     "presumptuously daring.", // daredevil
-    "to run or move very quickly or hastily.", // dart
     "wicked and cruel in a cowardly way.", // dastardly
     "fearless and determined.", // dauntless
     "to take one's time; to proceed slowly.", // dawdle
     "to have dreamlike musings or fantasies while awake.", // daydream
-    "to make vague or obscure or make less visible.", // deaden
+    "a beloved person; used as terms of endearment.", // dearest
     "a scarcity or lack of something.", // dearth
-    "the blow that kills.", // deathblow
+    "a sudden and complete failure; a fiasco.", // debacle
+    "to go ashore.", // debark
+    "the act of prevention by legal means.", // debarment
     "to corrupt morally or by intemperance or sensuality.", // debase
+    "excessive indulgence in sensual pleasures.", // debauchery
     "to make weak.", // debilitate
-    "having a sophisticated charm.", // debonair
     "to emerge from a narrow place into open ground.", // debouch
+    "to locate and correct errors in a computer program code.", // debug
     "to expose as false or exaggerated.", // debunk
     "moral or cultural decline through self-indulgence.", // decadence
-    "the quality of being crafty.", // deceitfulness
+    "to leave a camp.", // decamp
+    "to pour out.", // decant
+    "the quality of being fraudulent.", // deceit
     "the quality of conforming to standards of propriety and morality.", // decency
     "a misleading falsehood.", // deception
+    "a proper fraction whose denominator is a power of 10.", // decimal
     "destroying or killing a large part of the population.", // decimation
     "to make out the meaning of something hard to read.", // decipher
-    "the quality of being final or definitely settled.", // decisiveness
     "a rhetorical speech; vehement oratory.", // declamation
+    "ostentatiously lofty in style.", // declamatory
+    "a statement that is emphatic and explicit.", // declaration
     "a decline or falling off to a worse state.", // declension
-    "something used to beautify.", // decoration
     "proper and dignified in behavior.", // decorous
+    "a legally binding command or decision entered on the court record.", // decree
     "weakened and worn out by age or use.", // decrepit
+    "a state of deterioration due to old age or long use.", // decrepitude
+    "to express strong disapproval of.", // decry
     "complete and wholehearted fidelity.", // dedication
     "involving inferences from general principles.", // deductive
-    "to keep in mind or convey as a conviction or view.", // deem
-    "the act of damaging the appearance or surface of something.", // defacement
+    "to mar or spoil the appearance of.", // deface
     "damaging someone's good name; slanderous.", // defamatory
     "a person who abandons their duty.", // defector
     "to throw through or out of the window.", // defenestrate
-    "lacking protection or support.", // defenseless
     "capable of being defended.", // defensible
     "humble respect for the wishes or opinions of another.", // deference
-    "act of putting off to a future time.", // deferment
     "boldly resisting authority or an opposing force.", // defiant
     "inadequate in amount or degree.", // deficient
-    "the state of being polluted.", // defilement
+    "to place under suspicion or cast doubt upon.", // defile
     "final and authoritative; conclusive.", // definitive
     "to turn aside from a course or purpose.", // deflect
     "an appearance that has been spoiled or is misshapen.", // deformity
+    "to deprive of by deceit.", // defraud
     "to pay the costs of.", // defray
     // 14: defrock - despoil
     "to strip a priest of office in the church.", // defrock
     "skillful in physical movements; especially of the hands.", // deft
     "no longer in force or use; inactive.", // defunct
+    "to remove the triggering device from.", // defuse
     "unrestrained by convention or morality.", // degenerate
     "changing to a lower state.", // degradation
     "to deprive of human qualities.", // dehumanize
     "the condition of being treated like a god.", // deification
-    "to do something that one considers to be below one's dignity.", // deign
     "to lower someone's spirits; to make downhearted.", // deject
-    "to act later than planned, scheduled, or required.", // delay
     "extremely pleasing to the sense of taste.", // delectable
+    "a feeling of extreme pleasure or satisfaction.", // delectation
     "to transfer power to someone.", // delegate
+    "to remove or make invisible.", // delete
     "harmful to living things.", // deleterious
     "carefully thought out in advance.", // deliberate
-    "a feeling of extreme pleasure or satisfaction.", // delight
+    "greatly pleasing or entertaining.", // delicious
     "to fix the limits or boundaries of.", // delimit
     "a graphic or vivid verbal description.", // delineation
     "guilty of a misdeed.", // delinquent
@@ -864,15 +865,22 @@ static const char* const defn_dat2[3750] = {
     "marked by uncontrolled excitement or emotion.", // delirious
     "recovery or preservation from loss or danger.", // deliverance
     "a mistaken or unfounded opinion or idea.", // delusion
-    "to turn up, loosen, or remove earth.", // delve
+    "rich and superior in quality.", // deluxe
     "impassioned appeals to the prejudices and emotions of the populace.", // demagoguery
     "to separate clearly, as if by boundaries.", // demarcate
     "the way a person behaves toward other people.", // demeanor
     "affected with madness or insanity.", // demented
+    "mental deterioration of organic or functional origin.", // dementia
     "a mark against a person for misconduct or failure.", // demerit
     "extensive landed property retained by the owner for his own use.", // demesne
     "a person with great powers and abilities.", // demigod
+    "to transfer by a lease or by a will.", // demise
     "a subordinate deity, in some philosophies the creator of the universe.", // demiurge
+    "to destroy completely.", // demolish
+    "frenzied as if possessed by a demon.", // demoniac
+    "extremely evil or cruel; expressive of cruelty or befitting hell.", // demonic
+    "a pronoun that points out an intended referent.", // demonstrative
+    "to weaken someone's confidence or morale.", // demoralize
     "to assign to a lower position; to reduce in rank.", // demote
     "reserved, modest and shy.", // demure
     "to criticize unfairly; to disparage.", // denigrate
@@ -880,19 +888,13 @@ static const char* const defn_dat2[3750] = {
     "to assign a name or title to.", // denominate
     "the act of indicating or pointing out by name.", // denotation
     "the outcome of a complex sequence of events.", // denouement
-    "to speak out against.", // denounce
-    "the amount per unit size.", // density
-    "a substance for cleaning the teeth; applied with a toothbrush.", // dentifrice
-    "a dental appliance that artificially replaces missing teeth.", // denture
     "a public act of denouncing.", // denunciation
-    "a toiletry applied to the skin in order to mask unpleasant odors.", // deodorant
-    "a specialized division of a large organization.", // department
     "worthy of reliance or trust.", // dependable
-    "contingent on something else.", // dependent
-    "to show in, or as in, a picture.", // depict
     "the act of decreasing something markedly.", // depletion
     "of very poor quality or condition.", // deplorable
+    "to reduce in population.", // depopulate
     "to behave in a certain manner.", // deport
+    "to force to leave.", // depose
     "moral perversion; impairment of virtue and moral principles.", // depravity
     "to express strong disapproval of; to deplore.", // deprecate
     "a decrease in price or value.", // depreciation
@@ -900,34 +902,34 @@ static const char* const defn_dat2[3750] = {
     "a state of extreme poverty.", // deprivation
     "a group of representatives or delegates.", // deputation
     "to act as a substitute.", // deputize
+    "to cause to run off the tracks.", // derail
     "to throw into great confusion or disorder.", // derange
     "abandoned and neglected; in very poor condition.", // derelict
-    "abusing vocally; expressing contempt or ridicule.", // derisive
     "so small or inadequate as to be ridiculous.", // derisory
-    "the result of mathematical differentiation.", // derivative
-    "the branch of medicine dealing with the skin and its diseases.", // dermatology
     "a communication that belittles somebody or something.", // derogation
-    "an ascetic Muslim monk.", // dervish
     "to catch sight of.", // descry
     "to violate the sacred character of a place or language.", // desecrate
-    "withdrawing support or help despite allegiance or responsibility.", // desertion
+    "dryness resulting from the removal of water.", // desiccation
+    "the act of putting a person into a non-elective position.", // designation
+    "worth having or seeking or achieving.", // desirable
     "to stop doing something; to cease.", // desist
-    "the top of a desk.", // desktop
     "the state of being decayed or destroyed.", // desolation
     "a state in which all hope is lost or absent.", // desperation
     "morally reprehensible.", // despicable
     "to steal goods; to take as spoils.", // despoil
     // 15: despondent - discrete
     "in low spirits from loss of hope.", // despondent
+    "a cruel and oppressive dictator.", // despot
+    "to decree or designate beforehand.", // destine
+    "an event that will inevitably happen in the future.", // destiny
     "without money or possessions; extremely poor.", // destitute
-    "an event that completely destroys something.", // destruction
     "a state of disuse.", // desuetude
     "lacking plan or purpose; random.", // desultory
+    "to separate from a larger, especially for a special assignment.", // detach
     "to deprive of freedom; to take into confinement.", // detain
-    "the perception that something has occurred or some state exists.", // detection
     "to become worse or disintegrate.", // deteriorate
     "the discouraging of an action through fear of its consequences.", // deterrence
-    "intense hatred.", // detestation
+    "to dislike intensely; to feel antipathy or aversion towards.", // detest
     "to remove a monarch from the throne.", // dethrone
     "to take away from the worth or value of.", // detract
     "causing harm or injury.", // detrimental
@@ -935,110 +937,103 @@ static const char* const defn_dat2[3750] = {
     "markedly different from an accepted norm.", // deviant
     "wicked and cruel behavior.", // devilry
     "underhanded; not straightforward.", // devious
+    "completely wanting or lacking.", // devoid
     "the transfer of power to a lower level.", // devolution
     "feelings of ardent love.", // devotion
-    "skill in performing tasks, especially with the hands.", // dexterity
-    "skillful, especially with the hands.", // dexterous
+    "to destroy completely.", // devour
+    "deeply religious.", // devout
+    "skillful in physical movements; especially of the hands.", // dextrous
     "devilish; extremely wicked.", // diabolic
-    "an ornamental jeweled headdress signifying sovereignty.", // diadem
-    "a doctor who specializes in medical diagnosis.", // diagnostician
-    "a drawing intended to explain how something works.", // diagram
-    "completely opposed.", // diametrical
     "the entire range of musical tones; a full, rich outpouring of sound.", // diapason
     "light, delicate and translucent.", // diaphanous
     "a bitter verbal attack.", // diatribe
-    "a small cube with 1 to 6 spots on the six faces.", // dice
     "a division into two opposed parts.", // dichotomy
     "domineering; demanding unquestioning obedience.", // dictatorial
     "choice and use of words; clarity of speech.", // diction
-    "a discrimination between things as different and distinct.", // differentiation
+    "an authoritative declaration.", // dictum
+    "the scientific study of food preparation and intake.", // dietetics
     "lack of self-confidence.", // diffidence
-    "to move outward.", // diffuse
     "to raise the status of.", // dignify
+    "an important or influential person.", // dignitary
     "tending to depart from the main subject.", // digressive
     "a state of disrepair or ruin.", // dilapidation
+    "to become wider.", // dilate
     "slow and tending to delay.", // dilatory
     "showing frivolous or superficial interest; amateurish.", // dilettantish
     "careful and persistent effort.", // diligence
-    "to lessen the strength or flavor of a solution or mixture.", // dilute
-    "the magnitude of something in a particular direction.", // dimension
-    "to decrease in size, extent, or range.", // diminish
     "extremely small.", // diminutive
-    "thickly covered with ingrained dirt or soot.", // dingy
-    "interchangeable with 'means' in the expression 'by means of'.", // dint
-    "the territorial jurisdiction of a bishop.", // diocese
     "negotiation between nations.", // diplomacy
-    "a graduated rod dipped into a container to indicate the fluid level.", // dipstick
     "an official instruction.", // directive
-    "trueness of course toward a goal.", // directness
+    "the feeling of being alienated from other people.", // disaffection
+    "a conflict of people's opinions or actions or characters.", // disagreement
+    "to command against.", // disallow
+    "to state unambiguously or remove ambiguities from.", // disambiguate
     "to remove offensive capability from.", // disarm
-    "to cause to break up or cease to function.", // disband
-    "doubt about the truth of something.", // disbelief
+    "to take apart into its constituent pieces.", // disassemble
+    "to part; to cease or break association with.", // disassociate
+    "having extremely unfortunate or dire consequences; bringing ruin.", // disastrous
+    "to refuse to acknowledge; to disclaim knowledge of.", // disavow
+    "to remove from the bar.", // disbar
     "to pay out money from a fund.", // disburse
-    "to throw or cast away.", // discard
     "perceptible by the senses or intellect.", // discernible
     "someone who believes and helps to spread the doctrine of another.", // disciple
+    "someone who demands exact conformity to rules and forms.", // disciplinarian
+    "relating to a specific field of academic study.", // disciplinary
     "to deny responsibility for or connection with.", // disclaim
     "the speech act of making something evident.", // disclosure
     "to confuse or disconcert.", // discombobulate
     "to make uneasy or embarrassed.", // discomfit
-    "to cause inconvenience or discomfort to.", // discommode
     "anxious embarrassment.", // discomposure
     "to unsettle or disturb.", // disconcert
-    "to pull the plug of and render inoperable.", // disconnect
     "very unhappy and unable to be comforted.", // disconsolate
-    "to put an end to a state or an activity.", // discontinue
+    "a longing for something better than the present situation.", // discontent
+    "lack of connection or continuity.", // discontinuity
     "not in agreement or harmony.", // discordant
-    "a public dance hall for dancing to recorded popular music.", // discotheque
-    "to look with disfavor on.", // discountenance
-    "showing no courtesy; rude.", // discourteous
+    "an expression of lack of respect.", // discourtesy
+    "marked by prudence or modesty and wise self-restraint.", // discreet
+    "not compatible with other facts.", // discrepant
     "separate and distinct.", // discrete
     // 16: discretion - dogged
     "good judgment in speech and conduct; freedom to decide for oneself.", // discretion
     "treating people unfairly because of prejudice.", // discriminatory
     "wandering from one topic to another; rambling.", // discursive
+    "a disk used in throwing competitions.", // discus
     "expressing extreme contempt.", // disdainful
-    "an impairment of health or a condition of abnormal functioning.", // disease
     "to leave a ship, aircraft or train.", // disembark
-    "freeing from false belief or illusions.", // disenchantment
-    "to free from something that tangles or complicates.", // disentangle
     "the state of being out of favor.", // disfavor
     "an appearance that has been spoiled or is misshapen.", // disfigurement
-    "to pour forth; to give up unwillingly.", // disgorge
     "to bring shame or dishonor upon.", // disgrace
     "to make discontented or resentful.", // disgruntle
     "an outward semblance that misrepresents the true nature of something.", // disguise
-    "the state of being carelessly or partially dressed.", // dishabille
     "lacking in harmony.", // disharmonious
     "to make someone lose hope or enthusiasm.", // dishearten
     "lack of honesty; acts of lying or cheating or stealing.", // dishonesty
     "to free from a mistaken belief; to disappoint.", // disillusion
     "something that discourages an action or effort.", // disincentive
-    "unwillingness; a lack of desire to do something.", // disinclination
     "not straightforward or candid; giving a false appearance of frankness.", // disingenuous
     "to break into parts or components or lose cohesion or unity.", // disintegrate
+    "tolerance attributable to a lack of involvement.", // disinterest
     "an event that results in a displacement or discontinuity.", // dislocation
-    "to remove or force out from a position.", // dislodge
     "not faithful to one's friends, country or cause.", // disloyal
+    "causing dejection.", // dismal
     "to take apart piece by piece.", // dismantle
-    "to cut off the limbs of; to divide into pieces.", // dismember
+    "the feeling of despair in the face of obstacles.", // dismay
     "showing that something is unworthy of consideration.", // dismissive
+    "the failure to obey.", // disobedience
     "to refuse to acknowledge any connection with.", // disown
     "to speak of as having little worth; to belittle.", // disparage
     "inequality or difference in some respect.", // disparity
     "unaffected by strong emotion or prejudice.", // dispassionate
     "an exemption from some rule or obligation.", // dispensation
-    "to scatter or spread widely.", // disperse
     "to lower someone's spirits; to make downhearted.", // dispirit
     "a person's usual temperament or frame of mind.", // disposition
-    "to deprive someone of land or property.", // dispossess
+    "any evidence that helps to establish the falsity of something.", // disproof
     "to prove to be false.", // disprove
+    "capable of being disproved.", // disputable
     "fond of arguing; inclined to dispute.", // disputatious
-    "feelings of anxiety that make you tense and irritable.", // disquietude
+    "a feeling of mild anxiety about possible developments.", // disquiet
     "an elaborate analytical or explanatory essay or discussion.", // disquisition
     "the state of being held in low esteem.", // disrepute
-    "to get undressed.", // disrobe
-    "to interrupt the normal course of.", // disrupt
     "to hide one's true feelings or motives; to feign.", // dissemble
     "to spread widely, especially information or ideas.", // disseminate
     "disagreement among those expected to cooperate.", // dissension
@@ -1054,28 +1049,34 @@ static const char* const defn_dat2[3750] = {
     "the female side of a family; women's work.", // distaff
     "to swell out from pressure within.", // distend
     "serving to mark something as different from others.", // distinctive
+    "having the attention diverted especially because of anxiety.", // distrait
     "deeply agitated especially from emotion.", // distraught
+    "no longer in use.", // disused
     "to act nervously; to be undecided; to be uncertain.", // dither
     "a short simple song.", // ditty
-    "increased secretion of urine.", // diuresis
-    "a digression; a wandering from the subject.", // divagation
-    "branching at a wide angle.", // divarication
+    "someone who works underwater.", // diver
     "to move or draw apart.", // diverge
+    "many and different.", // diverse
+    "the act of introducing variety.", // diversification
+    "likely or designed to confuse or deceive.", // diversionary
+    "to take away possessions from someone.", // divest
     "the art of foretelling the future by supernatural means.", // divination
     "tending to cause disagreement or hostility between people.", // divisive
+    "the number by which a dividend is divided.", // divisor
     "to make known something private or secret; to reveal.", // divulge
-    "the basic unit of money on Sao Tome e Principe.", // dobra
     "a guide in a museum; a teacher at some universities.", // docent
     "willing to be taught or led or supervised or directed.", // docile
     "stubbornly applying a theory without regard for practical results.", // doctrinaire
+    "to walk unsteadily.", // dodder
     "stubbornly unyielding.", // dogged
     // 17: doggerel - effusive
     "trivial, clumsily written verse.", // doggerel
-    "asserting opinions as if they were beyond question.", // dogmatic
-    "a small measure.", // dollop
+    "a religious doctrine that is proclaimed as true without proof.", // dogma
+    "the habit of asserting opinions as if they were beyond question.", // dogmatism
     "full of sorrow; mournful.", // dolorous
     "heavy and dull and stupid.", // doltish
     "a person's home; a place of legal residence.", // domicile
+    "to rule or exercise power over in a cruel and autocratic manner.", // domineer
     "sovereign authority; the territory ruled by a power.", // dominion
     "a state of quiet inaction.", // dormancy
     "the weakness of mind that can come with old age.", // dotage
@@ -1084,31 +1085,30 @@ static const char* const defn_dat2[3750] = {
     "to drench with water; to put out a fire or light.", // douse
     "a widow holding property received from her deceased husband.", // dowager
     "lacking in smartness or taste.", // dowdy
-    "failure that results in a loss of position or reputation.", // downfall
     "filled with melancholy and despondency.", // downhearted
     "to represent as less significant or important.", // downplay
-    "a worsening of business or economic activity.", // downturn
+    "on or of lower floors of a building.", // downstairs
     "the most respected senior member of a group or profession.", // doyen
+    "a creature of Teutonic mythology.", // dragon
     "to compel by coercion, threats, or crude means.", // dragoon
-    "emptying something accomplished by allowing liquid to run out of it.", // drainage
+    "the art of writing and producing plays.", // dramatics
     "someone who writes plays.", // dramatist
-    "forceful and extreme and rigorous.", // drastic
     "a disadvantage or problem.", // drawback
+    "to be afraid or scared of; to be frightened of.", // dread
     "lacking in liveliness or charm or surprise.", // dreary
-    "to be in motion due to some air or water current.", // drift
     "silly, meaningless talk.", // drivel
     "comical in an odd or whimsical manner.", // droll
+    "a comic incident or series of incidents.", // drollery
+    "to let saliva drivel from the mouth.", // drool
     "to hang loosely or laxly.", // droop
+    "someone who drives a herd.", // drover
     "to sleep lightly or for a short period of time.", // drowse
     "to beat thoroughly and conclusively in a competition or fight.", // drub
     "hard monotonous routine work.", // drudgery
     "a deity or nymph of the woods.", // dryad
-    "being twofold; a classification into two opposed parts or subclasses.", // duality
     "the state of being unsure of something.", // dubiety
     "fraught with uncertainty or doubt.", // dubious
-    "easily drawn out or shaped; pliable.", // ductile
     "a feeling of intense indignation.", // dudgeon
-    "any struggle between two skillful opponents.", // duel
     "sweet and soothing to the ear.", // dulcet
     "a person who is not very bright.", // dullard
     "to astonish so much that one cannot speak.", // dumbfound
@@ -1117,7 +1117,6 @@ static const char* const defn_dat2[3750] = {
     "acting in bad faith.", // duplicity
     "compulsory force or threat.", // duress
     "to make appear small by comparison.", // dwarf
-    "to think or speak at length about something, often gloomily.", // dwell
     "to become smaller or lose substance.", // dwindle
     "energy and drive; forceful vitality.", // dynamism
     "irritable as if suffering from indigestion.", // dyspeptic
@@ -1134,40 +1133,42 @@ static const char* const defn_dat2[3750] = {
     "to move in a circular current; to swirl.", // eddy
     "a formal or authoritative proclamation.", // edict
     "to instruct and improve, especially morally.", // edify
-    "the form in which a text is published.", // edition
+    "to supervise the publication of.", // edit
     "to insert personal opinions into an objective statement.", // editorialize
-    "to develop or evolve from a latent or potential state.", // educe
     "suggestive of the supernatural; mysterious.", // eerie
     "to remove completely from recognition or memory.", // efface
+    "having unsuitable feminine qualities.", // effeminate
+    "lively and enthusiastic; bubbly.", // effervescent
     "weak and ineffectual; overrefined.", // effete
     "able to produce the intended result.", // efficacious
-    "to come into or as if into flower.", // effloresce
+    "a representation of a person.", // effigy
     "shameless boldness; insolent nerve.", // effrontery
     "radiant; shining brilliantly.", // effulgent
     "expressing feelings in an unrestrained, gushing way.", // effusive
     // 18: egalitarian - enormity
     "favoring social equality.", // egalitarian
     "limited to or caring only about yourself and your own needs.", // egocentric
-    "an abnormally egotistical person.", // egomaniac
     "an exaggerated opinion of your own importance.", // egotism
     "conspicuously and outrageously bad or reprehensible.", // egregious
-    "marked by complexity and richness of detail.", // elaborate
     "great happiness and exhilaration.", // elation
+    "a person who is older than you are.", // elder
+    "first in order of birth.", // eldest
     "suggesting the operation of supernatural influences.", // eldritch
     "optional; not compulsory.", // elective
-    "the body of enfranchised citizens; those qualified to vote.", // electorate
+    "a person who installs or repairs electrical or telephone lines.", // electrician
     "to excite suddenly and intensely.", // electrify
-    "having a positive charge.", // electropositive
+    "the branch of physics that deals with static electricity.", // electrostatics
     "generous in assistance to the poor.", // eleemosynary
+    "refined and tasteful in appearance or behavior or style.", // elegant
     "a mournful poem; a lament for the dead.", // elegy
     "relating to severe atmospheric conditions.", // elemental
     "of great mass; huge and bulky.", // elephantine
     "to give a promotion to or assign to a higher position.", // elevate
     "small, delicate and mischievously charming.", // elfin
+    "usually good-naturedly mischievous.", // elfish
     "to draw out a response or information.", // elicit
     "qualified for or allowed or worthy of being chosen.", // eligible
-    "a surface whose plane sections are all ellipses or circles.", // ellipsoid
-    "an expert manner of speaking involving control of voice and gesture.", // elocution
+    "a public speaker trained in voice production and gesture and delivery.", // elocutionist
     "to make long or longer by pulling and stretching.", // elongate
     "expressing yourself readily, clearly, effectively.", // eloquent
     "to make clear and comprehensible.", // elucidate
@@ -1176,11 +1177,11 @@ static const char* const defn_dat2[3750] = {
     "to proceed or issue forth, as from a source.", // emanate
     "freeing someone from the control of another.", // emancipation
     "a government order imposing a trade barrier.", // embargo
-    "to make more attractive by adding decoration or details.", // embellish
+    "the shame you feel when your inadequacy or guilt is made public.", // embarrassment
+    "elaboration of an interpretation by the use of decorative detail.", // embellishment
     "serving as a visible symbol for something abstract.", // emblematic
     "a person or thing that gives concrete form to an idea or quality.", // embodiment
     "to give courage or confidence to.", // embolden
-    "surgical removal of an embolus.", // embolectomy
     "sufficiently fat so as to have a pleasing fullness of figure.", // embonpoint
     "to force into some kind of situation, condition, or course of action.", // embroil
     "to make improvements or corrections to.", // emend
@@ -1192,18 +1193,15 @@ static const char* const defn_dat2[3750] = {
     "expressed with force and clarity; forceful.", // emphatic
     "derived from experiment and observation rather than theory.", // empirical
     "the occupation for which you are paid.", // employment
-    "a collection of pus in a body cavity.", // empyema
     "to strive to equal or match, especially by imitating.", // emulate
-    "eager to surpass others.", // emulous
-    "a site where people on holiday can pitch a tent.", // encampment
     "to hold spellbound.", // enchant
+    "a woman who is considered to be dangerously seductive.", // enchantress
     "a formal expression of praise.", // encomium
     "the expression of approval and support.", // encouragement
     "to advance beyond the usual limit.", // encroach
     "an onerous or difficult concern.", // encumbrance
-    "broad in scope or content.", // encyclopedic
     "a source of danger; a possibility of incurring loss or misfortune.", // endangerment
-    "the act of showing affection.", // endearment
+    "to make attractive or lovable.", // endear
     "a purposeful or industrious undertaking.", // endeavor
     "regularly found in a particular place or among a particular people.", // endemic
     "the power to withstand hardship or stress.", // endurance
@@ -1212,44 +1210,50 @@ static const char* const defn_dat2[3750] = {
     "to make weak.", // enfeeble
     "a hostile meeting of opposing military forces in the course of a war.", // engagement
     "to cause to exist; to give rise to.", // engender
+    "a person who uses scientific knowledge to solve practical problems.", // engineer
     "something that baffles understanding and cannot be explained.", // enigma
     "to order or urge someone to do something.", // enjoin
+    "affording satisfaction or pleasure.", // enjoyable
+    "the pleasure felt when having a good time.", // enjoyment
     "to give knowledge or insight to.", // enlighten
     "to make lively.", // enliven
     "to entangle or catch in a mesh.", // enmesh
     "a state of deep-seated ill-will.", // enmity
-    "the cardinal number that is the sum of eight and one.", // ennead
     "the feeling of being bored by something tedious.", // ennui
     "great wickedness; a monstrous offence.", // enormity
     // 19: enrapture - evenhanded
     "to fill with great delight.", // enrapture
     "to make better or improve in quality.", // enrich
-    "to settle comfortably or securely in a place.", // ensconce
     "to enclose in a shrine.", // enshrine
-    "to cover as if with a shroud.", // enshroud
     "an emblem flown as a symbol of nationality.", // ensign
     "to make a slave of; to bring into servitude.", // enslave
     "to take or catch as if in a snare or trap.", // ensnare
     "to happen afterwards or as a result.", // ensue
     "to have as a logical consequence.", // entail
+    "to twist together or entwine into a confusing mass.", // entangle
     "an informal alliance between countries.", // entente
-    "an activity that is diverting and that holds the attention.", // entertainment
     "to provide with power and authority.", // enthrone
     "to provoke someone to do something through promises or persuasion.", // entice
+    "the state of being total and complete.", // entirety
+    "right granted by law or contract.", // entitlement
     "the group following and attending to some important person.", // entourage
     "to ask for or request earnestly.", // entreat
+    "earnest or urgent request.", // entreaty
+    "to fix firmly or securely.", // entrench
+    "someone who organizes a business venture and assumes the risk for it.", // entrepreneur
     "to give someone responsibility for something.", // entrust
-    "something that provides access.", // entryway
     "to tie or link together.", // entwine
+    "that can be counted.", // enumerable
     "to specify individually.", // enumerate
     "to speak, pronounce, or utter in a certain way.", // enunciate
-    "the totality of surrounding conditions.", // environment
     "a diplomat having less authority than an ambassador.", // envoy
     "lasting a very short time.", // ephemeral
     "very imposing or impressive; surpassing the ordinary.", // epic
+    "a person devoted to refined sensuous enjoyment.", // epicure
     "terse and witty and like a maxim.", // epigrammatic
     "a short passage added at the end of a literary work.", // epilogue
     "occurring or appearing at usually irregular intervals.", // episodic
+    "the philosophical theory of knowledge.", // epistemology
     "a specially long, formal letter.", // epistle
     "an inscription on a tomb in memory of the dead.", // epitaph
     "a descriptive word or phrase, often an abusive one.", // epithet
@@ -1258,13 +1262,15 @@ static const char* const defn_dat2[3750] = {
     "steadiness of mind under stress.", // equanimity
     "of or relating to or composed of knights.", // equestrian
     "a stable situation in which forces cancel one another.", // equilibrium
-    "equipment and supplies of a military force.", // equipage
+    "resembling a horse.", // equine
     "equality of distribution.", // equipoise
     "fair to all parties as dictated by reason and conscience.", // equitable
+    "the ownership interest of shareholders in a corporation.", // equity
     "open to two or more interpretations.", // equivocal
+    "intentionally vague or ambiguous.", // equivocation
     "to destroy completely; to root out.", // eradicate
-    "characterized by ascetic solitude.", // eremitic
     "straying from the right course or from accepted standards.", // errant
+    "liable to sudden unpredictable change.", // erratic
     "containing or characterized by error.", // erroneous
     "artificial and inferior.", // ersatz
     "belonging to some prior time.", // erstwhile
@@ -1275,23 +1281,17 @@ static const char* const defn_dat2[3750] = {
     "confined to and understandable by only an enlightened inner circle.", // esoteric
     "the systematic use of spies to get military or political secrets.", // espionage
     "to adopt or support a cause or belief.", // espouse
-    "a writer of literary works.", // essayist
-    "everything you own; all of your assets and liabilities.", // estate
-    "mental responsiveness and awareness.", // esthesia
     "deserving of respect or high regard.", // estimable
     "to make someone unfriendly or no longer close.", // estrange
-    "extremely hungry.", // esurient
     "continuing forever or indefinitely.", // eternal
     "extremely delicate and light; heavenly.", // ethereal
-    "belief in the superiority of one's own ethnic group.", // ethnocentrism
     "rules governing socially acceptable behavior.", // etiquette
     "the origin and history of a word.", // etymology
     "to praise formally and eloquently.", // eulogize
-    "the state of being a eunuch.", // eunuchoidism
     "a mild word used in place of one thought harsh or blunt.", // euphemism
-    "having a pleasant sound.", // euphonious
+    "a pleasing sound, especially of words.", // euphony
+    "a feeling of great elation.", // euphoria
     "feeling intense happiness and excitement.", // euphoric
-    "any artificially elegant style of language.", // euphuism
     "the act of killing someone painlessly.", // euthanasia
     "tending to vanish like vapor.", // evanescent
     "to preach the gospel.", // evangelize
@@ -1304,19 +1304,18 @@ static const char* const defn_dat2[3750] = {
     "great precision and accuracy.", // exactitude
     "to enlarge beyond bounds or the truth.", // exaggerate
     "a state of being carried away by overwhelming emotion.", // exaltation
-    "a set of questions or exercises evaluating skill or knowledge.", // examination
     "to irritate intensely.", // exasperate
     "to recover through digging.", // excavate
     "far beyond what is usual in magnitude or degree.", // exceptional
     "to take out of a literary work in order to cite or copy.", // excerpt
+    "a quantity much larger than is needed.", // excess
     "to express strong disapproval of.", // excoriate
     "extremely bad or detestable.", // execrable
+    "to find repugnant.", // execrate
     "a person appointed by a testator to carry out the terms of the will.", // executor
     "worthy of imitation.", // exemplary
     "immunity from an obligation or duty.", // exemption
-    "use of physical or mental energy; hard work.", // exertion
     "performed comprehensively and completely.", // exhaustive
-    "someone with a compulsive desire to expose the genitals.", // exhibitionist
     "to make very happy and lively.", // exhilarate
     "to urge strongly; to encourage earnestly.", // exhort
     "to dig up for reburial or for medical investigation.", // exhume
@@ -1336,24 +1335,24 @@ static const char* const defn_dat2[3750] = {
     "the testing of an idea.", // experimentation
     "skillfulness by virtue of possessing special knowledge.", // expertise
     "to make amends for.", // expiate
+    "a coming to an end of a contract period.", // expiry
     "profane or obscene expression usually of surprise or anger.", // expletive
     "to make plain and comprehensible.", // explicate
     "to travel for the purpose of discovery.", // exploration
     "a person who pleads for a cause or propounds an idea.", // exponent
+    "the process of raising a quantity to some assigned power.", // exponentiation
     "a systematic interpretation or explanation of a specific topic.", // exposition
     "to reason with for the purpose of dissuasion.", // expostulate
     "taking out of an owner's hands.", // expropriation
     "the deletion of objectionable parts from a literary work.", // expurgation
     "still in existence; surviving.", // extant
     "to improvise; to perform without preparation.", // extemporize
-    "large in spatial extent or range or scope or quantity.", // extensive
     "a partial excuse to mitigate censure.", // extenuation
     "the region that is outside of something.", // exterior
-    "to kill en masse; to kill on a large scale; to kill many.", // exterminate
     "coming from the outside.", // external
-    "no longer active; extinguished.", // extinction
     "to destroy completely, as if down to the roots.", // extirpate
     "to praise highly; to glorify.", // extol
+    "an exorbitant charge.", // extortion
     "properties attributable to your ancestry.", // extraction
     "to hand over to the authorities of another country.", // extradite
     "not bearing on the matter at hand; coming from outside.", // extraneous
@@ -1362,42 +1361,39 @@ static const char* const defn_dat2[3750] = {
     "far beyond the norm.", // extremist
     "to release from entanglement of difficulty.", // extricate
     "being concerned with the social and physical environment.", // extrovert
+    "not introspective; examining what is outside yourself.", // extroverted
     "full of energy, excitement and cheerfulness.", // exuberant
     "joyful and proud especially because of triumph or success.", // exultant
-    "a strikingly beautiful woman.", // eyeful
     "normal use of the faculty of vision.", // eyesight
     "something very ugly and offensive.", // eyesore
     "a deliberately false or improbable account.", // fabrication
     "the front of a building; a deceptive outward appearance.", // facade
     "treating serious matters with inappropriate humour.", // facetious
     "arrived at without due care or effort; lacking depth.", // facile
+    "the condition of being made easy.", // facilitation
     "an exact copy or reproduction.", // facsimile
     "given to dissent and quarrels; promoting party strife.", // factious
     // 21: factitious - flagging
     "artificial; contrived rather than genuine.", // factitious
     "a servant employed to do a variety of jobs.", // factotum
     "one of the inherent cognitive or perceptual powers of the mind.", // faculty
-    "to become less clearly visible or distinguishable.", // fade
     "lacking conviction or boldness or courage.", // fainthearted
-    "conformity with rules or standards.", // fairness
-    "unfaithfulness by virtue of being unreliable or treacherous.", // faithlessness
+    "a person who makes deceitful pretenses.", // faker
+    "a misconception resulting from incorrect reasoning.", // fallacy
+    "the likelihood of making errors.", // fallibility
     "left unplowed and unseeded during a growing season.", // fallow
     "a false statement.", // falsehood
-    "to make false by mutilation or addition; to as of a message or story.", // falsify
+    "to tamper, with the purpose of deception.", // falsify
     "to lose strength or momentum; to hesitate.", // falter
     "the experience of becoming familiar with something.", // familiarization
     "a person motivated by irrational enthusiasm.", // fanatic
     "to imagine; to conceive of; to see in one's mind.", // fancy
-    "a gaudy outward display.", // fanfare
     "imagination unrestricted by reality.", // fantasy
-    "a comedy characterized by broad satire and improbable situations.", // farce
-    "resembling starch.", // farinaceous
     "to cause to be interested or curious.", // fascinate
+    "to cause to be firmly attached.", // fasten
     "giving careful attention to detail; hard to please.", // fastidious
-    "a rate at which something happens.", // fastness
     "a death resulting from an accident or a disaster.", // fatality
     "to come to understand.", // fathom
-    "used of materials in a weakened state caused by long stress.", // fatigue
     "silly and pointless.", // fatuous
     "an inclination to favor some person or group.", // favoritism
     "to disturb the composure of.", // faze
@@ -1411,12 +1407,17 @@ static const char* const defn_dat2[3750] = {
     "lively, determined and ready to argue.", // feisty
     "well chosen or suited to the occasion; apt.", // felicitous
     "associated with women and not with men.", // feminine
+    "a doctrine that advocates equal rights for women.", // feminism
     "to try to manage without help.", // fend
     "wild and menacing.", // feral
+    "a state of agitation or turbulent change or development.", // ferment
     "the property of being wild or turbulent.", // ferocity
     "to search for something persistently.", // ferret
     "the ratio of live births in an area to the population of that area.", // fertility
     "characterized by intense emotion.", // fervent
+    "feelings of great warmth and intensity.", // fervor
+    "to rot; to grow worse or more bitter over time.", // fester
+    "to act or move at high speed.", // festinate
     "offering fun and gaiety.", // festive
     "offensively malodorous.", // fetid
     "a complete and humiliating failure.", // fiasco
@@ -1426,7 +1427,6 @@ static const char* const defn_dat2[3750] = {
     "the quality of being faithful.", // fidelity
     "nervous and unable to relax.", // fidgety
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // fiendish
-    "the ordinal number of fifty in counting order.", // fiftieth
     "a contrived or fantastic idea.", // figment
     "a leader in name only, without real power.", // figurehead
     "to steal something of little value.", // filch
@@ -1435,18 +1435,18 @@ static const char* const defn_dat2[3750] = {
     "to achieve something by means of trickery or devious methods.", // finagle
     "to obtain or provide money for.", // finance
     "subtly skillful handling of a situation.", // finesse
-    "a guidepost resembling a hand with a pointing index finger.", // fingerboard
     "exacting especially about details.", // finicky
+    "the temporal end; the concluding time.", // finis
     "received directly from a source.", // firsthand
     "a long narrow depression in a surface.", // fissure
-    "to fight with the fists.", // fistfight
     "a fight with bare fists.", // fisticuffs
     "occurring in spells and often abruptly.", // fitful
     "to attach to a person or thing in a neurotic way.", // fixate
-    "an object firmly fixed in place.", // fixture
+    "to become bubbly or frothy or foaming.", // fizz
     "to end weakly.", // fizzle
     "to overcome with amazement.", // flabbergast
     "drooping without elasticity; wanting in stiffness.", // flaccid
+    "intense adverse criticism.", // flack
     "the act of whipping, especially as punishment or penance.", // flagellation
     "growing weaker; declining.", // flagging
     // 22: flagitious - froward
@@ -1462,12 +1462,11 @@ static const char* const defn_dat2[3750] = {
     "playful behavior intended to arouse sexual interest.", // flirtation
     "something that restrains a flood or outpouring.", // floodgate
     "elaborately or excessively ornamented.", // florid
-    "a fleet of small craft.", // flotilla
     "to move in an exaggerated, impatient way.", // flounce
+    "to treat with contemptuous disregard.", // flout
     "a wave motion.", // fluctuation
     "smooth and unconstrained in movement.", // fluent
     "the property of flowing easily.", // fluidity
-    "a stroke of luck.", // fluke
     "to baffle completely.", // flummox
     "a male servant.", // flunkey
     "a rapid active commotion.", // flurry
@@ -1480,32 +1479,32 @@ static const char* const defn_dat2[3750] = {
     "foolish or senseless behavior.", // foolery
     "marked by defiant disregard for danger or consequences.", // foolhardy
     "to collect or look around for.", // forage
+    "to steal goods; to take as spoils.", // foray
     "good-natured tolerance of delay or incompetence.", // forbearance
     "to be an omen of, especially of evil.", // forebode
-    "ranking above all others.", // foremost
+    "to be earlier in time; to go back further.", // forego
     "used in courts of law or in public debate.", // forensic
-    "mutual sexual fondling prior to sexual intercourse.", // foreplay
-    "to indicate by signs.", // foreshadow
-    "to do without or cease to hold or adhere to.", // foreswear
-    "an early limited awareness of something yet to occur.", // foretaste
-    "planning or plotting in advance of acting.", // forethought
-    "to warn in advance or beforehand; to give an early warning.", // forewarn
-    "a short introductory essay preceding the text of a book.", // foreword
     "to lose or lose the right to by some error, offense, or crime.", // forfeit
     "to collect in one place.", // forgather
     "likely not to remember things.", // forgetful
     "marked by or showing hopelessness.", // forlorn
+    "a requirement of etiquette or custom.", // formality
     "to declare or make legally valid.", // formalize
+    "to determine the arrangement of for storage and display.", // format
     "to leave someone who needs or counts on you; to leave in the lurch.", // forsake
+    "an asset of special worth or utility.", // forte
     "to make strong or stronger.", // fortify
+    "strength of mind that enables one to endure adversity with courage.", // fortitude
     "having no cause or apparent cause.", // fortuitous
     "supremely favored.", // fortunate
-    "a public meeting or assembly for open discussion.", // forum
     "a child who has been abandoned and whose parents are unknown.", // foundling
+    "a specific size and style of type within a type family.", // fount
     "four times as great or many.", // fourfold
+    "noisy quarrel.", // fracas
     "stubbornly resistant to authority or control.", // fractious
     "consisting of small disconnected parts.", // fragmentary
     "physically weak.", // frail
+    "the state of being weak in health or body.", // frailty
     "a social club for male undergraduates.", // fraternity
     "a person who murders their brother or sister.", // fratricide
     "acting by deception; dishonest.", // fraudulent
@@ -1514,22 +1513,21 @@ static const char* const defn_dat2[3750] = {
     "someone who takes spoils or plunder.", // freebooter
     "a person who has been freed from slavery.", // freedman
     "standing apart; not attached to or supported by anything.", // freestanding
+    "excessively agitated; distraught with fear or other violent emotion.", // frenetic
     "state of violent mental agitation.", // frenzy
     "nervous and unable to relax.", // fretful
     "a state of conflict between persons.", // friction
     "a medium size square-rigged warship of the 18th and 19th centuries.", // frigate
-    "to cause fear in.", // frighten
-    "to play boisterously.", // frisk
     "to spend frivolously and unwisely.", // fritter
     "not serious in content or attitude or behavior.", // frivolous
+    "to play boisterously.", // frolic
     "given to merry frolicking.", // frolicsome
+    "a wilderness at the edge of a settled area of a country.", // frontier
     "a man who lives on the frontier.", // frontiersman
     "habitually disposed to disobedience and opposition.", // froward
     // 23: frowzy - gloat
     "scruffy and neglected in appearance.", // frowzy
     "to become productive or fruitful.", // fructify
-    "prudence in avoiding waste.", // frugality
-    "enjoyment derived from use or possession.", // fruition
     "a dull unattractive unpleasant girl or woman.", // frump
     "to hinder or prevent of.", // frustrate
     "to make stupid with alcohol.", // fuddle
@@ -1542,30 +1540,32 @@ static const char* const defn_dat2[3750] = {
     "to grant leave from duty; to lay off temporarily.", // furlough
     "encouragement of the progress or growth or acceptance of something.", // furtherance
     "marked by quiet and caution and secrecy.", // furtive
+    "pompous or pretentious talk or writing.", // fustian
     "smelling stale; old-fashioned.", // fusty
     "producing no result or effect.", // futile
     "the time yet to come.", // futurity
-    "to speak rapidly and incessantly.", // gabble
+    "covering with fine light hairs.", // fuzzed
     "a restless seeker after amusement or social companionship.", // gadabout
     "a socially awkward or tactless act.", // gaffe
     "a gay feeling.", // gaiety
-    "to take exception to.", // gainsay
-    "a splendid assemblage.", // galaxy
+    "unflinching in battle or action.", // gallant
     "the qualities of a hero or heroine.", // gallantry
     "to wander aimlessly in search of pleasure.", // gallivant
     "in great numbers.", // galore
     "to stimulate to action.", // galvanize
     "an opening remark intended to secure an advantage for the speaker.", // gambit
+    "to take a risk in the hope of a favorable outcome.", // gamble
+    "to play boisterously.", // gambol
     "the use of dubious methods to win a game.", // gamesmanship
     "a homeless girl who roams the streets.", // gamine
     "tall and thin and having long slender limbs.", // gangling
-    "to look with amazement; to look stupidly.", // gape
     "to make false by mutilation or addition; to as of a message or story.", // garble
     "of great mass; huge and bulky.", // gargantuan
+    "to rinse one's mouth and throat with mouthwash.", // gargle
     "to acquire or deserve by one's efforts or actions.", // garner
-    "to strangle with an iron collar.", // garrotte
     "full of trivial conversation.", // garrulous
     "lacking social polish.", // gauche
+    "a cowboy of the South American pampas.", // gaucho
     "extremely cold.", // gelid
     "successive generations of kin.", // genealogy
     "having the ability to produce or originate.", // generative
@@ -1576,56 +1576,61 @@ static const char* const defn_dat2[3750] = {
     "systematic killing of a racial or cultural group.", // genocide
     "elegance by virtue of fineness of manner and expression.", // gentility
     "to renovate so as to make it conform to middle-class aspirations.", // gentrify
+    "the most powerful members of a society.", // gentry
     "the act of bending the knees in worship or reverence.", // genuflection
     "not fake or counterfeit.", // genuine
     "of or relating to the aged.", // geriatric
     "relevant and appropriate.", // germane
     "to begin to grow; to develop.", // germinate
     "to divide unfairly and to one's advantage; to of voting districts.", // gerrymander
-    "a deliberate and vigorous gesture or motion.", // gesticulation
-    "to write for someone else.", // ghostwrite
+    "to show, express or direct through movement.", // gesticulate
+    "to speak rapidly and incessantly.", // gibber
     "to be compatible, similar or consistent.", // gibe
     "an impulsive scatterbrained manner.", // giddiness
     "a man who has sex with and is supported by a woman.", // gigolo
     "cheap, showy and flimsy.", // gimcrack
     "a drawback or difficulty that is not readily evident.", // gimmick
-    "a laborer who moves from place to place as demanded by employment.", // gipsy
     "to prepare oneself for a military confrontation.", // gird
-    "the distance around a person's body.", // girth
     "devoid of warmth and cordiality.", // glacial
     "to make glad or happy.", // gladden
-    "of or relating to or resembling gladiators or their combat.", // gladiatorial
-    "having an air of allure, romance and excitement.", // glamorous
+    "alluring beauty or charm.", // glamor
     "full of high-spirited delight.", // gleeful
     "fluent but shallow and insincere.", // glib
     "to be shiny, as if wet.", // glisten
     "a fault or defect in a computer program, system, or machine.", // glitch
+    "tasteless showiness.", // glitz
+    "the time of day immediately following sunset.", // gloaming
     "to dwell on with satisfaction.", // gloat
     // 24: global - hegemony
     "involving the entire earth; not limited or provincial in scope.", // global
+    "growth to a global or worldwide scale.", // globalization
+    "someone who travels widely and often.", // globetrotter
     "given to excess in consumption of especially food or drink.", // gluttonous
     "to twist into a state of deformity.", // gnarl
+    "to eat hastily without proper chewing.", // gobble
     "incomprehensible or pompous jargon of specialists.", // gobbledygook
     "a female deity.", // goddess
     "appropriate to or befitting a god.", // godlike
     "an employee whose duties include running errands.", // gofer
     "to look with amazement; to look stupidly.", // goggle
-    "the act of departing.", // going
-    "to overeat or eat immodestly; to make a pig of oneself.", // gorge
     "characterized by unusual lightness and delicacy.", // gossamer
     "a person who is devoted to eating and drinking to excess.", // gourmand
+    "a person devoted to refined sensuous enjoyment.", // gourmet
     "a woman entrusted with the care and supervision of a child.", // governess
     "beautiful carriage.", // gracefulness
     "characterized by charm, good taste, and generosity of spirit.", // gracious
     "the successful completion of a program of study.", // graduation
     "the object of any prolonged endeavor.", // grail
     "a nobleman of highest rank in Spain or Portugal.", // grandee
-    "the quality of being composed of relatively large particles.", // granularity
+    "the quality of being magnificent or splendid or grand.", // grandeur
+    "high-flown style; excessive use of verbal ornamentation.", // grandiloquence
+    "the father of your father or mother.", // grandpa
     "to struggle to deal with a problem.", // grapple
+    "to make happy or satisfied.", // gratify
     "a feeling of thankfulness and appreciation.", // gratitude
     "without cause.", // gratuitous
     "to move toward.", // gravitate
-    "reprehensible acquisitiveness; insatiable desire for wealth.", // greed
+    "highest in quality.", // greatest
     "a resentment strong enough to justify retaliation.", // grievance
     "to make soiled, filthy, or dirty.", // grime
     "a Latin American term for foreigners.", // gringo
@@ -1633,11 +1638,12 @@ static const char* const defn_dat2[3750] = {
     "stunned or confused and slow to react.", // groggy
     "distorted and unnatural in shape or size; abnormal and hideous.", // grotesque
     "to show one's unhappiness or critical attitude.", // grouch
+    "an enthusiastic young fan.", // groupie
     "to show submission or fear.", // grovel
     "a fully developed person from maturity onward.", // grownup
+    "characterized by effort to the point of exhaustion.", // grueling
     "winged monster with the head of an eagle and the body of a lion.", // gryphon
     "to laugh boisterously.", // guffaw
-    "a light line that is used in lettering to help align the letters.", // guideline
     "marked by skill in deception.", // guileful
     "free of deceit.", // guileless
     "an artful or simulated semblance.", // guise
@@ -1647,17 +1653,16 @@ static const char* const defn_dat2[3750] = {
     "lacking courage or vitality.", // gutless
     "to drink greedily or as if with great thirst.", // guzzle
     "to wind or move in a spiral course.", // gyrate
-    "suitability for living in or on.", // habitability
     "to make psychologically or physically used.", // habituate
     "showing the wearing effects of overwork or care or suffering.", // haggard
-    "a very thin line.", // hairline
+    "a shout or song of praise to God.", // hallelujah
     "to render holy by means of religious rites.", // hallow
-    "to prevent the progress or free movement of.", // hamper
+    "to perceive what is not there; to have illusions.", // hallucinate
     "to make ineffective or powerless.", // hamstring
     "to make something by hand.", // handcraft
-    "advantage given to a competitor to equalize chances of winning.", // handicap
     "emotions experienced when in a state of well-being.", // happiness
     "to annoy continually or chronically.", // harass
+    "unreasonably rigid in the face of argument or entreaty or attack.", // hardheaded
     "lacking in feeling or pity or warmth.", // hardhearted
     "firm and uncompromising.", // hardline
     "very foolish.", // harebrained
@@ -1669,25 +1674,19 @@ static const char* const defn_dat2[3750] = {
     "disposed to warfare or hard-line policies.", // hawkish
     "involving risk or danger.", // hazardous
     "to give encouragement to.", // hearten
-    "directed toward heaven or the sky.", // heavenward
-    "having a short and solid form or stature.", // heavyset
-    "to challenge aggressively.", // heckle
     "to be bossy towards.", // hector
     "devoted to pleasure.", // hedonistic
-    "cautiously attentive.", // heedful
-    "a lack of attentiveness.", // heedlessness
     "the dominance or leadership of one social group or nation over others.", // hegemony
     // 25: hegira - ignominious
     "a journey by a large group to escape from a hostile environment.", // hegira
     "to become more extreme.", // heighten
     "extremely wicked, deeply criminal.", // heinous
-    "a female heir.", // heiress
     "to commit a burglary; to enter and rob a dwelling.", // heist
     "someone who assists in a plot.", // henchman
     "to praise vociferously.", // herald
     "requiring or showing enormous strength or effort.", // herculean
-    "someone who drives a herd.", // herdsman
     "the total of inherited attributes.", // heredity
+    "a belief that rejects the orthodox tenets of a religion.", // heresy
     "a person who holds unorthodox opinions in any field.", // heretic
     "completely sealed; completely airtight.", // hermetic
     "the main good female character in a work of fiction.", // heroine
@@ -1701,19 +1700,16 @@ static const char* const defn_dat2[3750] = {
     "to move into the foreground to make more visible or prominent.", // highlight
     "marked by or causing boisterous merriment or convulsive laughter.", // hilarious
     "located farthest to the rear.", // hindmost
-    "a person who works only for money.", // hireling
     "having or covered with hair.", // hirsute
-    "to move with a whooshing sound.", // hiss
     "belonging to the past; of what is important or famous in the past.", // historic
+    "a performance of a play.", // histrionics
     "to travel by getting free rides from motorists.", // hitchhike
+    "to save up as for future use.", // hoard
     "showing characteristics of age, especially having grey or white hair.", // hoary
     "to walk impeded by some physical limitation or injury.", // hobble
     "to rub elbows with.", // hobnob
-    "a motley assortment of things.", // hodgepodge
     "resembling swine; coarsely gluttonous or greedy.", // hoggish
     "to raise or haul up with or as if with mechanical help.", // hoist
-    "a message that seems to convey no meaning.", // hokum
-    "robbery at gunpoint.", // holdup
     "an act of mass destruction and loss of life.", // holocaust
     "respectful deference.", // homage
     "grown or originating in a particular place.", // homegrown
@@ -1721,33 +1717,37 @@ static const char* const defn_dat2[3750] = {
     "the home and adjacent grounds occupied by a family.", // homestead
     "the killing of a human being by another human being.", // homicide
     "the quality of being similar or comparable in kind or nature.", // homogeneity
+    "to break up the fat globules of.", // homogenize
     "to penetrate thoroughly and into every part.", // honeycomb
-    "to spend a holiday after one's marriage.", // honeymoon
     "an aggressive and violent young criminal.", // hoodlum
     "to influence by slyness.", // hoodwink
-    "to utter a loud clamorous shout.", // hoot
-    "to deprive of by deceit.", // hornswoggle
+    "causing fear or dread or terror.", // horrendous
     "exceedingly bad.", // horrid
+    "grossly offensive to decency or morality; causing horror.", // horrific
     "to whip with a whip intended for horses.", // horsewhip
     "a cry of praise or adoration.", // hosanna
     "a state of deep-seated ill-will.", // hostility
     "to be undecided about something.", // hover
-    "loud confused noise from many sources.", // hubbub
-    "to crowd or draw together.", // huddle
     "disturbance usually in protest.", // hullabaloo
     "low or inferior in station or quality.", // humble
     "containing or characterized by a great deal of water vapor.", // humid
+    "to cause to feel shame; to hurt the pride of.", // humiliate
     "harmful to living things.", // hurtful
+    "to move with or as if with a rushing sound.", // hurtle
     "the practice of cultivating the land or raising stock.", // husbandry
     "to cause to move furtively and hurriedly.", // hustle
-    "tending to promote or preserve health.", // hygienic
+    "study of the mechanics of fluids.", // hydraulics
+    "a condition promoting sanitary practices.", // hygiene
+    "to publicize in an exaggerated and often misleading manner.", // hype
     "enlarged beyond truth or reasonableness.", // hyperbolic
-    "attracting and holding interest as if by a spell.", // hypnotic
+    "a state that resembles sleep but that is induced by suggestion.", // hypnosis
+    "the act of inducing hypnosis.", // hypnotism
     "an expression of agreement that is not supported by real conviction.", // hypocrisy
+    "subnormal body temperature.", // hypothermia
     "based primarily on surmise rather than adequate evidence.", // hypothetical
     "state of violent mental agitation.", // hysteria
     "coldness due to a cold environment.", // iciness
-    "a portrayal of something as ideal.", // idealization
+    "extreme mental retardation.", // idiocy
     "peculiar to the individual.", // idiosyncratic
     "religious zeal; the willingness to serve God.", // idolatry
     "to love unquestioningly and uncritically or to excess.", // idolize
@@ -1758,52 +1758,55 @@ static const char* const defn_dat2[3750] = {
     "lacking in correct logical relation.", // illogical
     "the degree of visibility of your environment.", // illumination
     "clarifying by use of examples.", // illustrative
+    "widely known and esteemed.", // illustrious
     "not based on fact; unreal.", // imaginary
+    "marked by independence and creativity in thought or action.", // imaginative
     "a lack of balance or state of disequilibrium.", // imbalance
     "to take in, also metaphorically.", // imbibe
     "an intricate and confusing interpersonal or political situation.", // imbroglio
     "to spread or diffuse through.", // imbue
     "someone who assumes the appearance of another.", // imitator
     "completely neat and clean.", // immaculate
-    "the state of being within or not going beyond a given domain.", // immanence
-    "of no importance or relevance especially to a law case.", // immaterial
+    "of a mental act performed entirely within the mind.", // immanent
     "not having reached maturity.", // immaturity
     "long past.", // immemorial
     "unusual largeness in size or extent or number.", // immensity
     "sinking until covered completely with water.", // immersion
     "migration into a place.", // immigration
     "close in time; about to occur.", // imminent
-    "to combine into one.", // immingle
     "to hold as reserve or withdraw from circulation; to of capital.", // immobilize
-    "beyond reasonable limits.", // immoderate
     "to offer as a sacrifice by killing or by giving up to destruction.", // immolate
     "morally objectionable behavior.", // immorality
     "to be or provide a memorial to a person or an event.", // immortalize
     "the state of not being susceptible.", // immunity
-    "the quality of being incapable of mutation.", // immutability
+    "to lock up or confine, in or as in a jail.", // immure
     "the occurrence of a change for the worse.", // impairment
+    "to pierce with a sharp stake or point.", // impale
     "imperceptible to the senses or the mind.", // impalpable
+    "to bestow a quality on.", // impart
     "an inclination to weigh both views or opinions equally.", // impartiality
     "characterized by intense emotion.", // impassioned
     "to challenge the honesty or veracity of.", // impeach
     "the quality of being without an error or fault.", // impeccability
     "not having enough money to pay for necessities.", // impecunious
+    "to be a hindrance or obstacle to.", // impede
+    "to be imminent or about to happen.", // impend
     "incomprehensibility by virtue of being too dense to understand.", // impenetrability
-    "the trait of refusing to repent.", // impenitence
     "requiring attention or action.", // imperative
-    "the property of not existing for indefinitely long durations.", // impermanence
+    "to pose a threat to; to present a danger to.", // imperil
     "a representation of a person that is exaggerated for comic effect.", // impersonation
     "not showing proper respect; rude.", // impertinent
-    "not easily perturbed or excited or upset.", // imperturbable
+    "calm and unruffled self-assurance.", // imperturbability
     "not admitting of passage or capable of being affected.", // impervious
     "rash impulsiveness.", // impetuosity
+    "a force that moves something along.", // impetus
+    "to advance beyond the usual limit.", // impinge
     "naughtily or annoyingly playful.", // impish
-    "incapable of being placated.", // implacable
     "to apply in a manner consistent with its purpose or design.", // implement
+    "to bring into intimate and incriminating connection.", // implicate
     "implied though not directly expressed.", // implicit
     "to burst inward.", // implode
-    "not politic.", // impolitic
-    "difficult or impossible to evaluate with precision.", // imponderable
+    "to call upon in supplication; to entreat.", // implore
     "expressing earnest entreaty.", // importunate
     "incapability of existing or occurring.", // impossibility
     "a person who makes deceitful pretenses.", // impostor
@@ -1811,30 +1814,29 @@ static const char* const defn_dat2[3750] = {
     "to take temporary possession of as a security, by legal authority.", // impound
     "to make poor.", // impoverish
     "the act of calling down a curse that invokes evil.", // imprecation
-    "the quality of lacking precision.", // imprecision
-    "immune to attack; incapable of being tampered with.", // impregnable
+    "having the strength to withstand attack.", // impregnability
     "a sponsor who books and stages public entertainments.", // impresario
     "formal and explicit approval.", // imprimatur
-    "to lock up or confine, in or as in a jail.", // imprison
+    "to establish or impress firmly in the mind.", // imprint
     "an extemporaneous speech or remark.", // impromptu
     "to perform without preparation.", // improvise
-    "a lack of caution in practical affairs.", // imprudence
     "the trait of being rude and impertinent; inclined to take liberties.", // impudence
+    "to attack as false or wrong.", // impugn
     "without forethought.", // impulsive
-    "exemption from punishment or loss.", // impunity
     "a statement attributing something dishonest.", // imputation
     "happening by chance or unexpectedly or unintentionally.", // inadvertent
     "a woman with whom you are in love or have an intimate relationship.", // inamorata
     "devoid of intelligence.", // inane
     "not in keeping with what is correct or proper.", // inappropriate
-    "without or deprived of the use of speech or words.", // inarticulate
     "impossible to hear; imperceptible by the ear.", // inaudible
     // 27: inauguration - infatuated
     "the act of starting a new operation or practice.", // inauguration
     "normally existing at birth.", // inbred
     "emitting light as a result of being heated.", // incandescent
     "to make unable to perform a certain action.", // incapacitate
+    "lack of intellectual power.", // incapacity
     "to lock up or confine, in or as in a jail.", // incarcerate
+    "to make flesh-colored.", // incarnadine
     "possessing or existing in bodily form.", // incarnate
     "a positive motivational influence.", // incentive
     "an event that is a beginning.", // inception
@@ -1843,66 +1845,64 @@ static const char* const defn_dat2[3750] = {
     "the relative frequency of occurrence of something.", // incidence
     "to become reduced to ashes.", // incinerate
     "sharp and clear in thought or expression.", // incisive
-    "needed encouragement.", // incitement
+    "to give an incentive for action.", // incite
     "deliberate discourtesy.", // incivility
     "weather unsuitable for outdoor activities.", // inclemency
     "to have a tendency or disposition to do or be something.", // incline
     "including much or everything; and especially including stated limits.", // inclusive
     "with your identity concealed.", // incognito
     "lack of cohesion or clarity or organization.", // incoherence
+    "arriving at a place or position.", // incoming
     "to cause inconvenience or discomfort to.", // incommode
-    "without the means or right to communicate.", // incommunicado
     "lack of physical or intellectual ability or qualifications.", // incompetence
     "the quality of disagreeing; being unsuitable and inappropriate.", // incongruity
     "sad beyond comforting; incapable of being consoled.", // inconsolable
-    "unfaithfulness by virtue of being unreliable or treacherous.", // inconstancy
-    "incapable of being contested or disputed.", // incontestable
-    "a difficulty that causes anxiety.", // inconvenience
     "consolidating two or more things; union in one body.", // incorporation
-    "impervious to correction by punishment.", // incorrigible
     "the incapability of being corrupted.", // incorruptibility
     "doubt about the truth of something.", // incredulity
     "to suggest that someone is guilty.", // incriminate
+    "to grow under conditions that promote development.", // incubate
     "a situation resembling a terrifying dream.", // incubus
     "to teach and impress by frequent repetitions or admonitions.", // inculcate
     "the term during which some position is held.", // incumbency
     "the act of entering some territory or domain.", // incursion
-    "under a legal obligation to someone.", // indebted
-    "the trait of irresolution; a lack of firmness of character or purpose.", // indecision
     "showing sustained enthusiastic action with unflagging vitality.", // indefatigable
     "incapable of being defended or justified.", // indefensible
     "cannot be removed or erased.", // indelible
     "in violation of good taste even verging on the indecent.", // indelicate
     "to secure against future loss, damage, or liability.", // indemnify
+    "to set in from the margin.", // indent
     "the quality of being vague and poorly defined.", // indeterminacy
     "liable to be accused, or cause for such liability.", // indictable
     "originating where it is found.", // indigenous
+    "poor enough to need help from others.", // indigent
     "angered at something unjust or wrong.", // indignant
+    "a feeling of righteous anger.", // indignation
     "an affront to one's dignity or self-esteem.", // indignity
+    "deceitful action that is not straightforward.", // indirection
     "having the characteristic of lacking a true course toward a goal.", // indirectness
     "the trait of being injudicious.", // indiscretion
     "a slight illness.", // indisposition
-    "incapable of being dissolved.", // indissoluble
+    "to produce a literary work.", // indite
     "to make personal or more personal.", // individualize
     "to teach doctrines to; to teach uncritically.", // indoctrinate
     "disinclined to work or exertion.", // indolent
     "impossible to subdue.", // indomitable
-    "too obvious to be doubted.", // indubitable
+    "to place ceremoniously or formally in an office or position.", // induct
+    "to give qualities or abilities to.", // indue
     "characterized by or given to yielding to the wishes of someone.", // indulgent
+    "to organize into an industry.", // industrialize
     "characterized by hard work and perseverance.", // industrious
     "to make drunk; to intoxicate.", // inebriate
-    "defying expression or description.", // ineffable
     "not producing an intended effect.", // ineffectual
-    "unskillfulness resulting from a lack of efficiency.", // inefficiency
     "the quality of lacking refinement and good taste.", // inelegance
-    "impossible to avoid or evade.", // ineluctable
     "unskillfulness resulting from a lack of training.", // ineptitude
     "lack of equality.", // inequality
     "injustice by virtue of not conforming with rules or standards.", // inequity
     "incapable of being avoided or prevented.", // inevitable
-    "not to be placated or appeased or moved by entreaty.", // inexorable
-    "not permitting extrication; incapable of being disentangled or untied.", // inextricable
     "the quality of never making an error.", // infallibility
+    "a state of extreme dishonor.", // infamy
+    "a person who murders an infant.", // infanticide
     "indicating a lack of maturity.", // infantile
     "marked by foolish or unreasoning fondness.", // infatuated
     // 28: infelicity - intrepid
@@ -1911,8 +1911,10 @@ static const char* const defn_dat2[3750] = {
     "of or characteristic of low rank or importance.", // inferior
     "the state of being unable to produce offspring.", // infertility
     "the state of being invaded or overrun by parasites.", // infestation
-    "a person who does not acknowledge your god.", // infidel
     "infinitely or immeasurably small.", // infinitesimal
+    "the uninflected form of the verb.", // infinitive
+    "time without end.", // infinity
+    "to put or introduce into something.", // infix
     "a general and progressive increase in prices.", // inflation
     "the patterns of stress and intonation in a language.", // inflection
     "to impose something unpleasant.", // inflict
@@ -1921,25 +1923,23 @@ static const char* const defn_dat2[3750] = {
     "to go against, as of rules and laws.", // infringe
     "to make furious.", // infuriate
     "showing inventiveness and skill.", // ingenious
+    "characterized by an inability to mask your feelings; not devious.", // ingenuous
+    "to serve oneself to, or consume regularly.", // ingest
     "to gain favor with somebody by deliberate efforts.", // ingratiate
     "existing as an essential constituent or characteristic.", // inherent
     "hereditary succession to a title or an office or property.", // inheritance
-    "to put down by force or authority.", // inhibit
     "not friendly.", // inimical
     "defying imitation; matchless.", // inimitable
     "absence of moral or spiritual values.", // iniquity
-    "to divide into marked sectors so that it may store data.", // initialize
     "a formal entry into an organization or position or office.", // initiation
     "harmful to living things.", // injurious
     "the quality or state of the achromatic color of least lightness.", // inkiness
+    "a slight suggestion or vague understanding.", // inkling
     "being deepest within the self.", // innermost
-    "the state of being unsullied by sin or moral wrong.", // innocence
     "not injurious to physical or mental health.", // innocuous
     "ahead of the times.", // innovative
     "an indirect implication.", // innuendo
     "to introduce an idea or attitude into the mind of.", // inoculate
-    "beyond normal limits.", // inordinate
-    "a patient who is residing in the hospital where he is being treated.", // inpatient
     "impossible to satisfy.", // insatiable
     "letters inscribed on something.", // inscription
     "devoid of feeling and consciousness and animation.", // insentient
@@ -1948,26 +1948,26 @@ static const char* const defn_dat2[3750] = {
     "lacking taste or flavor or tang.", // insipid
     "repetitive and persistent.", // insistent
     "the trait of being rude and impertinent; inclined to take liberties.", // insolence
+    "an inability to sleep; chronic sleeplessness.", // insomnia
     "experiencing or accompanied by sleeplessness.", // insomniac
     "the cheerful feeling you have when nothing is troubling you.", // insouciance
     "occurring with no delay.", // instantaneous
     "the verbal act of urging on.", // instigation
+    "to enter drop by drop.", // instil
     "lacking material form or substance; unreal.", // insubstantial
     "the state of being isolated or detached.", // insulation
+    "to treat, mention, or speak to rudely.", // insult
     "organized opposition to authority.", // insurrection
     "a printing process that uses an etched or engraved plate.", // intaglio
     "to make into a whole or make part of a whole.", // integrate
-    "moral soundness.", // integrity
     "of or associated with or requiring the use of the mind.", // intellectual
     "the ability to comprehend; to understand and profit from experience.", // intelligence
-    "to make more intense, stronger, or more marked.", // intensify
-    "to act together or towards others or with others.", // interact
+    "to place in a grave or tomb.", // inter
+    "to act between parties with a view to reconciling differences.", // intercede
     "to seize on its way.", // intercept
     "to destroy by firepower, such as an enemy's line of communication.", // interdict
     "to insert between other elements.", // interject
-    "to be interwoven or interconnected.", // interlink
     "to marry within the same ethnic, social, or family group.", // intermarry
-    "a short movement coming between the major sections of a symphony.", // intermezzo
     "stopping and starting at irregular intervals.", // intermittent
     "to incorporate within oneself; to make subjective or personal.", // internalize
     "within a group or organization.", // internecine
@@ -1975,8 +1975,8 @@ static const char* const defn_dat2[3750] = {
     "to be in a relationship with.", // interrelate
     "a sentence of inquiry that asks for a reply.", // interrogation
     "to place at intervals in or among.", // intersperse
-    "to spin,wind, or twist together.", // intertwine
     "the act of intervening.", // intervention
+    "close or warm friendship.", // intimacy
     "an indirect suggestion.", // intimation
     "to make timid or fearful.", // intimidate
     "to fill with high spirits; to fill with optimism.", // intoxicate
@@ -1993,16 +1993,16 @@ static const char* const defn_dat2[3750] = {
     "to fill quickly beyond capacity; to as with a liquid.", // inundate
     "having incalculable monetary, intellectual, or spiritual worth.", // invaluable
     "the act of invading.", // invasion
+    "to complain bitterly.", // inveigh
     "to influence or urge by gentle urging, caressing, or flattering.", // inveigle
-    "marked by independence and creativity in thought or action.", // inventive
     "reversed in order or nature or effect.", // inverse
     "the ceremony of installing a new monarch.", // investiture
     "quality of being active or spirited or alive and vigorous.", // invigoration
     "the property being difficult or impossible to defeat.", // invincibility
     "a request to participate or be present or take part in something.", // invitation
-    "to send an bill to.", // invoice
     "a feeling of resentful anger.", // irascibility
     "having a play of lustrous rainbow colors.", // iridescent
+    "sheathed in iron plates for protection.", // ironclad
     "humorously sarcastic or mocking.", // ironic
     "to give spiritual insight to; to in religion.", // irradiate
     "the lack of a relation of something to the matter at hand.", // irrelevance
@@ -2011,25 +2011,24 @@ static const char* const defn_dat2[3750] = {
     "showing lack of due respect or veneration.", // irreverent
     "to supply with water, as with channels or ditches or streams.", // irrigate
     "excessive sensitivity of an organ or body part.", // irritability
+    "to excite to an abnormal condition, or chafe or inflame.", // irritate
     "a sudden violent entrance; a bursting in.", // irruption
-    "a state of separation between persons or groups.", // isolation
     "the act of providing an item for general use or for official purposes.", // issuance
     "a style of handwriting with the letters slanting to the right.", // italic
     "an irritating cutaneous sensation that produces a desire to scratch.", // itchiness
     "the act of making a list of items.", // itemization
     "to say, state, or perform again.", // iterate
     "traveling from place to place to work.", // itinerant
+    "to talk in a noisy, excited, or declamatory manner.", // jabber
     "a gay festivity.", // jamboree
     "to make a sound typical of metallic objects.", // jangle
     "to distort adversely.", // jaundice
     "stylishness as evidenced by a smart appearance.", // jauntiness
-    "to talk idly or casually and in a friendly way.", // jawbone
     "to pose a threat to; to present a danger to.", // jeopardize
     "a long and mournful complaint.", // jeremiad
     "small and remote and insignificant.", // jerkwater
     "to throw away, of something encumbering.", // jettison
     "to move to and fro.", // jiggle
-    "to move or force, especially in an effort to get something open.", // jimmy
     "an appeal intended to arouse patriotic emotions.", // jingoism
     "to defeat someone through trickery or deceit.", // jockey
     "fun characterized by humor.", // jocosity
@@ -2041,6 +2040,7 @@ static const char* const defn_dat2[3750] = {
     "the emotion of great happiness.", // joyousness
     "joyful and proud especially because of triumph or success.", // jubilant
     "a massive inexorable force that seems to crush everything in its way.", // juggernaut
+    "a person who drinks alcoholic beverages.", // juicer
     "of great mass; huge and bulky.", // jumbo
     "the anxious feeling you have when you have the jitters.", // jumpiness
     "an event that occurs at a critical time.", // juncture
@@ -2071,15 +2071,16 @@ static const char* const defn_dat2[3750] = {
     "to beat with a cane.", // lambast
     "softly bright or radiant.", // lambent
     "pathetically lacking in force or effectiveness.", // lame
+    "a cry of sorrow and grief.", // lamentation
     "to press or beat into thin sheets.", // laminate
     "to ridicule with satire.", // lampoon
     "to lose vigor, health, or flesh, as through grief.", // languish
     "lacking spirit or liveliness.", // languorous
     "a tall and thin physique.", // lankiness
     "having a disposition to steal.", // larcenous
-    "driven by lust; preoccupied with or exhibiting lustful desires.", // lascivious
     "a state of comatose torpor.", // lassitude
     "potentially existing but not presently evident or realized.", // latent
+    "situated at or extending to the side.", // lateral
     "freedom from normal restraints in conduct.", // latitude
     "incongruous; inviting ridicule.", // laughable
     "to cleanse with a cleaning agent, such as soap, and water.", // launder
@@ -2089,64 +2090,64 @@ static const char* const defn_dat2[3750] = {
     "inactivity resulting from a dislike of work.", // laziness
     "to permeate or penetrate gradually.", // leach
     "darkened with overcast.", // leaden
-    "to let for money.", // lease
-    "to look suggestively or obliquely.", // leer
-    "the direction in which the wind is blowing.", // leeward
     "farthest to the left.", // leftmost
     "a style that uses the abstruse technical vocabulary of the law.", // legalese
     "the act of making lawful.", // legalization
     "an illusory feat; considered magical by naive observers.", // legerdemain
+    "having legs of a specified kind or number.", // legged
     "distinctness that makes perception easy.", // legibility
+    "lawfulness by virtue of being authorized or in accordance with law.", // legitimacy
     "to make legal.", // legitimize
+    "to make longer.", // lengthen
     "running or extending in the direction of the length of a thing.", // lengthwise
     "a disposition to yield to the wishes of someone.", // leniency
-    "a female homosexual.", // lesbian
     "any localized abnormal structural change in a bodily part.", // lesion
     "to decrease in size, extent, or range.", // lessen
     "deficient in alertness or activity.", // lethargic
-    "informal terms for money.", // lettuce
+    "movement upward in virtue of lightness.", // levitation
     "feeling an inappropriate lack of seriousness.", // levity
-    "to impose and collect.", // levy
     "the act of writing dictionaries.", // lexicography
+    "a language user's knowledge of words.", // lexicon
     "the state of being legally obliged and responsible.", // liability
+    "to act between parties with a view to reconciling differences.", // liaise
     "a usually secretive or illicit sexual relationship.", // liaison
     "harmful and often untrue; tending to discredit or malign.", // libellous
     "someone who releases people from captivity or bondage.", // liberator
-    "someone who believes the doctrine of free will.", // libertarian
-    "a dissolute person; usually a man who is morally unrestrained.", // libertine
-    "to determine the weight of.", // librate
-    "excessive freedom; lack of due restraint.", // licence
+    "holds a license from a university.", // licentiate
     "continuing through life.", // lifelong
     "to make more cheerful.", // lighten
     "the probability of a specified outcome.", // likelihood
+    "to consider or describe as similar, equal, or analogous.", // liken
     "to trace the shape of.", // limn
     "clear and bright.", // limpid
     "a central cohesive source of support and stability.", // linchpin
+    "to remain present although waning or gradually dying.", // linger
+    "the scientific study of language.", // linguistics
     "extraordinarily courageous.", // lionhearted
     "to assign great social importance to.", // lionize
     "to become liquid.", // liquefy
     "the act of exterminating.", // liquidation
     "to get rid of all one's merchandise.", // liquidize
     "moving and bending with ease.", // lissome
-    "lacking zest or vivacity.", // listless
     "the ability to read and write.", // literacy
     "a legal proceeding in a court.", // litigation
     "general activity and motion.", // liveliness
     "anemic looking from illness or emotion.", // livid
     // 31: loath - martial
     "unwillingness to do something contrary to your custom.", // loath
+    "to find repugnant.", // loathe
     "a determination of the place where something is.", // localization
     "the power or ability to move.", // locomotion
     "a word or phrase that particular people use in particular situations.", // locution
     "impressiveness in scale or proportion.", // loftiness
     "the exponent required to produce a given number.", // logarithm
+    "to hang loosely or laxly.", // loll
     "to be about.", // lollygag
     "being the only one; single and isolated from others.", // lonesome
     "duration of service.", // longevity
     "having words written out in full by hand.", // longhand
     "somewhat long.", // longish
     "of long duration.", // longtime
-    "to come into view indistinctly, often threateningly.", // loom
     "to make less severe or strict.", // loosen
     "to run easily.", // lope
     "full of trivial conversation.", // loquacious
@@ -2165,29 +2166,26 @@ static const char* const defn_dat2[3750] = {
     "softly bright or radiant.", // luminous
     "mentally sluggish.", // lumpish
     "to make a thrusting forward movement.", // lunge
-    "to provoke someone to do something through promises or persuasion.", // lure
     "produced or growing in extreme abundance.", // lush
     "the property of being strong and healthy in constitution.", // lustiness
-    "to move out of position.", // luxate
     "marked by complexity and richness of detail.", // luxuriant
     "rich and superior in quality.", // luxurious
-    "being seven more than fifty.", // lvii
-    "being two more than sixty.", // lxii
-    "being seven more than sixty.", // lxvii
     "to separate into constituents by soaking.", // macerate
     "a crafty and involved plot to achieve your ends.", // machination
     "exaggerated masculinity.", // machismo
+    "used of men; markedly masculine in appearance or manner.", // macho
     "very large in scale or scope or capability.", // macro
     "to cause to go crazy; to cause to lose one's mind.", // madden
     "a powerful circular current of water.", // maelstrom
     "a primary subtractive color for light; a dark purple-red color.", // magenta
     "a lay judge or civil authority who administers the law.", // magistrate
     "noble and generous in spirit.", // magnanimous
+    "a very wealthy or powerful businessman.", // magnate
+    "the act of expanding something in apparent size.", // magnification
     "splendid or imposing in size or appearance.", // magnificence
-    "Chinese game played by 4 people with 144 tiles.", // mahjong
     "to inject into the vein.", // mainline
+    "placed in regular school classes.", // mainstreamed
     "done or made using whatever is available.", // makeshift
-    "empty rhetoric or insincere or exaggerated talk.", // malarkey
     "wishing evil to others.", // malevolence
     "wrongful conduct by a public official.", // malfeasance
     "something abnormal or anomalous.", // malformation
@@ -2199,21 +2197,22 @@ static const char* const defn_dat2[3750] = {
     "to treat badly.", // maltreat
     "required by rule.", // mandatory
     "to injure badly by beating.", // mangle
+    "having many worn or threadbare spots in the nap.", // mangy
     "to handle roughly.", // manhandle
     "to trim carefully and neatly.", // manicure
+    "to provide evidence for; to stand as proof of.", // manifest
     "a public declaration of intentions.", // manifesto
     "skillful in influencing or controlling others to your own advantage.", // manipulative
     "to put together out of artificial or natural components or parts.", // manufacture
     "to free from slavery or servitude.", // manumit
     "any long and arduous undertaking.", // marathon
-    "to relegate to a lower or outer edge, as of specific groups of people.", // marginalize
+    "to raid and rove in search of booty.", // maraud
     "to leave stranded or isolated with little hope of rescue.", // maroon
     "befitting a warrior.", // martial
     // 32: martinet - miscellany
     "someone who demands exact conformity to rules and forms.", // martinet
     "to be amazed at.", // marvel
-    "of grammatical gender.", // masculine
-    "to compress with violence, out of natural shape or condition.", // mash
+    "the properties characteristic of the male sex.", // masculinity
     "someone who obtains pleasure from receiving punishment.", // masochist
     "to pretend to be someone or something that you are not.", // masquerade
     "imposing in size or bulk or solidity.", // massive
@@ -2222,7 +2221,7 @@ static const char* const defn_dat2[3750] = {
     "admission to a group.", // matriculation
     "the state of being a married couple voluntarily joined for life.", // matrimony
     "not reflecting light; not glossy.", // matt
-    "to injure badly by beating.", // maul
+    "to wander aimlessly.", // maunder
     "of a pale to moderate greyish violet color.", // mauve
     "someone who exhibits great independence in thought and action.", // maverick
     "the greatest or most complete or best possible.", // maximal
@@ -2230,18 +2229,20 @@ static const char* const defn_dat2[3750] = {
     "deficient in amount or quality or extent.", // meager
     "to move or cause to move in a sinuous, spiral, or circular course.", // meander
     "contemptibly small in amount.", // measly
+    "a craftsman skilled in operating machine tools.", // mechanic
     "the condition of having a highly technical implementation.", // mechanization
+    "to intrude in other people's affairs or business.", // meddle
     "intrusive in a meddling or offensive manner.", // meddlesome
     "the act of intervening for the purpose of bringing about a settlement.", // mediation
     "moderate to inferior in quality.", // mediocre
     "deeply or seriously thoughtful.", // meditative
     "a pathological egotist.", // megalomaniac
     "characterized by or causing or expressing sadness.", // melancholic
-    "to announce for a score; to of cards in a card game.", // meld
     "having a musical sound; especially a pleasing tune.", // melodious
     "a reminder of past events.", // memento
     "a written proposal or reminder.", // memorandum
     "a recognition of meritorious service.", // memorial
+    "learning so as to be able to remember verbatim.", // memorization
     "the tendency to be untruthful.", // mendacity
     "a pauper who lives by begging.", // mendicant
     "to serve as a teacher or trusted counselor.", // mentor
@@ -2253,6 +2254,7 @@ static const char* const defn_dat2[3750] = {
     "to attract strongly, as if with a magnet.", // mesmerize
     "a state of confusion and disorderliness.", // messiness
     "the science and technology of metals.", // metallurgy
+    "to change completely the nature or appearance of.", // metamorphose
     "a striking change in appearance or character or circumstances.", // metamorphosis
     "the philosophical study of being and knowing.", // metaphysics
     "to spread throughout the body.", // metastasize
@@ -2262,13 +2264,11 @@ static const char* const defn_dat2[3750] = {
     "to make a cat-like sound.", // miaow
     "being in the exact middle.", // midmost
     "equally distant from the extremes.", // midway
-    "to cause to be annoyed.", // miff
     "physical strength.", // mightiness
     "a severe recurring vascular headache.", // migraine
-    "the movement of persons from one country or locality to another.", // migration
     "used of animals that move seasonally.", // migratory
     "disposed to warfare or hard-line policies.", // militant
-    "position 1,000,000 in a countable series of things.", // millionth
+    "to have force or influence; to bring about an effect or change.", // militate
     "to imitate, especially for satirical effect.", // mime
     "to make less severe or harsh.", // mince
     "the trait of staying aware of your responsibilities.", // mindfulness
@@ -2276,7 +2276,6 @@ static const char* const defn_dat2[3750] = {
     "very small.", // miniscule
     "assistance in time of difficulty.", // ministration
     "being or relating to the smaller in number of two parts.", // minority
-    "something illusory and unattainable.", // mirage
     "full of or showing high-spirited merriment.", // mirthful
     "believing the worst of human nature and motives.", // misanthropic
     "to interpret in the wrong way.", // misapprehend
@@ -2284,6 +2283,7 @@ static const char* const defn_dat2[3750] = {
     "to judge incorrectly.", // miscalculate
     "to be unsuccessful.", // miscarry
     "reproduction by parents of different races.", // miscegenation
+    "consisting of a haphazard assortment of different kinds.", // miscellaneous
     "a collection containing a variety of sorts of things.", // miscellany
     // 33: mischance - natation
     "an unpredictable outcome that is unfortunate.", // mischance
@@ -2299,18 +2299,17 @@ static const char* const defn_dat2[3750] = {
     "an incorrect or unsuitable name.", // misnomer
     "hatred of women.", // misogyny
     "a written message addressed to a person or organization.", // missive
-    "to state something incorrectly.", // misstate
-    "cloudiness resulting from haze or mist or vapor.", // mistiness
     "to regard as untrustworthy; to regard with suspicion.", // mistrust
     "to act in such a way as to cause an offense to seem less serious.", // mitigation
+    "the quality of moving freely.", // mobility
     "act of marshaling and organizing and making ready for use or action.", // mobilization
     "the act of making something different.", // modification
     "to make humid.", // moisturize
     "the quality of smelling or tasting old or stale or mouldy.", // moldiness
+    "to harass or assault sexually; to make indecent advances to.", // molest
     "to cause to be more favorably inclined; to gain the good will of.", // mollify
     "to treat with excessive indulgence.", // mollycoddle
     "lasting for a markedly brief time.", // momentary
-    "of very great significance.", // momentous
     "of communal life sequestered from the world under religious vows.", // monastic
     "to give legal value to or establish as the legal tender of a country.", // monetize
     "to sell or offer for sale from place to place.", // monger
@@ -2333,6 +2332,7 @@ static const char* const defn_dat2[3750] = {
     "having a mental age of between eight and twelve years.", // moronic
     "minimal meaningful language unit.", // morpheme
     "studies of the rules for forming admissible words.", // morphology
+    "to cut a hole for a tenon in.", // mortice
     "to practice self-denial of one's body and appetites.", // mortify
     "to walk leisurely.", // mosey
     "ability to move spontaneously and independently.", // motility
@@ -2344,6 +2344,7 @@ static const char* const defn_dat2[3750] = {
     "having many aspects.", // multifarious
     "using or knowing more than one language.", // multilingual
     "transmission that combine media of communication.", // multimedia
+    "many and varied; having many features or forms.", // multiplex
     "having multiple uses.", // multipurpose
     "to talk indistinctly; to usually in a low voice.", // mumble
     "to preserve while making lifeless.", // mummify
@@ -2357,7 +2358,6 @@ static const char* const defn_dat2[3750] = {
     "based on or told of in traditional stories.", // mythical
     "lack of sophistication or worldliness.", // naivety
     "to provide commentary for a film, for example.", // narrate
-    "to pronounce with a lowered velum.", // nasalize
     "being born or beginning.", // nascent
     "a state characterized by foul or disgusting dirt and refuse.", // nastiness
     "the act of someone who floats on the water.", // natation
@@ -2384,18 +2384,16 @@ static const char* const defn_dat2[3750] = {
     "easily agitated.", // nervous
     "farthest down.", // nethermost
     "to cause annoyance in; to disturb, especially by minor irritations.", // nettle
-    "to make ineffective by counterbalancing the effect of.", // neutralize
     "to bite off very small pieces.", // nibble
     "to cut slightly, with a razor.", // nick
     "to briefly shut the eyes.", // nictate
     "a daughter of your brother or sister.", // niece
     "extreme stinginess.", // niggardliness
+    "to worry unnecessarily or excessively.", // niggle
     "not far distant in time or space or degree or circumstances.", // nigh
     "to make or become black.", // nigrify
-    "the ordinal number of ninety in counting order.", // ninetieth
     "to be overly critical; to criticize minor details.", // nitpick
     "making no sound.", // noiseless
-    "the auditory effect characterized by loud and constant noise.", // noisiness
     "a system of words used to name things in a particular discipline.", // nomenclature
     "the act of officially naming a candidate.", // nomination
     "the trait of remaining calm and seeming not to care.", // nonchalance
@@ -2403,12 +2401,13 @@ static const char* const defn_dat2[3750] = {
     "the failure to obey.", // noncompliance
     "lacking distinct or individual characteristics.", // nondescript
     "the state of not existing.", // nonentity
-    "not having existence or being or actuality.", // nonexistent
     "to be a mystery or bewildering to.", // nonplus
     "incongruous; inviting ridicule.", // nonsensical
+    "expectedness as a consequence of being usual or regular or common.", // normalcy
     "the imposition of standards or regulations.", // normalization
     "coming from the northeast.", // northeasterly
-    "situated farthest north.", // northernmost
+    "situated in or oriented toward the northeast.", // northeastern
+    "toward the northeast.", // northeastward
     "moving toward the north.", // northward
     "situated in or oriented toward the northwest.", // northwestern
     "to eat a snack; to eat lightly.", // nosh
@@ -2423,16 +2422,17 @@ static const char* const defn_dat2[3750] = {
     "the state of being without clothing or covering of any kind.", // nudity
     "to strike at with firepower or bombs.", // nuke
     "to declare invalid.", // nullify
-    "to determine the number or amount of.", // numerate
     "the collection and study of money.", // numismatics
+    "the social event at which the ceremony of marriage is performed.", // nuptials
     "to help develop, help grow.", // nurture
+    "of or providing nourishment.", // nutritious
     "to move or arrange oneself in a comfortable and cozy position.", // nuzzle
-    "abnormally intense sexual desire in women.", // nymphomania
     "the act of obeying.", // obeisance
     "excessively fat.", // obese
     "to make obscure or unclear.", // obfuscate
     "a notice of someone's death; usually includes a short biography.", // obituary
     "to express strong disapproval of.", // objurgate
+    "to force somebody to do something.", // obligate
     "morally or legally constraining or binding.", // obligatory
     "destruction by annihilating something.", // obliteration
     "the state of being disregarded or forgotten.", // oblivion
@@ -2441,6 +2441,7 @@ static const char* const defn_dat2[3750] = {
     "a policy of opposition to enlightenment or the spread of knowledge.", // obscurantism
     "the quality of being unclear or abstruse and hard to understand.", // obscurity
     "a formal event performed on a special occasion.", // observance
+    "to haunt like a ghost; to pursue.", // obsess
     "the process of becoming obsolete.", // obsolescence
     "tenaciously unwilling or marked by tenacious unwillingness to yield.", // obstinate
     "noisily and stubbornly defiant.", // obstreperous
@@ -2450,6 +2451,7 @@ static const char* const defn_dat2[3750] = {
     "the more conspicuous of two alternatives or cases or sides.", // obverse
     "to do away with.", // obviate
     "to block passage through.", // occlude
+    "to cause an eclipse of by intervention.", // occult
     "the act of occupying or taking possession of a building.", // occupancy
     "a scientist who studies physical and biological aspects of the seas.", // oceanographer
     "a moderate yellow-orange to orange color.", // ocher
@@ -2462,6 +2464,7 @@ static const char* const defn_dat2[3750] = {
     "the offerings of the congregation at a religious service.", // offertory
     "intrusive in a meddling or offensive manner.", // officious
     "to transfer to a peripheral device, of computer data.", // offload
+    "to compensate for or counterbalance.", // offset
     "coming from the land.", // offshore
     "to look at with amorous intentions.", // ogle
     "consisting of or covered with oil.", // oiliness
@@ -2474,10 +2477,8 @@ static const char* const defn_dat2[3750] = {
     "being present everywhere at once.", // omnipresent
     "infinitely wise.", // omniscient
     "a person who eats all kinds of foods.", // omnivore
-    "moving toward one.", // oncoming
     "not easily borne; wearing.", // onerous
     "belonging to some prior time.", // onetime
-    "currently happening.", // ongoing
     "someone who looks on.", // onlooker
     "using words that imitate the sound they denote.", // onomatopoeia
     "an offensive against an enemy.", // onrush
@@ -2487,13 +2488,14 @@ static const char* const defn_dat2[3750] = {
     "having a play of lustrous rainbow colors.", // opalescent
     "not transmitting or reflecting light or radiant energy.", // opaque
     "given or giving freely.", // openhanded
-    "a short amusing opera.", // operetta
     "a contestant that you are matched against.", // opponent
     "weighing heavily on the senses or spirit.", // oppressive
     "state of disgrace resulting from public abuse.", // opprobrium
     "to challenge the accuracy, probity, or propriety of.", // oppugn
     "to make more susceptible to the action of phagocytes.", // opsonize
+    "most desirable possible under a restriction expressed or implied.", // optimal
     "a general disposition to expect the best in all things.", // optimism
+    "the act of rendering optimal.", // optimization
     "possible but not necessary; left to personal choice.", // optional
     "rich and superior in quality.", // opulent
     "an authoritative person who divines the future.", // oracle
@@ -2503,11 +2505,9 @@ static const char* const defn_dat2[3750] = {
     "an authoritative rule.", // ordinance
     "the status of being ordained to a sacred office.", // ordination
     "used of frenzied sexual activity.", // orgiastic
-    "denoting or characteristic of countries of Asia.", // oriental
+    "to determine one's position with reference to another point.", // orientate
     "an event that is a beginning.", // origination
-    "marked by elaborate rhetoric and elaborated with decorative details.", // ornate
     "a belief or orientation agreeing with conventional standards.", // orthodoxy
-    "not pertinent to the matter under consideration.", // orthogonal
     "a specialist in correcting deformities of the skeletal system.", // orthopaedist
     "to be undecided about something.", // oscillate
     "to be intermediate between two taxonomic groups.", // osculate
@@ -2517,36 +2517,35 @@ static const char* const defn_dat2[3750] = {
     "intended to attract notice and impress others.", // ostentatious
     "to expel from a community or group.", // ostracize
     "a person who refuses to face reality or recognize the truth.", // ostrich
-    "other than as supposed or expected.", // otherwise
     "serving no useful purpose; having no excuse for being.", // otiose
     "to weigh more heavily.", // outbalance
     "that is going out or leaving.", // outbound
     "situated at the farthest possible point from a center.", // outermost
     "to be or do something to a greater degree.", // outgo
-    "to live longer than.", // outlive
     "relatively far from a center or middle.", // outlying
     "to defeat by more skillful maneuvering.", // outmanoeuvre
     "to shine brighter than.", // outshine
     "larger than normal for its kind.", // outsize
     "enthusiastic recognition.", // ovation
     "excessively abundant.", // overabundant
+    "to exaggerate one's acting.", // overact
+    "too old to be useful.", // overage
     "anxious or nervous to an excessive degree.", // overanxious
     "to rip off; to ask an unreasonable price.", // overcharge
     "marked by excessive confidence.", // overconfident
+    "to do something to an excessive degree.", // overdo
     "exceeding demand.", // overfull
     "very generous.", // overgenerous
     "traveling or passing over land.", // overland
     "very great in quantity; overabundant.", // overmuch
-    "to exaggerate one's acting.", // overplay
-    "to cause to have too great a population.", // overpopulate
+    "to pay too much.", // overpay
     "to make too high an estimate of.", // overrate
-    "too ripe and beginning to turn soft.", // overripe
-    "to shoot beyond or over.", // overshoot
-    "to simplify to an excessive degree.", // oversimplify
+    "in a foreign country.", // overseas
     "to enlarge beyond bounds or the truth.", // overstate
     "to overcome, as with emotions or perceptual stimuli.", // overwhelm
     "to produce and discharge eggs.", // ovulate
     "conjoining contradictory terms.", // oxymoron
+    "a treaty to cease hostilities.", // pacification
     "the doctrine that all violence is unjustifiable.", // pacifism
     "a rich and spectacular ceremony.", // pageantry
     "the system of numbering pages.", // pagination
@@ -2559,23 +2558,24 @@ static const char* const defn_dat2[3750] = {
     "telling fortunes by lines on the palm of the hand.", // palmistry
     "a rapid and irregular heart beat.", // palpitation
     "worthlessness due to insignificance.", // paltriness
+    "to treat with excessive indulgence.", // pamper
     "a small book usually having a paper cover.", // pamphlet
     "epidemic over a wide geographical area.", // pandemic
+    "a state of extreme confusion and disorder.", // pandemonium
     "thrown into a state of intense fear or desperation.", // panicky
-    "a complete and impressive array.", // panoply
     "as from an altitude or distance.", // panoramic
     "to act out without words but with gestures and bodily movements only.", // pantomime
-    "an American Indian infant.", // papoose
     "a statement that contradicts itself.", // paradox
+    "gliding in a parasail.", // paragliding
     "an ideal instance; a perfect embodiment of a concept.", // paragon
-    "a person with specialized training who assists lawyers.", // paralegal
     "loss of the ability to move a body part.", // paralysis
+    "to make powerless and unable to function.", // paralyze
     "rewording for the purpose of clarification.", // paraphrase
     "paralysis of the lower half of the body.", // paraplegia
     "qualifying or explaining; placed or as if placed in parentheses.", // parenthetical
-    "a member of a parish.", // parishioner
     "to discuss, as between enemies.", // parley
     "narrowly restricted in outlook or scope.", // parochial
+    "a promise.", // parole
     "a sudden uncontrollable attack.", // paroxysm
     "to impede the movement of.", // parry
     "extreme care in spending money.", // parsimony
@@ -2592,33 +2592,30 @@ static const char* const defn_dat2[3750] = {
     // 37: patois - pessimism
     "a characteristic language of a particular group.", // patois
     "title for the heads of the Eastern Orthodox Churches.", // patriarch
-    "a person who murders their father.", // patricide
     "inherited or inheritable by established rules of descent.", // patrimonial
     "to assume sponsorship of.", // patronize
     "an insufficient quantity or number.", // paucity
     "having a large belly.", // paunchy
     "to reduce to beggary.", // pauperize
     "a petty misdeed.", // peccadillo
-    "to hit lightly with a picking motion.", // peck
     "to appropriate fraudulently to one's own use.", // peculate
     "beyond or deviating from the usual or expected.", // peculiar
-    "someone who educates young people.", // pedagog
+    "to ride a bicycle.", // pedal
     "an ostentatious and inappropriate display of learning.", // pedantry
     "to sell or offer for sale from place to place.", // peddle
-    "lacking wit or imagination.", // pedestrian
     "a specialist in the care of babies.", // pediatrist
+    "having a list of ancestors as proof of being a purebred animal.", // pedigreed
+    "to throw a glance at; to take a brief look at.", // peek
     "a game played with young children.", // peekaboo
     "to look furtively.", // peep
     "to cause to be annoyed, irritated, or resentful.", // peeve
     "expressing disapproval.", // pejorative
     "transmitting light; able to be seen through with clarity.", // pellucid
     "to cast, hurl, or throw repeatedly with some missile.", // pelt
-    "awaiting conclusion or confirmation.", // pending
     "to pass into or through, often by overcoming resistance.", // penetrate
     "remorse for your past conduct.", // penitence
     "beautiful handwriting.", // penmanship
     "the award given to the champion.", // pennant
-    "a person who studies the theory and practice of prison management.", // penologist
     "deeply or seriously thoughtful.", // pensive
     "a verse line having five metrical feet.", // pentameter
     "an athletic contest consisting of five different events.", // pentathlon
@@ -2626,34 +2623,35 @@ static const char* const defn_dat2[3750] = {
     "not having enough money to pay for necessities.", // penurious
     "marked by lively action.", // peppy
     "to make an official inspection on foot of.", // perambulate
-    "capable of being apprehended or understood.", // perceivable
-    "capable of being perceived by the mind or senses.", // perceptible
+    "to sit, as on a branch.", // perch
     "the slow passage of a liquid through a filtering medium.", // percolation
     "to strike or tap firmly.", // percuss
     "the abode of Satan and the forces of evil.", // perdition
     "traveling or wandering around.", // peregrination
     "not allowing contradiction or refusal.", // peremptory
-    "to survive from season to season, of plants.", // perennate
-    "tending to betray.", // perfidious
+    "betrayal of a trust.", // perfidy
     "to make a hole into or between, as for ease of separation.", // perforate
     "hasty and without attention to detail; not thorough.", // perfunctory
-    "fraught with danger.", // perilous
     "on or near an edge or constituting an outer boundary; the outer area.", // peripheral
     "a style that involves indirect ways of expressing things.", // periphrasis
     "criminal offense of making false statements under oath.", // perjury
+    "to gain or regain energy.", // perk
     "cheerfulness that bubbles to the surface.", // perkiness
     "the property of being able to exist for an indefinite duration.", // permanence
     "the property of something that can be pervaded by a liquid.", // permeability
+    "to spread or diffuse through.", // permeate
     "not preventive.", // permissive
     "an event in which one thing is substituted for another.", // permutation
     "exceedingly harmful.", // pernicious
     "a flowery and highly rhetorical oration.", // peroration
     "to perform an act, usually with a negative connotation.", // perpetrate
     "continuing forever or indefinitely.", // perpetual
+    "the act of prolonging something.", // perpetuation
     "to be a mystery or bewildering to.", // perplex
     "to cause to suffer.", // persecute
     "persistent determination.", // perseverance
     "light teasing.", // persiflage
+    "to continue to exist.", // persist
     "overly conceited or arrogant.", // persnickety
     "an actor's portrayal of someone in a play.", // persona
     "acutely insightful and wise.", // perspicacious
@@ -2664,6 +2662,8 @@ static const char* const defn_dat2[3750] = {
     "reading carefully with intent to remember.", // perusal
     "spreading or spread throughout.", // pervasive
     "marked by a disposition to oppose and contradict.", // perverse
+    "to corrupt morally or by intemperance or sensuality.", // pervert
+    "of an organism's environment; least favorable for survival.", // pessimal
     "the feeling that things will turn out badly.", // pessimism
     // 38: pestilential - posse
     "likely to spread and cause an epidemic disease.", // pestilential
@@ -2678,16 +2678,13 @@ static const char* const defn_dat2[3750] = {
     "the collection and study of postage stamps.", // philately
     "a speech of violent denunciation.", // philippic
     "the humanistic study of language and literature.", // philology
-    "apathy demonstrated by an absence of emotional reactions.", // phlegm
     "to reproduce by xerography.", // photocopy
     "the manner in which something is expressed in words.", // phraseology
-    "constitution of the human body.", // physique
     "a graphic character used in picture writing.", // pictograph
     "suggesting or suitable for a picture; pretty as a picture.", // picturesque
     "to waste time; to spend one's time idly or inefficiently.", // piddle
     "one thing at a time.", // piecemeal
     "to speak rapidly and incessantly.", // piffle
-    "to place into a small compartment.", // pigeonhole
     "resembling swine; coarsely gluttonous or greedy.", // piggish
     "to ride on someone's shoulders or back.", // piggyback
     "obstinate and stupid.", // pigheaded
@@ -2696,11 +2693,15 @@ static const char* const defn_dat2[3750] = {
     "of a light shade of red.", // pinkish
     "a card game played with a pack of forty-eight cards.", // pinochle
     "to open up an area or prepare a way.", // pioneer
+    "a tart spicy quality.", // piquancy
     "having an agreeably pungent taste.", // piquant
     "inspiring mixed contempt and pity.", // pitiful
     "an inadequate payment.", // pittance
     "the activeness of an energetic personality.", // pizzazz
+    "to post in a public place.", // placard
+    "to cause to be more favorably inclined; to gain the good will of.", // placate
     "free from disturbance by heavy waves.", // placid
+    "a person who brings an action in a court of law.", // plaintiff
     "expressing sorrow.", // plaintive
     "loud and resounding.", // plangent
     "a trite or obvious remark.", // platitude
@@ -2710,14 +2711,13 @@ static const char* const defn_dat2[3750] = {
     "full of fun and high spirits.", // playful
     "an agreeable or amusing remark.", // pleasantry
     "of or associated with the great masses of people.", // plebeian
-    "to promise solemnly and formally.", // pledge
     "affording an abundant supply.", // plenteous
     "existing in great number or quantity.", // plentiful
     "extreme excess.", // plethora
     "the property of being easily bent without breaking.", // pliability
     "adaptability of mind or character.", // pliancy
-    "to drop with the sound of something falling into water.", // plop
     "to rip off; to ask an unreasonable price.", // plume
+    "to drop sharply.", // plummet
     "composed of more than one member, set, or kind.", // plural
     "characterized by extravagance and profusion.", // plush
     "to hunt illegally.", // poach
@@ -2747,25 +2747,22 @@ static const char* const defn_dat2[3750] = {
     "occurring or coming into existence after a person's death.", // posthumous
     "a voluntary played at the end of a religious service.", // postlude
     "occurring immediately after birth.", // postnatal
-    "belonging to the period after a war.", // postwar
     "having a large belly.", // potbellied
     "the power or right to give orders or make decisions.", // potency
-    "a collection containing a variety of sorts of things.", // potpourri
     "to move down on as if in an attack.", // pounce
     "someone who practices a learned profession.", // practitioner
-    "someone who plays practical jokes on others.", // prankster
+    "to spring forward on the hind legs.", // prance
     "a fall onto your buttocks.", // pratfall
     "to speak rapidly and incessantly.", // prattle
-    "to arrange beforehand.", // prearrange
     "taken in advance to protect against possible danger or failure.", // precautionary
     "status established in order of importance or urgency.", // precedence
+    "rule of personal conduct.", // precept
     "the quality of being fastidious or excessively refined.", // preciosity
-    "to bring about abruptly.", // precipitate
     "to keep from happening or arising; to make impossible.", // preclude
     "intelligence achieved far ahead of normal developmental schedules.", // precocity
     "to conceive beforehand.", // preconceive
     "to be earlier in time; to go back further.", // predate
-    "one who precedes you in time.", // predecessor
+    "characterized by plundering or pillaging or marauding.", // predatory
     "to decree or determine beforehand.", // predestine
     "to determine beforehand.", // predetermine
     "to affirm or declare as an attribute or quality of.", // predicate
@@ -2774,109 +2771,112 @@ static const char* const defn_dat2[3750] = {
     "to make susceptible.", // predispose
     "to be larger in number, quantity, power, status or importance.", // predominate
     "greatest in importance or degree or significance or achievement.", // preeminent
-    "to exist beforehand or prior to a certain point in time.", // preexist
+    "to acquire for oneself before others can do so.", // preempt
+    "to clean with one's bill.", // preen
+    "manufactured in standard sizes to be shipped and assembled elsewhere.", // prefab
     "serving as an introduction or preface.", // prefatory
+    "a chief officer or chief magistrate.", // prefect
     "more desirable than another.", // preferable
     "a strong liking.", // preference
-    "to imagine or consider beforehand.", // prefigure
     "rich in significance or implication.", // pregnant
     "belonging to or existing in times before recorded history.", // prehistoric
     "causing harm or injury.", // prejudicial
     "something that serves as a preceding event or introduces what follows.", // prelude
     "to consider, ponder, or plan beforehand.", // premeditate
     "the first public performance of a play or movie.", // premiere
+    "to take something as preexisting and given.", // premiss
     "a feeling of evil to come.", // premonition
     "occurring or existing before birth.", // prenatal
-    "to foreordain or determine beforehand.", // preordain
     "preceding and preparing for something.", // preparatory
+    "to pay for something before receiving it.", // prepay
     "having superior power and influence.", // preponderant
-    "to possess beforehand.", // prepossess
     "incongruous; inviting ridicule.", // preposterous
     "a right reserved exclusively by a particular person or group.", // prerogative
+    "directions prescribed beforehand.", // prescription
+    "the activity of protecting something from loss or danger.", // preservation
     "very fast.", // presto
+    "excessively forward.", // presumptuous
     "a false or unsupportable quality.", // pretence
-    "a term formerly used to refer to the simple past tense.", // preterite
+    "a term formerly used to refer to the simple past tense.", // preterit
     "surpassing the ordinary or normal.", // preternatural
+    "to make more beautiful.", // prettify
     "the quality of being appealing in a delicate or graceful way.", // prettiness
     "a statement that deviates from or perverts the truth.", // prevarication
     "existing or belonging to a time before a war.", // prewar
-    "having incalculable monetary, intellectual, or spiritual worth.", // priceless
     "to cause a stinging or tingling sensation.", // prickle
     "the state of being first in importance.", // primacy
-    "belonging to an early stage of technical development.", // primitive
-    "right of inheritance belongs exclusively to the eldest son.", // primogeniture
     "having existed from the beginning.", // primordial
+    "to dress or groom with elaborate care.", // primp
     "a female member of a royal family other than the queen.", // princess
-    "the superior of a group of nuns.", // prioress
+    "the quality of being secluded from the presence or view of others.", // privacy
     "a state of extreme poverty.", // privation
+    "changing something from state to private ownership or control.", // privatization
     "to establish the legal validity of.", // probate
     "complete and confirmed integrity; having strong moral principles.", // probity
-    "a formal public statement.", // proclamation
     "a natural inclination.", // proclivity
     "to postpone doing what one should be doing.", // procrastinate
     "to watch over.", // proctor
-    "to get by special effort.", // procure
     "recklessly wasteful.", // prodigal
     // 40: prodigious - pundit
     "so great in size or force or extent as to elicit awe.", // prodigious
     "not concerned with or devoted to religion.", // profane
     "to confess one's faith in, or allegiance to.", // profess
+    "to present for acceptance or rejection.", // proffer
     "the quality of having great facility and competence.", // proficiency
     "recklessly wasteful.", // profligate
     "produced or growing in extreme abundance.", // profuse
     "the immediate descendants of a person.", // progeny
     "of or relating to prediction; having value for making predictions.", // prognostic
-    "an integrated course of academic studies.", // programme
     "favoring or promoting reform.", // progressive
     "tending to discourage.", // prohibitive
-    "to slip or fall out of place, as of body parts.", // prolapse
-    "a social class comprising those who do manual labor or work for wages.", // proletariat
+    "to grow rapidly.", // proliferate
     "intellectually productive.", // prolific
     "an introduction to a play.", // prologue
     "amount or degree or range to which something extends.", // prolongation
-    "relative importance.", // prominence
     "not selective of a single class or person.", // promiscuous
     "act of raising in rank or position.", // promotion
+    "to give an incentive for action.", // prompt
     "to put a law into effect by formal declaration.", // promulgate
+    "resembling a fork; divided or separated into two branches.", // pronged
     "the manner in which someone utters a word.", // pronunciation
     "to read for errors.", // proofread
     "the spreading of something into new regions.", // propagation
     "an inclination to do something.", // propensity
     "to predict or reveal through, or as if through, divine inspiration.", // prophesy
-    "capable of preventing conception or impregnation.", // prophylactic
     "intended to reconcile or appease.", // propitiatory
     "a person who pleads for a cause or propounds an idea.", // proponent
     "correct or appropriate behavior.", // propriety
-    "tending to or capable of propelling.", // propulsive
-    "not fanciful or imaginative.", // prosaic
+    "a propelling force.", // propulsion
+    "to make a proportional settlement or distribution.", // prorate
     "to command against.", // proscribe
     "to bring a criminal action against.", // prosecute
     "to convert to another faith or religion.", // proselytize
-    "the patterns of stress and intonation in a language.", // prosody
     "of or concerned with or related to the future.", // prospective
+    "a catalog listing the courses offered by a college or university.", // prospectus
     "in fortunate circumstances financially; moderately rich.", // prosperous
     "an abrupt failure of function or complete physical exhaustion.", // prostration
-    "the principal character in a work of fiction.", // protagonist
     "a person who cares for persons or property.", // protector
     "a formal and solemn declaration of objection.", // protestation
     "a standard or typical example.", // prototype
     "to lengthen in time; to cause to be or last longer.", // protract
     "the act of projecting out from something.", // protrusion
     "curving outward.", // protuberant
-    "where something originated or was nurtured in its early existence.", // provenance
     "widely known and spoken of.", // proverbial
-    "careful in regard to your own interests.", // provident
     "characteristic of the provinces or their people.", // provincial
+    "a stipulated condition.", // proviso
     "exciting sexual desire.", // provocative
     "to move about in or as if in a predatory manner.", // prowl
     "the property of being close together.", // proximity
     "careful and sensible; marked by sound judgment.", // prudent
-    "exaggeratedly proper.", // prudish
+    "excessive or affected modesty.", // prudery
     "to cultivate, tend, and cut back the growth of.", // prune
     "feeling morbid sexual desire or a propensity to lewdness.", // prurience
     "affecting or influenced by the human mind.", // psychic
-    "a copy of a printed work offered for distribution.", // publication
+    "using language loaded with psychological terminology.", // psychobabble
+    "mental or emotional as opposed to physical in nature.", // psychological
+    "the branch of psychiatry concerned with psychological methods.", // psychotherapy
     "to call attention to.", // publicize
+    "to gather something into small wrinkles or folds.", // pucker
     "naughtily or annoyingly playful.", // puckish
     "short and plump.", // pudgy
     "the state of a child between infancy and adolescence.", // puerility
@@ -2884,54 +2884,52 @@ static const char* const defn_dat2[3750] = {
     "fighting with the fists.", // pugilism
     "tough and callous by virtue of experience.", // pugnacious
     "physical beauty.", // pulchritude
-    "to cry weakly or softly.", // pule
     "to be teeming, be abuzz.", // pullulate
     "to expand and contract rhythmically; to beat rhythmically.", // pulsate
     "to make into a powder by breaking up or cause to become dust.", // pulverize
     "to strike, usually with the fist.", // pummel
-    "to deliver forth.", // pump
-    "marked by precise accordance with details.", // punctilious
+    "to deliver a quick blow to.", // punch
     "the quality or habit of adhering to an appointed time.", // punctuality
+    "something that makes repeated and regular interruptions or divisions.", // punctuation
+    "to pierce with a pointed object; to make a hole into.", // puncture
     "someone who has been admitted to membership in a scholarly field.", // pundit
     // 41: pungent - rebut
     "strong and sharp.", // pungent
-    "inflicting punishment.", // punitive
     "a stilted dramatic performance.", // puppetry
     "bred for many generations from member of a recognized breed or strain.", // purebred
+    "a temporary condition of torment or suffering.", // purgatory
     "to oust politically.", // purge
     "the act of cleaning by getting rid of impurities.", // purification
     "to make off with belongings of others.", // purloin
     "of a color intermediate between red and blue.", // purplish
     "having meaning through having an aim.", // purposeful
-    "to make a soft swishing sound.", // purr
     "a search for an alternative that meets cognitive criteria.", // pursuance
-    "containing pus.", // purulent
-    "someone who supplies provisions.", // purveyor
+    "to supply with provisions.", // purvey
     "the range of interest or activity that can be anticipated.", // purview
     "offensive boldness and assertiveness.", // pushiness
     "lacking in courage and manly strength and resolution.", // pusillanimous
-    "a state of decay usually accompanied by an offensive odor.", // putrefaction
     "becoming putrid.", // putrescent
+    "in an advanced state of decomposition and having a foul odor.", // putrid
     "to be a mystery or bewildering to.", // puzzle
     "discharge of pus.", // pyorrhea
     "an uncontrollable desire to set fire to things.", // pyromania
     "having four sides.", // quadrilateral
     "paralysis of both arms and both legs.", // quadriplegia
+    "a person who is paralyzed in both arms and both legs.", // quadriplegic
     "having four feet.", // quadruped
+    "having four units or components.", // quadruplicate
     "to swallow hurriedly or greedily or in one draught.", // quaff
     "strange in an interesting or pleasing way.", // quaint
     "involving distinctions based on qualities.", // qualitative
-    "a word that binds the variables in a logical proposition.", // quantifier
     "four performers or singers who perform together.", // quartette
     "to put down by force or intimidation.", // quash
-    "a stanza of four lines.", // quatrain
     "a mild state of nausea.", // queasiness
     "to put out, as of fires, flames, or lights.", // quench
-    "to pose a question.", // query
     "to argue over petty things.", // quibble
     "to move faster.", // quicken
     "a state of quiet inaction.", // quiescence
     "a state of peace and quiet.", // quietude
+    "euphemisms for death.", // quietus
     "having five units or components.", // quintuple
     "playfully vexing.", // quizzical
     "belonging to some prior time.", // quondam
@@ -2939,14 +2937,16 @@ static const char* const defn_dat2[3750] = {
     "the ratio of two quantities to be divided.", // quotient
     "rabbis collectively.", // rabbinate
     "a strong odor or taste property.", // raciness
+    "discriminatory or abusive behavior towards members of another race.", // racism
     "the quality of being bright and sending out rays of light.", // radiance
     "to dispose of in a lottery.", // raffle
     "light teasing repartee.", // raillery
     "to provide with clothes or put clothes on.", // raiment
-    "noisy and lacking in restraint or discipline.", // rambunctious
+    "to continue talking or writing in a desultory manner.", // ramble
     "the act of branching out or dividing into branches.", // ramification
     "to act violently, recklessly, or destructively.", // rampage
     "smelling of fermentation or staleness.", // rancid
+    "showing deep-seated resentment.", // rancorous
     "tall and thin and having long slender limbs.", // rangy
     "to gnaw into; to make resentful or angry.", // rankle
     "to steal goods; to take as spoils.", // ransack
@@ -2963,11 +2963,11 @@ static const char* const defn_dat2[3750] = {
     "to force to have sex against their will.", // ravish
     "having a lean and bony physique.", // rawboned
     "to tear down so as to make flat with the ground.", // raze
-    "to admit anew.", // readmit
     "to allocate, distribute, or apportion anew.", // reallocate
+    "to arm again.", // rearm
     "located farthest to the rear.", // rearmost
     "located in or toward the back or rear.", // rearward
-    "to give a reduction in the price during a sale.", // rebate
+    "to censure severely or angrily.", // rebuke
     "to overthrow by argument, evidence, or proof.", // rebut
     // 42: recalcitrant - repeal
     "stubbornly resistant to authority or control.", // recalcitrant
@@ -2975,8 +2975,9 @@ static const char* const defn_dat2[3750] = {
     "awaiting payment.", // receivable
     "open to arguments, ideas, or change.", // receptive
     "habitual relapse into crime.", // recidivism
-    "a person who receives something.", // recipient
+    "directions for making something.", // recipe
     "to act, feel, or give mutually or in return.", // reciprocate
+    "a relation of mutual dependence or action or influence.", // reciprocity
     "marked by defiant disregard for danger or consequences.", // reckless
     "rescuing from error and returning to a rightful course.", // reclamation
     "to move the upper body backwards and down.", // recline
@@ -2990,14 +2991,12 @@ static const char* const defn_dat2[3750] = {
     "mutual accusations.", // recrimination
     "a return of something after a period of abatement.", // recrudescence
     "having four right angles.", // rectangular
+    "to math: determine the length of.", // rectify
     "characterized by a straight line or lines.", // rectilinear
-    "righteousness as a consequence of being honorable and honest.", // rectitude
     "lying down; in a position of comfort or rest.", // recumbent
     "to regain or make up for.", // recuperate
     "happening again.", // recurrence
     "capable of being used again.", // recyclable
-    "recoverable upon payment or fulfilling a condition.", // redeemable
-    "to give a new or different definition to.", // redefine
     "the act of delivering from sin or saving from evil.", // redemption
     "a pleasingly sweet olfactory property.", // redolence
     "more than is needed, desired, or required.", // redundant
@@ -3006,20 +3005,19 @@ static const char* const defn_dat2[3750] = {
     "to fit out again.", // refit
     "deeply or seriously thoughtful.", // reflective
     "the restoration of a forest that had been reduced by fire or cutting.", // reforestation
-    "the part of a song where a soloist is joined by a group of singers.", // refrain
     "causing cooling or freezing.", // refrigerant
     "radiating or as if radiating light.", // refulgent
-    "the speech act of answering an attack on your assertions.", // refutation
+    "to overthrow by argument, evidence, or proof.", // refute
     "without due thought or consideration.", // regardless
     "a meeting for boat races.", // regatta
     "the act of killing a king.", // regicide
     "the imposition of order or discipline.", // regimentation
+    "the administrator responsible for student records.", // registrar
     "an official written record of names or events or transactions.", // registry
     "to pour or rush back.", // regurgitate
     "to help to readapt, as to a former state of health or good repute.", // rehabilitate
     "to pay back for some expense incurred.", // reimburse
-    "to be born anew in another body after death.", // reincarnate
-    "to restore to the previous state or rank.", // reinstate
+    "to feel happiness or joy.", // rejoice
     "a quick reply to a question or remark.", // rejoinder
     "the phenomenon of vitality and freshness being restored.", // rejuvenation
     "to deteriorate in health.", // relapse
@@ -3027,19 +3025,21 @@ static const char* const defn_dat2[3750] = {
     "to part with a possession or right.", // relinquish
     "unwillingness to do something contrary to your custom.", // reluctant
     "to have confidence or faith in.", // rely
-    "to refer to another committee or authority or court for decision.", // remand
     "tending or intended to rectify or improve.", // remedial
     "the ability to recall past occurrences.", // remembrance
     "serving to bring to mind.", // reminiscent
+    "failing in what duty requires.", // remiss
     "a payment of money sent to a person in another place.", // remittance
     "to argue in protest or opposition.", // remonstrate
     "a feeling of deep regret.", // remorse
     "to make payment to; to compensate.", // remunerate
-    "rising again as to new life and vigor.", // renascent
     "a meeting planned at a certain time and place.", // rendezvous
     "an explanation of something that is not immediately obvious.", // rendition
     "someone who rebels and becomes an outlaw.", // renegade
+    "to fail to fulfill a promise or obligation.", // renege
+    "the act of improving by renewing and restoring.", // renovation
     "the state or quality of being widely honored and acclaimed.", // renown
+    "widely known and esteemed.", // renowned
     "rejecting or disowning or disclaiming as invalid.", // renunciation
     "compensation for an insult or injury.", // reparation
     "adroitness and cleverness in reply.", // repartee
@@ -3047,20 +3047,20 @@ static const char* const defn_dat2[3750] = {
     "to cancel officially.", // repeal
     // 43: repellent - roue
     "highly offensive; arousing aversion or disgust.", // repellent
-    "to express the same message in different words.", // rephrase
+    "remorse for your past conduct.", // repentance
+    "to fill something that had previously been emptied.", // replenish
     "filled to satisfaction with food or drink.", // replete
     "to bend or turn backward.", // replicate
-    "to claim back.", // repossess
     "bringing or deserving severe rebuke or censure.", // reprehensible
+    "to rebuke formally.", // reprimand
     "to repeat an earlier theme of a composition.", // reprise
     "to take to task.", // reprove
-    "to publish again.", // republish
     "rejecting or disowning or disclaiming as invalid.", // repudiation
     "intense aversion.", // repugnance
     "the force by which bodies repel one another.", // repulsion
     "the state of being held in high esteem and honor.", // reputation
     "to make a formal request for official services.", // requisition
-    "to assign a new time and place for an event.", // reschedule
+    "to make repayment for or return something.", // requite
     "the act of rescinding.", // rescission
     "to set anew.", // reset
     "the act of dwelling in a place.", // residency
@@ -3071,7 +3071,7 @@ static const char* const defn_dat2[3750] = {
     "a single complete act of breathing in and out.", // respiration
     "having great beauty and splendor.", // resplendent
     "the codefendant who is accused of adultery with the corespondent.", // respondent
-    "the proprietor of a restaurant.", // restaurateur
+    "a sum of money paid in compensation for loss or injury.", // restitution
     "being in a tense state.", // restive
     "tending to impart new life and vigor to.", // restorative
     "to submit again to a program or automatic system.", // resubmit
@@ -3083,31 +3083,33 @@ static const char* const defn_dat2[3750] = {
     "a decrease in rate of change.", // retardation
     "good at remembering.", // retentive
     "temperamentally disinclined to talk.", // reticent
-    "the group following and attending to some important person.", // retinue
     "a justly deserved penalty.", // retribution
-    "to get or find back; to recover the use of.", // retrieve
     "affecting things past.", // retroactive
     "to fit in or on an existing structure, such as an older house.", // retrofit
+    "to move backward in an orbit, of celestial bodies.", // retrograde
     "going from better to worse.", // retrogressive
     "contemplation of things past.", // retrospect
+    "to hear or try a court case anew.", // retry
     "to unify again, as of a country.", // reunify
     "signal to wake up.", // reveille
     "unrestrained merrymaking.", // revelry
     "a remote or indirect consequence of some action.", // reverberation
-    "to spread negative information about.", // revile
+    "to love unquestioningly and uncritically or to excess.", // revere
+    "absentminded dreaming while awake.", // reverie
+    "to go back to a previous state.", // revert
     "markedly new or introducing radical change.", // revolutionary
     "feeling great rapture or delight.", // rhapsodic
     "using language effectively to please or persuade.", // rhetoric
     "humorously vulgar.", // ribald
+    "behavior or language bordering on indelicacy.", // ribaldry
     "to spring back; to spring away from an impact.", // ricochet
-    "disparaging terms for the common people.", // riffraff
     "a set of confused and meaningless statements.", // rigamarole
     "to cause annoyance in; to disturb, especially by minor irritations.", // rile
     "produced or growing in extreme abundance.", // riotous
     "arousing or provoking laughter.", // risible
-    "a state of danger involving risk.", // riskiness
     "the act of competing as for profit or a prize.", // rivalry
     "to direct one's attention on something.", // rivet
+    "the area of AI concerned with the practical use of robots.", // robotics
     "sturdy and strong in form, constitution, or construction.", // robust
     "the quality of abounding in rocks and stones.", // rockiness
     "having excessive asymmetrical ornamentation.", // rococo
@@ -3115,47 +3117,43 @@ static const char* const defn_dat2[3750] = {
     "to engage in boisterous, drunken merrymaking.", // roister
     "to play boisterously.", // rollick
     "intellectual breadth.", // roominess
-    "to sit, as on a branch.", // roost
     "of something having a dusty purplish pink color.", // roseate
     "a healthy reddish complexion.", // rosiness
-    "a list of names.", // roster
     "spherical in shape.", // rotund
     "a dissolute man in fashionable society.", // roue
     // 44: rubble - scullion
     "the remains of something that has been destroyed or broken up.", // rubble
     "the act of making a noisy disturbance.", // ruckus
     "a healthy reddish complexion.", // ruddiness
-    "being or involving basic facts or principles.", // rudimentary
-    "to stir up so as to form ripples.", // ruffle
-    "an irrecoverable state of devastation and destruction.", // ruination
+    "sturdy and strong in constitution or construction; enduring.", // rugged
     "causing injury or blight.", // ruinous
     "a calm, lengthy, intent consideration.", // rumination
     "to search haphazardly.", // rummage
     "to disturb the smoothness of.", // rumple
     "characteristic of a fluid.", // runny
     "to separate or cause to separate abruptly.", // rupture
-    "the condition of being coated or clogged with rust.", // rustiness
+    "characteristic of rural life.", // rustic
+    "ineptitude or awkwardness as a consequence of age or lack of practice.", // rustiness
     "treated against rusting.", // rustproof
     "someone who commits sabotage or deliberately causes wrecks.", // saboteur
-    "to cut or injure with a saber.", // sabre
     "overly sweet.", // saccharine
     "grossly irreverent toward what is held to be sacred.", // sacrilegious
     "must be kept sacred.", // sacrosanct
     "to make unhappy.", // sadden
     "someone who obtains pleasure from inflicting pain or others.", // sadist
-    "to make safe.", // safeguard
-    "the quality of resembling a saint.", // saintliness
     "having a quality that thrusts itself into attention.", // salient
     "the taste experience when common salt is taken into the mouth.", // salinity
     "language or humor that is down-to-earth.", // saltiness
-    "promoting health; healthful.", // salubrious
     "an act of honor or courteous recognition.", // salutation
     "capable of being saved from ruin.", // salvageable
     "the quality of being alike.", // sameness
     "to render holy by means of religious rites.", // sanctify
-    "a texture resembling that of sand.", // sandiness
+    "excessively or hypocritically pious.", // sanctimonious
+    "the quality of being holy.", // sanctity
+    "accompanied by bloodshed.", // sanguinary
     "confidently optimistic and cheerful.", // sanguine
     "the state of being clean and conducive to health.", // sanitation
+    "normal or sound powers of mind.", // sanity
     "acutely insightful and wise.", // sapient
     "witty language used to convey insults or scorn.", // sarcasm
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // satanic
@@ -3163,19 +3161,18 @@ static const char* const defn_dat2[3750] = {
     "the state of being satisfactorily full and unable to take on more.", // satiety
     "a humorist who uses ridicule and irony and sarcasm.", // satirist
     "the act of soaking thoroughly with a liquid.", // saturation
-    "showing a brooding ill humor.", // saturnine
     "characterized by a lightly pert and exuberant quality.", // saucy
     "a careless leisurely gait.", // saunter
     "the property of being untamed and ferocious.", // savagery
     "to get the meaning of something.", // savvy
-    "to take the place of work of someone on strike.", // scab
     "to perform hastily and carelessly.", // scamp
     "giving offense to moral sensibilities and injurious to reputation.", // scandalous
     "analysis of verse into metrical patterns.", // scansion
     "the quality of being meager.", // scantiness
     "someone who is punished for the errors of others.", // scapegoat
     "deficient in quantity or number compared with the demand.", // scarce
-    "dealing pruriently with excrement and excretory functions.", // scatological
+    "to scratch the surface of.", // scarify
+    "lacking sense or discretion.", // scatterbrained
     "to clean refuse from.", // scavenge
     "an outline or synopsis of a play.", // scenario
     "a ceremonial or emblematic staff.", // scepter
@@ -3183,23 +3180,25 @@ static const char* const defn_dat2[3750] = {
     "to talk idly or casually and in a friendly way.", // schmooze
     "a book prepared for use in schools or colleges.", // schoolbook
     "to give off.", // scintillate
-    "to laugh at with contempt and derision.", // scoff
     "to form scallops in.", // scollop
-    "to explore, often with the goal of finding something or somebody.", // scout
+    "a wicked or evil person; someone who does evil deliberately.", // scoundrel
+    "to feel searchingly.", // scrabble
     "the roughness of a substance that causes abrasions.", // scratchiness
+    "to write carelessly.", // scrawl
     "being very thin.", // scrawny
     "to utter a harsh abrupt scream.", // screech
     "to write down quickly without much attention to detail.", // scribble
+    "to score a line on with a pointed instrument, as in metalworking.", // scribe
+    "to subsist on a meager allowance.", // scrimp
     "to collect or look around for.", // scrounge
     "shabby and untidy.", // scruffy
     "extremely pleasing to the sense of taste.", // scrumptious
-    "having scruples; arising from a sense of right and wrong; principled.", // scrupulous
+    "to hesitate on moral grounds.", // scruple
     "to look at critically or searchingly, or in minute detail.", // scrutinize
     "disorderly fighting.", // scuffle
     "a kitchen servant employed to do menial tasks.", // scullion
     // 45: scurrilous - slattern
     "expressing offensive reproach.", // scurrilous
-    "to move about or proceed hurriedly.", // scuttle
     "the work of a sailor.", // seafaring
     "experiencing motion sickness.", // seasick
     "the quality of being secluded from the presence or view of others.", // seclusion
@@ -3208,11 +3207,13 @@ static const char* const defn_dat2[3750] = {
     "a sense of propriety and consideration for others.", // seemliness
     "to be noisy with activity.", // seethe
     "to separate by race or religion.", // segregate
+    "the study of language meaning.", // semantics
     "an erroneous mental representation.", // semblance
     "partially automatic.", // semiautomatic
-    "any meeting for an exchange of ideas.", // seminar
+    "a philosophical theory of the functions of signs and symbols.", // semiotics
     "confined to a small number of hospital patients.", // semiprivate
     "mentally or physically infirm with age.", // senile
+    "older; higher in rank; longer in length of tenure or service.", // senior
     "the state of being sensitive.", // sensitization
     "marked by the appetites and passions of the body.", // sensual
     "endowed with feeling and unstructured consciousness.", // sentient
@@ -3224,7 +3225,6 @@ static const char* const defn_dat2[3750] = {
     "resembling a serpent in form.", // serpentine
     "pressed together.", // serried
     "abject or cringing submissiveness.", // servility
-    "coming next after the sixteenth in position.", // seventeenth
     "a personal or social separation.", // severance
     "being from 60 to 69 years old.", // sexagenarian
     "the arousal of feelings of sexual desire.", // sexiness
@@ -3232,43 +3232,43 @@ static const char* const defn_dat2[3750] = {
     "of questionable honesty or legality.", // shadiness
     "unkemptness of hair.", // shagginess
     "the imposition of a new organization; organizing differently.", // shakeup
+    "the quality of being unstable and insecure.", // shakiness
     "to walk by dragging one's feet.", // shamble
     "the quality of having a well-rounded body.", // shapeliness
     "software that is available free of charge.", // shareware
     "to hold back to a later time.", // shelve
     "the quality of being a slippery rascal.", // shiftiness
+    "to shine with a weak or fitful light.", // shimmer
     "the visual property of something that shines with reflected light.", // shininess
+    "to climb awkwardly, as if by scrambling.", // shinny
     "to avoid dealing with.", // shirk
     "to walk or tramp about.", // shlep
     "of inferior workmanship and materials.", // shoddy
-    "to put someone or something on a short list.", // shortlist
+    "written in abbreviated or symbolic form.", // shorthand
     "extravagant elaborateness.", // showiness
     "marked by practical hardheaded intelligence.", // shrewd
     "to grant remission of a sin to.", // shrive
-    "to remove from the shell.", // shuck
-    "to shake, as from cold.", // shudder
+    "to wither, as with a loss of moisture.", // shrivel
     "to travel back and forth between two points.", // shuttle
-    "to wander from a direct or straight course.", // sidetrack
-    "your name written in your own handwriting.", // signature
     "the message that is intended or expressed or signified.", // signification
+    "a movie without a soundtrack.", // silents
     "having a smooth, gleaming surface reflecting light.", // silken
     "a ludicrous folly.", // silliness
     "relating to or characteristic of wooded regions.", // silvan
+    "to smile affectedly or derisively.", // simper
+    "to make simpler or easier or reduce in complexity or extent.", // simplify
     "characterized by extreme and often misleading simplicity.", // simplistic
     "to reproduce someone's behavior or looks.", // simulate
     "the quality of being open and truthful; not deceitful or hypocritical.", // sincerity
     "curved or curving in and out.", // sinuous
     "having a succession of waves or curves.", // sinusoidal
     "to put firmly.", // situate
-    "coming next after the fifteenth in position.", // sixteenth
-    "position 60 in a countable series of things.", // sixtieth
     "fairly large.", // sizable
     "to make a sound like frying fat.", // sizzle
     "to run away, as if in a panic.", // skedaddle
     "to work hastily or carelessly.", // skimp
-    "the bodily property of lacking flesh.", // skinniness
+    "to move about or proceed hurriedly.", // skitter
     "to become slow or slower.", // slacken
-    "to make less active or intense.", // slake
     "to race on skis around obstacles.", // slalom
     "harmful and often untrue; tending to discredit or malign.", // slanderous
     "to spread thickly.", // slather
@@ -3277,11 +3277,11 @@ static const char* const defn_dat2[3750] = {
     "of cloth; thin and loosely woven.", // sleazy
     "to watch, observe, or inquire secretly.", // sleuth
     "to pass or move unobtrusively or smoothly.", // slither
+    "to let saliva drivel from the mouth.", // slobber
     "the wetness of ground that is covered or soaked with water.", // sloppiness
     "to assume a drooping posture or carriage.", // slouch
     "moving slowly.", // sluggish
     "quiet and tranquil.", // slumbrous
-    "to have strong suppressed feelings.", // smoulder
     "to get hold of or seize quickly and easily.", // snaffle
     "to make off with belongings of others.", // snarf
     "to cry or whine with snuffling.", // sniffle
@@ -3291,8 +3291,6 @@ static const char* const defn_dat2[3750] = {
     "the trait of condescending to those of lower social status.", // snobbery
     "the quality of being snooty.", // snootiness
     "to sniff or smell inquiringly.", // snuffle
-    "to move or arrange oneself in a comfortable and cozy position.", // snuggle
-    "the quality of being soap or being covered with soap.", // soapiness
     "the state of being sober and not intoxicated by alcohol.", // sobriety
     "a familiar name for a person.", // sobriquet
     "the action of establishing on a socialist basis.", // socialization
@@ -3305,7 +3303,7 @@ static const char* const defn_dat2[3750] = {
     "to talk to oneself.", // soliloquize
     "a state of social isolation.", // solitude
     "the ability to meet maturing obligations as they come due.", // solvency
-    "lacking brightness or color; dull.", // sombre
+    "lacking brightness or color; dull.", // somber
     "walking by a person who is asleep.", // somnambulism
     "a very sleepy state.", // somnolence
     "full and loud and deep.", // sonorous
@@ -3329,11 +3327,13 @@ static const char* const defn_dat2[3750] = {
     "to indulge oneself.", // splurge
     "the act of stripping and taking by force.", // spoliation
     "happening or arising without apparent external cause.", // spontaneous
+    "transposition of initial consonants in a pair of words.", // spoonerism
     "recurring in scattered and irregular or unpredictable instances.", // sporadic
     "given to merry frolicking.", // sportive
     "to broadcast a sports event.", // sportscast
     "full of spirit and vitality.", // sprightly
     "a quarrel about petty points.", // squabble
+    "to make high-pitched, whiney noises.", // squall
     "sordid dirtiness.", // squalor
     "to spend thoughtlessly; to throw away.", // squander
     "to make stable and keep from fluctuating or put into an equilibrium.", // stabilize
@@ -3367,7 +3367,8 @@ static const char* const defn_dat2[3750] = {
     "characterized by or performed with much energy or force.", // strenuous
     "abnormal narrowing of a bodily canal or passageway.", // stricture
     "conspicuously and offensively loud; given to vehement outcry.", // strident
-    "demanding strict attention to rules and procedures.", // stringent
+    "a state occasioned by scarcity of money and a shortage of credit.", // stringency
+    "to walk leisurely and with no apparent aim.", // stroll
     "one section of a lyric poem or choral ode in classical Greek drama.", // strophe
     "short and blunt.", // stubby
     "marked by care and effort.", // studious
@@ -3380,11 +3381,11 @@ static const char* const defn_dat2[3750] = {
     "the quality of being bland and gracious or ingratiating in manner.", // suavity
     "taking place within the mind and modified by individual bias.", // subjective
     "to put down by force or intimidation.", // subjugate
-    "to direct energy or urges into useful activities.", // sublimate
     "nobility in thought or feeling or style.", // sublimity
     "sinking until covered completely with water.", // submersion
     "perjured testimony that someone was persuaded to give.", // subornation
     "following in time or order.", // subsequent
+    "an assistant subject to the authority or control of another.", // subsidiary
     "to support oneself.", // subsist
     "less than that of sound in a designated medium.", // subsonic
     "to establish or strengthen as with new evidence or facts.", // substantiate
@@ -3395,6 +3396,7 @@ static const char* const defn_dat2[3750] = {
     "to cause the downfall of; to of rulers.", // subvert
     "briefly giving the gist of something.", // succinct
     "a juicy appetizingness.", // succulence
+    "to consent reluctantly.", // succumb
     "of the same kind.", // suchlike
     "a force over an area produced by a pressure difference.", // suction
     "patient endurance especially of pain or distress.", // sufferance
@@ -3406,11 +3408,9 @@ static const char* const defn_dat2[3750] = {
     "to place under suspicion or cast doubt upon.", // sully
     "sexually exciting or gratifying.", // sultry
     "rich and superior in quality.", // sumptuous
-    "to break apart or in two, using violence.", // sunder
-    "filled or abounding with clouds.", // sunless
-    "the first light of day.", // sunup
     "most excessively abundant.", // superabundant
     "to retire and pension because of age or physical inability.", // superannuate
+    "of surpassing excellence.", // superb
     "concerned with or comprehending only what is apparent or obvious.", // superficial
     "serving no useful purpose; having no excuse for being.", // superfluous
     "an exaggerated expression.", // superlative
@@ -3418,9 +3418,9 @@ static const char* const defn_dat2[3750] = {
     "greater than the speed of sound in a given medium.", // supersonic
     "to take place as an additional or unexpected development.", // supervene
     "lying face upward.", // supine
+    "moving and bending with ease.", // supple
     "functioning in a supporting capacity.", // supplementary
     "humbly entreating.", // suppliant
-    "a prayer asking God's help as part of a religious service.", // supplication
     "to cause to ripen and discharge pus.", // suppurate
     "a stopping.", // surcease
     "to charge an extra fee, as for a special service.", // surcharge
@@ -3437,15 +3437,17 @@ static const char* const defn_dat2[3750] = {
     "apprehension about what is going to happen.", // suspense
     "moving and bending with ease.", // svelte
     "to wrap in swaddling clothes.", // swathe
+    "to splash and flutter about in or as if in water.", // swatter
+    "a person loved by another person.", // sweetie
     "somewhat sweet.", // sweetish
     "to be uncomfortably hot.", // swelter
     "to deprive of by deceit.", // swindle
-    "to make off with belongings of others.", // swipe
-    "to move with or cause to move with a whistling or hissing sound.", // swish
     "to turn on a pivot.", // swivel
     "someone skilled at fencing.", // swordsman
     "a person addicted to luxury and pleasures of the senses.", // sybarite
     "forming or dividing words into syllables.", // syllabication
+    "to divide into syllables.", // syllabify
+    "an integrated course of academic studies.", // syllabus
     "relating to or characteristic of wooded regions.", // sylvan
     "the use of symbols to convey meaning.", // symbolization
     "to share the feelings of; to understand the sentiments of.", // sympathize
@@ -3459,6 +3461,7 @@ static const char* const defn_dat2[3750] = {
     "excluded from use or mention.", // taboo
     "forbidden to profane use especially in South Pacific islands.", // tabu
     "implied by or inferred from actions or statements.", // tacit
+    "habitually reserved and uncommunicative.", // taciturn
     "the property of being cohesive and sticky.", // tackiness
     "revealing lack of perceptiveness or judgment or finesse.", // tactless
     "full of trivial conversation.", // talkative
@@ -3467,7 +3470,6 @@ static const char* const defn_dat2[3750] = {
     "to harass with persistent criticism or carping.", // tantalize
     "a display of bad temper.", // tantrum
     "to make dirty or spotty, as by exposure to air.", // tarnish
-    "to be about.", // tarry
     "lacking flavor.", // tasteless
     "pleasant palatability.", // tastiness
     "to speak rapidly and incessantly.", // tattle
@@ -3479,22 +3481,20 @@ static const char* const defn_dat2[3750] = {
     "an expert who is a member of a highly skilled elite group.", // technocrat
     "a person who uses scientific knowledge to solve practical problems.", // technologist
     "dullness owing to length or slowness.", // tedium
+    "to move unsteadily, with a rocking motion.", // teeter
     "practicing complete abstinence from alcoholic beverages.", // teetotal
     "having the style of a telegram with many short words left out.", // telegraphic
     "communicating without apparent physical signals.", // telepathic
     "transmitting speech at a distance.", // telephony
     "to crush together or collapse.", // telescope
-    "an evangelist who conducts services on television.", // televangelist
     "fearless daring.", // temerity
     "the trait of avoiding excesses.", // temperance
     "characterized by violent emotions or behavior.", // tempestuous
     "a model or standard for making comparisons.", // template
+    "not eternal.", // temporal
     "not permanent; not lasting.", // temporary
     "to draw out a discussion or process in order to gain time.", // temporize
-    "a woman who is considered to be dangerously seductive.", // temptress
     "persistent determination.", // tenacity
-    "containing ten or ten parts.", // tenfold
-    "coming next after the ninth and just before the eleventh in position.", // tenth
     "having thin consistency.", // tenuous
     "moderately warm.", // tepid
     "a scolding nagging bad-tempered woman.", // termagant
@@ -3507,27 +3507,22 @@ static const char* const defn_dat2[3750] = {
     "something that serves as evidence.", // testimonial
     "feeling easily irritated.", // testiness
     "the doctrine or belief in the existence of a God or gods.", // theism
-    "a political unit governed by a deity.", // theocracy
     "to believe especially on uncertain or tentative grounds.", // theorize
     "a book containing a classified list of synonyms.", // thesaurus
     "having a short and solid form or stature.", // thickset
     "the act of taking something from someone unlawfully.", // thievery
-    "being one more than twelve.", // thirteen
-    "coming next after the twenty-ninth in position.", // thirtieth
     "painstakingly careful and accurate.", // thorough
-    "position 1,000 in a countable series of things.", // thousandth
+    "a well-bred person.", // thoroughbred
     "the state of being under the control of another person.", // thraldom
-    "to move or stir about violently.", // thresh
     "frugality in the expenditure of money or resources.", // thriftiness
+    "to grow vigorously.", // thrive
     "to sound with a monotonous hum.", // thrum
     "loud enough to cause hearing loss.", // thunderous
-    "to hinder or prevent of.", // thwart
+    "as if struck dumb with astonishment and surprise.", // thunderstruck
+    "to feel sudden intense sensation or emotion.", // tickle
     "difficult to handle; requiring great tact.", // ticklish
     "the trait of being neat and orderly.", // tidiness
-    "being at the right time.", // timeliness
     "showing fear and lack of confidence.", // timid
-    "timid by nature or revealing timidity.", // timorous
-    "a person who plays the kettledrums.", // timpanist
     "to affect as in thought or feeling.", // tinge
     "to make or emit a high sound.", // tinkle
     "to impart a cheap brightness to.", // tinsel
@@ -3538,25 +3533,29 @@ static const char* const defn_dat2[3750] = {
     "to excite pleasurably or erotically.", // titillate
     "to walk unsteadily.", // toddle
     "the act of dressing and preparing yourself.", // toilette
+    "characterized by effort to the point of exhaustion.", // toilsome
     "capable of being borne or endured.", // tolerable
     "a disposition to allow freedom of choice and behavior.", // tolerance
     "foolish or senseless behavior.", // tomfoolery
     "precise detailed study of the surface features of a region.", // topography
     "topographic study of a given place.", // topology
+    "a heavy rain.", // torrent
     "characterized by intense emotion.", // torrid
     "highly complex or intricate and occasionally devious.", // tortuous
     "a series of jousts between knights contesting for a prize.", // tournament
     "the people living in a municipality smaller than a city.", // townspeople
     "to speak unfavorably about.", // traduce
     "very sad; especially involving grief or death or destruction.", // tragic
+    "a comedy with serious elements or overtones.", // tragicomedy
     "to walk or tramp about.", // traipse
-    "to tread or stomp heavily or roughly.", // trample
+    "free from disturbance by heavy waves.", // tranquil
     "to make calm or still.", // tranquillize
     "to conduct business.", // transact
     "exceeding or surpassing usual limits especially in excellence.", // transcendent
     "spanning or crossing or on the farther side of a continent.", // transcontinental
     "a reproduction of a written record.", // transcript
     "to change completely the nature or appearance of.", // transfigure
+    "to pierce with a sharp stake or point.", // transfix
     "to impart gradually.", // transfuse
     "to act in disregard of laws, rules, contracts, or promises.", // transgress
     "of a mental act; causing effects outside the mind.", // transient
@@ -3565,6 +3564,7 @@ static const char* const defn_dat2[3750] = {
     "to rewrite in a different script.", // transliterate
     "allowing light to pass through diffusely.", // translucent
     "to be born anew in another body after death.", // transmigrate
+    "the act of sending a message; causing a message to be transmitted.", // transmission
     "an act that changes the form or character or substance of something.", // transmutation
     "permitting the free passage of electromagnetic radiation.", // transparency
     "to exude water vapor.", // transpire
@@ -3580,33 +3580,33 @@ static const char* const defn_dat2[3750] = {
     // 50: trenchant - unscathed
     "characterized by or full of force and vigor.", // trenchant
     "a feeling of alarm or dread.", // trepidation
-    "to enter unlawfully on someone's property.", // trespass
     "a method of surveying.", // triangulation
     "someone who lives in a tribe.", // tribesman
     "an annoying or frustrating or catastrophic event.", // tribulation
     "an assembly to conduct judicial business.", // tribunal
     "flowing into a larger stream.", // tributary
+    "to raise with a line.", // trice
     "the use of tricks to deceive someone.", // trickery
     "the quality of being a slippery rascal.", // trickiness
-    "someone who plays practical jokes on others.", // trickster
+    "to run or flow slowly, as in drops or in an unsteady stream.", // trickle
     "a set of three literary or dramatic works related in subject or theme.", // trilogy
     "involving three parties or elements.", // tripartite
     "to reproduce threefold.", // triplicate
+    "final honors degree examinations at Cambridge University.", // tripos
     "a metrical unit with stressed-unstressed syllables.", // trochee
     "one who lives in solitude.", // troglodyte
+    "an award for success in war or hunting.", // trophy
     "an involuntary orienting response.", // tropism
-    "a mutual promise to marry.", // troth
-    "a singer of folk songs.", // troubadour
     "to beat severely with a whip or rod.", // trounce
     "failure to attend.", // truancy
     "to yield to out of weakness.", // truckle
     "obstreperous and defiant aggressiveness.", // truculence
     "an obvious truth.", // truism
     "to move heavily.", // trundle
-    "the wife or widow of a czar.", // tsarina
     "a fee paid for instruction.", // tuition
     "to move through by or as by digging.", // tunnel
     "clouded as with sediment.", // turbid
+    "unstable flow of a liquid or gas.", // turbulence
     "a corrupt or depraved or degenerate act or practice.", // turpitude
     "to overturn accidentally.", // turtle
     "to fight or struggle in a confused way at close quarters.", // tussle
@@ -3617,7 +3617,6 @@ static const char* const defn_dat2[3750] = {
     "to gleam or glow intermittently.", // twinkle
     "a tropical cyclone occurring in the western Pacific or Indian oceans.", // typhoon
     "to express indirectly by an image, form, or model; to be a symbol.", // typify
-    "to rule or exercise power over in a cruel and autocratic manner.", // tyrannize
     "marked by unjust severity or arbitrary behavior.", // tyrannous
     "being present everywhere at once.", // ubiquitous
     "qualities of appearance that do not give pleasure to the senses.", // ugliness
@@ -3632,7 +3631,7 @@ static const char* const defn_dat2[3750] = {
     "continuing forever or indefinitely.", // unceasing
     "excessive but superficial compliments given with affected charm.", // unction
     "to free from deception or illusion.", // undeceive
-    "to assign too low a value to.", // underestimate
+    "to pass through.", // undergo
     "to make too low an estimate of.", // underrate
     "smaller than normal for its kind.", // undersize
     "to represent as less significant or important.", // understate
@@ -3645,6 +3644,7 @@ static const char* const defn_dat2[3750] = {
     "involving only one part or side.", // unilateral
     "not important.", // unimportant
     "not distinguished on the basis of sex.", // unisex
+    "corresponding exactly.", // unison
     "to remove the pins from; to unfasten the pins of.", // unpin
     "situated at or extending to great depth.", // unplumbed
     "tenaciously unwilling or marked by tenacious unwillingness to yield.", // unregenerate
@@ -3656,15 +3656,14 @@ static const char* const defn_dat2[3750] = {
     // 51: unseemly - vilify
     "not in keeping with accepted standards of proper behaviour.", // unseemly
     "to disturb the composure of.", // unsettle
-    "to draw from a sheath or scabbard.", // unsheathe
     "unpleasant to look at.", // unsightly
     "to extricate from entanglement.", // unsnarl
     "lacking material form or substance; unreal.", // unsubstantial
     "to release from entanglement of difficulty.", // untangle
     "to undo the ties of.", // untie
     "of an incalculable amount.", // untold
-    "to remove the veil from.", // unveil
     "trouble in carrying or managing caused by bulk or shape.", // unwieldiness
+    "to reverse the winding or twisting of.", // unwind
     "to remove the outer cover or wrapping of.", // unwrap
     "to open the zipper of.", // unzip
     "to express criticism towards.", // upbraid
@@ -3672,7 +3671,9 @@ static const char* const defn_dat2[3750] = {
     "a state of violent disturbance and disorder.", // upheaval
     "to fill with high spirits; to fill with optimism.", // uplift
     "uncontrollably noisy.", // uproarious
+    "to destroy completely, as if down to the roots.", // uproot
     "to make more industrial or city-like.", // urbanize
+    "poor and often mischievous city child.", // urchin
     "compelling immediate action.", // urgent
     "capable of being put to use.", // usable
     "to take to their seats, as in theaters or auditoriums.", // usher
@@ -3685,13 +3686,11 @@ static const char* const defn_dat2[3750] = {
     "an unexpected and inexplicable change in something.", // vagary
     "the state of wandering from place to place.", // vagrancy
     "having or showing valor.", // valiant
-    "assessed price.", // valuation
+    "someone who willfully destroys or defaces property.", // vandal
     "to come out better in a competition, race, or conflict.", // vanquish
     "lacking taste or flavor or tang.", // vapid
-    "to turn into gas.", // vaporize
     "so thin as to transmit light.", // vaporous
     "the quality of being subject to variation.", // variability
-    "an event that departs from expectations.", // variance
     "having a variety of colors.", // varicolored
     "to make something more diverse and varied.", // variegate
     "an irritating or obnoxious person.", // varmint
@@ -3700,6 +3699,7 @@ static const char* const defn_dat2[3750] = {
     "to show off.", // vaunt
     "to lead a passive existence without using one's body or mind.", // vegetate
     "marked by extreme intensity of emotions or convictions.", // vehement
+    "to sell or offer for sale from place to place.", // vend
     "a feud in which members of the opposing parties murder each other.", // vendetta
     "impressive by reason of age.", // venerable
     "a feeling of profound respect for someone or something.", // veneration
@@ -3712,19 +3712,19 @@ static const char* const defn_dat2[3750] = {
     "an expressive style that uses excessive or empty words.", // verbosity
     "the findings of a jury on issues of fact submitted to it for decision.", // verdict
     "capable of being tested by experiment or observation.", // verifiable
-    "additional proof that something that was believed is correct.", // verification
-    "of a vivid red to reddish-orange color.", // vermillion
+    "conformity to reality or actuality.", // verity
+    "of a vivid red to reddish-orange color.", // vermilion
+    "a characteristic language of a particular group.", // vernacular
     "suggestive of youth; vigorous and fresh.", // vernal
     "having great diversity or variety.", // versatile
     "a metrical adaptation of something.", // versification
     "having or causing a whirling sensation; liable to falling.", // vertiginous
     "an indication that something has been present.", // vestige
-    "to vote against; to refuse to endorse; to refuse to assent.", // veto
     "anger produced by some annoying irritation.", // vexation
     "capable of life or normal growth and development.", // viable
     "vigorous and animated.", // vibrant
     "mutability in life or nature.", // vicissitude
-    "adversity resulting from being made a victim.", // victimization
+    "to punish unjustly.", // victimize
     "to supply with food.", // victual
     "the process of paying close and continuous attention.", // vigilance
     "a brief literary description.", // vignette
@@ -3743,9 +3743,9 @@ static const char* const defn_dat2[3750] = {
     "to subject to bitter verbal abuse.", // vitriol
     "to spread negative information about.", // vituperate
     "vigorous and animated.", // vivacious
-    "to give new life or energy to.", // vivify
     "the use of uttered sounds for auditory communication.", // vocalization
     "the particular occupation for which you are trained.", // vocation
+    "to utter in a very loud voice.", // vociferate
     "conspicuously and offensively loud; given to vehement outcry.", // vociferous
     "the property of changing readily from a solid or liquid to a vapor.", // volatility
     "the capability of conscious choice and decision and intention.", // volition
@@ -3767,42 +3767,42 @@ static const char* const defn_dat2[3750] = {
     "the quality of being made of wax or covered with wax.", // waxiness
     "the state of being rich and affluent.", // wealthiness
     "the relative importance granted to something.", // weightiness
-    "to cheat by avoiding payment of a gambling debt.", // welch
+    "bodybuilding by exercise that involves lifting weights.", // weightlifting
     "of wind; from the west.", // westerly
     "moving toward the west.", // westward
     "one or some or every or all without specification.", // whatsoever
     "to influence or urge by gentle urging, caressing, or flattering.", // wheedle
+    "having a tone of a reed instrument.", // wheezy
     "to cry weakly or softly.", // whimper
     "an odd or fanciful or capricious idea.", // whimsey
+    "to talk in a tearful manner.", // whine
     "to make a characteristic sound, of a horse.", // whinny
-    "to make a soft swishing sound.", // whirr
     "the quality or state of the achromatic color of greatest lightness.", // whiteness
     "to cut small bits or pare shavings from.", // whittle
     "noisy and boisterous revelry.", // whoopee
+    "to move with a sibilant sound.", // whoosh
+    "in the shape of a coil.", // whorled
+    "morally bad in principle or practice.", // wicked
+    "curved or curving in and out.", // wiggly
     "shrewdness as demonstrated by being skilled in deception.", // wiliness
     "feelings of uneasiness.", // willies
     "boring verbosity.", // windiness
     "the property of being lean and tough and sinewy.", // wiriness
     "showing pensive sadness.", // wistful
     "the art of sorcery.", // witchery
+    "to lose freshness, vigor, or vitality.", // wither
     "to resist or confront with resistance.", // withstand
     "lacking sense or understanding or judgment.", // witless
-    "to take as a wife.", // wive
-    "exceptional creative ability.", // wizardry
+    "lean and wrinkled by shrinkage as from age or illness.", // wizened
     "worn and broken down by hard use.", // woebegone
     "found in the ordinary course of events.", // workaday
     "to quarrel noisily, angrily or disruptively.", // wrangle
     "to move with slow, sinuous movements.", // wreathe
     "to combat to overcome an opposing tendency or force.", // wrestle
+    "of very poor quality or condition.", // wretched
     "to move in a twisting or contorted motion,.", // wriggle
     "departure from what is ethically acceptable.", // wrongdoing
-    "being seven more than ninety.", // xcvii
     "a fear of foreigners or strangers.", // xenophobia
-    "being one more than seventeen.", // xviii
-    "being three more than twenty.", // xxiii
-    "being seven more than twenty.", // xxvii
-    "being two more than thirty.", // xxxii
-    "being eight more than thirty.", // xxxviii
     "distant but within sight.", // yonder
     "a slight wind.", // zephyr
 };
