@@ -1906,81 +1906,81 @@ static const char* const defn_dat2[3750] = {
     "indicating a lack of maturity.", // infantile
     "marked by foolish or unreasoning fondness.", // infatuated
     // 28: infelicity - intrepid
-    "inappropriate and unpleasing manner or style.", // infelicity
-    "of reasoning.", // inferential
-    "of or characteristic of low rank or importance.", // inferior
-    "the state of being unable to produce offspring.", // infertility
-    "the state of being invaded or overrun by parasites.", // infestation
-    "a person who does not acknowledge your god.", // infidel
-    "infinitely or immeasurably small.", // infinitesimal
-    "a general and progressive increase in prices.", // inflation
-    "the patterns of stress and intonation in a language.", // inflection
-    "to impose something unpleasant.", // inflict
-    "a television commercial presented in the form of a short documentary.", // infomercial
-    "a film or TV program presenting the facts about a person or event.", // infotainment
-    "to go against, as of rules and laws.", // infringe
-    "to make furious.", // infuriate
-    "showing inventiveness and skill.", // ingenious
-    "to gain favor with somebody by deliberate efforts.", // ingratiate
-    "existing as an essential constituent or characteristic.", // inherent
-    "hereditary succession to a title or an office or property.", // inheritance
-    "to put down by force or authority.", // inhibit
-    "not friendly.", // inimical
-    "defying imitation; matchless.", // inimitable
-    "absence of moral or spiritual values.", // iniquity
-    "to divide into marked sectors so that it may store data.", // initialize
-    "a formal entry into an organization or position or office.", // initiation
-    "harmful to living things.", // injurious
-    "the quality or state of the achromatic color of least lightness.", // inkiness
-    "being deepest within the self.", // innermost
-    "the state of being unsullied by sin or moral wrong.", // innocence
-    "not injurious to physical or mental health.", // innocuous
-    "ahead of the times.", // innovative
-    "an indirect implication.", // innuendo
-    "to introduce an idea or attitude into the mind of.", // inoculate
-    "beyond normal limits.", // inordinate
-    "a patient who is residing in the hospital where he is being treated.", // inpatient
-    "impossible to satisfy.", // insatiable
-    "letters inscribed on something.", // inscription
-    "devoid of feeling and consciousness and animation.", // insentient
-    "a badge worn to show official position.", // insignia
-    "to introduce or insert in a subtle manner.", // insinuate
-    "lacking taste or flavor or tang.", // insipid
-    "repetitive and persistent.", // insistent
-    "the trait of being rude and impertinent; inclined to take liberties.", // insolence
-    "experiencing or accompanied by sleeplessness.", // insomniac
-    "the cheerful feeling you have when nothing is troubling you.", // insouciance
-    "occurring with no delay.", // instantaneous
-    "the verbal act of urging on.", // instigation
-    "lacking material form or substance; unreal.", // insubstantial
-    "the state of being isolated or detached.", // insulation
-    "organized opposition to authority.", // insurrection
-    "a printing process that uses an etched or engraved plate.", // intaglio
-    "to make into a whole or make part of a whole.", // integrate
-    "moral soundness.", // integrity
-    "of or associated with or requiring the use of the mind.", // intellectual
-    "the ability to comprehend; to understand and profit from experience.", // intelligence
-    "to make more intense, stronger, or more marked.", // intensify
-    "to act together or towards others or with others.", // interact
-    "to seize on its way.", // intercept
-    "to destroy by firepower, such as an enemy's line of communication.", // interdict
-    "to insert between other elements.", // interject
-    "to be interwoven or interconnected.", // interlink
-    "to marry within the same ethnic, social, or family group.", // intermarry
-    "a short movement coming between the major sections of a symphony.", // intermezzo
-    "stopping and starting at irregular intervals.", // intermittent
-    "to incorporate within oneself; to make subjective or personal.", // internalize
-    "within a group or organization.", // internecine
-    "a message that is introduced or inserted.", // interpolation
-    "to be in a relationship with.", // interrelate
-    "a sentence of inquiry that asks for a reply.", // interrogation
+    "an unfortunate or inappropriate remark or expression.", // infelicity
+    "an intensely hot, raging fire; a place of torment.", // inferno
+    "unfaithfulness to a spouse or partner.", // infidelity
+    "to enter or join secretly and gradually, as a spy does.", // infiltrate
+    "extremely small; too small to be measured.", // infinitesimal
+    "physical or mental weakness, especially from old age.", // infirmity
+    "to stir up strong anger or passion; to make worse.", // inflame
+    "a change in the pitch or tone of the voice.", // inflection
+    "to cause something painful or unpleasant to be suffered.", // inflict
+    "a person who secretly supplies facts to the police.", // informant
+    "a breaking of a law or rule; a minor offence.", // infraction
+    "to break a law or agreement; to encroach on a right.", // infringe
+    "to fill or pervade with a quality or feeling.", // infuse
+    "cleverness and originality in solving problems.", // ingenuity
+    "innocent, open and trusting; free of guile.", // ingenuous
+    "a person who shows no gratitude.", // ingrate
+    "existing as a permanent, essential part of something.", // inherent
+    "a feeling that makes one self-conscious and unable to act freely.", // inhibition
+    "hostile; unfriendly or harmful in effect.", // inimical
+    "so good or unusual that it cannot be copied; matchless.", // inimitable
+    "gross injustice or wickedness; a sinful act.", // iniquity
+    "the readiness to act or take charge without being told.", // initiative
+    "unwise; showing a lack of good sense.", // injudicious
+    "an authoritative warning or order, especially from a court.", // injunction
+    "causing harm or damage.", // injurious
+    "an unfair act or situation; a lack of fairness.", // injustice
+    "inborn; natural rather than learned.", // innate
+    "harmless; not likely to offend or cause trouble.", // innocuous
+    "introducing new ideas or methods; original.", // innovative
+    "an indirect remark or hint, usually suggestive or disparaging.", // innuendo
+    "too numerous to be counted.", // innumerable
+    "unreasonably large; far beyond normal limits.", // inordinate
+    "an inquiry into the cause of an unexpected death.", // inquest
+    "restlessness and anxiety; uneasiness of mind.", // inquietude
+    "eager to know; curious, sometimes intrusively so.", // inquisitive
+    "an advance made at another's expense; an encroachment.", // inroad
+    "impossible to satisfy; always wanting more.", // insatiable
+    "to write or carve words on a surface.", // inscribe
+    "impossible to understand or read; mysterious.", // inscrutable
+    "lacking sensation or awareness; unfeeling.", // insensate
+    "spreading harm in a gradual, subtle or hidden way.", // insidious
+    "a badge or emblem showing rank, office or membership.", // insignia
+    "to suggest something unpleasant indirectly; to hint slyly.", // insinuate
+    "lacking flavor or interest; bland and dull.", // insipid
+    "boldly rude and disrespectful.", // insolent
+    "unable to pay one's debts; bankrupt.", // insolvent
+    "a carefree lack of concern; nonchalance.", // insouciance
+    "happening at once, with no delay.", // instantaneous
+    "to bring about or start something, especially trouble.", // instigate
+    "too unpleasant or arrogant to be endured.", // insufferable
+    "narrow-mindedness that comes from isolation.", // insularity
+    "impossible to overcome.", // insuperable
+    "a violent uprising against an authority or government.", // insurrection
+    "firm adherence to moral principles; honesty.", // integrity
+    "the power of reasoning and understanding.", // intellect
+    "an educated and intellectual elite.", // intelligentsia
+    "lacking self-control; given to excess.", // intemperate
+    "to stop or seize something on its way somewhere.", // intercept
+    "to prohibit or forbid officially.", // interdict
+    "to put in a remark abruptly, interrupting a speaker.", // interject
+    "a person who takes part in a conversation.", // interlocutor
+    "an intervening period or episode.", // interlude
+    "a person who acts as a go-between for others.", // intermediary
+    "tiresomely long; seemingly without end.", // interminable
+    "destructive to both sides; of conflict within a group.", // internecine
+    "reciprocal action and reaction.", // interplay
+    "to place between; to intervene in a dispute.", // interpose
     "to place at intervals in or among.", // intersperse
-    "to spin,wind, or twist together.", // intertwine
-    "the act of intervening.", // intervention
+    "to twist together; to link closely.", // intertwine
     "an indirect suggestion.", // intimation
-    "to make timid or fearful.", // intimidate
-    "to fill with high spirits; to fill with optimism.", // intoxicate
-    "invulnerable to fear or intimidation.", // intrepid
+    "to frighten someone, especially into doing something.", // intimidate
+    "to recite in a slow, even, chanting voice.", // intone
+    "hard to manage, control or solve; stubborn.", // intractable
+    "refusing to compromise or change one's views.", // intransigent
+    "fearless and adventurous.", // intrepid
     // 29: intricate - kudos
     "having many complexly arranged elements; elaborate.", // intricate
     "to cause to be interested or curious.", // intrigue
