@@ -1983,156 +1983,156 @@ static const char* const defn_dat2[3750] = {
     "fearless and adventurous.", // intrepid
     // 29: intricate - kudos
     "having many complexly arranged elements; elaborate.", // intricate
-    "to cause to be interested or curious.", // intrigue
+    "to arouse the curiosity or interest of; to plot secretly.", // intrigue
     "belonging to a thing by its very nature.", // intrinsic
-    "serving to open or begin.", // introductory
-    "given to examining own sensory and perceptual experiences.", // introspective
-    "the condition of being folded inward or sheathed.", // introversion
-    "any entry into an area not previously occupied.", // intrusion
-    "spontaneously derived from or prompted by a natural tendency.", // intuitive
-    "to fill quickly beyond capacity; to as with a liquid.", // inundate
-    "having incalculable monetary, intellectual, or spiritual worth.", // invaluable
-    "the act of invading.", // invasion
-    "to influence or urge by gentle urging, caressing, or flattering.", // inveigle
-    "marked by independence and creativity in thought or action.", // inventive
-    "reversed in order or nature or effect.", // inverse
-    "the ceremony of installing a new monarch.", // investiture
-    "quality of being active or spirited or alive and vigorous.", // invigoration
-    "the property being difficult or impossible to defeat.", // invincibility
-    "a request to participate or be present or take part in something.", // invitation
-    "to send an bill to.", // invoice
-    "a feeling of resentful anger.", // irascibility
+    "inclined to examine one's own thoughts and feelings.", // introspective
+    "an unwelcome entry into a place or into someone's affairs.", // intrusion
+    "known or understood by instinct rather than by reasoning.", // intuitive
+    "to flood; to overwhelm with a great quantity of things.", // inundate
+    "to accustom to something unpleasant; to harden.", // inure
+    "extremely useful; worth more than can be measured.", // invaluable
+    "never changing; constant.", // invariable
+    "to speak or write with strong hostility; to rail against.", // inveigh
+    "able to create or design new things; original.", // inventive
+    "the formal ceremony of giving someone an office or rank.", // investiture
+    "likely to cause resentment; unfairly discriminating.", // invidious
+    "to give life or energy to.", // invigorate
+    "too powerful to be defeated or overcome.", // invincible
+    "never to be broken, infringed or dishonored.", // inviolable
+    "a prayer or appeal to a higher power for help.", // invocation
+    "done without conscious control or choice.", // involuntary
+    "a tiny or scarcely detectable amount.", // iota
+    "easily made angry; hot-tempered.", // irascible
+    "feeling or showing extreme anger.", // irate
     "having a play of lustrous rainbow colors.", // iridescent
-    "humorously sarcastic or mocking.", // ironic
-    "to give spiritual insight to; to in religion.", // irradiate
-    "the lack of a relation of something to the matter at hand.", // irrelevance
-    "impossible to repair, rectify, or amend.", // irreparable
-    "free of guilt; not subject to blame.", // irreproachable
-    "showing lack of due respect or veneration.", // irreverent
-    "to supply with water, as with channels or ditches or streams.", // irrigate
-    "excessive sensitivity of an organ or body part.", // irritability
-    "a sudden violent entrance; a bursting in.", // irruption
-    "a state of separation between persons or groups.", // isolation
-    "the act of providing an item for general use or for official purposes.", // issuance
-    "a style of handwriting with the letters slanting to the right.", // italic
-    "an irritating cutaneous sensation that produces a desire to scratch.", // itchiness
-    "the act of making a list of items.", // itemization
-    "to say, state, or perform again.", // iterate
-    "traveling from place to place to work.", // itinerant
-    "a gay festivity.", // jamboree
-    "to make a sound typical of metallic objects.", // jangle
-    "to distort adversely.", // jaundice
-    "stylishness as evidenced by a smart appearance.", // jauntiness
-    "to talk idly or casually and in a friendly way.", // jawbone
-    "to pose a threat to; to present a danger to.", // jeopardize
+    "annoying and tiresome to deal with.", // irksome
+    "the use of words to mean the opposite of what they say.", // irony
+    "not guided by reason or sound judgment.", // irrational
+    "impossible to deny or disprove.", // irrefutable
+    "impossible to cure, correct or put right.", // irremediable
+    "impossible to hold back or restrain; full of high spirits.", // irrepressible
+    "beyond criticism; faultless.", // irreproachable
+    "unable to decide; hesitant.", // irresolute
+    "showing a lack of respect for things usually taken seriously.", // irreverent
+    "impossible to change or undo; final.", // irrevocable
+    "to say or do again; to repeat.", // iterate
+    "traveling from place to place.", // itinerant
+    "a large, lively celebration or gathering.", // jamboree
+    "the special words used by a profession or group.", // jargon
+    "lively, cheerful and self-confident in manner.", // jaunty
+    "resentment of another's success or advantages; envy.", // jealousy
+    "to laugh at with contempt and derision.", // jeer
+    "naive and simplistic; dull and uninteresting.", // jejune
+    "to put in danger; to risk harm to.", // jeopardize
     "a long and mournful complaint.", // jeremiad
-    "small and remote and insignificant.", // jerkwater
-    "to throw away, of something encumbering.", // jettison
-    "to move to and fro.", // jiggle
-    "to move or force, especially in an effort to get something open.", // jimmy
-    "an appeal intended to arouse patriotic emotions.", // jingoism
-    "to defeat someone through trickery or deceit.", // jockey
-    "fun characterized by humor.", // jocosity
-    "characterized by jokes and good humor.", // jocular
-    "to come into rough contact with while moving.", // jostle
-    "to move up and down repeatedly.", // jounce
-    "full of or showing high-spirited merriment.", // jovial
-    "full of or producing joy.", // joyful
-    "the emotion of great happiness.", // joyousness
+    "to tell a joke; to speak humorously.", // jest
+    "to throw away or discard something unwanted.", // jettison
+    "to abruptly reject or abandon a lover.", // jilt
+    "extreme, aggressive patriotism.", // jingoism
+    "to maneuver skillfully to gain an advantage.", // jockey
+    "playful and humorous; joking.", // jocose
+    "cheerful and lighthearted.", // jocund
+    "a sudden jarring impact.", // jolt
+    "to push and shove roughly, as in a crowd.", // jostle
+    "a skilled worker who practices some trade or handicraft.", // journeyman
     "joyful and proud especially because of triumph or success.", // jubilant
     "a massive inexorable force that seems to crush everything in its way.", // juggernaut
-    "of great mass; huge and bulky.", // jumbo
-    "the anxious feeling you have when you have the jitters.", // jumpiness
-    "an event that occurs at a critical time.", // juncture
-    "the act of positioning close together.", // juxtaposition
+    "a confused multitude of things.", // jumble
+    "a particular point in time, especially a critical one.", // juncture
+    "to go on a pleasure trip.", // junket
+    "a group of military officers who rule a country after seizing power.", // junta
+    "the official power to make legal decisions; its range.", // jurisdiction
+    "the theory and philosophy of law.", // jurisprudence
+    "childish and immature.", // juvenile
+    "the placing of things side by side, especially for contrast.", // juxtaposition
     "a complex pattern of constantly changing colors and shapes.", // kaleidoscope
-    "singing popular songs accompanied by a recording of an orchestra.", // karaoke
-    "of a yellowish brown color.", // khaki
-    "to make unwanted and intrusive comments.", // kibitz
-    "to stop from happening or developing.", // kibosh
-    "to catch fire.", // kindle
-    "playful like a lively kitten.", // kittenish
-    "lack of honesty; acts of lying or cheating or stealing.", // knavery
-    "to ring as in announcing death.", // knell
-    "making great mental demands; hard to comprehend or solve or believe.", // knotty
-    "to bend the knees and bow in a servile manner.", // kowtow
-    "an expression of approval and commendation.", // kudos
+    "a small item kept in memory of a person or event.", // keepsake
+    "the central principle on which everything else depends.", // keystone
+    "to set alight; to arouse a feeling.", // kindle
+    "the most important person in a group or undertaking.", // kingpin
+    "a male relative.", // kinsman
+    "excessively garish or sentimental art.", // kitsch
+    "a special skill or talent for doing something.", // knack
+    "dishonest or deceitful behavior; trickery.", // knavery
+    "complicated and hard to solve.", // knotty
+    "to act in an excessively humble and servile way.", // kowtow
+    "praise and honor for an achievement.", // kudos
     // 30: labile - livid
-    "liable to change.", // labile
-    "characterized by effort to the point of exhaustion.", // laborious
-    "to cut or tear irregularly.", // lacerate
-    "showing sorrow.", // lachrymose
-    "lacking brilliance or vitality.", // lackluster
-    "brief and to the point; effectively cut short.", // laconic
-    "a game invented by American Indians.", // lacrosse
-    "to give suck to.", // lactate
-    "to remove with or as if with a ladle.", // lade
-    "to be about.", // lallygag
-    "to beat with a cane.", // lambast
-    "softly bright or radiant.", // lambent
-    "pathetically lacking in force or effectiveness.", // lame
-    "to press or beat into thin sheets.", // laminate
-    "to ridicule with satire.", // lampoon
-    "to lose vigor, health, or flesh, as through grief.", // languish
-    "lacking spirit or liveliness.", // languorous
-    "a tall and thin physique.", // lankiness
-    "having a disposition to steal.", // larcenous
-    "driven by lust; preoccupied with or exhibiting lustful desires.", // lascivious
-    "a state of comatose torpor.", // lassitude
-    "potentially existing but not presently evident or realized.", // latent
-    "freedom from normal restraints in conduct.", // latitude
-    "incongruous; inviting ridicule.", // laughable
-    "to cleanse with a cleaning agent, such as soap, and water.", // launder
-    "of a pale purple color.", // lavender
-    "very generous.", // lavish
-    "to be idle; to exist in a changeless situation.", // laze
-    "inactivity resulting from a dislike of work.", // laziness
-    "to permeate or penetrate gradually.", // leach
-    "darkened with overcast.", // leaden
-    "to let for money.", // lease
-    "to look suggestively or obliquely.", // leer
-    "the direction in which the wind is blowing.", // leeward
-    "farthest to the left.", // leftmost
-    "a style that uses the abstruse technical vocabulary of the law.", // legalese
-    "the act of making lawful.", // legalization
-    "an illusory feat; considered magical by naive observers.", // legerdemain
-    "distinctness that makes perception easy.", // legibility
-    "to make legal.", // legitimize
-    "running or extending in the direction of the length of a thing.", // lengthwise
-    "a disposition to yield to the wishes of someone.", // leniency
-    "a female homosexual.", // lesbian
-    "any localized abnormal structural change in a bodily part.", // lesion
+    "apt to change; emotionally unstable.", // labile
+    "requiring much hard work and effort.", // laborious
+    "intricate and confusing, like a maze.", // labyrinthine
+    "to tear or cut roughly; to wound deeply.", // lacerate
+    "tearful; given to weeping.", // lachrymose
+    "lacking enthusiasm and effort; careless.", // lackadaisical
+    "lacking brilliance or energy; dull.", // lackluster
+    "using very few words; terse.", // laconic
+    "a blank gap or missing part.", // lacuna
+    "someone who takes more time than necessary; someone who lags behind.", // laggard
+    "a wild animal's den; a hiding place.", // lair
+    "to criticize harshly.", // lambaste
+    "glowing softly; flickering gently.", // lambent
+    "to express deep sorrow or regret.", // lament
+    "to mock publicly with satire.", // lampoon
+    "an expanse of scenery that can be seen in a single view.", // landscape
+    "an overwhelming electoral victory.", // landslide
+    "to grow weak; to suffer from neglect or hardship.", // languish
+    "long, limp and straight, as hair; lean.", // lank
+    "a brief failure of attention or memory; a slip.", // lapse
+    "the act of taking something from someone unlawfully.", // larceny
+    "generosity in giving money or gifts; such gifts.", // largesse
+    "to beat severely with a whip or rod.", // lash
+    "physical or mental weariness; a lack of energy.", // lassitude
+    "present but not yet visible, active or developed.", // latent
+    "freedom to act or think as one chooses; scope.", // latitude
+    "deserving praise; commendable.", // laudable
+    "expressing praise.", // laudatory
+    "so absurd as to invite ridicule.", // laughable
+    "a victim of ridicule or pranks.", // laughingstock
+    "to wash clothes; to hide the illegal origin of money.", // launder
+    "worthy of the greatest honor or distinction.", // laureate
+    "rich, costly and plentiful; very generous.", // lavish
+    "lack of strictness or care; looseness.", // laxity
+    "a person without professional or specialized knowledge.", // layman
+    "to drain away, as a liquid does through soil.", // leach
+    "the ability to guide and direct a group.", // leadership
+    "showing excessive or offensive sexual desire.", // lecherous
+    "to look at someone in a sly, lustful or malicious way.", // leer
+    "skillful sleight of hand; deceptive trickery.", // legerdemain
+    "to make lawful or acceptable.", // legitimize
+    "done without hurry; relaxed.", // leisurely
+    "merciful or tolerant; not harsh or strict.", // lenient
+    "of or characteristic of or resembling a lion.", // leonine
     "to decrease in size, extent, or range.", // lessen
-    "deficient in alertness or activity.", // lethargic
-    "informal terms for money.", // lettuce
-    "feeling an inappropriate lack of seriousness.", // levity
-    "to impose and collect.", // levy
-    "the act of writing dictionaries.", // lexicography
-    "the state of being legally obliged and responsible.", // liability
-    "a usually secretive or illicit sexual relationship.", // liaison
-    "harmful and often untrue; tending to discredit or malign.", // libellous
-    "someone who releases people from captivity or bondage.", // liberator
-    "someone who believes the doctrine of free will.", // libertarian
-    "a dissolute person; usually a man who is morally unrestrained.", // libertine
-    "to determine the weight of.", // librate
-    "excessive freedom; lack of due restraint.", // licence
+    "sluggish and drowsy; lacking energy.", // lethargic
+    "a lack of seriousness; frivolity.", // levity
+    "to impose and collect a tax or fine.", // levy
+    "crude and offensive in a sexual way.", // lewd
+    "the vocabulary of a language or field; a dictionary.", // lexicon
+    "a link or cooperation between groups; a secret love affair.", // liaison
+    "containing false statements that damage a reputation.", // libelous
+    "generosity in giving; broad-mindedness.", // liberality
+    "a person who lives without moral restraint.", // libertine
+    "full of sexual desire; lustful.", // libidinous
+    "the words of an opera or musical play.", // libretto
+    "sexually unrestrained; disregarding moral rules.", // licentious
     "continuing through life.", // lifelong
-    "to make more cheerful.", // lighten
-    "the probability of a specified outcome.", // likelihood
-    "to trace the shape of.", // limn
-    "clear and bright.", // limpid
-    "a central cohesive source of support and stability.", // linchpin
-    "extraordinarily courageous.", // lionhearted
-    "to assign great social importance to.", // lionize
-    "to become liquid.", // liquefy
-    "the act of exterminating.", // liquidation
-    "to get rid of all one's merchandise.", // liquidize
-    "moving and bending with ease.", // lissome
-    "lacking zest or vivacity.", // listless
-    "the ability to read and write.", // literacy
-    "a legal proceeding in a court.", // litigation
-    "general activity and motion.", // liveliness
-    "anemic looking from illness or emotion.", // livid
+    "to make less heavy, dark or gloomy.", // lighten
+    "to compare one thing to another as similar.", // liken
+    "a pleasant rising and falling rhythm in speech or song.", // lilt
+    "an uncertain state of neglect or waiting.", // limbo
+    "to depict or describe in painting or words.", // limn
+    "clear and transparent; easily understood.", // limpid
+    "a person or thing vital to an enterprise.", // linchpin
+    "descent from an ancestor; ancestry.", // lineage
+    "to treat as a celebrity.", // lionize
+    "to melt; to turn from solid or gas into a fluid.", // liquefy
+    "to wind up a business by selling its assets.", // liquidate
+    "lacking energy or enthusiasm.", // listless
+    "a long, tedious list or recital.", // litany
+    "slim, supple and graceful.", // lithe
+    "to take a dispute to a court of law.", // litigate
+    "uniform worn by some menservants and chauffeurs.", // livery
+    "furiously angry; also, discolored like a bruise.", // livid
     // 31: loath - martial
     "unwillingness to do something contrary to your custom.", // loath
     "a determination of the place where something is.", // localization
