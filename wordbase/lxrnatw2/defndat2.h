@@ -2134,81 +2134,81 @@ static const char* const defn_dat2[3750] = {
     "uniform worn by some menservants and chauffeurs.", // livery
     "furiously angry; also, discolored like a bruise.", // livid
     // 31: loath - martial
-    "unwillingness to do something contrary to your custom.", // loath
-    "a determination of the place where something is.", // localization
-    "the power or ability to move.", // locomotion
-    "a word or phrase that particular people use in particular situations.", // locution
-    "impressiveness in scale or proportion.", // loftiness
-    "the exponent required to produce a given number.", // logarithm
-    "to be about.", // lollygag
-    "being the only one; single and isolated from others.", // lonesome
-    "duration of service.", // longevity
-    "having words written out in full by hand.", // longhand
-    "somewhat long.", // longish
-    "of long duration.", // longtime
-    "to come into view indistinctly, often threateningly.", // loom
-    "to make less severe or strict.", // loosen
-    "to run easily.", // lope
-    "full of trivial conversation.", // loquacious
+    "unwilling or reluctant to do something.", // loath
+    "a place where something happens or is set.", // locale
+    "a particular word, phrase or way of speaking.", // locution
+    "of imposing height; noble; haughty.", // lofty
+    "to linger idly about a place.", // loiter
+    "to lounge or sprawl lazily; to hang loosely.", // loll
+    "long life; the length of a life or of service.", // longevity
+    "a dull, tedious passage or period.", // longueur
+    "to steal goods during a riot or war; to plunder.", // loot
+    "to run with long, easy strides.", // lope
+    "talking a great deal; very talkative.", // loquacious
+    "traditional knowledge and beliefs passed on by word of mouth.", // lore
     "something that is regarded as a chance event.", // lottery
-    "the magnitude of sound.", // loudness
-    "to sit or recline comfortably.", // lounge
-    "the state of being humble and unimportant.", // lowliness
-    "a position of inferior status.", // lowness
-    "to apply a lubricant to.", // lube
-    "free from obscurity and easy to understand.", // lucidity
-    "an auspicious state resulting from favorable outcomes.", // luckiness
-    "to add details, as to an account or idea.", // lucubrate
-    "broadly or extravagantly humorous; resembling farce.", // ludicrous
-    "excessively mournful.", // lugubrious
-    "a quiet song intended to lull a child to sleep.", // lullaby
-    "softly bright or radiant.", // luminous
-    "mentally sluggish.", // lumpish
+    "disreputable in a rather attractive way.", // louche
+    "an awkward, rude or aggressive man.", // lout
+    "faithful allegiance to a person, cause or country.", // loyalty
+    "offensively displaying sexual interest; lewd.", // lubricious
+    "clarity of thought or expression.", // lucidity
+    "producing a large profit.", // lucrative
+    "so absurd as to be laughable; ridiculous.", // ludicrous
+    "mournful and gloomy, often exaggeratedly so.", // lugubrious
+    "only moderately warm; lacking enthusiasm.", // lukewarm
+    "to soothe or calm; to make someone feel safe.", // lull
+    "a celebrity who is an inspiration to others.", // luminary
+    "giving off light; bright or shining.", // luminous
+    "heavy, dull and slow-witted.", // lumpish
+    "extreme foolishness; insanity.", // lunacy
     "to make a thrusting forward movement.", // lunge
-    "to provoke someone to do something through promises or persuasion.", // lure
-    "produced or growing in extreme abundance.", // lush
-    "the property of being strong and healthy in constitution.", // lustiness
-    "to move out of position.", // luxate
-    "marked by complexity and richness of detail.", // luxuriant
-    "rich and superior in quality.", // luxurious
-    "being seven more than fifty.", // lvii
-    "being two more than sixty.", // lxii
-    "being seven more than sixty.", // lxvii
-    "to separate into constituents by soaking.", // macerate
-    "a crafty and involved plot to achieve your ends.", // machination
+    "to stagger or sway suddenly and unsteadily.", // lurch
+    "to tempt or entice, especially with a reward.", // lure
+    "shocking and sensational; glaringly vivid.", // lurid
+    "richly sweet and delicious; sexually attractive.", // luscious
+    "growing thickly and abundantly; rich and luxurious.", // lush
+    "shining with a soft, glowing light.", // lustrous
+    "growing thickly and richly; abundant.", // luxuriant
+    "very comfortable and costly; rich.", // luxurious
+    "expressing strong emotion in a beautiful, song-like way.", // lyrical
+    "shockingly repellent; inspiring horror.", // macabre
+    "a crafty scheme or plot.", // machination
     "exaggerated masculinity.", // machismo
-    "very large in scale or scope or capability.", // macro
-    "to cause to go crazy; to cause to lose one's mind.", // madden
-    "a powerful circular current of water.", // maelstrom
-    "a primary subtractive color for light; a dark purple-red color.", // magenta
-    "a lay judge or civil authority who administers the law.", // magistrate
+    "to make insane or very angry.", // madden
+    "a powerful whirlpool; a scene of violent turmoil.", // maelstrom
+    "an artist of consummate skill.", // maestro
+    "a civil officer who administers the law; a minor judge.", // magistrate
     "noble and generous in spirit.", // magnanimous
-    "splendid or imposing in size or appearance.", // magnificence
-    "Chinese game played by 4 people with 144 tiles.", // mahjong
-    "to inject into the vein.", // mainline
-    "done or made using whatever is available.", // makeshift
-    "empty rhetoric or insincere or exaggerated talk.", // malarkey
-    "wishing evil to others.", // malevolence
+    "using grand, pompous language.", // magniloquent
+    "great size or importance; extent.", // magnitude
+    "a chief support or main part.", // mainstay
+    "having or displaying great dignity or nobility.", // majestic
+    "serving as a temporary substitute; improvised.", // makeshift
+    "clumsy; lacking skill or tact.", // maladroit
+    "a vague feeling of illness, unease or discontent.", // malaise
+    "dissatisfied and rebellious toward authority.", // malcontent
+    "a spoken curse; the calling down of evil.", // malediction
+    "the wish to do evil or harm to others.", // malevolence
     "wrongful conduct by a public official.", // malfeasance
-    "something abnormal or anomalous.", // malformation
-    "to fail to function or function improperly.", // malfunction
     "evil or harmful in nature or influence.", // malign
-    "a state of poor nutrition.", // malnutrition
+    "easily shaped or influenced; adaptable.", // malleable
     "having an unpleasant smell.", // malodorous
-    "professional wrongdoing that results in injury or damage.", // malpractice
-    "to treat badly.", // maltreat
-    "required by rule.", // mandatory
-    "to injure badly by beating.", // mangle
-    "to handle roughly.", // manhandle
-    "to trim carefully and neatly.", // manicure
+    "to treat cruelly or roughly.", // maltreat
+    "wealth regarded as an evil influence.", // mammon
+    "required by law or rule; compulsory.", // mandatory
+    "to move or steer skillfully or cunningly.", // maneuver
+    "to crush or tear so as to disfigure; to spoil.", // mangle
     "a public declaration of intentions.", // manifesto
-    "skillful in influencing or controlling others to your own advantage.", // manipulative
-    "to put together out of artificial or natural components or parts.", // manufacture
+    "to control or influence cleverly and unfairly.", // manipulate
+    "a habitual gesture or way of speaking.", // mannerism
+    "a commonly repeated word or phrase.", // mantra
     "to free from slavery or servitude.", // manumit
-    "any long and arduous undertaking.", // marathon
-    "to relegate to a lower or outer edge, as of specific groups of people.", // marginalize
+    "a book or document written by hand or before printing.", // manuscript
+    "to roam in search of plunder.", // maraud
+    "notes written in the margin.", // marginalia
+    "connected with the sea or sailing.", // maritime
     "to leave stranded or isolated with little hope of rescue.", // maroon
-    "befitting a warrior.", // martial
+    "relating to war or warriors; warlike.", // martial
     // 32: martinet - miscellany
     "someone who demands exact conformity to rules and forms.", // martinet
     "to be amazed at.", // marvel
