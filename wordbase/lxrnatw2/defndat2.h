@@ -2210,81 +2210,81 @@ static const char* const defn_dat2[3750] = {
     "to leave stranded or isolated with little hope of rescue.", // maroon
     "relating to war or warriors; warlike.", // martial
     // 32: martinet - miscellany
-    "someone who demands exact conformity to rules and forms.", // martinet
-    "to be amazed at.", // marvel
-    "of grammatical gender.", // masculine
-    "to compress with violence, out of natural shape or condition.", // mash
-    "someone who obtains pleasure from receiving punishment.", // masochist
+    "a strict disciplinarian who demands exact obedience to rules.", // martinet
+    "death or great suffering endured for a belief or cause.", // martyrdom
+    "to be filled with wonder or astonishment.", // marvel
+    "to hide under a false appearance.", // mask
     "to pretend to be someone or something that you are not.", // masquerade
-    "imposing in size or bulk or solidity.", // massive
-    "to plan and direct.", // mastermind
-    "to grind and knead.", // masticate
-    "admission to a group.", // matriculation
-    "the state of being a married couple voluntarily joined for life.", // matrimony
-    "not reflecting light; not glossy.", // matt
-    "to injure badly by beating.", // maul
-    "of a pale to moderate greyish violet color.", // mauve
+    "to kill a large number of people indiscriminately.", // massacre
+    "to plan and direct a complex scheme.", // mastermind
+    "the most outstanding work of a creative artist or craftsman.", // masterpiece
+    "an achievement demonstrating great skill or mastery.", // masterstroke
+    "to chew food.", // masticate
+    "so excellent that nothing can equal it.", // matchless
+    "to come into being; to become reality.", // materialize
+    "a female head of a family or tribe.", // matriarch
+    "the state of being married.", // matrimony
+    "fully grown or developed; wise from experience.", // mature
+    "tearfully or foolishly sentimental.", // maudlin
+    "to wound by scratching and tearing; to handle roughly.", // maul
     "someone who exhibits great independence in thought and action.", // maverick
-    "the greatest or most complete or best possible.", // maximal
-    "the position of mayor.", // mayoralty
-    "deficient in amount or quality or extent.", // meager
-    "to move or cause to move in a sinuous, spiral, or circular course.", // meander
-    "contemptibly small in amount.", // measly
-    "the condition of having a highly technical implementation.", // mechanization
-    "intrusive in a meddling or offensive manner.", // meddlesome
-    "the act of intervening for the purpose of bringing about a settlement.", // mediation
-    "moderate to inferior in quality.", // mediocre
-    "deeply or seriously thoughtful.", // meditative
-    "a pathological egotist.", // megalomaniac
-    "characterized by or causing or expressing sadness.", // melancholic
-    "to announce for a score; to of cards in a card game.", // meld
-    "having a musical sound; especially a pleasing tune.", // melodious
+    "a saying that is widely accepted on its own merits.", // maxim
+    "violent disorder and confusion; chaos.", // mayhem
+    "scanty in amount or quality; insufficient.", // meager
+    "to follow a winding course; to wander aimlessly.", // meander
+    "given to interfering in other people's affairs.", // meddlesome
+    "to intervene between parties to settle a dispute.", // mediate
+    "of only ordinary or moderate quality.", // mediocre
+    "given to deep, quiet thought; reflective.", // meditative
+    "quiet, gentle and submissive.", // meek
+    "a person obsessed with their own power and importance.", // megalomaniac
+    "sad and gloomy; depressed.", // melancholic
+    "sweet and smooth-sounding; pleasing to the ear.", // mellifluous
+    "having a pleasant tune; tuneful.", // melodious
+    "exaggeratedly emotional or theatrical.", // melodramatic
     "a reminder of past events.", // memento
-    "a written proposal or reminder.", // memorandum
-    "a recognition of meritorious service.", // memorial
-    "the tendency to be untruthful.", // mendacity
+    "an account of the author's personal experiences.", // memoir
+    "a collection of live animals for study or display.", // menagerie
+    "the habit of lying; untruthfulness.", // mendacity
     "a pauper who lives by begging.", // mendicant
+    "lowly and degrading, as unskilled work is.", // menial
     "to serve as a teacher or trusted counselor.", // mentor
-    "to cry like a cat.", // meow
-    "profit oriented.", // mercantile
-    "to treat to strengthen and improve the luster.", // mercerize
-    "the highest level or degree attainable.", // meridian
-    "a gay feeling.", // merriment
-    "to attract strongly, as if with a magnet.", // mesmerize
-    "a state of confusion and disorderliness.", // messiness
-    "the science and technology of metals.", // metallurgy
+    "foul-smelling; poisonous.", // mephitic
+    "relating to trade or merchants.", // mercantile
+    "a person hired to fight for another country than their own.", // mercenary
+    "having or showing no mercy.", // merciless
+    "subject to sudden, unpredictable changes of mood.", // mercurial
+    "the highest point of success or power; a peak.", // meridian
+    "deserving reward or praise.", // meritorious
+    "cheerful fun and laughter.", // merriment
+    "to hold the attention of completely; to fascinate.", // mesmerize
     "a striking change in appearance or character or circumstances.", // metamorphosis
-    "the philosophical study of being and knowing.", // metaphysics
-    "to spread throughout the body.", // metastasize
-    "the system of methods followed in a particular discipline.", // methodology
-    "marked by precise accordance with details.", // meticulous
-    "having a proud and unbroken spirit.", // mettlesome
-    "to make a cat-like sound.", // miaow
-    "being in the exact middle.", // midmost
-    "equally distant from the extremes.", // midway
-    "to cause to be annoyed.", // miff
-    "physical strength.", // mightiness
-    "a severe recurring vascular headache.", // migraine
-    "the movement of persons from one country or locality to another.", // migration
-    "used of animals that move seasonally.", // migratory
-    "disposed to warfare or hard-line policies.", // militant
-    "position 1,000,000 in a countable series of things.", // millionth
-    "to imitate, especially for satirical effect.", // mime
-    "to make less severe or harsh.", // mince
-    "the trait of staying aware of your responsibilities.", // mindfulness
-    "to design or construct on a smaller scale.", // miniaturize
-    "very small.", // miniscule
-    "assistance in time of difficulty.", // ministration
-    "being or relating to the smaller in number of two parts.", // minority
-    "something illusory and unattainable.", // mirage
-    "full of or showing high-spirited merriment.", // mirthful
-    "believing the worst of human nature and motives.", // misanthropic
-    "to interpret in the wrong way.", // misapprehend
-    "to behave badly.", // misbehave
-    "to judge incorrectly.", // miscalculate
-    "to be unsuccessful.", // miscarry
-    "reproduction by parents of different races.", // miscegenation
-    "a collection containing a variety of sorts of things.", // miscellany
+    "to deal out or allot, as punishment or reward.", // mete
+    "showing great attention to detail; very careful.", // meticulous
+    "courage and strength of spirit in facing difficulty.", // mettle
+    "an unpleasant or unhealthy atmosphere.", // miasma
+    "a small world that mirrors a larger one.", // microcosm
+    "a person's look, bearing or manner.", // mien
+    "possessing great power or strength.", // mighty
+    "to move from one country or region to another and settle there.", // migrate
+    "aggressively active in support of a cause.", // militant
+    "a timid man or boy considered childish or unassertive.", // milksop
+    "a heavy burden or responsibility.", // millstone
+    "to act out without words, using gestures.", // mime
+    "threatening; menacing.", // minatory
+    "to walk with short, affected steps; to soften one's words.", // mince
+    "to bring or combine together or with something else.", // mingle
+    "a servile or fawning dependant.", // minion
+    "a medieval singer or musician.", // minstrel
+    "extremely small; tiny.", // minuscule
+    "a small or minor detail.", // minutia
+    "an optical illusion in hot weather; an unattainable hope.", // mirage
+    "full of cheerful fun and laughter.", // mirthful
+    "an instance of misfortune.", // misadventure
+    "disliking and distrusting people in general.", // misanthropic
+    "to take dishonestly for one's own use.", // misappropriate
+    "badly conceived or planned; born out of wedlock.", // misbegotten
+    "a collection of various kinds of things.", // miscellany
     // 33: mischance - natation
     "an unpredictable outcome that is unfortunate.", // mischance
     "naughtily or annoyingly playful.", // mischievous
