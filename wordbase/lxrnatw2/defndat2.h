@@ -2286,81 +2286,81 @@ static const char* const defn_dat2[3750] = {
     "badly conceived or planned; born out of wedlock.", // misbegotten
     "a collection of various kinds of things.", // miscellany
     // 33: mischance - natation
-    "an unpredictable outcome that is unfortunate.", // mischance
-    "naughtily or annoyingly playful.", // mischievous
-    "an incorrect conception.", // misconception
-    "to behave badly.", // misconduct
-    "a person without moral scruples.", // miscreant
-    "to do wrongly or improperly.", // misdo
-    "total lack of generosity with money.", // miserliness
-    "doing a proper act in a wrongful or injurious manner.", // misfeasance
-    "to identify incorrectly.", // misidentify
-    "to place where one cannot find it again.", // mislay
+    "bad luck; an unlucky event.", // mischance
+    "playfully troublesome; causing minor harm.", // mischievous
+    "to interpret in the wrong way.", // misconstrue
+    "a wrongdoer; a villain.", // miscreant
+    "a minor wrongdoing or crime.", // misdemeanor
+    "a stingy hoarder of money and possessions.", // miser
+    "someone unable to adapt to their circumstances.", // misfit
+    "an unlucky accident, usually a minor one.", // mishap
+    "to judge incorrectly.", // misjudge
     "an incorrect or unsuitable name.", // misnomer
-    "hatred of women.", // misogyny
-    "a written message addressed to a person or organization.", // missive
-    "to state something incorrectly.", // misstate
-    "cloudiness resulting from haze or mist or vapor.", // mistiness
-    "to regard as untrustworthy; to regard with suspicion.", // mistrust
-    "to act in such a way as to cause an offense to seem less serious.", // mitigation
-    "act of marshaling and organizing and making ready for use or action.", // mobilization
-    "the act of making something different.", // modification
-    "to make humid.", // moisturize
-    "the quality of smelling or tasting old or stale or mouldy.", // moldiness
-    "to cause to be more favorably inclined; to gain the good will of.", // mollify
+    "hatred of or prejudice against women.", // misogyny
+    "government that is inefficient or dishonest.", // misrule
+    "so badly formed or out of shape as to be ugly.", // misshapen
+    "a letter, especially a long or formal one.", // missive
+    "an unintentional but embarrassing blunder.", // misstep
+    "to treat badly.", // mistreat
+    "to make less severe, serious or painful.", // mitigate
+    "intended to aid the memory.", // mnemonic
+    "to make a low sound of pain; to complain.", // moan
+    "ridicule; a ridiculous imitation.", // mockery
+    "the avoidance of excess or extremes.", // moderation
+    "freedom from vanity or conceit.", // modesty
+    "a small or moderate or token amount.", // modicum
+    "an important or powerful person, especially in business.", // mogul
+    "a half; one of two parts.", // moiety
+    "to soothe the anger of; to calm or pacify.", // mollify
     "to treat with excessive indulgence.", // mollycoddle
-    "lasting for a markedly brief time.", // momentary
     "of very great significance.", // momentous
-    "of communal life sequestered from the world under religious vows.", // monastic
-    "to give legal value to or establish as the legal tender of a country.", // monetize
-    "to sell or offer for sale from place to place.", // monger
-    "a familiar name for a person.", // moniker
-    "having only one wavelength.", // monochromatic
-    "having one mate.", // monogamous
-    "a graphic symbol consisting of 2 or more letters combined.", // monogram
-    "using or knowing only one language.", // monolingual
-    "imposing in size or bulk or solidity.", // monolithic
-    "a mania restricted to one thing or idea.", // monomania
+    "relating to monks; austere and secluded.", // monastic
+    "a dog of mixed breed; anything of mixed origin.", // mongrel
+    "a name or nickname.", // moniker
+    "a picture in shades of a single color.", // monochrome
+    "massive, uniform and unchanging, like a single block.", // monolithic
+    "a long speech by one person.", // monologue
+    "an obsessive interest in one thing.", // monomania
     "to have and control fully and exclusively.", // monopolize
-    "belief in a single God.", // monotheism
-    "tediously repetitious or lacking in variety.", // monotonous
-    "abnormally large.", // monstrous
-    "to ask for and get free; to be a parasite.", // mooch
-    "a sullen gloomy feeling.", // moodiness
-    "suspension of an ongoing activity.", // moratorium
-    "harshly ironic or sinister.", // mordant
-    "not growing or changing; without force or vitality.", // moribund
-    "having a mental age of between eight and twelve years.", // moronic
-    "minimal meaningful language unit.", // morpheme
-    "studies of the rules for forming admissible words.", // morphology
-    "to practice self-denial of one's body and appetites.", // mortify
-    "to walk leisurely.", // mosey
-    "ability to move spontaneously and independently.", // motility
-    "to give an incentive for action.", // motivate
-    "the wetness of ground that is covered or soaked with water.", // muddiness
-    "to deaden, especially by wrapping.", // muffle
-    "a state of warm humidity.", // mugginess
-    "unreasonably rigid in the face of argument or entreaty or attack.", // mulish
-    "having many aspects.", // multifarious
-    "using or knowing more than one language.", // multilingual
-    "transmission that combine media of communication.", // multimedia
-    "having multiple uses.", // multipurpose
-    "to talk indistinctly; to usually in a low voice.", // mumble
-    "to preserve while making lifeless.", // mummify
-    "found in the ordinary course of events.", // mundane
-    "very generous.", // munificent
-    "the quality of being cloudy.", // murkiness
-    "the quality of being capable of mutation.", // mutability
-    "to destroy or injure severely.", // mutilate
-    "unable to see distant objects clearly.", // myopic
-    "confusion resulting from failure to understand.", // mystification
-    "based on or told of in traditional stories.", // mythical
-    "lack of sophistication or worldliness.", // naivety
-    "to provide commentary for a film, for example.", // narrate
-    "to pronounce with a lowered velum.", // nasalize
-    "being born or beginning.", // nascent
-    "a state characterized by foul or disgusting dirt and refuse.", // nastiness
-    "the act of someone who floats on the water.", // natation
+    "dull through lack of variety; repetitive.", // monotonous
+    "foolish talk or ideas; illegally distilled whisky.", // moonshine
+    "open to debate; of no practical importance.", // moot
+    "to be gloomy and listless; to sulk.", // mope
+    "narrowly and conventionally moral.", // moralistic
+    "a temporary ban or suspension of an activity.", // moratorium
+    "having an unhealthy interest in death or gloom.", // morbid
+    "sharply sarcastic or biting.", // mordant
+    "dying; stagnant and without vitality.", // moribund
+    "sullen, gloomy and bad-tempered.", // morose
+    "to cause to feel deeply embarrassed or humiliated.", // mortify
+    "a varied, ill-assorted mixture.", // motley
+    "a favorite saying of a sect or political group.", // motto
+    "a swindler or charlatan.", // mountebank
+    "to feel or show sorrow, especially for a death.", // mourn
+    "a state of confusion or disorder.", // muddle
+    "to deaden or soften a sound; to wrap up warmly.", // muffle
+    "to extract money by fine or fraud.", // mulct
+    "stubborn and unreasonable.", // mulish
+    "to think over carefully.", // mull
+    "of many and varied kinds.", // multifarious
+    "very numerous; vast.", // multitudinous
+    "to speak quietly and indistinctly.", // mumble
+    "ordinary and dull; of the everyday world.", // mundane
+    "extremely generous.", // munificent
+    "liable to change; inconstant.", // mutable
+    "open rebellion against constituted authority.", // mutiny
+    "common to or shared by two or more parties.", // mutual
+    "short-sighted; lacking foresight.", // myopic
+    "a follower who carries out orders without question.", // myrmidon
+    "to utterly bewilder or puzzle.", // mystify
+    "existing only in myths; imaginary.", // mythical
+    "a body of traditional stories of a people.", // mythology
+    "the lowest point.", // nadir
+    "innocent lack of experience or judgment.", // naivety
+    "being or having an unknown or unnamed source.", // nameless
+    "excessive admiration of oneself.", // narcissism
+    "just coming into being; beginning to develop.", // nascent
+    "the act or art of swimming.", // natation
     // 34: natty - obnoxious
     "marked by up-to-dateness in dress and manners.", // natty
     "to make into a citizen.", // naturalize
