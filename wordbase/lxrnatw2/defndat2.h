@@ -2362,81 +2362,81 @@ static const char* const defn_dat2[3750] = {
     "just coming into being; beginning to develop.", // nascent
     "the act or art of swimming.", // natation
     // 34: natty - obnoxious
-    "marked by up-to-dateness in dress and manners.", // natty
-    "to make into a citizen.", // naturalize
-    "an attribute of mischievous children.", // naughtiness
-    "to cause aversion in; to offend the moral sense of.", // nauseate
+    "smartly and neatly dressed.", // natty
+    "nothing at all; zero.", // naught
+    "to make sick; to disgust.", // nauseate
     "the guidance of ships or airplanes from place to place.", // navigation
-    "unable to see distant objects clearly.", // nearsighted
-    "to require as useful, just, or proper.", // necessitate
-    "conjuring up the dead, especially for prophesying.", // necromancy
-    "an irresistible sexual attraction to dead bodies.", // necrophilia
-    "a state of extreme poverty.", // neediness
-    "extremely wicked.", // nefarious
-    "to be in contradiction with.", // negate
-    "not showing due care or attention.", // neglectful
-    "the trait of neglecting responsibilities and lacking concern.", // negligence
+    "someone with an aggressively negative attitude.", // naysayer
+    "vague and unclear; hazy in form.", // nebulous
+    "poor enough to need help from others.", // necessitous
+    "communicating with the dead to foretell the future.", // necromancy
+    "necessary for relief or supply.", // needful
+    "wicked and criminal.", // nefarious
+    "to nullify or cancel out; to deny.", // negate
     "so small as to be meaningless; insignificant.", // negligible
-    "a discussion intended to produce an agreement.", // negotiation
-    "to make a characteristic sound, of a horse.", // neigh
+    "to discuss the terms of an arrangement.", // negotiate
     "a newly invented word or phrase.", // neologism
     "favoritism shown to relatives or close friends by those in power.", // nepotism
-    "easily agitated.", // nervous
-    "farthest down.", // nethermost
-    "to cause annoyance in; to disturb, especially by minor irritations.", // nettle
-    "to make ineffective by counterbalancing the effect of.", // neutralize
+    "to settle snugly and comfortably.", // nestle
+    "lower in position; underground.", // nether
+    "to irritate or annoy.", // nettle
+    "excessively anxious or obsessive.", // neurotic
+    "nonparticipation in a dispute or war.", // neutrality
+    "any new participant in some activity.", // newcomer
+    "new and unnecessarily novel; objectionably modern.", // newfangled
+    "a connection or link; a central point.", // nexus
     "to bite off very small pieces.", // nibble
-    "to cut slightly, with a razor.", // nick
-    "to briefly shut the eyes.", // nictate
-    "a daughter of your brother or sister.", // niece
-    "extreme stinginess.", // niggardliness
-    "not far distant in time or space or degree or circumstances.", // nigh
-    "to make or become black.", // nigrify
-    "the ordinal number of ninety in counting order.", // ninetieth
-    "to be overly critical; to criticize minor details.", // nitpick
-    "making no sound.", // noiseless
-    "the auditory effect characterized by loud and constant noise.", // noisiness
-    "a system of words used to name things in a particular discipline.", // nomenclature
-    "the act of officially naming a candidate.", // nomination
-    "the trait of remaining calm and seeming not to care.", // nonchalance
-    "used of civilians in time of war.", // noncombatant
-    "the failure to obey.", // noncompliance
+    "a fine detail or distinction; precision.", // nicety
+    "a comfortable or suitable position; a recess in a wall.", // niche
+    "to worry or trouble slightly; to find fault pettily.", // niggle
+    "extremely alarming.", // nightmarish
+    "the rejection of all moral and religious principles.", // nihilism
+    "quick and light in movement or thought.", // nimble
+    "a stupid foolish person.", // nincompoop
+    "a privileged class holding hereditary titles.", // nobility
+    "a person of no influence.", // nobody
+    "a pensive lyrical piece of music.", // nocturne
+    "offensive, especially in smell; harmful.", // noisome
+    "a system of names used in a science or art.", // nomenclature
+    "to propose as a candidate for some honor.", // nominate
+    "the period of legal minority; immaturity.", // nonage
+    "calm and casual; seeming unconcerned.", // nonchalant
+    "refusal to follow accepted customs or beliefs.", // nonconformity
     "lacking distinct or individual characteristics.", // nondescript
-    "the state of not existing.", // nonentity
-    "not having existence or being or actuality.", // nonexistent
-    "to be a mystery or bewildering to.", // nonplus
-    "incongruous; inviting ridicule.", // nonsensical
-    "the imposition of standards or regulations.", // normalization
-    "coming from the northeast.", // northeasterly
-    "situated farthest north.", // northernmost
-    "moving toward the north.", // northward
-    "situated in or oriented toward the northwest.", // northwestern
-    "to eat a snack; to eat lightly.", // nosh
-    "offensive inquisitiveness.", // nosiness
-    "unhappy about being away and longing for familiar things or persons.", // nostalgic
-    "a technical system of symbols used to represent special things.", // notation
-    "an accusation of crime made by a grand jury on its own initiative.", // notification
-    "not based on fact; unreal.", // notional
-    "the state of being known for some unfavorable act or quality.", // notoriety
-    "injurious to physical or mental health.", // noxious
+    "a person or thing of no importance.", // nonentity
+    "a person or thing without equal.", // nonpareil
+    "to puzzle completely; to perplex.", // nonplus
+    "longing wistfully for the past.", // nostalgic
+    "a quack remedy; a pet scheme for solving a problem.", // nostrum
+    "worthy of notice.", // notable
+    "the state of nonexistence.", // nothingness
+    "existing only in theory; imaginary.", // notional
+    "fame for something bad.", // notoriety
+    "known widely and usually unfavorably.", // notorious
+    "the quality of being new and unusual; a new thing.", // novelty
+    "someone new to a field or activity.", // novice
+    "harmful or poisonous; very unpleasant.", // noxious
+    "a subtle difference in meaning or opinion or attitude.", // nuance
+    "young and attractive; of an age to marry.", // nubile
     "to push against gently.", // nudge
-    "the state of being without clothing or covering of any kind.", // nudity
-    "to strike at with firepower or bombs.", // nuke
-    "to declare invalid.", // nullify
-    "to determine the number or amount of.", // numerate
-    "the collection and study of money.", // numismatics
-    "to help develop, help grow.", // nurture
-    "to move or arrange oneself in a comfortable and cozy position.", // nuzzle
-    "abnormally intense sexual desire in women.", // nymphomania
-    "the act of obeying.", // obeisance
-    "excessively fat.", // obese
-    "to make obscure or unclear.", // obfuscate
+    "of no value or importance; worthless.", // nugatory
+    "a bothersome annoying person.", // nuisance
+    "to make legally void; to cancel out.", // nullify
+    "unable to feel anything; deadened.", // numb
+    "filled with a sense of the divine; awe-inspiring.", // numinous
+    "relating to marriage or a wedding.", // nuptial
+    "to care for and encourage the growth of.", // nurture
+    "of or providing nourishment.", // nutritious
+    "stubbornly refusing to change one's mind.", // obdurate
+    "willingness to follow orders or rules.", // obedience
+    "a gesture of deep respect, such as a bow.", // obeisance
+    "to make obscure or confusing.", // obfuscate
     "a notice of someone's death; usually includes a short biography.", // obituary
-    "to express strong disapproval of.", // objurgate
-    "morally or legally constraining or binding.", // obligatory
-    "destruction by annihilating something.", // obliteration
-    "the state of being disregarded or forgotten.", // oblivion
-    "causing disapproval or protest.", // obnoxious
+    "indirect; not straightforward; slanting.", // oblique
+    "to destroy completely; to wipe out.", // obliterate
+    "not aware of what is happening around one.", // oblivious
+    "strong public criticism; disgrace.", // obloquy
+    "extremely unpleasant or offensive.", // obnoxious
     // 35: obscurantism - ostensible
     "a policy of opposition to enlightenment or the spread of knowledge.", // obscurantism
     "the quality of being unclear or abstruse and hard to understand.", // obscurity
