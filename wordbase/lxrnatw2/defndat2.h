@@ -2439,80 +2439,80 @@ static const char* const defn_dat2[3750] = {
     "extremely unpleasant or offensive.", // obnoxious
     // 35: obscurantism - ostensible
     "a policy of opposition to enlightenment or the spread of knowledge.", // obscurantism
-    "the quality of being unclear or abstruse and hard to understand.", // obscurity
-    "a formal event performed on a special occasion.", // observance
-    "the process of becoming obsolete.", // obsolescence
-    "tenaciously unwilling or marked by tenacious unwillingness to yield.", // obstinate
+    "the quality of being hard to understand; the state of being unknown.", // obscurity
+    "excessively eager to please or obey; fawning.", // obsequious
+    "the keeping of a law, custom or religious rite.", // observance
+    "an unhealthy and compulsive preoccupation with something or someone.", // obsession
+    "no longer in use; out of date.", // obsolete
+    "an obstruction that stands in the way.", // obstacle
+    "stubbornly refusing to change one's opinion or course.", // obstinate
     "noisily and stubbornly defiant.", // obstreperous
-    "preventing movement.", // obstructive
-    "undesirably noticeable.", // obtrusive
-    "to reduce the edge or violence of.", // obtund
-    "the more conspicuous of two alternatives or cases or sides.", // obverse
-    "to do away with.", // obviate
-    "to block passage through.", // occlude
-    "the act of occupying or taking possession of a building.", // occupancy
-    "a scientist who studies physical and biological aspects of the seas.", // oceanographer
-    "a moderate yellow-orange to orange color.", // ocher
-    "eight performers or singers who perform together.", // octette
-    "being from 80 to 89 years old.", // octogenarian
-    "unequivocally detestable.", // odious
-    "morally offensive.", // odoriferous
+    "causing deliberate delay or difficulty.", // obstructive
+    "noticeable in an unwelcome way; intrusive.", // obtrusive
+    "slow to understand; insensitive.", // obtuse
+    "to remove a need or difficulty; to prevent.", // obviate
+    "occurring from time to time.", // occasional
+    "to block or close up an opening.", // occlude
+    "a job or profession; the seizing of a place by force.", // occupation
+    "a series of eight musical notes; the interval they span.", // octave
+    "aged between eighty and eighty-nine.", // octogenarian
+    "a strange person, thing or trait.", // oddity
+    "extremely unpleasant; hateful.", // odious
     "a long wandering and eventful journey.", // odyssey
-    "for the purpose of attack rather than defense.", // offensive
-    "the offerings of the congregation at a religious service.", // offertory
-    "intrusive in a meddling or offensive manner.", // officious
-    "to transfer to a peripheral device, of computer data.", // offload
-    "coming from the land.", // offshore
-    "to look at with amorous intentions.", // ogle
-    "consisting of or covered with oil.", // oiliness
-    "to utter a high-pitched cry, characteristic of pigs.", // oink
-    "long past.", // olden
-    "a song that was formerly popular.", // oldie
-    "containing an unusual amount of grease or oil.", // oleaginous
-    "a mistake resulting from neglect.", // omission
+    "the complete works of a writer, artist or composer.", // oeuvre
+    "unusual and unconventional in style.", // offbeat
+    "to cause to feel resentment or indignation.", // offend
+    "casual or curt in manner; done without preparation.", // offhand
+    "too eager to give advice or orders; meddlesome.", // officious
+    "something that develops from something else.", // offshoot
+    "the immediate descendants of a person.", // offspring
+    "to stare at with obvious desire.", // ogle
+    "a cruel wicked and inhuman person.", // ogre
+    "of days long past.", // olden
+    "oily; falsely flattering and ingratiating.", // oleaginous
+    "government by a small, powerful group.", // oligarchy
+    "a sign of something about to happen.", // omen
+    "threatening; suggesting that something bad will happen.", // ominous
+    "something left out or not done.", // omission
     "having unlimited power.", // omnipotent
     "being present everywhere at once.", // omnipresent
-    "infinitely wise.", // omniscient
-    "a person who eats all kinds of foods.", // omnivore
-    "moving toward one.", // oncoming
-    "not easily borne; wearing.", // onerous
-    "belonging to some prior time.", // onetime
+    "knowing everything.", // omniscient
+    "eating both plants and animals; taking in everything.", // omnivorous
+    "burdensome and demanding great effort.", // onerous
     "currently happening.", // ongoing
-    "someone who looks on.", // onlooker
-    "using words that imitate the sound they denote.", // onomatopoeia
-    "an offensive against an enemy.", // onrush
-    "coming from the sea toward the land.", // onshore
-    "a sudden and severe onset of trouble.", // onslaught
-    "to pass gradually or leak through or as if through small openings.", // ooze
-    "having a play of lustrous rainbow colors.", // opalescent
-    "not transmitting or reflecting light or radiant energy.", // opaque
-    "given or giving freely.", // openhanded
+    "a person who watches without taking part.", // onlooker
+    "the forming of words that imitate sounds, such as buzz.", // onomatopoeia
+    "a forceful forward rush.", // onrush
+    "a fierce or violent attack.", // onslaught
+    "a burden or duty; responsibility.", // onus
+    "to flow or leak out slowly.", // ooze
+    "not letting light through; hard to understand.", // opaque
+    "generous in giving.", // openhanded
     "a short amusing opera.", // operetta
+    "stubbornly sure of one's own views.", // opinionated
     "a contestant that you are matched against.", // opponent
-    "weighing heavily on the senses or spirit.", // oppressive
-    "state of disgrace resulting from public abuse.", // opprobrium
-    "to challenge the accuracy, probity, or propriety of.", // oppugn
-    "to make more susceptible to the action of phagocytes.", // opsonize
+    "harsh and cruel in the use of power; stifling.", // oppressive
+    "harsh public criticism; disgrace.", // opprobrium
     "a general disposition to expect the best in all things.", // optimism
     "possible but not necessary; left to personal choice.", // optional
-    "rich and superior in quality.", // opulent
-    "an authoritative person who divines the future.", // oracle
-    "to talk pompously.", // orate
-    "to plan and direct.", // orchestrate
-    "the quality of appreciating method and system.", // orderliness
-    "an authoritative rule.", // ordinance
-    "the status of being ordained to a sacred office.", // ordination
-    "used of frenzied sexual activity.", // orgiastic
-    "denoting or characteristic of countries of Asia.", // oriental
-    "an event that is a beginning.", // origination
-    "marked by elaborate rhetoric and elaborated with decorative details.", // ornate
-    "a belief or orientation agreeing with conventional standards.", // orthodoxy
-    "not pertinent to the matter under consideration.", // orthogonal
-    "a specialist in correcting deformities of the skeletal system.", // orthopaedist
-    "to be undecided about something.", // oscillate
-    "to be intermediate between two taxonomic groups.", // osculate
-    "to become bony.", // ossify
-    "appearing as such but not necessarily so.", // ostensible
+    "showing great wealth; luxurious.", // opulent
+    "a musical or literary work.", // opus
+    "mysteriously prophetic; hard to interpret.", // oracular
+    "to speak pompously or at length.", // orate
+    "to arrange or direct the elements of a complex plan.", // orchestrate
+    "a severe or trying experience.", // ordeal
+    "an official decree or local law.", // ordinance
+    "the ceremony of making someone a priest or minister.", // ordination
+    "to find or fix one's position; to adjust to new surroundings.", // orient
+    "the ability to think and act independently.", // originality
+    "a spoken prayer.", // orison
+    "elaborately decorated; showy in style.", // ornate
+    "bad-tempered and difficult to deal with.", // ornery
+    "pompous in style; full and rich in sound.", // orotund
+    "conformity to accepted or traditional beliefs.", // orthodoxy
+    "to swing back and forth; to waver between opinions.", // oscillate
+    "to harden into bone; to become rigid and unchanging.", // ossify
+    "stated or appearing to be true, but not necessarily so.", // ostensible
     // 36: ostentatious - patina
     "intended to attract notice and impress others.", // ostentatious
     "to expel from a community or group.", // ostracize
