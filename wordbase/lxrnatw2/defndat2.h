@@ -2514,81 +2514,81 @@ static const char* const defn_dat2[3750] = {
     "to harden into bone; to become rigid and unchanging.", // ossify
     "stated or appearing to be true, but not necessarily so.", // ostensible
     // 36: ostentatious - patina
-    "intended to attract notice and impress others.", // ostentatious
-    "to expel from a community or group.", // ostracize
-    "a person who refuses to face reality or recognize the truth.", // ostrich
-    "other than as supposed or expected.", // otherwise
-    "serving no useful purpose; having no excuse for being.", // otiose
-    "to weigh more heavily.", // outbalance
-    "that is going out or leaving.", // outbound
-    "situated at the farthest possible point from a center.", // outermost
-    "to be or do something to a greater degree.", // outgo
+    "showy and designed to impress others.", // ostentatious
+    "to exclude from a group or society.", // ostracize
+    "concerned with spiritual matters; unworldly; dreamy.", // otherworldly
+    "serving no practical purpose; pointless.", // otiose
+    "to remove from a position or office.", // oust
+    "a strong public protest.", // outcry
+    "to grow too large or too mature for.", // outgrow
+    "strikingly strange or unfamiliar; bizarre.", // outlandish
+    "illegality as a consequence of unlawful acts; defiance of the law.", // outlawry
     "to live longer than.", // outlive
-    "relatively far from a center or middle.", // outlying
-    "to defeat by more skillful maneuvering.", // outmanoeuvre
-    "to shine brighter than.", // outshine
+    "remote from a center; far away.", // outlying
+    "to be larger in number.", // outnumber
+    "shockingly bad or offensive; excessive.", // outrageous
+    "complete and total; open and direct.", // outright
+    "to be much better than; to surpass.", // outshine
     "larger than normal for its kind.", // outsize
-    "enthusiastic recognition.", // ovation
-    "excessively abundant.", // overabundant
-    "anxious or nervous to an excessive degree.", // overanxious
-    "to rip off; to ask an unreasonable price.", // overcharge
-    "marked by excessive confidence.", // overconfident
-    "exceeding demand.", // overfull
-    "very generous.", // overgenerous
-    "traveling or passing over land.", // overland
-    "very great in quantity; overabundant.", // overmuch
-    "to exaggerate one's acting.", // overplay
-    "to cause to have too great a population.", // overpopulate
-    "to make too high an estimate of.", // overrate
-    "too ripe and beginning to turn soft.", // overripe
-    "to shoot beyond or over.", // overshoot
-    "to simplify to an excessive degree.", // oversimplify
-    "to enlarge beyond bounds or the truth.", // overstate
-    "to overcome, as with emotions or perceptual stimuli.", // overwhelm
-    "to produce and discharge eggs.", // ovulate
-    "conjoining contradictory terms.", // oxymoron
+    "to beat through cleverness and wit.", // outsmart
+    "frank and direct in stating one's opinions.", // outspoken
+    "to go faster or further than; to surpass.", // outstrip
+    "on the surface; visible or apparent.", // outward
+    "to be greater in weight, value or importance than.", // outweigh
+    "a long, enthusiastic round of applause.", // ovation
+    "open and observable; not secret or hidden.", // overt
+    "a phrase combining contradictory terms, as in cruel kindness.", // oxymoron
     "the doctrine that all violence is unjustifiable.", // pacifism
-    "a rich and spectacular ceremony.", // pageantry
-    "the system of numbering pages.", // pagination
-    "requiring little hard work or exertion.", // painless
-    "characterized by extreme care and great effort.", // painstaking
-    "to speak rapidly and incessantly.", // palaver
+    "a formal agreement between parties.", // pact
+    "a song or speech of praise or triumph.", // paean
+    "a follower of a polytheistic or nature religion; a heathen.", // pagan
+    "elaborate and colorful display or ceremony.", // pageantry
+    "done with great care and thoroughness.", // painstaking
+    "a heroic champion of a cause.", // paladin
+    "pleasant to taste; acceptable.", // palatable
+    "to talk at length to no purpose; to chatter.", // palaver
     "a word or phrase that reads the same backward as forward.", // palindrome
-    "to surround with a wall in order to fortify.", // palisade
-    "moderating pain or sorrow by making it easier to bear.", // palliative
+    "to enclose with a fence of stakes.", // palisade
+    "pale, typically from poor health; feeble.", // pallid
     "telling fortunes by lines on the palm of the hand.", // palmistry
-    "a rapid and irregular heart beat.", // palpitation
-    "worthlessness due to insignificance.", // paltriness
-    "a small book usually having a paper cover.", // pamphlet
-    "epidemic over a wide geographical area.", // pandemic
-    "thrown into a state of intense fear or desperation.", // panicky
+    "so intense as to be almost felt; obvious.", // palpable
+    "small or meager; trivial.", // paltry
+    "to indulge with every comfort; to spoil.", // pamper
+    "distinctive and stylish elegance.", // panache
+    "wild and noisy disorder; uproar.", // pandemonium
+    "formally expressing praise.", // panegyric
+    "a sudden sharp feeling.", // pang
+    "feeling or showing sudden fear; alarmed.", // panicky
     "a complete and impressive array.", // panoply
-    "as from an altitude or distance.", // panoramic
-    "to act out without words but with gestures and bodily movements only.", // pantomime
-    "an American Indian infant.", // papoose
-    "a statement that contradicts itself.", // paradox
-    "an ideal instance; a perfect embodiment of a concept.", // paragon
-    "a person with specialized training who assists lawyers.", // paralegal
-    "loss of the ability to move a body part.", // paralysis
-    "rewording for the purpose of clarification.", // paraphrase
-    "paralysis of the lower half of the body.", // paraplegia
-    "qualifying or explaining; placed or as if placed in parentheses.", // parenthetical
-    "a member of a parish.", // parishioner
-    "to discuss, as between enemies.", // parley
+    "giving a wide, sweeping view.", // panoramic
+    "all the gods of a people; a group of revered figures.", // pantheon
+    "to express by gestures without words.", // pantomime
+    "a typical example or model; a pattern.", // paradigm
+    "seemingly contradictory but nonetheless possibly true.", // paradoxical
+    "a model of excellence or perfection.", // paragon
+    "loss of the ability to move; helpless inactivity.", // paralysis
+    "more important than anything else; supreme.", // paramount
+    "a restatement of a text in other words.", // paraphrase
+    "living on or exploiting another; sponging.", // parasitic
+    "to forgive or excuse; to release from punishment.", // pardon
+    "the kinship relation of an offspring to the parents.", // parentage
+    "a remark inserted into a passage; a bracket.", // parenthesis
+    "a social outcast.", // pariah
+    "a particular way of speaking; idiom.", // parlance
+    "full of danger or uncertainty; precarious.", // parlous
     "narrowly restricted in outlook or scope.", // parochial
-    "a sudden uncontrollable attack.", // paroxysm
-    "to impede the movement of.", // parry
-    "extreme care in spending money.", // parsimony
+    "a sudden violent outburst of emotion or activity.", // paroxysm
+    "to ward off a blow; to evade a question.", // parry
+    "extremely unwilling to spend money; stingy.", // parsimonious
+    "to take part in; to eat or drink some of.", // partake
+    "unfair bias; a special fondness.", // partiality
     "someone who takes part in an activity.", // participant
-    "to be specific about.", // particularize
-    "a fervent and even militant proponent of something.", // partisan
-    "the process of giving birth.", // parturition
+    "a strong, often biased supporter of a party or cause.", // partisan
     "the trait of remaining inactive; a lack of initiative.", // passivity
-    "to heat food in order to kill harmful microorganisms.", // pasteurize
-    "unevenness in quality or performance.", // patchiness
+    "a work of art that imitates the style of some previous work.", // pastiche
     "the state of being a father.", // paternity
-    "any deviation from a healthy or normal condition.", // pathology
-    "a fine coating of oxide on the surface of a metal.", // patina
+    "a quality that arouses pity or sadness.", // pathos
+    "a green film on old bronze; a sheen produced by age.", // patina
     // 37: patois - pessimism
     "a characteristic language of a particular group.", // patois
     "title for the heads of the Eastern Orthodox Churches.", // patriarch
