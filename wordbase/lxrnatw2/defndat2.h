@@ -2590,80 +2590,80 @@ static const char* const defn_dat2[3750] = {
     "a quality that arouses pity or sadness.", // pathos
     "a green film on old bronze; a sheen produced by age.", // patina
     // 37: patois - pessimism
-    "a characteristic language of a particular group.", // patois
-    "title for the heads of the Eastern Orthodox Churches.", // patriarch
-    "a person who murders their father.", // patricide
-    "inherited or inheritable by established rules of descent.", // patrimonial
-    "to assume sponsorship of.", // patronize
-    "an insufficient quantity or number.", // paucity
-    "having a large belly.", // paunchy
-    "to reduce to beggary.", // pauperize
+    "a regional dialect, especially of ordinary people.", // patois
+    "the male head of a family or tribe; a venerable old man.", // patriarch
+    "aristocratic; belonging to the upper class.", // patrician
+    "inherited from one's father or ancestors.", // patrimonial
+    "love of country and willingness to sacrifice for it.", // patriotism
+    "to treat condescendingly; to be a regular customer of.", // patronize
+    "scarcity; a small or insufficient amount.", // paucity
+    "a person who is very poor.", // pauper
+    "a person used by others for their own purposes.", // pawn
+    "the final outcome or reward.", // payoff
+    "inclined to avoid quarrels; calm and friendly.", // peaceable
+    "someone who settles quarrels.", // peacemaker
     "a petty misdeed.", // peccadillo
-    "to hit lightly with a picking motion.", // peck
-    "to appropriate fraudulently to one's own use.", // peculate
-    "beyond or deviating from the usual or expected.", // peculiar
-    "someone who educates young people.", // pedagog
-    "an ostentatious and inappropriate display of learning.", // pedantry
-    "to sell or offer for sale from place to place.", // peddle
-    "lacking wit or imagination.", // pedestrian
-    "a specialist in the care of babies.", // pediatrist
-    "a game played with young children.", // peekaboo
-    "to look furtively.", // peep
-    "to cause to be annoyed, irritated, or resentful.", // peeve
-    "expressing disapproval.", // pejorative
-    "transmitting light; able to be seen through with clarity.", // pellucid
-    "to cast, hurl, or throw repeatedly with some missile.", // pelt
-    "awaiting conclusion or confirmation.", // pending
-    "to pass into or through, often by overcoming resistance.", // penetrate
-    "remorse for your past conduct.", // penitence
-    "beautiful handwriting.", // penmanship
-    "the award given to the champion.", // pennant
-    "a person who studies the theory and practice of prison management.", // penologist
-    "deeply or seriously thoughtful.", // pensive
-    "a verse line having five metrical feet.", // pentameter
-    "an athletic contest consisting of five different events.", // pentathlon
+    "an odd or unusual characteristic.", // peculiarity
+    "relating to or involving money.", // pecuniary
+    "a teacher, especially a strict or pedantic one.", // pedagogue
+    "excessive concern with minor details and rules of learning.", // pedantry
+    "to sell goods from place to place; to promote an idea.", // peddle
+    "dull and ordinary; lacking imagination.", // pedestrian
+    "a line of ancestors; a distinguished lineage.", // pedigree
+    "the peers of a kingdom considered as a group.", // peerage
+    "without equal; unrivaled.", // peerless
+    "easily irritated or annoyed.", // peevish
+    "expressing contempt or disapproval.", // pejorative
+    "money, especially when gained dishonestly.", // pelf
+    "clear and transparent; easy to understand.", // pellucid
+    "a punishment for breaking a rule or law.", // penalty
+    "an act of self-punishment to show repentance.", // penance
+    "a strong liking or inclination.", // penchant
+    "feeling sorrow and regret for wrongdoing.", // penitent
+    "engaged in deep, often sad, thought.", // pensive
     "next to the last.", // penultimate
-    "not having enough money to pay for necessities.", // penurious
-    "marked by lively action.", // peppy
-    "to make an official inspection on foot of.", // perambulate
-    "capable of being apprehended or understood.", // perceivable
-    "capable of being perceived by the mind or senses.", // perceptible
-    "the slow passage of a liquid through a filtering medium.", // percolation
-    "to strike or tap firmly.", // percuss
-    "the abode of Satan and the forces of evil.", // perdition
-    "traveling or wandering around.", // peregrination
-    "not allowing contradiction or refusal.", // peremptory
-    "to survive from season to season, of plants.", // perennate
-    "tending to betray.", // perfidious
-    "to make a hole into or between, as for ease of separation.", // perforate
-    "hasty and without attention to detail; not thorough.", // perfunctory
-    "fraught with danger.", // perilous
-    "on or near an edge or constituting an outer boundary; the outer area.", // peripheral
-    "a style that involves indirect ways of expressing things.", // periphrasis
-    "criminal offense of making false statements under oath.", // perjury
-    "cheerfulness that bubbles to the surface.", // perkiness
-    "the property of being able to exist for an indefinite duration.", // permanence
-    "the property of something that can be pervaded by a liquid.", // permeability
-    "not preventive.", // permissive
-    "an event in which one thing is substituted for another.", // permutation
-    "exceedingly harmful.", // pernicious
-    "a flowery and highly rhetorical oration.", // peroration
-    "to perform an act, usually with a negative connotation.", // perpetrate
-    "continuing forever or indefinitely.", // perpetual
-    "to be a mystery or bewildering to.", // perplex
-    "to cause to suffer.", // persecute
-    "persistent determination.", // perseverance
-    "light teasing.", // persiflage
-    "overly conceited or arrogant.", // persnickety
-    "an actor's portrayal of someone in a play.", // persona
-    "acutely insightful and wise.", // perspicacious
-    "the act of persuading.", // persuasion
-    "stubbornly unyielding.", // pertinacious
-    "relevance by virtue of being applicable to the matter at hand.", // pertinence
-    "to disturb in mind or make uneasy or cause to be worried or alarmed.", // perturb
-    "reading carefully with intent to remember.", // perusal
-    "spreading or spread throughout.", // pervasive
-    "marked by a disposition to oppose and contradict.", // perverse
+    "a partly shaded area; a fringe or borderland.", // penumbra
+    "extremely poor; also, stingy.", // penurious
+    "a poorly paid laborer; a drudge.", // peon
+    "to walk about or through a place.", // perambulate
+    "the ability to notice and understand; an impression.", // perception
+    "having keen perception; discerning.", // percipient
+    "eternal damnation; utter ruin.", // perdition
+    "a long journey or wandering.", // peregrination
+    "insisting on immediate obedience; brooking no refusal.", // peremptory
+    "a disposition to feel that anything less than perfect is unacceptable.", // perfectionism
+    "extremely passionate or zealous.", // perfervid
+    "deceitful betrayal of trust; treachery.", // perfidy
+    "done as a routine duty, with little care or interest.", // perfunctory
+    "full of danger; hazardous.", // perilous
+    "a magazine or journal published at regular intervals.", // periodical
+    "traveling from place to place; itinerant.", // peripatetic
+    "at or near the edge; of minor importance.", // peripheral
+    "the use of roundabout language; circumlocution.", // periphrasis
+    "the crime of lying under oath.", // perjury
+    "lasting or meant to last forever.", // permanent
+    "to spread or diffuse through.", // permeate
+    "allowing great freedom; tolerant.", // permissive
+    "harmful in a gradual or hidden way; deadly.", // pernicious
+    "the concluding part of a speech; a grand speech.", // peroration
+    "to carry out a crime or harmful act.", // perpetrate
+    "never ending or changing; constant.", // perpetual
+    "to puzzle or confuse completely.", // perplex
+    "a benefit or privilege in addition to one's pay; a perk.", // perquisite
+    "to harass or punish cruelly, especially for one's beliefs.", // persecute
+    "steady persistence despite difficulty.", // perseverance
+    "light, teasing talk; banter.", // persiflage
+    "continuing firmly in spite of difficulty.", // persistent
+    "overly fussy about small details.", // persnickety
+    "the image or character a person presents to others.", // persona
+    "having keen insight and judgment.", // perspicacious
+    "holding firmly to an opinion or purpose; stubborn.", // pertinacious
+    "relevant to the matter at hand.", // pertinent
+    "to make anxious or uneasy; to disturb.", // perturb
+    "to read or examine carefully.", // peruse
+    "spreading widely throughout something.", // pervasive
+    "deliberate and unreasonable contrariness.", // perversity
+    "annoying and troublesome.", // pesky
     "the feeling that things will turn out badly.", // pessimism
     // 38: pestilential - posse
     "likely to spread and cause an epidemic disease.", // pestilential
