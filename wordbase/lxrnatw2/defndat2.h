@@ -2666,81 +2666,81 @@ static const char* const defn_dat2[3750] = {
     "annoying and troublesome.", // pesky
     "the feeling that things will turn out badly.", // pessimism
     // 38: pestilential - posse
-    "likely to spread and cause an epidemic disease.", // pestilential
-    "very small.", // petite
-    "to cause to become stonelike or stiff or dazed and stunned.", // petrify
-    "to argue over petty things.", // pettifog
-    "narrowness of mind or ideas or views.", // pettiness
-    "something many people believe that is false.", // phantasy
-    "exceedingly or unbelievably great.", // phenomenal
-    "to have amorous affairs; to of men.", // philander
-    "voluntary promotion of human welfare.", // philanthropy
+    "deadly or harmful; extremely annoying.", // pestilential
+    "to terrify so as to make motionless; to turn to stone.", // petrify
+    "trivial; small-minded.", // petty
+    "childishly sulky or bad-tempered.", // petulant
+    "a constantly changing medley of real or imagined images.", // phantasmagoria
+    "extraordinarily good or great; remarkable.", // phenomenal
+    "to have casual love affairs with women.", // philander
+    "generosity in promoting the welfare of others.", // philanthropy
     "the collection and study of postage stamps.", // philately
-    "a speech of violent denunciation.", // philippic
-    "the humanistic study of language and literature.", // philology
-    "apathy demonstrated by an absence of emotional reactions.", // phlegm
-    "to reproduce by xerography.", // photocopy
+    "a bitter verbal attack or denunciation.", // philippic
+    "calm and unemotional; not easily excited.", // phlegmatic
+    "looking attractive in photographs.", // photogenic
     "the manner in which something is expressed in words.", // phraseology
-    "constitution of the human body.", // physique
-    "a graphic character used in picture writing.", // pictograph
-    "suggesting or suitable for a picture; pretty as a picture.", // picturesque
-    "to waste time; to spend one's time idly or inefficiently.", // piddle
-    "one thing at a time.", // piecemeal
-    "to speak rapidly and incessantly.", // piffle
-    "to place into a small compartment.", // pigeonhole
-    "resembling swine; coarsely gluttonous or greedy.", // piggish
-    "to ride on someone's shoulders or back.", // piggyback
-    "obstinate and stupid.", // pigheaded
-    "to make off with belongings of others.", // pilfer
+    "the form, size and build of a person's body.", // physique
+    "expressed in pictures; illustrated.", // pictorial
+    "visually charming, as if painted.", // picturesque
+    "done bit by bit rather than all at once.", // piecemeal
+    "devout reverence for God; religious devotion.", // piety
+    "to categorize rigidly; to put aside.", // pigeonhole
+    "stubborn and foolish.", // pigheaded
+    "to steal small things.", // pilfer
+    "someone who journeys in foreign lands.", // pilgrim
+    "plundering by force, especially in war.", // pillage
     "to expose to ridicule or public scorn.", // pillory
-    "of a light shade of red.", // pinkish
-    "a card game played with a pack of forty-eight cards.", // pinochle
-    "to open up an area or prepare a way.", // pioneer
-    "having an agreeably pungent taste.", // piquant
-    "inspiring mixed contempt and pity.", // pitiful
-    "an inadequate payment.", // pittance
-    "the activeness of an energetic personality.", // pizzazz
-    "free from disturbance by heavy waves.", // placid
-    "expressing sorrow.", // plaintive
-    "loud and resounding.", // plangent
+    "cheap and showy; counterfeit.", // pinchbeck
+    "devoutly religious; reverent.", // pious
+    "pleasantly sharp in taste; stimulating.", // piquant
+    "an unforeseen or unexpected or surprising difficulty.", // pitfall
+    "brief but full of meaning.", // pithy
+    "deserving pity; contemptibly poor.", // pitiable
+    "without mercy or pity.", // pitiless
+    "a very small or inadequate amount of money.", // pittance
+    "being of crucial importance.", // pivotal
+    "to calm the anger of; to appease.", // placate
+    "a feeling of calmness; a quiet and undisturbed feeling.", // placidity
+    "to trouble or annoy continually.", // plague
+    "sounding sad and mournful.", // plaintive
+    "loud and resonant, with a mournful tone.", // plangent
     "a trite or obvious remark.", // platitude
-    "enthusiastic approval.", // plaudit
-    "apparent validity.", // plausibility
-    "to perform on a stage or theater.", // playact
-    "full of fun and high spirits.", // playful
+    "an expression of praise or approval.", // plaudit
+    "seeming reasonable or likely.", // plausible
     "an agreeable or amusing remark.", // pleasantry
-    "of or associated with the great masses of people.", // plebeian
-    "to promise solemnly and formally.", // pledge
-    "affording an abundant supply.", // plenteous
-    "existing in great number or quantity.", // plentiful
-    "extreme excess.", // plethora
-    "the property of being easily bent without breaking.", // pliability
-    "adaptability of mind or character.", // pliancy
-    "to drop with the sound of something falling into water.", // plop
-    "to rip off; to ask an unreasonable price.", // plume
-    "composed of more than one member, set, or kind.", // plural
-    "characterized by extravagance and profusion.", // plush
+    "of the common people; coarse or unrefined.", // plebeian
+    "abundance; completeness.", // plenitude
+    "present in great quantity.", // plenteous
+    "an excess; far more than is needed.", // plethora
+    "easily bent; easily influenced.", // pliant
+    "a difficult or dangerous situation.", // plight
+    "a clever tactic or trick to gain an advantage.", // ploy
+    "sufficiently fat so as to have a pleasing fullness of figure.", // plump
+    "luxurious and expensive.", // plush
+    "a political system governed by the wealthy people.", // plutocracy
     "to hunt illegally.", // poach
-    "a state of deeply felt distress or sorrow.", // poignancy
-    "serving no useful purpose; having no excuse for being.", // pointless
-    "the condition of having or giving polarity.", // polarization
-    "a writer who argues in opposition to others.", // polemic
-    "courtesy towards women.", // politesse
-    "to make impure.", // pollute
-    "characterized by complete cowardliness.", // poltroon
-    "having more than one mate at a time.", // polygamous
+    "poetry; the art of writing poems.", // poesy
+    "organized persecution of an ethnic group.", // pogrom
+    "deeply moving; keenly distressing.", // poignant
+    "to balance or hold steady in position.", // poise
+    "a strong verbal or written attack on an opinion.", // polemic
+    "wise and shrewd; sensible in the circumstances.", // politic
+    "utterly cowardly.", // poltroon
     "having a command of or composed in many languages.", // polyglot
-    "a word of more than three syllables.", // polysyllable
-    "belief in multiple Gods.", // polytheism
-    "to strike, usually with the fist.", // pommel
+    "a person of great and varied learning.", // polymath
+    "one who believes in a plurality of gods.", // polytheist
+    "self-important and grand in manner.", // pompous
+    "slow and clumsy because of weight; dull and labored.", // ponderous
     "to talk in a dogmatic and pompous manner.", // pontificate
-    "to round one's lips as if intending to kiss.", // pooch
-    "to inhabit or live in; to be an inhabitant of.", // populate
-    "a sign of something about to happen.", // portent
+    "a vain and talkative person.", // popinjay
+    "people in general considered as a whole.", // populace
+    "a politician who appeals to ordinary people's concerns.", // populist
+    "relating to or suggesting swine.", // porcine
+    "a sign or warning of a coming event; an omen.", // portent
     "a new word formed by joining two others and combining their meanings.", // portmanteau
-    "a word picture of a person's appearance and character.", // portraiture
-    "to put firmly.", // posit
-    "a temporary police force.", // posse
+    "a person who habitually pretends to be something he is not.", // poseur
+    "to put forward as a basis of argument; to assume.", // posit
+    "a group of people summoned to help a sheriff; a gang.", // posse
     // 39: posterity - prodigal
     "all of the offspring of a given progenitor.", // posterity
     "of or relating to studies beyond a bachelor's degree.", // postgraduate
