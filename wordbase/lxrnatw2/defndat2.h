@@ -2742,81 +2742,81 @@ static const char* const defn_dat2[3750] = {
     "to put forward as a basis of argument; to assume.", // posit
     "a group of people summoned to help a sheriff; a gang.", // posse
     // 39: posterity - prodigal
-    "all of the offspring of a given progenitor.", // posterity
-    "of or relating to studies beyond a bachelor's degree.", // postgraduate
-    "occurring or coming into existence after a person's death.", // posthumous
-    "a voluntary played at the end of a religious service.", // postlude
-    "occurring immediately after birth.", // postnatal
-    "belonging to the period after a war.", // postwar
-    "having a large belly.", // potbellied
-    "the power or right to give orders or make decisions.", // potency
-    "a collection containing a variety of sorts of things.", // potpourri
-    "to move down on as if in an attack.", // pounce
-    "someone who practices a learned profession.", // practitioner
-    "someone who plays practical jokes on others.", // prankster
-    "a fall onto your buttocks.", // pratfall
-    "to speak rapidly and incessantly.", // prattle
-    "to arrange beforehand.", // prearrange
-    "taken in advance to protect against possible danger or failure.", // precautionary
-    "status established in order of importance or urgency.", // precedence
-    "the quality of being fastidious or excessively refined.", // preciosity
-    "to bring about abruptly.", // precipitate
-    "to keep from happening or arising; to make impossible.", // preclude
-    "intelligence achieved far ahead of normal developmental schedules.", // precocity
-    "to conceive beforehand.", // preconceive
-    "to be earlier in time; to go back further.", // predate
+    "all future generations of people.", // posterity
+    "occurring or published after a person's death.", // posthumous
+    "happening after a meal, especially dinner.", // postprandial
+    "the arrangement of the body and its limbs.", // posture
+    "suitable for drinking.", // potable
+    "a monarch or ruler with great power.", // potentate
+    "a mixture of various things; a medley.", // potpourri
+    "a shard of pottery.", // potsherd
+    "to spring suddenly to seize or attack.", // pounce
+    "a sulky pushing out of the lips.", // pout
+    "the quality of being sensible and realistic; usefulness.", // practicality
+    "dealing with things sensibly and realistically.", // pragmatic
+    "worthy of high praise.", // praiseworthy
+    "to move with high springy steps; to strut.", // prance
+    "to talk at length in a foolish or childish way.", // prattle
+    "an introductory statement; a preface.", // preamble
+    "dangerously insecure or unstable.", // precarious
+    "a measure taken in advance to prevent harm.", // precaution
+    "a rule of conduct or action.", // precept
+    "a district of a city or town marked out for administrative purposes.", // precinct
+    "excessive refinement in language or taste.", // preciosity
+    "dangerously steep; hasty and rash.", // precipitous
+    "to make impossible in advance; to prevent.", // preclude
+    "unusually early development of mental ability.", // precocity
     "one who precedes you in time.", // predecessor
-    "to decree or determine beforehand.", // predestine
-    "to determine beforehand.", // predetermine
-    "to affirm or declare as an attribute or quality of.", // predicate
-    "information that supports a probabilistic estimate of future events.", // predictor
-    "a predisposition in favor of something.", // predilection
-    "to make susceptible.", // predispose
-    "to be larger in number, quantity, power, status or importance.", // predominate
-    "greatest in importance or degree or significance or achievement.", // preeminent
-    "to exist beforehand or prior to a certain point in time.", // preexist
+    "a special liking; a preference.", // predilection
+    "to make susceptible or inclined beforehand.", // predispose
+    "to be the strongest or main element; to prevail.", // predominate
+    "surpassing all others; outstanding.", // preeminent
     "serving as an introduction or preface.", // prefatory
-    "more desirable than another.", // preferable
-    "a strong liking.", // preference
-    "to imagine or consider beforehand.", // prefigure
-    "rich in significance or implication.", // pregnant
-    "belonging to or existing in times before recorded history.", // prehistoric
+    "promotion to a higher rank or office.", // preferment
+    "full of meaning; significant.", // pregnant
+    "adapted for grasping especially by wrapping around an object.", // prehensile
     "causing harm or injury.", // prejudicial
-    "something that serves as a preceding event or introduces what follows.", // prelude
-    "to consider, ponder, or plan beforehand.", // premeditate
-    "the first public performance of a play or movie.", // premiere
-    "a feeling of evil to come.", // premonition
-    "occurring or existing before birth.", // prenatal
-    "to foreordain or determine beforehand.", // preordain
-    "preceding and preparing for something.", // preparatory
-    "having superior power and influence.", // preponderant
-    "to possess beforehand.", // prepossess
-    "incongruous; inviting ridicule.", // preposterous
+    "a senior clergyman and dignitary.", // prelate
+    "an introductory piece or event.", // prelude
+    "occurring or done before the proper time.", // premature
+    "planning something, especially a crime, beforehand.", // premeditation
+    "a strong feeling that something bad is about to happen.", // premonition
+    "greater in number, weight or influence; dominant.", // preponderant
+    "utterly absurd; ridiculous.", // preposterous
+    "something that is required in advance.", // prerequisite
     "a right reserved exclusively by a particular person or group.", // prerogative
-    "very fast.", // presto
-    "a false or unsupportable quality.", // pretence
-    "a term formerly used to refer to the simple past tense.", // preterite
-    "surpassing the ordinary or normal.", // preternatural
-    "the quality of being appealing in a delicate or graceful way.", // prettiness
-    "a statement that deviates from or perverts the truth.", // prevarication
-    "existing or belonging to a time before a war.", // prewar
-    "having incalculable monetary, intellectual, or spiritual worth.", // priceless
-    "to cause a stinging or tingling sensation.", // prickle
+    "to be a sign of a future event; to foreshadow.", // presage
+    "knowing about events before they happen.", // prescient
+    "to recommend a remedy; to lay down as a rule.", // prescribe
+    "fit to be seen.", // presentable
+    "sleight of hand; conjuring tricks.", // prestidigitation
+    "having high status; respected and admired.", // prestigious
+    "overstepping due bounds; too bold.", // presumptuous
+    "to take for granted or as a given; to suppose beforehand.", // presuppose
+    "a claim to merit or importance; showy display.", // pretension
+    "trying to impress by claiming more importance than is real.", // pretentious
+    "beyond what is normal or natural.", // preternatural
+    "widespread in a particular area or time.", // prevalent
+    "evasion of the truth; lying.", // prevarication
+    "so precious that its value cannot be measured.", // priceless
+    "self-righteously proper and moralistic.", // priggish
     "the state of being first in importance.", // primacy
-    "belonging to an early stage of technical development.", // primitive
+    "of the earliest ages; ancient.", // primeval
+    "a stiff, formal and prudish manner.", // primness
     "right of inheritance belongs exclusively to the eldest son.", // primogeniture
-    "having existed from the beginning.", // primordial
-    "a female member of a royal family other than the queen.", // princess
-    "the superior of a group of nuns.", // prioress
-    "a state of extreme poverty.", // privation
-    "to establish the legal validity of.", // probate
-    "complete and confirmed integrity; having strong moral principles.", // probity
+    "magnificent and lavish; very generous.", // princely
+    "status established in order of importance or urgency.", // priority
+    "in original, unspoiled condition; spotless.", // pristine
+    "a lack of basic necessities; hardship.", // privation
+    "a special advantage or immunity or benefit not enjoyed by all.", // privilege
+    "relating to a trial period of testing.", // probationary
+    "strict honesty and integrity.", // probity
     "a formal public statement.", // proclamation
-    "a natural inclination.", // proclivity
-    "to postpone doing what one should be doing.", // procrastinate
-    "to watch over.", // proctor
-    "to get by special effort.", // procure
-    "recklessly wasteful.", // prodigal
+    "a natural tendency to do something.", // proclivity
+    "to delay or put off doing something.", // procrastinate
+    "the producing of offspring.", // procreation
+    "to obtain, especially with care or effort.", // procure
+    "wastefully extravagant.", // prodigal
     // 40: prodigious - pundit
     "so great in size or force or extent as to elicit awe.", // prodigious
     "not concerned with or devoted to religion.", // profane
@@ -2848,6 +2848,7 @@ static const char* const defn_dat2[3750] = {
     "a person who pleads for a cause or propounds an idea.", // proponent
     "correct or appropriate behavior.", // propriety
     "tending to or capable of propelling.", // propulsive
+    "to make a proportional settlement or distribution.", // prorate
     "not fanciful or imaginative.", // prosaic
     "to command against.", // proscribe
     "to bring a criminal action against.", // prosecute
@@ -2871,7 +2872,6 @@ static const char* const defn_dat2[3750] = {
     "to move about in or as if in a predatory manner.", // prowl
     "the property of being close together.", // proximity
     "careful and sensible; marked by sound judgment.", // prudent
-    "exaggeratedly proper.", // prudish
     "to cultivate, tend, and cut back the growth of.", // prune
     "feeling morbid sexual desire or a propensity to lewdness.", // prurience
     "affecting or influenced by the human mind.", // psychic
