@@ -2818,81 +2818,81 @@ static const char* const defn_dat2[3750] = {
     "to obtain, especially with care or effort.", // procure
     "wastefully extravagant.", // prodigal
     // 40: prodigious - pundit
-    "so great in size or force or extent as to elicit awe.", // prodigious
-    "not concerned with or devoted to religion.", // profane
-    "to confess one's faith in, or allegiance to.", // profess
-    "the quality of having great facility and competence.", // proficiency
-    "recklessly wasteful.", // profligate
-    "produced or growing in extreme abundance.", // profuse
-    "the immediate descendants of a person.", // progeny
-    "of or relating to prediction; having value for making predictions.", // prognostic
-    "an integrated course of academic studies.", // programme
+    "remarkably great in size, extent or degree.", // prodigious
+    "yielding good results; fruitful.", // productive
+    "irreverent toward sacred things; secular.", // profane
+    "to claim openly, often falsely; to declare one's faith.", // profess
+    "a high degree of skill; expertise.", // proficiency
+    "recklessly extravagant; dissolute.", // profligate
+    "exuberantly plentiful; pouring out freely.", // profuse
+    "an ancestor in the direct line.", // progenitor
+    "to foretell or predict.", // prognosticate
     "favoring or promoting reform.", // progressive
-    "tending to discourage.", // prohibitive
-    "to slip or fall out of place, as of body parts.", // prolapse
+    "so high as to prevent use or purchase.", // prohibitive
     "a social class comprising those who do manual labor or work for wages.", // proletariat
-    "intellectually productive.", // prolific
+    "producing much work or many offspring; fruitful.", // prolific
+    "tedious wordiness.", // prolixity
     "an introduction to a play.", // prologue
-    "amount or degree or range to which something extends.", // prolongation
-    "relative importance.", // prominence
-    "not selective of a single class or person.", // promiscuous
+    "a leisurely walk; a paved public walk.", // promenade
+    "the state of being important or noticeable.", // prominence
+    "having many casual sexual partners; indiscriminate.", // promiscuous
     "act of raising in rank or position.", // promotion
-    "to put a law into effect by formal declaration.", // promulgate
+    "readiness to act without delay.", // promptitude
+    "to make known officially; to proclaim.", // promulgate
+    "being disposed to do something.", // proneness
+    "an authoritative declaration.", // pronouncement
     "the manner in which someone utters a word.", // pronunciation
-    "to read for errors.", // proofread
-    "the spreading of something into new regions.", // propagation
+    "to read and mark errors in a text.", // proofread
+    "the spreading of ideas or beliefs; breeding.", // propagation
     "an inclination to do something.", // propensity
-    "to predict or reveal through, or as if through, divine inspiration.", // prophesy
-    "capable of preventing conception or impregnation.", // prophylactic
-    "intended to reconcile or appease.", // propitiatory
-    "a person who pleads for a cause or propounds an idea.", // proponent
-    "correct or appropriate behavior.", // propriety
-    "tending to or capable of propelling.", // propulsive
-    "to make a proportional settlement or distribution.", // prorate
-    "not fanciful or imaginative.", // prosaic
-    "to command against.", // proscribe
+    "to foretell future events.", // prophesy
+    "nearness in place, time or relationship.", // propinquity
+    "favorable; likely to lead to success.", // propitious
+    "a plan or offer put forward for consideration.", // proposal
+    "to put forward an idea for consideration.", // propound
+    "correct behavior according to accepted standards; decorum.", // propriety
+    "dull and matter-of-fact; lacking imagination.", // prosaic
+    "to forbid or ban officially.", // proscribe
     "to bring a criminal action against.", // prosecute
-    "to convert to another faith or religion.", // proselytize
-    "the patterns of stress and intonation in a language.", // prosody
-    "of or concerned with or related to the future.", // prospective
+    "to try to convert others to one's faith or views.", // proselytize
+    "likely or expected to happen or become.", // prospective
     "in fortunate circumstances financially; moderately rich.", // prosperous
-    "an abrupt failure of function or complete physical exhaustion.", // prostration
-    "the principal character in a work of fiction.", // protagonist
-    "a person who cares for persons or property.", // protector
-    "a formal and solemn declaration of objection.", // protestation
-    "a standard or typical example.", // prototype
-    "to lengthen in time; to cause to be or last longer.", // protract
-    "the act of projecting out from something.", // protrusion
-    "curving outward.", // protuberant
-    "where something originated or was nurtured in its early existence.", // provenance
+    "to lie face down in submission; to overwhelm.", // prostrate
+    "the main character of a story; a leading supporter.", // protagonist
+    "able to change form or character readily; versatile.", // protean
+    "an original model on which later forms are based.", // prototype
+    "to prolong; to extend in time.", // protract
+    "something that sticks out.", // protrusion
+    "bulging out; swelling.", // protuberant
+    "the place of origin or history of ownership of something.", // provenance
     "widely known and spoken of.", // proverbial
-    "careful in regard to your own interests.", // provident
-    "characteristic of the provinces or their people.", // provincial
-    "exciting sexual desire.", // provocative
-    "to move about in or as if in a predatory manner.", // prowl
-    "the property of being close together.", // proximity
-    "careful and sensible; marked by sound judgment.", // prudent
-    "to cultivate, tend, and cut back the growth of.", // prune
-    "feeling morbid sexual desire or a propensity to lewdness.", // prurience
-    "affecting or influenced by the human mind.", // psychic
+    "careful to provide for the future; thrifty.", // provident
+    "unsophisticated or narrow-minded; of the provinces.", // provincial
+    "unfriendly behavior that causes anger or resentment.", // provocation
+    "to move about stealthily in search of prey.", // prowl
+    "a person authorized to act for another.", // proxy
+    "acting with care and thought for the future.", // prudent
+    "excessively concerned with propriety, especially about sex.", // prudish
+    "to cut back; to reduce by removing what is unneeded.", // prune
+    "having excessive interest in sexual matters.", // prurient
+    "having supposed powers of the mind, such as telepathy.", // psychic
+    "the time of life when sex glands become functional.", // puberty
     "a copy of a printed work offered for distribution.", // publication
     "to call attention to.", // publicize
-    "naughtily or annoyingly playful.", // puckish
+    "playful and mischievous.", // puckish
     "short and plump.", // pudgy
-    "the state of a child between infancy and adolescence.", // puerility
-    "an abnormal protuberance or localized enlargement.", // puffiness
-    "fighting with the fists.", // pugilism
-    "tough and callous by virtue of experience.", // pugnacious
+    "childishly silly; immature.", // puerile
+    "a professional boxer.", // pugilist
+    "eager to argue or fight; combative.", // pugnacious
+    "great power or influence.", // puissance
     "physical beauty.", // pulchritude
-    "to cry weakly or softly.", // pule
-    "to be teeming, be abuzz.", // pullulate
-    "to expand and contract rhythmically; to beat rhythmically.", // pulsate
-    "to make into a powder by breaking up or cause to become dust.", // pulverize
+    "to throb or beat rhythmically.", // pulsate
+    "to crush to powder; to defeat utterly.", // pulverize
     "to strike, usually with the fist.", // pummel
-    "to deliver forth.", // pump
-    "marked by precise accordance with details.", // punctilious
+    "to move liquid or gas by pressure; to question persistently.", // pump
+    "showing great attention to detail or correct behavior.", // punctilious
     "the quality or habit of adhering to an appointed time.", // punctuality
-    "someone who has been admitted to membership in a scholarly field.", // pundit
+    "an expert who gives opinions in public.", // pundit
     // 41: pungent - rebut
     "strong and sharp.", // pungent
     "inflicting punishment.", // punitive
