@@ -2039,7 +2039,7 @@ static const char* const defn_dat2[3750] = {
     "a massive inexorable force that seems to crush everything in its way.", // juggernaut
     "a confused multitude of things.", // jumble
     "a particular point in time, especially a critical one.", // juncture
-    "to go on a pleasure trip.", // junket
+    "to go on a pleasure trip, especially at public expense.", // junket
     "a group of military officers who rule a country after seizing power.", // junta
     "the official power to make legal decisions; its range.", // jurisdiction
     "the theory and philosophy of law.", // jurisprudence
@@ -2074,7 +2074,7 @@ static const char* const defn_dat2[3750] = {
     "to express deep sorrow or regret.", // lament
     "to mock publicly with satire.", // lampoon
     "an expanse of scenery that can be seen in a single view.", // landscape
-    "an overwhelming electoral victory.", // landslide
+    "an overwhelming victory in an election; a fall of earth and rock.", // landslide
     "to grow weak; to suffer from neglect or hardship.", // languish
     "long, limp and straight, as hair; lean.", // lank
     "a brief failure of attention or memory; a slip.", // lapse
@@ -2146,7 +2146,7 @@ static const char* const defn_dat2[3750] = {
     "to run with long, easy strides.", // lope
     "talking a great deal; very talkative.", // loquacious
     "traditional knowledge and beliefs passed on by word of mouth.", // lore
-    "something that is regarded as a chance event.", // lottery
+    "a game of chance; something whose outcome depends on luck.", // lottery
     "disreputable in a rather attractive way.", // louche
     "an awkward, rude or aggressive man.", // lout
     "faithful allegiance to a person, cause or country.", // loyalty
@@ -2251,7 +2251,7 @@ static const char* const defn_dat2[3750] = {
     "to serve as a teacher or trusted counselor.", // mentor
     "foul-smelling; poisonous.", // mephitic
     "relating to trade or merchants.", // mercantile
-    "a person hired to fight for another country than their own.", // mercenary
+    "a soldier hired to fight for a foreign country.", // mercenary
     "having or showing no mercy.", // merciless
     "subject to sudden, unpredictable changes of mood.", // mercurial
     "the highest point of success or power; a peak.", // meridian
@@ -2370,7 +2370,7 @@ static const char* const defn_dat2[3750] = {
     "vague and unclear; hazy in form.", // nebulous
     "poor enough to need help from others.", // necessitous
     "communicating with the dead to foretell the future.", // necromancy
-    "necessary for relief or supply.", // needful
+    "required or necessary for a purpose.", // needful
     "wicked and criminal.", // nefarious
     "to nullify or cancel out; to deny.", // negate
     "so small as to be meaningless; insignificant.", // negligible
@@ -2420,7 +2420,7 @@ static const char* const defn_dat2[3750] = {
     "young and attractive; of an age to marry.", // nubile
     "to push against gently.", // nudge
     "of no value or importance; worthless.", // nugatory
-    "a bothersome annoying person.", // nuisance
+    "a person or thing causing annoyance.", // nuisance
     "to make legally void; to cancel out.", // nullify
     "unable to feel anything; deadened.", // numb
     "filled with a sense of the divine; awe-inspiring.", // numinous
@@ -2700,7 +2700,7 @@ static const char* const defn_dat2[3750] = {
     "a very small or inadequate amount of money.", // pittance
     "being of crucial importance.", // pivotal
     "to calm the anger of; to appease.", // placate
-    "a feeling of calmness; a quiet and undisturbed feeling.", // placidity
+    "a calm, peaceful manner or state.", // placidity
     "to trouble or annoy continually.", // plague
     "sounding sad and mournful.", // plaintive
     "loud and resonant, with a mournful tone.", // plangent
@@ -2745,7 +2745,7 @@ static const char* const defn_dat2[3750] = {
     "all future generations of people.", // posterity
     "occurring or published after a person's death.", // posthumous
     "happening after a meal, especially dinner.", // postprandial
-    "the arrangement of the body and its limbs.", // posture
+    "the way a person holds their body; an attitude.", // posture
     "suitable for drinking.", // potable
     "a monarch or ruler with great power.", // potentate
     "a mixture of various things; a medley.", // potpourri
@@ -2803,7 +2803,7 @@ static const char* const defn_dat2[3750] = {
     "the state of being first in importance.", // primacy
     "of the earliest ages; ancient.", // primeval
     "a stiff, formal and prudish manner.", // primness
-    "right of inheritance belongs exclusively to the eldest son.", // primogeniture
+    "the right of the eldest son to inherit all.", // primogeniture
     "magnificent and lavish; very generous.", // princely
     "status established in order of importance or urgency.", // priority
     "in original, unspoiled condition; spotless.", // pristine
@@ -2877,7 +2877,7 @@ static const char* const defn_dat2[3750] = {
     "having excessive interest in sexual matters.", // prurient
     "having supposed powers of the mind, such as telepathy.", // psychic
     "the time of life when sex glands become functional.", // puberty
-    "a copy of a printed work offered for distribution.", // publication
+    "a book, magazine or other printed work issued to the public.", // publication
     "to call attention to.", // publicize
     "playful and mischievous.", // puckish
     "short and plump.", // pudgy
