@@ -1906,993 +1906,993 @@ static const char* const defn_dat2[3750] = {
     "indicating a lack of maturity.", // infantile
     "marked by foolish or unreasoning fondness.", // infatuated
     // 28: infelicity - intrepid
-    "inappropriate and unpleasing manner or style.", // infelicity
-    "of reasoning.", // inferential
-    "of or characteristic of low rank or importance.", // inferior
-    "the state of being unable to produce offspring.", // infertility
-    "the state of being invaded or overrun by parasites.", // infestation
-    "a person who does not acknowledge your god.", // infidel
-    "infinitely or immeasurably small.", // infinitesimal
-    "a general and progressive increase in prices.", // inflation
-    "the patterns of stress and intonation in a language.", // inflection
-    "to impose something unpleasant.", // inflict
-    "a television commercial presented in the form of a short documentary.", // infomercial
-    "a film or TV program presenting the facts about a person or event.", // infotainment
-    "to go against, as of rules and laws.", // infringe
-    "to make furious.", // infuriate
-    "showing inventiveness and skill.", // ingenious
-    "to gain favor with somebody by deliberate efforts.", // ingratiate
-    "existing as an essential constituent or characteristic.", // inherent
-    "hereditary succession to a title or an office or property.", // inheritance
-    "to put down by force or authority.", // inhibit
-    "not friendly.", // inimical
-    "defying imitation; matchless.", // inimitable
-    "absence of moral or spiritual values.", // iniquity
-    "to divide into marked sectors so that it may store data.", // initialize
-    "a formal entry into an organization or position or office.", // initiation
-    "harmful to living things.", // injurious
-    "the quality or state of the achromatic color of least lightness.", // inkiness
-    "being deepest within the self.", // innermost
-    "the state of being unsullied by sin or moral wrong.", // innocence
-    "not injurious to physical or mental health.", // innocuous
-    "ahead of the times.", // innovative
-    "an indirect implication.", // innuendo
-    "to introduce an idea or attitude into the mind of.", // inoculate
-    "beyond normal limits.", // inordinate
-    "a patient who is residing in the hospital where he is being treated.", // inpatient
-    "impossible to satisfy.", // insatiable
-    "letters inscribed on something.", // inscription
-    "devoid of feeling and consciousness and animation.", // insentient
-    "a badge worn to show official position.", // insignia
-    "to introduce or insert in a subtle manner.", // insinuate
-    "lacking taste or flavor or tang.", // insipid
-    "repetitive and persistent.", // insistent
-    "the trait of being rude and impertinent; inclined to take liberties.", // insolence
-    "experiencing or accompanied by sleeplessness.", // insomniac
-    "the cheerful feeling you have when nothing is troubling you.", // insouciance
-    "occurring with no delay.", // instantaneous
-    "the verbal act of urging on.", // instigation
-    "lacking material form or substance; unreal.", // insubstantial
-    "the state of being isolated or detached.", // insulation
-    "organized opposition to authority.", // insurrection
-    "a printing process that uses an etched or engraved plate.", // intaglio
-    "to make into a whole or make part of a whole.", // integrate
-    "moral soundness.", // integrity
-    "of or associated with or requiring the use of the mind.", // intellectual
-    "the ability to comprehend; to understand and profit from experience.", // intelligence
-    "to make more intense, stronger, or more marked.", // intensify
-    "to act together or towards others or with others.", // interact
-    "to seize on its way.", // intercept
-    "to destroy by firepower, such as an enemy's line of communication.", // interdict
-    "to insert between other elements.", // interject
-    "to be interwoven or interconnected.", // interlink
-    "to marry within the same ethnic, social, or family group.", // intermarry
-    "a short movement coming between the major sections of a symphony.", // intermezzo
-    "stopping and starting at irregular intervals.", // intermittent
-    "to incorporate within oneself; to make subjective or personal.", // internalize
-    "within a group or organization.", // internecine
-    "a message that is introduced or inserted.", // interpolation
-    "to be in a relationship with.", // interrelate
-    "a sentence of inquiry that asks for a reply.", // interrogation
+    "an unfortunate or inappropriate remark or expression.", // infelicity
+    "an intensely hot, raging fire; a place of torment.", // inferno
+    "unfaithfulness to a spouse or partner.", // infidelity
+    "to enter or join secretly and gradually, as a spy does.", // infiltrate
+    "extremely small; too small to be measured.", // infinitesimal
+    "physical or mental weakness, especially from old age.", // infirmity
+    "to stir up strong anger or passion; to make worse.", // inflame
+    "a change in the pitch or tone of the voice.", // inflection
+    "to cause something painful or unpleasant to be suffered.", // inflict
+    "a person who secretly supplies facts to the police.", // informant
+    "a breaking of a law or rule; a minor offence.", // infraction
+    "to break a law or agreement; to encroach on a right.", // infringe
+    "to fill or pervade with a quality or feeling.", // infuse
+    "cleverness and originality in solving problems.", // ingenuity
+    "innocent, open and trusting; free of guile.", // ingenuous
+    "a person who shows no gratitude.", // ingrate
+    "existing as a permanent, essential part of something.", // inherent
+    "a feeling that makes one self-conscious and unable to act freely.", // inhibition
+    "hostile; unfriendly or harmful in effect.", // inimical
+    "so good or unusual that it cannot be copied; matchless.", // inimitable
+    "gross injustice or wickedness; a sinful act.", // iniquity
+    "the readiness to act or take charge without being told.", // initiative
+    "unwise; showing a lack of good sense.", // injudicious
+    "an authoritative warning or order, especially from a court.", // injunction
+    "causing harm or damage.", // injurious
+    "an unfair act or situation; a lack of fairness.", // injustice
+    "inborn; natural rather than learned.", // innate
+    "harmless; not likely to offend or cause trouble.", // innocuous
+    "introducing new ideas or methods; original.", // innovative
+    "an indirect remark or hint, usually suggestive or disparaging.", // innuendo
+    "too numerous to be counted.", // innumerable
+    "unreasonably large; far beyond normal limits.", // inordinate
+    "an inquiry into the cause of an unexpected death.", // inquest
+    "restlessness and anxiety; uneasiness of mind.", // inquietude
+    "eager to know; curious, sometimes intrusively so.", // inquisitive
+    "an advance made at another's expense; an encroachment.", // inroad
+    "impossible to satisfy; always wanting more.", // insatiable
+    "to write or carve words on a surface.", // inscribe
+    "impossible to understand or read; mysterious.", // inscrutable
+    "lacking sensation or awareness; unfeeling.", // insensate
+    "spreading harm in a gradual, subtle or hidden way.", // insidious
+    "a badge or emblem showing rank, office or membership.", // insignia
+    "to suggest something unpleasant indirectly; to hint slyly.", // insinuate
+    "lacking flavor or interest; bland and dull.", // insipid
+    "boldly rude and disrespectful.", // insolent
+    "unable to pay one's debts; bankrupt.", // insolvent
+    "a carefree lack of concern; nonchalance.", // insouciance
+    "happening at once, with no delay.", // instantaneous
+    "to bring about or start something, especially trouble.", // instigate
+    "too unpleasant or arrogant to be endured.", // insufferable
+    "narrow-mindedness that comes from isolation.", // insularity
+    "impossible to overcome.", // insuperable
+    "a violent uprising against an authority or government.", // insurrection
+    "firm adherence to moral principles; honesty.", // integrity
+    "the power of reasoning and understanding.", // intellect
+    "an educated and intellectual elite.", // intelligentsia
+    "lacking self-control; given to excess.", // intemperate
+    "to stop or seize something on its way somewhere.", // intercept
+    "to prohibit or forbid officially.", // interdict
+    "to put in a remark abruptly, interrupting a speaker.", // interject
+    "a person who takes part in a conversation.", // interlocutor
+    "an intervening period or episode.", // interlude
+    "a person who acts as a go-between for others.", // intermediary
+    "tiresomely long; seemingly without end.", // interminable
+    "destructive to both sides; of conflict within a group.", // internecine
+    "reciprocal action and reaction.", // interplay
+    "to place between; to intervene in a dispute.", // interpose
     "to place at intervals in or among.", // intersperse
-    "to spin,wind, or twist together.", // intertwine
-    "the act of intervening.", // intervention
+    "to twist together; to link closely.", // intertwine
     "an indirect suggestion.", // intimation
-    "to make timid or fearful.", // intimidate
-    "to fill with high spirits; to fill with optimism.", // intoxicate
-    "invulnerable to fear or intimidation.", // intrepid
+    "to frighten someone, especially into doing something.", // intimidate
+    "to recite in a slow, even, chanting voice.", // intone
+    "hard to manage, control or solve; stubborn.", // intractable
+    "refusing to compromise or change one's views.", // intransigent
+    "fearless and adventurous.", // intrepid
     // 29: intricate - kudos
     "having many complexly arranged elements; elaborate.", // intricate
-    "to cause to be interested or curious.", // intrigue
+    "to arouse the curiosity or interest of; to plot secretly.", // intrigue
     "belonging to a thing by its very nature.", // intrinsic
-    "serving to open or begin.", // introductory
-    "given to examining own sensory and perceptual experiences.", // introspective
-    "the condition of being folded inward or sheathed.", // introversion
-    "any entry into an area not previously occupied.", // intrusion
-    "spontaneously derived from or prompted by a natural tendency.", // intuitive
-    "to fill quickly beyond capacity; to as with a liquid.", // inundate
-    "having incalculable monetary, intellectual, or spiritual worth.", // invaluable
-    "the act of invading.", // invasion
-    "to influence or urge by gentle urging, caressing, or flattering.", // inveigle
-    "marked by independence and creativity in thought or action.", // inventive
-    "reversed in order or nature or effect.", // inverse
-    "the ceremony of installing a new monarch.", // investiture
-    "quality of being active or spirited or alive and vigorous.", // invigoration
-    "the property being difficult or impossible to defeat.", // invincibility
-    "a request to participate or be present or take part in something.", // invitation
-    "to send an bill to.", // invoice
-    "a feeling of resentful anger.", // irascibility
+    "inclined to examine one's own thoughts and feelings.", // introspective
+    "an unwelcome entry into a place or into someone's affairs.", // intrusion
+    "known or understood by instinct rather than by reasoning.", // intuitive
+    "to flood; to overwhelm with a great quantity of things.", // inundate
+    "to accustom to something unpleasant; to harden.", // inure
+    "extremely useful; worth more than can be measured.", // invaluable
+    "never changing; constant.", // invariable
+    "to speak or write with strong hostility; to rail against.", // inveigh
+    "able to create or design new things; original.", // inventive
+    "the formal ceremony of giving someone an office or rank.", // investiture
+    "likely to cause resentment; unfairly discriminating.", // invidious
+    "to give life or energy to.", // invigorate
+    "too powerful to be defeated or overcome.", // invincible
+    "never to be broken, infringed or dishonored.", // inviolable
+    "a prayer or appeal to a higher power for help.", // invocation
+    "done without conscious control or choice.", // involuntary
+    "a tiny or scarcely detectable amount.", // iota
+    "easily made angry; hot-tempered.", // irascible
+    "feeling or showing extreme anger.", // irate
     "having a play of lustrous rainbow colors.", // iridescent
-    "humorously sarcastic or mocking.", // ironic
-    "to give spiritual insight to; to in religion.", // irradiate
-    "the lack of a relation of something to the matter at hand.", // irrelevance
-    "impossible to repair, rectify, or amend.", // irreparable
-    "free of guilt; not subject to blame.", // irreproachable
-    "showing lack of due respect or veneration.", // irreverent
-    "to supply with water, as with channels or ditches or streams.", // irrigate
-    "excessive sensitivity of an organ or body part.", // irritability
-    "a sudden violent entrance; a bursting in.", // irruption
-    "a state of separation between persons or groups.", // isolation
-    "the act of providing an item for general use or for official purposes.", // issuance
-    "a style of handwriting with the letters slanting to the right.", // italic
-    "an irritating cutaneous sensation that produces a desire to scratch.", // itchiness
-    "the act of making a list of items.", // itemization
-    "to say, state, or perform again.", // iterate
-    "traveling from place to place to work.", // itinerant
-    "a gay festivity.", // jamboree
-    "to make a sound typical of metallic objects.", // jangle
-    "to distort adversely.", // jaundice
-    "stylishness as evidenced by a smart appearance.", // jauntiness
-    "to talk idly or casually and in a friendly way.", // jawbone
-    "to pose a threat to; to present a danger to.", // jeopardize
+    "annoying and tiresome to deal with.", // irksome
+    "the use of words to mean the opposite of what they say.", // irony
+    "not guided by reason or sound judgment.", // irrational
+    "impossible to deny or disprove.", // irrefutable
+    "impossible to cure, correct or put right.", // irremediable
+    "impossible to hold back or restrain; full of high spirits.", // irrepressible
+    "beyond criticism; faultless.", // irreproachable
+    "unable to decide; hesitant.", // irresolute
+    "showing a lack of respect for things usually taken seriously.", // irreverent
+    "impossible to change or undo; final.", // irrevocable
+    "to say or do again; to repeat.", // iterate
+    "traveling from place to place.", // itinerant
+    "a large, lively celebration or gathering.", // jamboree
+    "the special words used by a profession or group.", // jargon
+    "lively, cheerful and self-confident in manner.", // jaunty
+    "resentment of another's success or advantages; envy.", // jealousy
+    "to laugh at with contempt and derision.", // jeer
+    "naive and simplistic; dull and uninteresting.", // jejune
+    "to put in danger; to risk harm to.", // jeopardize
     "a long and mournful complaint.", // jeremiad
-    "small and remote and insignificant.", // jerkwater
-    "to throw away, of something encumbering.", // jettison
-    "to move to and fro.", // jiggle
-    "to move or force, especially in an effort to get something open.", // jimmy
-    "an appeal intended to arouse patriotic emotions.", // jingoism
-    "to defeat someone through trickery or deceit.", // jockey
-    "fun characterized by humor.", // jocosity
-    "characterized by jokes and good humor.", // jocular
-    "to come into rough contact with while moving.", // jostle
-    "to move up and down repeatedly.", // jounce
-    "full of or showing high-spirited merriment.", // jovial
-    "full of or producing joy.", // joyful
-    "the emotion of great happiness.", // joyousness
+    "to tell a joke; to speak humorously.", // jest
+    "to throw away or discard something unwanted.", // jettison
+    "to abruptly reject or abandon a lover.", // jilt
+    "extreme, aggressive patriotism.", // jingoism
+    "to maneuver skillfully to gain an advantage.", // jockey
+    "playful and humorous; joking.", // jocose
+    "cheerful and lighthearted.", // jocund
+    "a sudden jarring impact.", // jolt
+    "to push and shove roughly, as in a crowd.", // jostle
+    "a skilled worker who practices some trade or handicraft.", // journeyman
     "joyful and proud especially because of triumph or success.", // jubilant
     "a massive inexorable force that seems to crush everything in its way.", // juggernaut
-    "of great mass; huge and bulky.", // jumbo
-    "the anxious feeling you have when you have the jitters.", // jumpiness
-    "an event that occurs at a critical time.", // juncture
-    "the act of positioning close together.", // juxtaposition
+    "a confused multitude of things.", // jumble
+    "a particular point in time, especially a critical one.", // juncture
+    "to go on a pleasure trip, especially at public expense.", // junket
+    "a group of military officers who rule a country after seizing power.", // junta
+    "the official power to make legal decisions; its range.", // jurisdiction
+    "the theory and philosophy of law.", // jurisprudence
+    "childish and immature.", // juvenile
+    "the placing of things side by side, especially for contrast.", // juxtaposition
     "a complex pattern of constantly changing colors and shapes.", // kaleidoscope
-    "singing popular songs accompanied by a recording of an orchestra.", // karaoke
-    "of a yellowish brown color.", // khaki
-    "to make unwanted and intrusive comments.", // kibitz
-    "to stop from happening or developing.", // kibosh
-    "to catch fire.", // kindle
-    "playful like a lively kitten.", // kittenish
-    "lack of honesty; acts of lying or cheating or stealing.", // knavery
-    "to ring as in announcing death.", // knell
-    "making great mental demands; hard to comprehend or solve or believe.", // knotty
-    "to bend the knees and bow in a servile manner.", // kowtow
-    "an expression of approval and commendation.", // kudos
+    "a small item kept in memory of a person or event.", // keepsake
+    "the central principle on which everything else depends.", // keystone
+    "to set alight; to arouse a feeling.", // kindle
+    "the most important person in a group or undertaking.", // kingpin
+    "a male relative.", // kinsman
+    "excessively garish or sentimental art.", // kitsch
+    "a special skill or talent for doing something.", // knack
+    "dishonest or deceitful behavior; trickery.", // knavery
+    "complicated and hard to solve.", // knotty
+    "to act in an excessively humble and servile way.", // kowtow
+    "praise and honor for an achievement.", // kudos
     // 30: labile - livid
-    "liable to change.", // labile
-    "characterized by effort to the point of exhaustion.", // laborious
-    "to cut or tear irregularly.", // lacerate
-    "showing sorrow.", // lachrymose
-    "lacking brilliance or vitality.", // lackluster
-    "brief and to the point; effectively cut short.", // laconic
-    "a game invented by American Indians.", // lacrosse
-    "to give suck to.", // lactate
-    "to remove with or as if with a ladle.", // lade
-    "to be about.", // lallygag
-    "to beat with a cane.", // lambast
-    "softly bright or radiant.", // lambent
-    "pathetically lacking in force or effectiveness.", // lame
-    "to press or beat into thin sheets.", // laminate
-    "to ridicule with satire.", // lampoon
-    "to lose vigor, health, or flesh, as through grief.", // languish
-    "lacking spirit or liveliness.", // languorous
-    "a tall and thin physique.", // lankiness
-    "having a disposition to steal.", // larcenous
-    "driven by lust; preoccupied with or exhibiting lustful desires.", // lascivious
-    "a state of comatose torpor.", // lassitude
-    "potentially existing but not presently evident or realized.", // latent
-    "freedom from normal restraints in conduct.", // latitude
-    "incongruous; inviting ridicule.", // laughable
-    "to cleanse with a cleaning agent, such as soap, and water.", // launder
-    "of a pale purple color.", // lavender
-    "very generous.", // lavish
-    "to be idle; to exist in a changeless situation.", // laze
-    "inactivity resulting from a dislike of work.", // laziness
-    "to permeate or penetrate gradually.", // leach
-    "darkened with overcast.", // leaden
-    "to let for money.", // lease
-    "to look suggestively or obliquely.", // leer
-    "the direction in which the wind is blowing.", // leeward
-    "farthest to the left.", // leftmost
-    "a style that uses the abstruse technical vocabulary of the law.", // legalese
-    "the act of making lawful.", // legalization
-    "an illusory feat; considered magical by naive observers.", // legerdemain
-    "distinctness that makes perception easy.", // legibility
-    "to make legal.", // legitimize
-    "running or extending in the direction of the length of a thing.", // lengthwise
-    "a disposition to yield to the wishes of someone.", // leniency
-    "a female homosexual.", // lesbian
-    "any localized abnormal structural change in a bodily part.", // lesion
+    "apt to change; emotionally unstable.", // labile
+    "requiring much hard work and effort.", // laborious
+    "intricate and confusing, like a maze.", // labyrinthine
+    "to tear or cut roughly; to wound deeply.", // lacerate
+    "tearful; given to weeping.", // lachrymose
+    "lacking enthusiasm and effort; careless.", // lackadaisical
+    "lacking brilliance or energy; dull.", // lackluster
+    "using very few words; terse.", // laconic
+    "a blank gap or missing part.", // lacuna
+    "someone who takes more time than necessary; someone who lags behind.", // laggard
+    "a wild animal's den; a hiding place.", // lair
+    "to criticize harshly.", // lambaste
+    "glowing softly; flickering gently.", // lambent
+    "to express deep sorrow or regret.", // lament
+    "to mock publicly with satire.", // lampoon
+    "an expanse of scenery that can be seen in a single view.", // landscape
+    "an overwhelming victory in an election; a fall of earth and rock.", // landslide
+    "to grow weak; to suffer from neglect or hardship.", // languish
+    "long, limp and straight, as hair; lean.", // lank
+    "a brief failure of attention or memory; a slip.", // lapse
+    "the act of taking something from someone unlawfully.", // larceny
+    "generosity in giving money or gifts; such gifts.", // largesse
+    "to beat severely with a whip or rod.", // lash
+    "physical or mental weariness; a lack of energy.", // lassitude
+    "present but not yet visible, active or developed.", // latent
+    "freedom to act or think as one chooses; scope.", // latitude
+    "deserving praise; commendable.", // laudable
+    "expressing praise.", // laudatory
+    "so absurd as to invite ridicule.", // laughable
+    "a victim of ridicule or pranks.", // laughingstock
+    "to wash clothes; to hide the illegal origin of money.", // launder
+    "worthy of the greatest honor or distinction.", // laureate
+    "rich, costly and plentiful; very generous.", // lavish
+    "lack of strictness or care; looseness.", // laxity
+    "a person without professional or specialized knowledge.", // layman
+    "to drain away, as a liquid does through soil.", // leach
+    "the ability to guide and direct a group.", // leadership
+    "showing excessive or offensive sexual desire.", // lecherous
+    "to look at someone in a sly, lustful or malicious way.", // leer
+    "skillful sleight of hand; deceptive trickery.", // legerdemain
+    "to make lawful or acceptable.", // legitimize
+    "done without hurry; relaxed.", // leisurely
+    "merciful or tolerant; not harsh or strict.", // lenient
+    "of or characteristic of or resembling a lion.", // leonine
     "to decrease in size, extent, or range.", // lessen
-    "deficient in alertness or activity.", // lethargic
-    "informal terms for money.", // lettuce
-    "feeling an inappropriate lack of seriousness.", // levity
-    "to impose and collect.", // levy
-    "the act of writing dictionaries.", // lexicography
-    "the state of being legally obliged and responsible.", // liability
-    "a usually secretive or illicit sexual relationship.", // liaison
-    "harmful and often untrue; tending to discredit or malign.", // libellous
-    "someone who releases people from captivity or bondage.", // liberator
-    "someone who believes the doctrine of free will.", // libertarian
-    "a dissolute person; usually a man who is morally unrestrained.", // libertine
-    "to determine the weight of.", // librate
-    "excessive freedom; lack of due restraint.", // licence
+    "sluggish and drowsy; lacking energy.", // lethargic
+    "a lack of seriousness; frivolity.", // levity
+    "to impose and collect a tax or fine.", // levy
+    "crude and offensive in a sexual way.", // lewd
+    "the vocabulary of a language or field; a dictionary.", // lexicon
+    "a link or cooperation between groups; a secret love affair.", // liaison
+    "containing false statements that damage a reputation.", // libelous
+    "generosity in giving; broad-mindedness.", // liberality
+    "a person who lives without moral restraint.", // libertine
+    "full of sexual desire; lustful.", // libidinous
+    "the words of an opera or musical play.", // libretto
+    "sexually unrestrained; disregarding moral rules.", // licentious
     "continuing through life.", // lifelong
-    "to make more cheerful.", // lighten
-    "the probability of a specified outcome.", // likelihood
-    "to trace the shape of.", // limn
-    "clear and bright.", // limpid
-    "a central cohesive source of support and stability.", // linchpin
-    "extraordinarily courageous.", // lionhearted
-    "to assign great social importance to.", // lionize
-    "to become liquid.", // liquefy
-    "the act of exterminating.", // liquidation
-    "to get rid of all one's merchandise.", // liquidize
-    "moving and bending with ease.", // lissome
-    "lacking zest or vivacity.", // listless
-    "the ability to read and write.", // literacy
-    "a legal proceeding in a court.", // litigation
-    "general activity and motion.", // liveliness
-    "anemic looking from illness or emotion.", // livid
+    "to make less heavy, dark or gloomy.", // lighten
+    "to compare one thing to another as similar.", // liken
+    "a pleasant rising and falling rhythm in speech or song.", // lilt
+    "an uncertain state of neglect or waiting.", // limbo
+    "to depict or describe in painting or words.", // limn
+    "clear and transparent; easily understood.", // limpid
+    "a person or thing vital to an enterprise.", // linchpin
+    "descent from an ancestor; ancestry.", // lineage
+    "to treat as a celebrity.", // lionize
+    "to melt; to turn from solid or gas into a fluid.", // liquefy
+    "to wind up a business by selling its assets.", // liquidate
+    "lacking energy or enthusiasm.", // listless
+    "a long, tedious list or recital.", // litany
+    "slim, supple and graceful.", // lithe
+    "to take a dispute to a court of law.", // litigate
+    "uniform worn by some menservants and chauffeurs.", // livery
+    "furiously angry; also, discolored like a bruise.", // livid
     // 31: loath - martial
-    "unwillingness to do something contrary to your custom.", // loath
-    "a determination of the place where something is.", // localization
-    "the power or ability to move.", // locomotion
-    "a word or phrase that particular people use in particular situations.", // locution
-    "impressiveness in scale or proportion.", // loftiness
-    "the exponent required to produce a given number.", // logarithm
-    "to be about.", // lollygag
-    "being the only one; single and isolated from others.", // lonesome
-    "duration of service.", // longevity
-    "having words written out in full by hand.", // longhand
-    "somewhat long.", // longish
-    "of long duration.", // longtime
-    "to come into view indistinctly, often threateningly.", // loom
-    "to make less severe or strict.", // loosen
-    "to run easily.", // lope
-    "full of trivial conversation.", // loquacious
-    "something that is regarded as a chance event.", // lottery
-    "the magnitude of sound.", // loudness
-    "to sit or recline comfortably.", // lounge
-    "the state of being humble and unimportant.", // lowliness
-    "a position of inferior status.", // lowness
-    "to apply a lubricant to.", // lube
-    "free from obscurity and easy to understand.", // lucidity
-    "an auspicious state resulting from favorable outcomes.", // luckiness
-    "to add details, as to an account or idea.", // lucubrate
-    "broadly or extravagantly humorous; resembling farce.", // ludicrous
-    "excessively mournful.", // lugubrious
-    "a quiet song intended to lull a child to sleep.", // lullaby
-    "softly bright or radiant.", // luminous
-    "mentally sluggish.", // lumpish
+    "unwilling or reluctant to do something.", // loath
+    "a place where something happens or is set.", // locale
+    "a particular word, phrase or way of speaking.", // locution
+    "of imposing height; noble; haughty.", // lofty
+    "to linger idly about a place.", // loiter
+    "to lounge or sprawl lazily; to hang loosely.", // loll
+    "long life; the length of a life or of service.", // longevity
+    "a dull, tedious passage or period.", // longueur
+    "to steal goods during a riot or war; to plunder.", // loot
+    "to run with long, easy strides.", // lope
+    "talking a great deal; very talkative.", // loquacious
+    "traditional knowledge and beliefs passed on by word of mouth.", // lore
+    "a game of chance; something whose outcome depends on luck.", // lottery
+    "disreputable in a rather attractive way.", // louche
+    "an awkward, rude or aggressive man.", // lout
+    "faithful allegiance to a person, cause or country.", // loyalty
+    "offensively displaying sexual interest; lewd.", // lubricious
+    "clarity of thought or expression.", // lucidity
+    "producing a large profit.", // lucrative
+    "so absurd as to be laughable; ridiculous.", // ludicrous
+    "mournful and gloomy, often exaggeratedly so.", // lugubrious
+    "only moderately warm; lacking enthusiasm.", // lukewarm
+    "to soothe or calm; to make someone feel safe.", // lull
+    "a celebrity who is an inspiration to others.", // luminary
+    "giving off light; bright or shining.", // luminous
+    "heavy, dull and slow-witted.", // lumpish
+    "extreme foolishness; insanity.", // lunacy
     "to make a thrusting forward movement.", // lunge
-    "to provoke someone to do something through promises or persuasion.", // lure
-    "produced or growing in extreme abundance.", // lush
-    "the property of being strong and healthy in constitution.", // lustiness
-    "to move out of position.", // luxate
-    "marked by complexity and richness of detail.", // luxuriant
-    "rich and superior in quality.", // luxurious
-    "being seven more than fifty.", // lvii
-    "being two more than sixty.", // lxii
-    "being seven more than sixty.", // lxvii
-    "to separate into constituents by soaking.", // macerate
-    "a crafty and involved plot to achieve your ends.", // machination
+    "to stagger or sway suddenly and unsteadily.", // lurch
+    "to tempt or entice, especially with a reward.", // lure
+    "shocking and sensational; glaringly vivid.", // lurid
+    "richly sweet and delicious; sexually attractive.", // luscious
+    "growing thickly and abundantly; rich and luxurious.", // lush
+    "shining with a soft, glowing light.", // lustrous
+    "growing thickly and richly; abundant.", // luxuriant
+    "very comfortable and costly; rich.", // luxurious
+    "expressing strong emotion in a beautiful, song-like way.", // lyrical
+    "shockingly repellent; inspiring horror.", // macabre
+    "a crafty scheme or plot.", // machination
     "exaggerated masculinity.", // machismo
-    "very large in scale or scope or capability.", // macro
-    "to cause to go crazy; to cause to lose one's mind.", // madden
-    "a powerful circular current of water.", // maelstrom
-    "a primary subtractive color for light; a dark purple-red color.", // magenta
-    "a lay judge or civil authority who administers the law.", // magistrate
+    "to make insane or very angry.", // madden
+    "a powerful whirlpool; a scene of violent turmoil.", // maelstrom
+    "an artist of consummate skill.", // maestro
+    "a civil officer who administers the law; a minor judge.", // magistrate
     "noble and generous in spirit.", // magnanimous
-    "splendid or imposing in size or appearance.", // magnificence
-    "Chinese game played by 4 people with 144 tiles.", // mahjong
-    "to inject into the vein.", // mainline
-    "done or made using whatever is available.", // makeshift
-    "empty rhetoric or insincere or exaggerated talk.", // malarkey
-    "wishing evil to others.", // malevolence
+    "using grand, pompous language.", // magniloquent
+    "great size or importance; extent.", // magnitude
+    "a chief support or main part.", // mainstay
+    "having or displaying great dignity or nobility.", // majestic
+    "serving as a temporary substitute; improvised.", // makeshift
+    "clumsy; lacking skill or tact.", // maladroit
+    "a vague feeling of illness, unease or discontent.", // malaise
+    "dissatisfied and rebellious toward authority.", // malcontent
+    "a spoken curse; the calling down of evil.", // malediction
+    "the wish to do evil or harm to others.", // malevolence
     "wrongful conduct by a public official.", // malfeasance
-    "something abnormal or anomalous.", // malformation
-    "to fail to function or function improperly.", // malfunction
     "evil or harmful in nature or influence.", // malign
-    "a state of poor nutrition.", // malnutrition
+    "easily shaped or influenced; adaptable.", // malleable
     "having an unpleasant smell.", // malodorous
-    "professional wrongdoing that results in injury or damage.", // malpractice
-    "to treat badly.", // maltreat
-    "required by rule.", // mandatory
-    "to injure badly by beating.", // mangle
-    "to handle roughly.", // manhandle
-    "to trim carefully and neatly.", // manicure
+    "to treat cruelly or roughly.", // maltreat
+    "wealth regarded as an evil influence.", // mammon
+    "required by law or rule; compulsory.", // mandatory
+    "to move or steer skillfully or cunningly.", // maneuver
+    "to crush or tear so as to disfigure; to spoil.", // mangle
     "a public declaration of intentions.", // manifesto
-    "skillful in influencing or controlling others to your own advantage.", // manipulative
-    "to put together out of artificial or natural components or parts.", // manufacture
+    "to control or influence cleverly and unfairly.", // manipulate
+    "a habitual gesture or way of speaking.", // mannerism
+    "a commonly repeated word or phrase.", // mantra
     "to free from slavery or servitude.", // manumit
-    "any long and arduous undertaking.", // marathon
-    "to relegate to a lower or outer edge, as of specific groups of people.", // marginalize
+    "a book or document written by hand or before printing.", // manuscript
+    "to roam in search of plunder.", // maraud
+    "notes written in the margin.", // marginalia
+    "connected with the sea or sailing.", // maritime
     "to leave stranded or isolated with little hope of rescue.", // maroon
-    "befitting a warrior.", // martial
+    "relating to war or warriors; warlike.", // martial
     // 32: martinet - miscellany
-    "someone who demands exact conformity to rules and forms.", // martinet
-    "to be amazed at.", // marvel
-    "of grammatical gender.", // masculine
-    "to compress with violence, out of natural shape or condition.", // mash
-    "someone who obtains pleasure from receiving punishment.", // masochist
+    "a strict disciplinarian who demands exact obedience to rules.", // martinet
+    "death or great suffering endured for a belief or cause.", // martyrdom
+    "to be filled with wonder or astonishment.", // marvel
+    "to hide under a false appearance.", // mask
     "to pretend to be someone or something that you are not.", // masquerade
-    "imposing in size or bulk or solidity.", // massive
-    "to plan and direct.", // mastermind
-    "to grind and knead.", // masticate
-    "admission to a group.", // matriculation
-    "the state of being a married couple voluntarily joined for life.", // matrimony
-    "not reflecting light; not glossy.", // matt
-    "to injure badly by beating.", // maul
-    "of a pale to moderate greyish violet color.", // mauve
+    "to kill a large number of people indiscriminately.", // massacre
+    "to plan and direct a complex scheme.", // mastermind
+    "the most outstanding work of a creative artist or craftsman.", // masterpiece
+    "an achievement demonstrating great skill or mastery.", // masterstroke
+    "to chew food.", // masticate
+    "so excellent that nothing can equal it.", // matchless
+    "to come into being; to become reality.", // materialize
+    "a female head of a family or tribe.", // matriarch
+    "the state of being married.", // matrimony
+    "fully grown or developed; wise from experience.", // mature
+    "tearfully or foolishly sentimental.", // maudlin
+    "to wound by scratching and tearing; to handle roughly.", // maul
     "someone who exhibits great independence in thought and action.", // maverick
-    "the greatest or most complete or best possible.", // maximal
-    "the position of mayor.", // mayoralty
-    "deficient in amount or quality or extent.", // meager
-    "to move or cause to move in a sinuous, spiral, or circular course.", // meander
-    "contemptibly small in amount.", // measly
-    "the condition of having a highly technical implementation.", // mechanization
-    "intrusive in a meddling or offensive manner.", // meddlesome
-    "the act of intervening for the purpose of bringing about a settlement.", // mediation
-    "moderate to inferior in quality.", // mediocre
-    "deeply or seriously thoughtful.", // meditative
-    "a pathological egotist.", // megalomaniac
-    "characterized by or causing or expressing sadness.", // melancholic
-    "to announce for a score; to of cards in a card game.", // meld
-    "having a musical sound; especially a pleasing tune.", // melodious
+    "a saying that is widely accepted on its own merits.", // maxim
+    "violent disorder and confusion; chaos.", // mayhem
+    "scanty in amount or quality; insufficient.", // meager
+    "to follow a winding course; to wander aimlessly.", // meander
+    "given to interfering in other people's affairs.", // meddlesome
+    "to intervene between parties to settle a dispute.", // mediate
+    "of only ordinary or moderate quality.", // mediocre
+    "given to deep, quiet thought; reflective.", // meditative
+    "quiet, gentle and submissive.", // meek
+    "a person obsessed with their own power and importance.", // megalomaniac
+    "sad and gloomy; depressed.", // melancholic
+    "sweet and smooth-sounding; pleasing to the ear.", // mellifluous
+    "having a pleasant tune; tuneful.", // melodious
+    "exaggeratedly emotional or theatrical.", // melodramatic
     "a reminder of past events.", // memento
-    "a written proposal or reminder.", // memorandum
-    "a recognition of meritorious service.", // memorial
-    "the tendency to be untruthful.", // mendacity
+    "an account of the author's personal experiences.", // memoir
+    "a collection of live animals for study or display.", // menagerie
+    "the habit of lying; untruthfulness.", // mendacity
     "a pauper who lives by begging.", // mendicant
+    "lowly and degrading, as unskilled work is.", // menial
     "to serve as a teacher or trusted counselor.", // mentor
-    "to cry like a cat.", // meow
-    "profit oriented.", // mercantile
-    "to treat to strengthen and improve the luster.", // mercerize
-    "the highest level or degree attainable.", // meridian
-    "a gay feeling.", // merriment
-    "to attract strongly, as if with a magnet.", // mesmerize
-    "a state of confusion and disorderliness.", // messiness
-    "the science and technology of metals.", // metallurgy
+    "foul-smelling; poisonous.", // mephitic
+    "relating to trade or merchants.", // mercantile
+    "a soldier hired to fight for a foreign country.", // mercenary
+    "having or showing no mercy.", // merciless
+    "subject to sudden, unpredictable changes of mood.", // mercurial
+    "the highest point of success or power; a peak.", // meridian
+    "deserving reward or praise.", // meritorious
+    "cheerful fun and laughter.", // merriment
+    "to hold the attention of completely; to fascinate.", // mesmerize
     "a striking change in appearance or character or circumstances.", // metamorphosis
-    "the philosophical study of being and knowing.", // metaphysics
-    "to spread throughout the body.", // metastasize
-    "the system of methods followed in a particular discipline.", // methodology
-    "marked by precise accordance with details.", // meticulous
-    "having a proud and unbroken spirit.", // mettlesome
-    "to make a cat-like sound.", // miaow
-    "being in the exact middle.", // midmost
-    "equally distant from the extremes.", // midway
-    "to cause to be annoyed.", // miff
-    "physical strength.", // mightiness
-    "a severe recurring vascular headache.", // migraine
-    "the movement of persons from one country or locality to another.", // migration
-    "used of animals that move seasonally.", // migratory
-    "disposed to warfare or hard-line policies.", // militant
-    "position 1,000,000 in a countable series of things.", // millionth
-    "to imitate, especially for satirical effect.", // mime
-    "to make less severe or harsh.", // mince
-    "the trait of staying aware of your responsibilities.", // mindfulness
-    "to design or construct on a smaller scale.", // miniaturize
-    "very small.", // miniscule
-    "assistance in time of difficulty.", // ministration
-    "being or relating to the smaller in number of two parts.", // minority
-    "something illusory and unattainable.", // mirage
-    "full of or showing high-spirited merriment.", // mirthful
-    "believing the worst of human nature and motives.", // misanthropic
-    "to interpret in the wrong way.", // misapprehend
-    "to behave badly.", // misbehave
-    "to judge incorrectly.", // miscalculate
-    "to be unsuccessful.", // miscarry
-    "reproduction by parents of different races.", // miscegenation
-    "a collection containing a variety of sorts of things.", // miscellany
+    "to deal out or allot, as punishment or reward.", // mete
+    "showing great attention to detail; very careful.", // meticulous
+    "courage and strength of spirit in facing difficulty.", // mettle
+    "an unpleasant or unhealthy atmosphere.", // miasma
+    "a small world that mirrors a larger one.", // microcosm
+    "a person's look, bearing or manner.", // mien
+    "possessing great power or strength.", // mighty
+    "to move from one country or region to another and settle there.", // migrate
+    "aggressively active in support of a cause.", // militant
+    "a timid man or boy considered childish or unassertive.", // milksop
+    "a heavy burden or responsibility.", // millstone
+    "to act out without words, using gestures.", // mime
+    "threatening; menacing.", // minatory
+    "to walk with short, affected steps; to soften one's words.", // mince
+    "to bring or combine together or with something else.", // mingle
+    "a servile or fawning dependant.", // minion
+    "a medieval singer or musician.", // minstrel
+    "extremely small; tiny.", // minuscule
+    "a small or minor detail.", // minutia
+    "an optical illusion in hot weather; an unattainable hope.", // mirage
+    "full of cheerful fun and laughter.", // mirthful
+    "an instance of misfortune.", // misadventure
+    "disliking and distrusting people in general.", // misanthropic
+    "to take dishonestly for one's own use.", // misappropriate
+    "badly conceived or planned; born out of wedlock.", // misbegotten
+    "a collection of various kinds of things.", // miscellany
     // 33: mischance - natation
-    "an unpredictable outcome that is unfortunate.", // mischance
-    "naughtily or annoyingly playful.", // mischievous
-    "an incorrect conception.", // misconception
-    "to behave badly.", // misconduct
-    "a person without moral scruples.", // miscreant
-    "to do wrongly or improperly.", // misdo
-    "total lack of generosity with money.", // miserliness
-    "doing a proper act in a wrongful or injurious manner.", // misfeasance
-    "to identify incorrectly.", // misidentify
-    "to place where one cannot find it again.", // mislay
+    "bad luck; an unlucky event.", // mischance
+    "playfully troublesome; causing minor harm.", // mischievous
+    "to interpret in the wrong way.", // misconstrue
+    "a wrongdoer; a villain.", // miscreant
+    "a minor wrongdoing or crime.", // misdemeanor
+    "a stingy hoarder of money and possessions.", // miser
+    "someone unable to adapt to their circumstances.", // misfit
+    "an unlucky accident, usually a minor one.", // mishap
+    "to judge incorrectly.", // misjudge
     "an incorrect or unsuitable name.", // misnomer
-    "hatred of women.", // misogyny
-    "a written message addressed to a person or organization.", // missive
-    "to state something incorrectly.", // misstate
-    "cloudiness resulting from haze or mist or vapor.", // mistiness
-    "to regard as untrustworthy; to regard with suspicion.", // mistrust
-    "to act in such a way as to cause an offense to seem less serious.", // mitigation
-    "act of marshaling and organizing and making ready for use or action.", // mobilization
-    "the act of making something different.", // modification
-    "to make humid.", // moisturize
-    "the quality of smelling or tasting old or stale or mouldy.", // moldiness
-    "to cause to be more favorably inclined; to gain the good will of.", // mollify
+    "hatred of or prejudice against women.", // misogyny
+    "government that is inefficient or dishonest.", // misrule
+    "so badly formed or out of shape as to be ugly.", // misshapen
+    "a letter, especially a long or formal one.", // missive
+    "an unintentional but embarrassing blunder.", // misstep
+    "to treat badly.", // mistreat
+    "to make less severe, serious or painful.", // mitigate
+    "intended to aid the memory.", // mnemonic
+    "to make a low sound of pain; to complain.", // moan
+    "ridicule; a ridiculous imitation.", // mockery
+    "the avoidance of excess or extremes.", // moderation
+    "freedom from vanity or conceit.", // modesty
+    "a small or moderate or token amount.", // modicum
+    "an important or powerful person, especially in business.", // mogul
+    "a half; one of two parts.", // moiety
+    "to soothe the anger of; to calm or pacify.", // mollify
     "to treat with excessive indulgence.", // mollycoddle
-    "lasting for a markedly brief time.", // momentary
     "of very great significance.", // momentous
-    "of communal life sequestered from the world under religious vows.", // monastic
-    "to give legal value to or establish as the legal tender of a country.", // monetize
-    "to sell or offer for sale from place to place.", // monger
-    "a familiar name for a person.", // moniker
-    "having only one wavelength.", // monochromatic
-    "having one mate.", // monogamous
-    "a graphic symbol consisting of 2 or more letters combined.", // monogram
-    "using or knowing only one language.", // monolingual
-    "imposing in size or bulk or solidity.", // monolithic
-    "a mania restricted to one thing or idea.", // monomania
+    "relating to monks; austere and secluded.", // monastic
+    "a dog of mixed breed; anything of mixed origin.", // mongrel
+    "a name or nickname.", // moniker
+    "a picture in shades of a single color.", // monochrome
+    "massive, uniform and unchanging, like a single block.", // monolithic
+    "a long speech by one person.", // monologue
+    "an obsessive interest in one thing.", // monomania
     "to have and control fully and exclusively.", // monopolize
-    "belief in a single God.", // monotheism
-    "tediously repetitious or lacking in variety.", // monotonous
-    "abnormally large.", // monstrous
-    "to ask for and get free; to be a parasite.", // mooch
-    "a sullen gloomy feeling.", // moodiness
-    "suspension of an ongoing activity.", // moratorium
-    "harshly ironic or sinister.", // mordant
-    "not growing or changing; without force or vitality.", // moribund
-    "having a mental age of between eight and twelve years.", // moronic
-    "minimal meaningful language unit.", // morpheme
-    "studies of the rules for forming admissible words.", // morphology
-    "to practice self-denial of one's body and appetites.", // mortify
-    "to walk leisurely.", // mosey
-    "ability to move spontaneously and independently.", // motility
-    "to give an incentive for action.", // motivate
-    "the wetness of ground that is covered or soaked with water.", // muddiness
-    "to deaden, especially by wrapping.", // muffle
-    "a state of warm humidity.", // mugginess
-    "unreasonably rigid in the face of argument or entreaty or attack.", // mulish
-    "having many aspects.", // multifarious
-    "using or knowing more than one language.", // multilingual
-    "transmission that combine media of communication.", // multimedia
-    "having multiple uses.", // multipurpose
-    "to talk indistinctly; to usually in a low voice.", // mumble
-    "to preserve while making lifeless.", // mummify
-    "found in the ordinary course of events.", // mundane
-    "very generous.", // munificent
-    "the quality of being cloudy.", // murkiness
-    "the quality of being capable of mutation.", // mutability
-    "to destroy or injure severely.", // mutilate
-    "unable to see distant objects clearly.", // myopic
-    "confusion resulting from failure to understand.", // mystification
-    "based on or told of in traditional stories.", // mythical
-    "lack of sophistication or worldliness.", // naivety
-    "to provide commentary for a film, for example.", // narrate
-    "to pronounce with a lowered velum.", // nasalize
-    "being born or beginning.", // nascent
-    "a state characterized by foul or disgusting dirt and refuse.", // nastiness
-    "the act of someone who floats on the water.", // natation
+    "dull through lack of variety; repetitive.", // monotonous
+    "foolish talk or ideas; illegally distilled whisky.", // moonshine
+    "open to debate; of no practical importance.", // moot
+    "to be gloomy and listless; to sulk.", // mope
+    "narrowly and conventionally moral.", // moralistic
+    "a temporary ban or suspension of an activity.", // moratorium
+    "having an unhealthy interest in death or gloom.", // morbid
+    "sharply sarcastic or biting.", // mordant
+    "dying; stagnant and without vitality.", // moribund
+    "sullen, gloomy and bad-tempered.", // morose
+    "to cause to feel deeply embarrassed or humiliated.", // mortify
+    "a varied, ill-assorted mixture.", // motley
+    "a favorite saying of a sect or political group.", // motto
+    "a swindler or charlatan.", // mountebank
+    "to feel or show sorrow, especially for a death.", // mourn
+    "a state of confusion or disorder.", // muddle
+    "to deaden or soften a sound; to wrap up warmly.", // muffle
+    "to extract money by fine or fraud.", // mulct
+    "stubborn and unreasonable.", // mulish
+    "to think over carefully.", // mull
+    "of many and varied kinds.", // multifarious
+    "very numerous; vast.", // multitudinous
+    "to speak quietly and indistinctly.", // mumble
+    "ordinary and dull; of the everyday world.", // mundane
+    "extremely generous.", // munificent
+    "liable to change; inconstant.", // mutable
+    "open rebellion against constituted authority.", // mutiny
+    "common to or shared by two or more parties.", // mutual
+    "short-sighted; lacking foresight.", // myopic
+    "a follower who carries out orders without question.", // myrmidon
+    "to utterly bewilder or puzzle.", // mystify
+    "existing only in myths; imaginary.", // mythical
+    "a body of traditional stories of a people.", // mythology
+    "the lowest point.", // nadir
+    "innocent lack of experience or judgment.", // naivety
+    "being or having an unknown or unnamed source.", // nameless
+    "excessive admiration of oneself.", // narcissism
+    "just coming into being; beginning to develop.", // nascent
+    "the act or art of swimming.", // natation
     // 34: natty - obnoxious
-    "marked by up-to-dateness in dress and manners.", // natty
-    "to make into a citizen.", // naturalize
-    "an attribute of mischievous children.", // naughtiness
-    "to cause aversion in; to offend the moral sense of.", // nauseate
+    "smartly and neatly dressed.", // natty
+    "nothing at all; zero.", // naught
+    "to make sick; to disgust.", // nauseate
     "the guidance of ships or airplanes from place to place.", // navigation
-    "unable to see distant objects clearly.", // nearsighted
-    "to require as useful, just, or proper.", // necessitate
-    "conjuring up the dead, especially for prophesying.", // necromancy
-    "an irresistible sexual attraction to dead bodies.", // necrophilia
-    "a state of extreme poverty.", // neediness
-    "extremely wicked.", // nefarious
-    "to be in contradiction with.", // negate
-    "not showing due care or attention.", // neglectful
-    "the trait of neglecting responsibilities and lacking concern.", // negligence
+    "someone with an aggressively negative attitude.", // naysayer
+    "vague and unclear; hazy in form.", // nebulous
+    "poor enough to need help from others.", // necessitous
+    "communicating with the dead to foretell the future.", // necromancy
+    "required or necessary for a purpose.", // needful
+    "wicked and criminal.", // nefarious
+    "to nullify or cancel out; to deny.", // negate
     "so small as to be meaningless; insignificant.", // negligible
-    "a discussion intended to produce an agreement.", // negotiation
-    "to make a characteristic sound, of a horse.", // neigh
+    "to discuss the terms of an arrangement.", // negotiate
     "a newly invented word or phrase.", // neologism
     "favoritism shown to relatives or close friends by those in power.", // nepotism
-    "easily agitated.", // nervous
-    "farthest down.", // nethermost
-    "to cause annoyance in; to disturb, especially by minor irritations.", // nettle
-    "to make ineffective by counterbalancing the effect of.", // neutralize
+    "to settle snugly and comfortably.", // nestle
+    "lower in position; underground.", // nether
+    "to irritate or annoy.", // nettle
+    "excessively anxious or obsessive.", // neurotic
+    "nonparticipation in a dispute or war.", // neutrality
+    "any new participant in some activity.", // newcomer
+    "new and unnecessarily novel; objectionably modern.", // newfangled
+    "a connection or link; a central point.", // nexus
     "to bite off very small pieces.", // nibble
-    "to cut slightly, with a razor.", // nick
-    "to briefly shut the eyes.", // nictate
-    "a daughter of your brother or sister.", // niece
-    "extreme stinginess.", // niggardliness
-    "not far distant in time or space or degree or circumstances.", // nigh
-    "to make or become black.", // nigrify
-    "the ordinal number of ninety in counting order.", // ninetieth
-    "to be overly critical; to criticize minor details.", // nitpick
-    "making no sound.", // noiseless
-    "the auditory effect characterized by loud and constant noise.", // noisiness
-    "a system of words used to name things in a particular discipline.", // nomenclature
-    "the act of officially naming a candidate.", // nomination
-    "the trait of remaining calm and seeming not to care.", // nonchalance
-    "used of civilians in time of war.", // noncombatant
-    "the failure to obey.", // noncompliance
+    "a fine detail or distinction; precision.", // nicety
+    "a comfortable or suitable position; a recess in a wall.", // niche
+    "to worry or trouble slightly; to find fault pettily.", // niggle
+    "extremely alarming.", // nightmarish
+    "the rejection of all moral and religious principles.", // nihilism
+    "quick and light in movement or thought.", // nimble
+    "a stupid foolish person.", // nincompoop
+    "a privileged class holding hereditary titles.", // nobility
+    "a person of no influence.", // nobody
+    "a pensive lyrical piece of music.", // nocturne
+    "offensive, especially in smell; harmful.", // noisome
+    "a system of names used in a science or art.", // nomenclature
+    "to propose as a candidate for some honor.", // nominate
+    "the period of legal minority; immaturity.", // nonage
+    "calm and casual; seeming unconcerned.", // nonchalant
+    "refusal to follow accepted customs or beliefs.", // nonconformity
     "lacking distinct or individual characteristics.", // nondescript
-    "the state of not existing.", // nonentity
-    "not having existence or being or actuality.", // nonexistent
-    "to be a mystery or bewildering to.", // nonplus
-    "incongruous; inviting ridicule.", // nonsensical
-    "the imposition of standards or regulations.", // normalization
-    "coming from the northeast.", // northeasterly
-    "situated farthest north.", // northernmost
-    "moving toward the north.", // northward
-    "situated in or oriented toward the northwest.", // northwestern
-    "to eat a snack; to eat lightly.", // nosh
-    "offensive inquisitiveness.", // nosiness
-    "unhappy about being away and longing for familiar things or persons.", // nostalgic
-    "a technical system of symbols used to represent special things.", // notation
-    "an accusation of crime made by a grand jury on its own initiative.", // notification
-    "not based on fact; unreal.", // notional
-    "the state of being known for some unfavorable act or quality.", // notoriety
-    "injurious to physical or mental health.", // noxious
+    "a person or thing of no importance.", // nonentity
+    "a person or thing without equal.", // nonpareil
+    "to puzzle completely; to perplex.", // nonplus
+    "longing wistfully for the past.", // nostalgic
+    "a quack remedy; a pet scheme for solving a problem.", // nostrum
+    "worthy of notice.", // notable
+    "the state of nonexistence.", // nothingness
+    "existing only in theory; imaginary.", // notional
+    "fame for something bad.", // notoriety
+    "known widely and usually unfavorably.", // notorious
+    "the quality of being new and unusual; a new thing.", // novelty
+    "someone new to a field or activity.", // novice
+    "harmful or poisonous; very unpleasant.", // noxious
+    "a subtle difference in meaning or opinion or attitude.", // nuance
+    "young and attractive; of an age to marry.", // nubile
     "to push against gently.", // nudge
-    "the state of being without clothing or covering of any kind.", // nudity
-    "to strike at with firepower or bombs.", // nuke
-    "to declare invalid.", // nullify
-    "to determine the number or amount of.", // numerate
-    "the collection and study of money.", // numismatics
-    "to help develop, help grow.", // nurture
-    "to move or arrange oneself in a comfortable and cozy position.", // nuzzle
-    "abnormally intense sexual desire in women.", // nymphomania
-    "the act of obeying.", // obeisance
-    "excessively fat.", // obese
-    "to make obscure or unclear.", // obfuscate
+    "of no value or importance; worthless.", // nugatory
+    "a person or thing causing annoyance.", // nuisance
+    "to make legally void; to cancel out.", // nullify
+    "unable to feel anything; deadened.", // numb
+    "filled with a sense of the divine; awe-inspiring.", // numinous
+    "relating to marriage or a wedding.", // nuptial
+    "to care for and encourage the growth of.", // nurture
+    "of or providing nourishment.", // nutritious
+    "stubbornly refusing to change one's mind.", // obdurate
+    "willingness to follow orders or rules.", // obedience
+    "a gesture of deep respect, such as a bow.", // obeisance
+    "to make obscure or confusing.", // obfuscate
     "a notice of someone's death; usually includes a short biography.", // obituary
-    "to express strong disapproval of.", // objurgate
-    "morally or legally constraining or binding.", // obligatory
-    "destruction by annihilating something.", // obliteration
-    "the state of being disregarded or forgotten.", // oblivion
-    "causing disapproval or protest.", // obnoxious
+    "indirect; not straightforward; slanting.", // oblique
+    "to destroy completely; to wipe out.", // obliterate
+    "not aware of what is happening around one.", // oblivious
+    "strong public criticism; disgrace.", // obloquy
+    "extremely unpleasant or offensive.", // obnoxious
     // 35: obscurantism - ostensible
     "a policy of opposition to enlightenment or the spread of knowledge.", // obscurantism
-    "the quality of being unclear or abstruse and hard to understand.", // obscurity
-    "a formal event performed on a special occasion.", // observance
-    "the process of becoming obsolete.", // obsolescence
-    "tenaciously unwilling or marked by tenacious unwillingness to yield.", // obstinate
+    "the quality of being hard to understand; the state of being unknown.", // obscurity
+    "excessively eager to please or obey; fawning.", // obsequious
+    "the keeping of a law, custom or religious rite.", // observance
+    "an unhealthy and compulsive preoccupation with something or someone.", // obsession
+    "no longer in use; out of date.", // obsolete
+    "an obstruction that stands in the way.", // obstacle
+    "stubbornly refusing to change one's opinion or course.", // obstinate
     "noisily and stubbornly defiant.", // obstreperous
-    "preventing movement.", // obstructive
-    "undesirably noticeable.", // obtrusive
-    "to reduce the edge or violence of.", // obtund
-    "the more conspicuous of two alternatives or cases or sides.", // obverse
-    "to do away with.", // obviate
-    "to block passage through.", // occlude
-    "the act of occupying or taking possession of a building.", // occupancy
-    "a scientist who studies physical and biological aspects of the seas.", // oceanographer
-    "a moderate yellow-orange to orange color.", // ocher
-    "eight performers or singers who perform together.", // octette
-    "being from 80 to 89 years old.", // octogenarian
-    "unequivocally detestable.", // odious
-    "morally offensive.", // odoriferous
+    "causing deliberate delay or difficulty.", // obstructive
+    "noticeable in an unwelcome way; intrusive.", // obtrusive
+    "slow to understand; insensitive.", // obtuse
+    "to remove a need or difficulty; to prevent.", // obviate
+    "occurring from time to time.", // occasional
+    "to block or close up an opening.", // occlude
+    "a job or profession; the seizing of a place by force.", // occupation
+    "a series of eight musical notes; the interval they span.", // octave
+    "aged between eighty and eighty-nine.", // octogenarian
+    "a strange person, thing or trait.", // oddity
+    "extremely unpleasant; hateful.", // odious
     "a long wandering and eventful journey.", // odyssey
-    "for the purpose of attack rather than defense.", // offensive
-    "the offerings of the congregation at a religious service.", // offertory
-    "intrusive in a meddling or offensive manner.", // officious
-    "to transfer to a peripheral device, of computer data.", // offload
-    "coming from the land.", // offshore
-    "to look at with amorous intentions.", // ogle
-    "consisting of or covered with oil.", // oiliness
-    "to utter a high-pitched cry, characteristic of pigs.", // oink
-    "long past.", // olden
-    "a song that was formerly popular.", // oldie
-    "containing an unusual amount of grease or oil.", // oleaginous
-    "a mistake resulting from neglect.", // omission
+    "the complete works of a writer, artist or composer.", // oeuvre
+    "unusual and unconventional in style.", // offbeat
+    "to cause to feel resentment or indignation.", // offend
+    "casual or curt in manner; done without preparation.", // offhand
+    "too eager to give advice or orders; meddlesome.", // officious
+    "something that develops from something else.", // offshoot
+    "the immediate descendants of a person.", // offspring
+    "to stare at with obvious desire.", // ogle
+    "a cruel wicked and inhuman person.", // ogre
+    "of days long past.", // olden
+    "oily; falsely flattering and ingratiating.", // oleaginous
+    "government by a small, powerful group.", // oligarchy
+    "a sign of something about to happen.", // omen
+    "threatening; suggesting that something bad will happen.", // ominous
+    "something left out or not done.", // omission
     "having unlimited power.", // omnipotent
     "being present everywhere at once.", // omnipresent
-    "infinitely wise.", // omniscient
-    "a person who eats all kinds of foods.", // omnivore
-    "moving toward one.", // oncoming
-    "not easily borne; wearing.", // onerous
-    "belonging to some prior time.", // onetime
+    "knowing everything.", // omniscient
+    "eating both plants and animals; taking in everything.", // omnivorous
+    "burdensome and demanding great effort.", // onerous
     "currently happening.", // ongoing
-    "someone who looks on.", // onlooker
-    "using words that imitate the sound they denote.", // onomatopoeia
-    "an offensive against an enemy.", // onrush
-    "coming from the sea toward the land.", // onshore
-    "a sudden and severe onset of trouble.", // onslaught
-    "to pass gradually or leak through or as if through small openings.", // ooze
-    "having a play of lustrous rainbow colors.", // opalescent
-    "not transmitting or reflecting light or radiant energy.", // opaque
-    "given or giving freely.", // openhanded
+    "a person who watches without taking part.", // onlooker
+    "the forming of words that imitate sounds, such as buzz.", // onomatopoeia
+    "a forceful forward rush.", // onrush
+    "a fierce or violent attack.", // onslaught
+    "a burden or duty; responsibility.", // onus
+    "to flow or leak out slowly.", // ooze
+    "not letting light through; hard to understand.", // opaque
+    "generous in giving.", // openhanded
     "a short amusing opera.", // operetta
+    "stubbornly sure of one's own views.", // opinionated
     "a contestant that you are matched against.", // opponent
-    "weighing heavily on the senses or spirit.", // oppressive
-    "state of disgrace resulting from public abuse.", // opprobrium
-    "to challenge the accuracy, probity, or propriety of.", // oppugn
-    "to make more susceptible to the action of phagocytes.", // opsonize
+    "harsh and cruel in the use of power; stifling.", // oppressive
+    "harsh public criticism; disgrace.", // opprobrium
     "a general disposition to expect the best in all things.", // optimism
     "possible but not necessary; left to personal choice.", // optional
-    "rich and superior in quality.", // opulent
-    "an authoritative person who divines the future.", // oracle
-    "to talk pompously.", // orate
-    "to plan and direct.", // orchestrate
-    "the quality of appreciating method and system.", // orderliness
-    "an authoritative rule.", // ordinance
-    "the status of being ordained to a sacred office.", // ordination
-    "used of frenzied sexual activity.", // orgiastic
-    "denoting or characteristic of countries of Asia.", // oriental
-    "an event that is a beginning.", // origination
-    "marked by elaborate rhetoric and elaborated with decorative details.", // ornate
-    "a belief or orientation agreeing with conventional standards.", // orthodoxy
-    "not pertinent to the matter under consideration.", // orthogonal
-    "a specialist in correcting deformities of the skeletal system.", // orthopaedist
-    "to be undecided about something.", // oscillate
-    "to be intermediate between two taxonomic groups.", // osculate
-    "to become bony.", // ossify
-    "appearing as such but not necessarily so.", // ostensible
+    "showing great wealth; luxurious.", // opulent
+    "a musical or literary work.", // opus
+    "mysteriously prophetic; hard to interpret.", // oracular
+    "to speak pompously or at length.", // orate
+    "to arrange or direct the elements of a complex plan.", // orchestrate
+    "a severe or trying experience.", // ordeal
+    "an official decree or local law.", // ordinance
+    "the ceremony of making someone a priest or minister.", // ordination
+    "to find or fix one's position; to adjust to new surroundings.", // orient
+    "the ability to think and act independently.", // originality
+    "a spoken prayer.", // orison
+    "elaborately decorated; showy in style.", // ornate
+    "bad-tempered and difficult to deal with.", // ornery
+    "pompous in style; full and rich in sound.", // orotund
+    "conformity to accepted or traditional beliefs.", // orthodoxy
+    "to swing back and forth; to waver between opinions.", // oscillate
+    "to harden into bone; to become rigid and unchanging.", // ossify
+    "stated or appearing to be true, but not necessarily so.", // ostensible
     // 36: ostentatious - patina
-    "intended to attract notice and impress others.", // ostentatious
-    "to expel from a community or group.", // ostracize
-    "a person who refuses to face reality or recognize the truth.", // ostrich
-    "other than as supposed or expected.", // otherwise
-    "serving no useful purpose; having no excuse for being.", // otiose
-    "to weigh more heavily.", // outbalance
-    "that is going out or leaving.", // outbound
-    "situated at the farthest possible point from a center.", // outermost
-    "to be or do something to a greater degree.", // outgo
+    "showy and designed to impress others.", // ostentatious
+    "to exclude from a group or society.", // ostracize
+    "concerned with spiritual matters; unworldly; dreamy.", // otherworldly
+    "serving no practical purpose; pointless.", // otiose
+    "to remove from a position or office.", // oust
+    "a strong public protest.", // outcry
+    "to grow too large or too mature for.", // outgrow
+    "strikingly strange or unfamiliar; bizarre.", // outlandish
+    "illegality as a consequence of unlawful acts; defiance of the law.", // outlawry
     "to live longer than.", // outlive
-    "relatively far from a center or middle.", // outlying
-    "to defeat by more skillful maneuvering.", // outmanoeuvre
-    "to shine brighter than.", // outshine
+    "remote from a center; far away.", // outlying
+    "to be larger in number.", // outnumber
+    "shockingly bad or offensive; excessive.", // outrageous
+    "complete and total; open and direct.", // outright
+    "to be much better than; to surpass.", // outshine
     "larger than normal for its kind.", // outsize
-    "enthusiastic recognition.", // ovation
-    "excessively abundant.", // overabundant
-    "anxious or nervous to an excessive degree.", // overanxious
-    "to rip off; to ask an unreasonable price.", // overcharge
-    "marked by excessive confidence.", // overconfident
-    "exceeding demand.", // overfull
-    "very generous.", // overgenerous
-    "traveling or passing over land.", // overland
-    "very great in quantity; overabundant.", // overmuch
-    "to exaggerate one's acting.", // overplay
-    "to cause to have too great a population.", // overpopulate
-    "to make too high an estimate of.", // overrate
-    "too ripe and beginning to turn soft.", // overripe
-    "to shoot beyond or over.", // overshoot
-    "to simplify to an excessive degree.", // oversimplify
-    "to enlarge beyond bounds or the truth.", // overstate
-    "to overcome, as with emotions or perceptual stimuli.", // overwhelm
-    "to produce and discharge eggs.", // ovulate
-    "conjoining contradictory terms.", // oxymoron
+    "to beat through cleverness and wit.", // outsmart
+    "frank and direct in stating one's opinions.", // outspoken
+    "to go faster or further than; to surpass.", // outstrip
+    "on the surface; visible or apparent.", // outward
+    "to be greater in weight, value or importance than.", // outweigh
+    "a long, enthusiastic round of applause.", // ovation
+    "open and observable; not secret or hidden.", // overt
+    "a phrase combining contradictory terms, as in cruel kindness.", // oxymoron
     "the doctrine that all violence is unjustifiable.", // pacifism
-    "a rich and spectacular ceremony.", // pageantry
-    "the system of numbering pages.", // pagination
-    "requiring little hard work or exertion.", // painless
-    "characterized by extreme care and great effort.", // painstaking
-    "to speak rapidly and incessantly.", // palaver
+    "a formal agreement between parties.", // pact
+    "a song or speech of praise or triumph.", // paean
+    "a follower of a polytheistic or nature religion; a heathen.", // pagan
+    "elaborate and colorful display or ceremony.", // pageantry
+    "done with great care and thoroughness.", // painstaking
+    "a heroic champion of a cause.", // paladin
+    "pleasant to taste; acceptable.", // palatable
+    "to talk at length to no purpose; to chatter.", // palaver
     "a word or phrase that reads the same backward as forward.", // palindrome
-    "to surround with a wall in order to fortify.", // palisade
-    "moderating pain or sorrow by making it easier to bear.", // palliative
+    "to enclose with a fence of stakes.", // palisade
+    "pale, typically from poor health; feeble.", // pallid
     "telling fortunes by lines on the palm of the hand.", // palmistry
-    "a rapid and irregular heart beat.", // palpitation
-    "worthlessness due to insignificance.", // paltriness
-    "a small book usually having a paper cover.", // pamphlet
-    "epidemic over a wide geographical area.", // pandemic
-    "thrown into a state of intense fear or desperation.", // panicky
+    "so intense as to be almost felt; obvious.", // palpable
+    "small or meager; trivial.", // paltry
+    "to indulge with every comfort; to spoil.", // pamper
+    "distinctive and stylish elegance.", // panache
+    "wild and noisy disorder; uproar.", // pandemonium
+    "formally expressing praise.", // panegyric
+    "a sudden sharp feeling.", // pang
+    "feeling or showing sudden fear; alarmed.", // panicky
     "a complete and impressive array.", // panoply
-    "as from an altitude or distance.", // panoramic
-    "to act out without words but with gestures and bodily movements only.", // pantomime
-    "an American Indian infant.", // papoose
-    "a statement that contradicts itself.", // paradox
-    "an ideal instance; a perfect embodiment of a concept.", // paragon
-    "a person with specialized training who assists lawyers.", // paralegal
-    "loss of the ability to move a body part.", // paralysis
-    "rewording for the purpose of clarification.", // paraphrase
-    "paralysis of the lower half of the body.", // paraplegia
-    "qualifying or explaining; placed or as if placed in parentheses.", // parenthetical
-    "a member of a parish.", // parishioner
-    "to discuss, as between enemies.", // parley
+    "giving a wide, sweeping view.", // panoramic
+    "all the gods of a people; a group of revered figures.", // pantheon
+    "to express by gestures without words.", // pantomime
+    "a typical example or model; a pattern.", // paradigm
+    "seemingly contradictory but nonetheless possibly true.", // paradoxical
+    "a model of excellence or perfection.", // paragon
+    "loss of the ability to move; helpless inactivity.", // paralysis
+    "more important than anything else; supreme.", // paramount
+    "a restatement of a text in other words.", // paraphrase
+    "living on or exploiting another; sponging.", // parasitic
+    "to forgive or excuse; to release from punishment.", // pardon
+    "the kinship relation of an offspring to the parents.", // parentage
+    "a remark inserted into a passage; a bracket.", // parenthesis
+    "a social outcast.", // pariah
+    "a particular way of speaking; idiom.", // parlance
+    "full of danger or uncertainty; precarious.", // parlous
     "narrowly restricted in outlook or scope.", // parochial
-    "a sudden uncontrollable attack.", // paroxysm
-    "to impede the movement of.", // parry
-    "extreme care in spending money.", // parsimony
+    "a sudden violent outburst of emotion or activity.", // paroxysm
+    "to ward off a blow; to evade a question.", // parry
+    "extremely unwilling to spend money; stingy.", // parsimonious
+    "to take part in; to eat or drink some of.", // partake
+    "unfair bias; a special fondness.", // partiality
     "someone who takes part in an activity.", // participant
-    "to be specific about.", // particularize
-    "a fervent and even militant proponent of something.", // partisan
-    "the process of giving birth.", // parturition
+    "a strong, often biased supporter of a party or cause.", // partisan
     "the trait of remaining inactive; a lack of initiative.", // passivity
-    "to heat food in order to kill harmful microorganisms.", // pasteurize
-    "unevenness in quality or performance.", // patchiness
+    "a work of art that imitates the style of some previous work.", // pastiche
     "the state of being a father.", // paternity
-    "any deviation from a healthy or normal condition.", // pathology
-    "a fine coating of oxide on the surface of a metal.", // patina
+    "a quality that arouses pity or sadness.", // pathos
+    "a green film on old bronze; a sheen produced by age.", // patina
     // 37: patois - pessimism
-    "a characteristic language of a particular group.", // patois
-    "title for the heads of the Eastern Orthodox Churches.", // patriarch
-    "a person who murders their father.", // patricide
-    "inherited or inheritable by established rules of descent.", // patrimonial
-    "to assume sponsorship of.", // patronize
-    "an insufficient quantity or number.", // paucity
-    "having a large belly.", // paunchy
-    "to reduce to beggary.", // pauperize
+    "a regional dialect, especially of ordinary people.", // patois
+    "the male head of a family or tribe; a venerable old man.", // patriarch
+    "aristocratic; belonging to the upper class.", // patrician
+    "inherited from one's father or ancestors.", // patrimonial
+    "love of country and willingness to sacrifice for it.", // patriotism
+    "to treat condescendingly; to be a regular customer of.", // patronize
+    "scarcity; a small or insufficient amount.", // paucity
+    "a person who is very poor.", // pauper
+    "a person used by others for their own purposes.", // pawn
+    "the final outcome or reward.", // payoff
+    "inclined to avoid quarrels; calm and friendly.", // peaceable
+    "someone who settles quarrels.", // peacemaker
     "a petty misdeed.", // peccadillo
-    "to hit lightly with a picking motion.", // peck
-    "to appropriate fraudulently to one's own use.", // peculate
-    "beyond or deviating from the usual or expected.", // peculiar
-    "someone who educates young people.", // pedagog
-    "an ostentatious and inappropriate display of learning.", // pedantry
-    "to sell or offer for sale from place to place.", // peddle
-    "lacking wit or imagination.", // pedestrian
-    "a specialist in the care of babies.", // pediatrist
-    "a game played with young children.", // peekaboo
-    "to look furtively.", // peep
-    "to cause to be annoyed, irritated, or resentful.", // peeve
-    "expressing disapproval.", // pejorative
-    "transmitting light; able to be seen through with clarity.", // pellucid
-    "to cast, hurl, or throw repeatedly with some missile.", // pelt
-    "awaiting conclusion or confirmation.", // pending
-    "to pass into or through, often by overcoming resistance.", // penetrate
-    "remorse for your past conduct.", // penitence
-    "beautiful handwriting.", // penmanship
-    "the award given to the champion.", // pennant
-    "a person who studies the theory and practice of prison management.", // penologist
-    "deeply or seriously thoughtful.", // pensive
-    "a verse line having five metrical feet.", // pentameter
-    "an athletic contest consisting of five different events.", // pentathlon
+    "an odd or unusual characteristic.", // peculiarity
+    "relating to or involving money.", // pecuniary
+    "a teacher, especially a strict or pedantic one.", // pedagogue
+    "excessive concern with minor details and rules of learning.", // pedantry
+    "to sell goods from place to place; to promote an idea.", // peddle
+    "dull and ordinary; lacking imagination.", // pedestrian
+    "a line of ancestors; a distinguished lineage.", // pedigree
+    "the peers of a kingdom considered as a group.", // peerage
+    "without equal; unrivaled.", // peerless
+    "easily irritated or annoyed.", // peevish
+    "expressing contempt or disapproval.", // pejorative
+    "money, especially when gained dishonestly.", // pelf
+    "clear and transparent; easy to understand.", // pellucid
+    "a punishment for breaking a rule or law.", // penalty
+    "an act of self-punishment to show repentance.", // penance
+    "a strong liking or inclination.", // penchant
+    "feeling sorrow and regret for wrongdoing.", // penitent
+    "engaged in deep, often sad, thought.", // pensive
     "next to the last.", // penultimate
-    "not having enough money to pay for necessities.", // penurious
-    "marked by lively action.", // peppy
-    "to make an official inspection on foot of.", // perambulate
-    "capable of being apprehended or understood.", // perceivable
-    "capable of being perceived by the mind or senses.", // perceptible
-    "the slow passage of a liquid through a filtering medium.", // percolation
-    "to strike or tap firmly.", // percuss
-    "the abode of Satan and the forces of evil.", // perdition
-    "traveling or wandering around.", // peregrination
-    "not allowing contradiction or refusal.", // peremptory
-    "to survive from season to season, of plants.", // perennate
-    "tending to betray.", // perfidious
-    "to make a hole into or between, as for ease of separation.", // perforate
-    "hasty and without attention to detail; not thorough.", // perfunctory
-    "fraught with danger.", // perilous
-    "on or near an edge or constituting an outer boundary; the outer area.", // peripheral
-    "a style that involves indirect ways of expressing things.", // periphrasis
-    "criminal offense of making false statements under oath.", // perjury
-    "cheerfulness that bubbles to the surface.", // perkiness
-    "the property of being able to exist for an indefinite duration.", // permanence
-    "the property of something that can be pervaded by a liquid.", // permeability
-    "not preventive.", // permissive
-    "an event in which one thing is substituted for another.", // permutation
-    "exceedingly harmful.", // pernicious
-    "a flowery and highly rhetorical oration.", // peroration
-    "to perform an act, usually with a negative connotation.", // perpetrate
-    "continuing forever or indefinitely.", // perpetual
-    "to be a mystery or bewildering to.", // perplex
-    "to cause to suffer.", // persecute
-    "persistent determination.", // perseverance
-    "light teasing.", // persiflage
-    "overly conceited or arrogant.", // persnickety
-    "an actor's portrayal of someone in a play.", // persona
-    "acutely insightful and wise.", // perspicacious
-    "the act of persuading.", // persuasion
-    "stubbornly unyielding.", // pertinacious
-    "relevance by virtue of being applicable to the matter at hand.", // pertinence
-    "to disturb in mind or make uneasy or cause to be worried or alarmed.", // perturb
-    "reading carefully with intent to remember.", // perusal
-    "spreading or spread throughout.", // pervasive
-    "marked by a disposition to oppose and contradict.", // perverse
+    "a partly shaded area; a fringe or borderland.", // penumbra
+    "extremely poor; also, stingy.", // penurious
+    "a poorly paid laborer; a drudge.", // peon
+    "to walk about or through a place.", // perambulate
+    "the ability to notice and understand; an impression.", // perception
+    "having keen perception; discerning.", // percipient
+    "eternal damnation; utter ruin.", // perdition
+    "a long journey or wandering.", // peregrination
+    "insisting on immediate obedience; brooking no refusal.", // peremptory
+    "a disposition to feel that anything less than perfect is unacceptable.", // perfectionism
+    "extremely passionate or zealous.", // perfervid
+    "deceitful betrayal of trust; treachery.", // perfidy
+    "done as a routine duty, with little care or interest.", // perfunctory
+    "full of danger; hazardous.", // perilous
+    "a magazine or journal published at regular intervals.", // periodical
+    "traveling from place to place; itinerant.", // peripatetic
+    "at or near the edge; of minor importance.", // peripheral
+    "the use of roundabout language; circumlocution.", // periphrasis
+    "the crime of lying under oath.", // perjury
+    "lasting or meant to last forever.", // permanent
+    "to spread or diffuse through.", // permeate
+    "allowing great freedom; tolerant.", // permissive
+    "harmful in a gradual or hidden way; deadly.", // pernicious
+    "the concluding part of a speech; a grand speech.", // peroration
+    "to carry out a crime or harmful act.", // perpetrate
+    "never ending or changing; constant.", // perpetual
+    "to puzzle or confuse completely.", // perplex
+    "a benefit or privilege in addition to one's pay; a perk.", // perquisite
+    "to harass or punish cruelly, especially for one's beliefs.", // persecute
+    "steady persistence despite difficulty.", // perseverance
+    "light, teasing talk; banter.", // persiflage
+    "continuing firmly in spite of difficulty.", // persistent
+    "overly fussy about small details.", // persnickety
+    "the image or character a person presents to others.", // persona
+    "having keen insight and judgment.", // perspicacious
+    "holding firmly to an opinion or purpose; stubborn.", // pertinacious
+    "relevant to the matter at hand.", // pertinent
+    "to make anxious or uneasy; to disturb.", // perturb
+    "to read or examine carefully.", // peruse
+    "spreading widely throughout something.", // pervasive
+    "deliberate and unreasonable contrariness.", // perversity
+    "annoying and troublesome.", // pesky
     "the feeling that things will turn out badly.", // pessimism
     // 38: pestilential - posse
-    "likely to spread and cause an epidemic disease.", // pestilential
-    "very small.", // petite
-    "to cause to become stonelike or stiff or dazed and stunned.", // petrify
-    "to argue over petty things.", // pettifog
-    "narrowness of mind or ideas or views.", // pettiness
-    "something many people believe that is false.", // phantasy
-    "exceedingly or unbelievably great.", // phenomenal
-    "to have amorous affairs; to of men.", // philander
-    "voluntary promotion of human welfare.", // philanthropy
+    "deadly or harmful; extremely annoying.", // pestilential
+    "to terrify so as to make motionless; to turn to stone.", // petrify
+    "trivial; small-minded.", // petty
+    "childishly sulky or bad-tempered.", // petulant
+    "a constantly changing medley of real or imagined images.", // phantasmagoria
+    "extraordinarily good or great; remarkable.", // phenomenal
+    "to have casual love affairs with women.", // philander
+    "generosity in promoting the welfare of others.", // philanthropy
     "the collection and study of postage stamps.", // philately
-    "a speech of violent denunciation.", // philippic
-    "the humanistic study of language and literature.", // philology
-    "apathy demonstrated by an absence of emotional reactions.", // phlegm
-    "to reproduce by xerography.", // photocopy
+    "a bitter verbal attack or denunciation.", // philippic
+    "calm and unemotional; not easily excited.", // phlegmatic
+    "looking attractive in photographs.", // photogenic
     "the manner in which something is expressed in words.", // phraseology
-    "constitution of the human body.", // physique
-    "a graphic character used in picture writing.", // pictograph
-    "suggesting or suitable for a picture; pretty as a picture.", // picturesque
-    "to waste time; to spend one's time idly or inefficiently.", // piddle
-    "one thing at a time.", // piecemeal
-    "to speak rapidly and incessantly.", // piffle
-    "to place into a small compartment.", // pigeonhole
-    "resembling swine; coarsely gluttonous or greedy.", // piggish
-    "to ride on someone's shoulders or back.", // piggyback
-    "obstinate and stupid.", // pigheaded
-    "to make off with belongings of others.", // pilfer
+    "the form, size and build of a person's body.", // physique
+    "expressed in pictures; illustrated.", // pictorial
+    "visually charming, as if painted.", // picturesque
+    "done bit by bit rather than all at once.", // piecemeal
+    "devout reverence for God; religious devotion.", // piety
+    "to categorize rigidly; to put aside.", // pigeonhole
+    "stubborn and foolish.", // pigheaded
+    "to steal small things.", // pilfer
+    "someone who journeys in foreign lands.", // pilgrim
+    "plundering by force, especially in war.", // pillage
     "to expose to ridicule or public scorn.", // pillory
-    "of a light shade of red.", // pinkish
-    "a card game played with a pack of forty-eight cards.", // pinochle
-    "to open up an area or prepare a way.", // pioneer
-    "having an agreeably pungent taste.", // piquant
-    "inspiring mixed contempt and pity.", // pitiful
-    "an inadequate payment.", // pittance
-    "the activeness of an energetic personality.", // pizzazz
-    "free from disturbance by heavy waves.", // placid
-    "expressing sorrow.", // plaintive
-    "loud and resounding.", // plangent
+    "cheap and showy; counterfeit.", // pinchbeck
+    "devoutly religious; reverent.", // pious
+    "pleasantly sharp in taste; stimulating.", // piquant
+    "an unforeseen or unexpected or surprising difficulty.", // pitfall
+    "brief but full of meaning.", // pithy
+    "deserving pity; contemptibly poor.", // pitiable
+    "without mercy or pity.", // pitiless
+    "a very small or inadequate amount of money.", // pittance
+    "being of crucial importance.", // pivotal
+    "to calm the anger of; to appease.", // placate
+    "a calm, peaceful manner or state.", // placidity
+    "to trouble or annoy continually.", // plague
+    "sounding sad and mournful.", // plaintive
+    "loud and resonant, with a mournful tone.", // plangent
     "a trite or obvious remark.", // platitude
-    "enthusiastic approval.", // plaudit
-    "apparent validity.", // plausibility
-    "to perform on a stage or theater.", // playact
-    "full of fun and high spirits.", // playful
+    "an expression of praise or approval.", // plaudit
+    "seeming reasonable or likely.", // plausible
     "an agreeable or amusing remark.", // pleasantry
-    "of or associated with the great masses of people.", // plebeian
-    "to promise solemnly and formally.", // pledge
-    "affording an abundant supply.", // plenteous
-    "existing in great number or quantity.", // plentiful
-    "extreme excess.", // plethora
-    "the property of being easily bent without breaking.", // pliability
-    "adaptability of mind or character.", // pliancy
-    "to drop with the sound of something falling into water.", // plop
-    "to rip off; to ask an unreasonable price.", // plume
-    "composed of more than one member, set, or kind.", // plural
-    "characterized by extravagance and profusion.", // plush
+    "of the common people; coarse or unrefined.", // plebeian
+    "abundance; completeness.", // plenitude
+    "present in great quantity.", // plenteous
+    "an excess; far more than is needed.", // plethora
+    "easily bent; easily influenced.", // pliant
+    "a difficult or dangerous situation.", // plight
+    "a clever tactic or trick to gain an advantage.", // ploy
+    "sufficiently fat so as to have a pleasing fullness of figure.", // plump
+    "luxurious and expensive.", // plush
+    "a political system governed by the wealthy people.", // plutocracy
     "to hunt illegally.", // poach
-    "a state of deeply felt distress or sorrow.", // poignancy
-    "serving no useful purpose; having no excuse for being.", // pointless
-    "the condition of having or giving polarity.", // polarization
-    "a writer who argues in opposition to others.", // polemic
-    "courtesy towards women.", // politesse
-    "to make impure.", // pollute
-    "characterized by complete cowardliness.", // poltroon
-    "having more than one mate at a time.", // polygamous
+    "poetry; the art of writing poems.", // poesy
+    "organized persecution of an ethnic group.", // pogrom
+    "deeply moving; keenly distressing.", // poignant
+    "to balance or hold steady in position.", // poise
+    "a strong verbal or written attack on an opinion.", // polemic
+    "wise and shrewd; sensible in the circumstances.", // politic
+    "utterly cowardly.", // poltroon
     "having a command of or composed in many languages.", // polyglot
-    "a word of more than three syllables.", // polysyllable
-    "belief in multiple Gods.", // polytheism
-    "to strike, usually with the fist.", // pommel
+    "a person of great and varied learning.", // polymath
+    "one who believes in a plurality of gods.", // polytheist
+    "self-important and grand in manner.", // pompous
+    "slow and clumsy because of weight; dull and labored.", // ponderous
     "to talk in a dogmatic and pompous manner.", // pontificate
-    "to round one's lips as if intending to kiss.", // pooch
-    "to inhabit or live in; to be an inhabitant of.", // populate
-    "a sign of something about to happen.", // portent
+    "a vain and talkative person.", // popinjay
+    "people in general considered as a whole.", // populace
+    "a politician who appeals to ordinary people's concerns.", // populist
+    "relating to or suggesting swine.", // porcine
+    "a sign or warning of a coming event; an omen.", // portent
     "a new word formed by joining two others and combining their meanings.", // portmanteau
-    "a word picture of a person's appearance and character.", // portraiture
-    "to put firmly.", // posit
-    "a temporary police force.", // posse
+    "a person who habitually pretends to be something he is not.", // poseur
+    "to put forward as a basis of argument; to assume.", // posit
+    "a group of people summoned to help a sheriff; a gang.", // posse
     // 39: posterity - prodigal
-    "all of the offspring of a given progenitor.", // posterity
-    "of or relating to studies beyond a bachelor's degree.", // postgraduate
-    "occurring or coming into existence after a person's death.", // posthumous
-    "a voluntary played at the end of a religious service.", // postlude
-    "occurring immediately after birth.", // postnatal
-    "belonging to the period after a war.", // postwar
-    "having a large belly.", // potbellied
-    "the power or right to give orders or make decisions.", // potency
-    "a collection containing a variety of sorts of things.", // potpourri
-    "to move down on as if in an attack.", // pounce
-    "someone who practices a learned profession.", // practitioner
-    "someone who plays practical jokes on others.", // prankster
-    "a fall onto your buttocks.", // pratfall
-    "to speak rapidly and incessantly.", // prattle
-    "to arrange beforehand.", // prearrange
-    "taken in advance to protect against possible danger or failure.", // precautionary
-    "status established in order of importance or urgency.", // precedence
-    "the quality of being fastidious or excessively refined.", // preciosity
-    "to bring about abruptly.", // precipitate
-    "to keep from happening or arising; to make impossible.", // preclude
-    "intelligence achieved far ahead of normal developmental schedules.", // precocity
-    "to conceive beforehand.", // preconceive
-    "to be earlier in time; to go back further.", // predate
+    "all future generations of people.", // posterity
+    "occurring or published after a person's death.", // posthumous
+    "happening after a meal, especially dinner.", // postprandial
+    "the way a person holds their body; an attitude.", // posture
+    "suitable for drinking.", // potable
+    "a monarch or ruler with great power.", // potentate
+    "a mixture of various things; a medley.", // potpourri
+    "a shard of pottery.", // potsherd
+    "to spring suddenly to seize or attack.", // pounce
+    "a sulky pushing out of the lips.", // pout
+    "the quality of being sensible and realistic; usefulness.", // practicality
+    "dealing with things sensibly and realistically.", // pragmatic
+    "worthy of high praise.", // praiseworthy
+    "to move with high springy steps; to strut.", // prance
+    "to talk at length in a foolish or childish way.", // prattle
+    "an introductory statement; a preface.", // preamble
+    "dangerously insecure or unstable.", // precarious
+    "a measure taken in advance to prevent harm.", // precaution
+    "a rule of conduct or action.", // precept
+    "a district of a city or town marked out for administrative purposes.", // precinct
+    "excessive refinement in language or taste.", // preciosity
+    "dangerously steep; hasty and rash.", // precipitous
+    "to make impossible in advance; to prevent.", // preclude
+    "unusually early development of mental ability.", // precocity
     "one who precedes you in time.", // predecessor
-    "to decree or determine beforehand.", // predestine
-    "to determine beforehand.", // predetermine
-    "to affirm or declare as an attribute or quality of.", // predicate
-    "information that supports a probabilistic estimate of future events.", // predictor
-    "a predisposition in favor of something.", // predilection
-    "to make susceptible.", // predispose
-    "to be larger in number, quantity, power, status or importance.", // predominate
-    "greatest in importance or degree or significance or achievement.", // preeminent
-    "to exist beforehand or prior to a certain point in time.", // preexist
+    "a special liking; a preference.", // predilection
+    "to make susceptible or inclined beforehand.", // predispose
+    "to be the strongest or main element; to prevail.", // predominate
+    "surpassing all others; outstanding.", // preeminent
     "serving as an introduction or preface.", // prefatory
-    "more desirable than another.", // preferable
-    "a strong liking.", // preference
-    "to imagine or consider beforehand.", // prefigure
-    "rich in significance or implication.", // pregnant
-    "belonging to or existing in times before recorded history.", // prehistoric
+    "promotion to a higher rank or office.", // preferment
+    "full of meaning; significant.", // pregnant
+    "adapted for grasping especially by wrapping around an object.", // prehensile
     "causing harm or injury.", // prejudicial
-    "something that serves as a preceding event or introduces what follows.", // prelude
-    "to consider, ponder, or plan beforehand.", // premeditate
-    "the first public performance of a play or movie.", // premiere
-    "a feeling of evil to come.", // premonition
-    "occurring or existing before birth.", // prenatal
-    "to foreordain or determine beforehand.", // preordain
-    "preceding and preparing for something.", // preparatory
-    "having superior power and influence.", // preponderant
-    "to possess beforehand.", // prepossess
-    "incongruous; inviting ridicule.", // preposterous
+    "a senior clergyman and dignitary.", // prelate
+    "an introductory piece or event.", // prelude
+    "occurring or done before the proper time.", // premature
+    "planning something, especially a crime, beforehand.", // premeditation
+    "a strong feeling that something bad is about to happen.", // premonition
+    "greater in number, weight or influence; dominant.", // preponderant
+    "utterly absurd; ridiculous.", // preposterous
+    "something that is required in advance.", // prerequisite
     "a right reserved exclusively by a particular person or group.", // prerogative
-    "very fast.", // presto
-    "a false or unsupportable quality.", // pretence
-    "a term formerly used to refer to the simple past tense.", // preterite
-    "surpassing the ordinary or normal.", // preternatural
-    "the quality of being appealing in a delicate or graceful way.", // prettiness
-    "a statement that deviates from or perverts the truth.", // prevarication
-    "existing or belonging to a time before a war.", // prewar
-    "having incalculable monetary, intellectual, or spiritual worth.", // priceless
-    "to cause a stinging or tingling sensation.", // prickle
+    "to be a sign of a future event; to foreshadow.", // presage
+    "knowing about events before they happen.", // prescient
+    "to recommend a remedy; to lay down as a rule.", // prescribe
+    "fit to be seen.", // presentable
+    "sleight of hand; conjuring tricks.", // prestidigitation
+    "having high status; respected and admired.", // prestigious
+    "overstepping due bounds; too bold.", // presumptuous
+    "to take for granted or as a given; to suppose beforehand.", // presuppose
+    "a claim to merit or importance; showy display.", // pretension
+    "trying to impress by claiming more importance than is real.", // pretentious
+    "beyond what is normal or natural.", // preternatural
+    "widespread in a particular area or time.", // prevalent
+    "evasion of the truth; lying.", // prevarication
+    "so precious that its value cannot be measured.", // priceless
+    "self-righteously proper and moralistic.", // priggish
     "the state of being first in importance.", // primacy
-    "belonging to an early stage of technical development.", // primitive
-    "right of inheritance belongs exclusively to the eldest son.", // primogeniture
-    "having existed from the beginning.", // primordial
-    "a female member of a royal family other than the queen.", // princess
-    "the superior of a group of nuns.", // prioress
-    "a state of extreme poverty.", // privation
-    "to establish the legal validity of.", // probate
-    "complete and confirmed integrity; having strong moral principles.", // probity
+    "of the earliest ages; ancient.", // primeval
+    "a stiff, formal and prudish manner.", // primness
+    "the right of the eldest son to inherit all.", // primogeniture
+    "magnificent and lavish; very generous.", // princely
+    "status established in order of importance or urgency.", // priority
+    "in original, unspoiled condition; spotless.", // pristine
+    "a lack of basic necessities; hardship.", // privation
+    "a special advantage or immunity or benefit not enjoyed by all.", // privilege
+    "relating to a trial period of testing.", // probationary
+    "strict honesty and integrity.", // probity
     "a formal public statement.", // proclamation
-    "a natural inclination.", // proclivity
-    "to postpone doing what one should be doing.", // procrastinate
-    "to watch over.", // proctor
-    "to get by special effort.", // procure
-    "recklessly wasteful.", // prodigal
+    "a natural tendency to do something.", // proclivity
+    "to delay or put off doing something.", // procrastinate
+    "the producing of offspring.", // procreation
+    "to obtain, especially with care or effort.", // procure
+    "wastefully extravagant.", // prodigal
     // 40: prodigious - pundit
-    "so great in size or force or extent as to elicit awe.", // prodigious
-    "not concerned with or devoted to religion.", // profane
-    "to confess one's faith in, or allegiance to.", // profess
-    "the quality of having great facility and competence.", // proficiency
-    "recklessly wasteful.", // profligate
-    "produced or growing in extreme abundance.", // profuse
-    "the immediate descendants of a person.", // progeny
-    "of or relating to prediction; having value for making predictions.", // prognostic
-    "an integrated course of academic studies.", // programme
+    "remarkably great in size, extent or degree.", // prodigious
+    "yielding good results; fruitful.", // productive
+    "irreverent toward sacred things; secular.", // profane
+    "to claim openly, often falsely; to declare one's faith.", // profess
+    "a high degree of skill; expertise.", // proficiency
+    "recklessly extravagant; dissolute.", // profligate
+    "exuberantly plentiful; pouring out freely.", // profuse
+    "an ancestor in the direct line.", // progenitor
+    "to foretell or predict.", // prognosticate
     "favoring or promoting reform.", // progressive
-    "tending to discourage.", // prohibitive
-    "to slip or fall out of place, as of body parts.", // prolapse
+    "so high as to prevent use or purchase.", // prohibitive
     "a social class comprising those who do manual labor or work for wages.", // proletariat
-    "intellectually productive.", // prolific
+    "producing much work or many offspring; fruitful.", // prolific
+    "tedious wordiness.", // prolixity
     "an introduction to a play.", // prologue
-    "amount or degree or range to which something extends.", // prolongation
-    "relative importance.", // prominence
-    "not selective of a single class or person.", // promiscuous
+    "a leisurely walk; a paved public walk.", // promenade
+    "the state of being important or noticeable.", // prominence
+    "having many casual sexual partners; indiscriminate.", // promiscuous
     "act of raising in rank or position.", // promotion
-    "to put a law into effect by formal declaration.", // promulgate
+    "readiness to act without delay.", // promptitude
+    "to make known officially; to proclaim.", // promulgate
+    "being disposed to do something.", // proneness
+    "an authoritative declaration.", // pronouncement
     "the manner in which someone utters a word.", // pronunciation
-    "to read for errors.", // proofread
-    "the spreading of something into new regions.", // propagation
+    "to read and mark errors in a text.", // proofread
+    "the spreading of ideas or beliefs; breeding.", // propagation
     "an inclination to do something.", // propensity
-    "to predict or reveal through, or as if through, divine inspiration.", // prophesy
-    "capable of preventing conception or impregnation.", // prophylactic
-    "intended to reconcile or appease.", // propitiatory
-    "a person who pleads for a cause or propounds an idea.", // proponent
-    "correct or appropriate behavior.", // propriety
-    "tending to or capable of propelling.", // propulsive
-    "not fanciful or imaginative.", // prosaic
-    "to command against.", // proscribe
+    "to foretell future events.", // prophesy
+    "nearness in place, time or relationship.", // propinquity
+    "favorable; likely to lead to success.", // propitious
+    "a plan or offer put forward for consideration.", // proposal
+    "to put forward an idea for consideration.", // propound
+    "correct behavior according to accepted standards; decorum.", // propriety
+    "dull and matter-of-fact; lacking imagination.", // prosaic
+    "to forbid or ban officially.", // proscribe
     "to bring a criminal action against.", // prosecute
-    "to convert to another faith or religion.", // proselytize
-    "the patterns of stress and intonation in a language.", // prosody
-    "of or concerned with or related to the future.", // prospective
+    "to try to convert others to one's faith or views.", // proselytize
+    "likely or expected to happen or become.", // prospective
     "in fortunate circumstances financially; moderately rich.", // prosperous
-    "an abrupt failure of function or complete physical exhaustion.", // prostration
-    "the principal character in a work of fiction.", // protagonist
-    "a person who cares for persons or property.", // protector
-    "a formal and solemn declaration of objection.", // protestation
-    "a standard or typical example.", // prototype
-    "to lengthen in time; to cause to be or last longer.", // protract
-    "the act of projecting out from something.", // protrusion
-    "curving outward.", // protuberant
-    "where something originated or was nurtured in its early existence.", // provenance
+    "to lie face down in submission; to overwhelm.", // prostrate
+    "the main character of a story; a leading supporter.", // protagonist
+    "able to change form or character readily; versatile.", // protean
+    "an original model on which later forms are based.", // prototype
+    "to prolong; to extend in time.", // protract
+    "something that sticks out.", // protrusion
+    "bulging out; swelling.", // protuberant
+    "the place of origin or history of ownership of something.", // provenance
     "widely known and spoken of.", // proverbial
-    "careful in regard to your own interests.", // provident
-    "characteristic of the provinces or their people.", // provincial
-    "exciting sexual desire.", // provocative
-    "to move about in or as if in a predatory manner.", // prowl
-    "the property of being close together.", // proximity
-    "careful and sensible; marked by sound judgment.", // prudent
-    "exaggeratedly proper.", // prudish
-    "to cultivate, tend, and cut back the growth of.", // prune
-    "feeling morbid sexual desire or a propensity to lewdness.", // prurience
-    "affecting or influenced by the human mind.", // psychic
-    "a copy of a printed work offered for distribution.", // publication
+    "careful to provide for the future; thrifty.", // provident
+    "unsophisticated or narrow-minded; of the provinces.", // provincial
+    "unfriendly behavior that causes anger or resentment.", // provocation
+    "to move about stealthily in search of prey.", // prowl
+    "a person authorized to act for another.", // proxy
+    "acting with care and thought for the future.", // prudent
+    "excessively concerned with propriety, especially about sex.", // prudish
+    "to cut back; to reduce by removing what is unneeded.", // prune
+    "having excessive interest in sexual matters.", // prurient
+    "having supposed powers of the mind, such as telepathy.", // psychic
+    "the time of life when sex glands become functional.", // puberty
+    "a book, magazine or other printed work issued to the public.", // publication
     "to call attention to.", // publicize
-    "naughtily or annoyingly playful.", // puckish
+    "playful and mischievous.", // puckish
     "short and plump.", // pudgy
-    "the state of a child between infancy and adolescence.", // puerility
-    "an abnormal protuberance or localized enlargement.", // puffiness
-    "fighting with the fists.", // pugilism
-    "tough and callous by virtue of experience.", // pugnacious
+    "childishly silly; immature.", // puerile
+    "a professional boxer.", // pugilist
+    "eager to argue or fight; combative.", // pugnacious
+    "great power or influence.", // puissance
     "physical beauty.", // pulchritude
-    "to cry weakly or softly.", // pule
-    "to be teeming, be abuzz.", // pullulate
-    "to expand and contract rhythmically; to beat rhythmically.", // pulsate
-    "to make into a powder by breaking up or cause to become dust.", // pulverize
+    "to throb or beat rhythmically.", // pulsate
+    "to crush to powder; to defeat utterly.", // pulverize
     "to strike, usually with the fist.", // pummel
-    "to deliver forth.", // pump
-    "marked by precise accordance with details.", // punctilious
+    "to move liquid or gas by pressure; to question persistently.", // pump
+    "showing great attention to detail or correct behavior.", // punctilious
     "the quality or habit of adhering to an appointed time.", // punctuality
-    "someone who has been admitted to membership in a scholarly field.", // pundit
+    "an expert who gives opinions in public.", // pundit
     // 41: pungent - rebut
     "strong and sharp.", // pungent
     "inflicting punishment.", // punitive
