@@ -1224,7 +1224,9 @@ static const char* const defn_dat2[3750] = {
     // 19: enrapture - evenhanded
     "to fill with great delight.", // enrapture
     "to make better or improve in quality.", // enrich
+    "to settle comfortably or securely in a place.", // ensconce
     "to enclose in a shrine.", // enshrine
+    "to cover as if with a shroud.", // enshroud
     "an emblem flown as a symbol of nationality.", // ensign
     "to make a slave of; to bring into servitude.", // enslave
     "to take or catch as if in a snare or trap.", // ensnare
@@ -1232,19 +1234,17 @@ static const char* const defn_dat2[3750] = {
     "to have as a logical consequence.", // entail
     "to twist together or entwine into a confusing mass.", // entangle
     "an informal alliance between countries.", // entente
+    "an activity that is diverting and that holds the attention.", // entertainment
     "to provide with power and authority.", // enthrone
     "to provoke someone to do something through promises or persuasion.", // entice
     "the state of being total and complete.", // entirety
     "right granted by law or contract.", // entitlement
+    "to place in a grave or tomb.", // entomb
     "the group following and attending to some important person.", // entourage
     "to ask for or request earnestly.", // entreat
     "earnest or urgent request.", // entreaty
-    "to fix firmly or securely.", // entrench
-    "someone who organizes a business venture and assumes the risk for it.", // entrepreneur
-    "to give someone responsibility for something.", // entrust
+    "willing to take risks in order to make a profit.", // entrepreneurial
     "to tie or link together.", // entwine
-    "that can be counted.", // enumerable
-    "to specify individually.", // enumerate
     "to speak, pronounce, or utter in a certain way.", // enunciate
     "a diplomat having less authority than an ambassador.", // envoy
     "lasting a very short time.", // ephemeral
@@ -1906,993 +1906,993 @@ static const char* const defn_dat2[3750] = {
     "indicating a lack of maturity.", // infantile
     "marked by foolish or unreasoning fondness.", // infatuated
     // 28: infelicity - intrepid
-    "inappropriate and unpleasing manner or style.", // infelicity
-    "of reasoning.", // inferential
-    "of or characteristic of low rank or importance.", // inferior
-    "the state of being unable to produce offspring.", // infertility
-    "the state of being invaded or overrun by parasites.", // infestation
-    "infinitely or immeasurably small.", // infinitesimal
-    "the uninflected form of the verb.", // infinitive
+    "an unfortunate or inappropriate remark or expression.", // infelicity
+    "an intensely hot, raging fire; a place of torment.", // inferno
+    "unfaithfulness to a spouse or partner.", // infidelity
+    "to enter or join secretly and gradually, as a spy does.", // infiltrate
+    "extremely small; too small to be measured.", // infinitesimal
     "time without end.", // infinity
-    "to put or introduce into something.", // infix
-    "a general and progressive increase in prices.", // inflation
-    "the patterns of stress and intonation in a language.", // inflection
-    "to impose something unpleasant.", // inflict
-    "a television commercial presented in the form of a short documentary.", // infomercial
-    "a film or TV program presenting the facts about a person or event.", // infotainment
-    "to go against, as of rules and laws.", // infringe
+    "lacking bodily or muscular strength or vitality.", // infirm
+    "to stir up strong anger or passion; to make worse.", // inflame
+    "to cause something painful or unpleasant to be suffered.", // inflict
+    "a breaking of a law or rule; a minor offence.", // infraction
+    "to break a law or agreement; to encroach on a right.", // infringe
     "to make furious.", // infuriate
+    "to fill or pervade with a quality or feeling.", // infuse
     "showing inventiveness and skill.", // ingenious
-    "characterized by an inability to mask your feelings; not devious.", // ingenuous
+    "innocent, open and trusting; free of guile.", // ingenuous
     "to serve oneself to, or consume regularly.", // ingest
+    "to thoroughly work in.", // ingrain
+    "a person who shows no gratitude.", // ingrate
     "to gain favor with somebody by deliberate efforts.", // ingratiate
-    "existing as an essential constituent or characteristic.", // inherent
-    "hereditary succession to a title or an office or property.", // inheritance
-    "not friendly.", // inimical
-    "defying imitation; matchless.", // inimitable
-    "absence of moral or spiritual values.", // iniquity
-    "a formal entry into an organization or position or office.", // initiation
-    "harmful to living things.", // injurious
-    "the quality or state of the achromatic color of least lightness.", // inkiness
+    "existing as a permanent, essential part of something.", // inherent
+    "a feeling that makes one self-conscious and unable to act freely.", // inhibition
+    "hostile; unfriendly or harmful in effect.", // inimical
+    "so good or unusual that it cannot be copied; matchless.", // inimitable
+    "gross injustice or wickedness; a sinful act.", // iniquity
+    "the readiness to act or take charge without being told.", // initiative
+    "an authoritative warning or order, especially from a court.", // injunction
+    "causing harm or damage.", // injurious
     "a slight suggestion or vague understanding.", // inkling
-    "being deepest within the self.", // innermost
-    "not injurious to physical or mental health.", // innocuous
-    "ahead of the times.", // innovative
-    "an indirect implication.", // innuendo
-    "to introduce an idea or attitude into the mind of.", // inoculate
-    "impossible to satisfy.", // insatiable
-    "letters inscribed on something.", // inscription
-    "devoid of feeling and consciousness and animation.", // insentient
-    "a badge worn to show official position.", // insignia
-    "to introduce or insert in a subtle manner.", // insinuate
-    "lacking taste or flavor or tang.", // insipid
-    "repetitive and persistent.", // insistent
-    "the trait of being rude and impertinent; inclined to take liberties.", // insolence
-    "an inability to sleep; chronic sleeplessness.", // insomnia
-    "experiencing or accompanied by sleeplessness.", // insomniac
-    "the cheerful feeling you have when nothing is troubling you.", // insouciance
-    "occurring with no delay.", // instantaneous
-    "the verbal act of urging on.", // instigation
-    "to enter drop by drop.", // instil
-    "lacking material form or substance; unreal.", // insubstantial
-    "the state of being isolated or detached.", // insulation
-    "to treat, mention, or speak to rudely.", // insult
-    "organized opposition to authority.", // insurrection
-    "a printing process that uses an etched or engraved plate.", // intaglio
-    "to make into a whole or make part of a whole.", // integrate
-    "of or associated with or requiring the use of the mind.", // intellectual
-    "the ability to comprehend; to understand and profit from experience.", // intelligence
-    "to place in a grave or tomb.", // inter
+    "inborn; natural rather than learned.", // innate
+    "harmless; not likely to offend or cause trouble.", // innocuous
+    "introducing new ideas or methods; original.", // innovative
+    "an indirect remark or hint, usually suggestive or disparaging.", // innuendo
+    "unreasonably large; far beyond normal limits.", // inordinate
+    "an inquiry into the cause of an unexpected death.", // inquest
+    "restlessness and anxiety; uneasiness of mind.", // inquietude
+    "eager to know; curious, sometimes intrusively so.", // inquisitive
+    "a questioner who is excessively harsh.", // inquisitor
+    "an advance made at another's expense; an encroachment.", // inroad
+    "impossible to satisfy; always wanting more.", // insatiable
+    "spreading harm in a gradual, subtle or hidden way.", // insidious
+    "a badge or emblem showing rank, office or membership.", // insignia
+    "to suggest something unpleasant indirectly; to hint slyly.", // insinuate
+    "lacking flavor or interest; bland and dull.", // insipid
+    "boldly rude and disrespectful.", // insolent
+    "a carefree lack of concern; nonchalance.", // insouciance
+    "happening at once, with no delay.", // instantaneous
+    "to bring about or start something, especially trouble.", // instigate
+    "narrow-mindedness that comes from isolation.", // insularity
+    "a violent uprising against an authority or government.", // insurrection
+    "firm adherence to moral principles; honesty.", // integrity
+    "the power of reasoning and understanding.", // intellect
+    "an educated and intellectual elite.", // intelligentsia
     "to act between parties with a view to reconciling differences.", // intercede
-    "to seize on its way.", // intercept
-    "to destroy by firepower, such as an enemy's line of communication.", // interdict
-    "to insert between other elements.", // interject
-    "to marry within the same ethnic, social, or family group.", // intermarry
+    "to stop or seize something on its way somewhere.", // intercept
+    "to prohibit or forbid officially.", // interdict
+    "to put in a remark abruptly, interrupting a speaker.", // interject
+    "a person who takes part in a conversation.", // interlocutor
+    "an intervening period or episode.", // interlude
+    "a person who acts as a go-between for others.", // intermediary
+    "tiresomely long; seemingly without end.", // interminable
+    "to combine into one.", // intermingle
+    "the act of suspending activity temporarily.", // intermission
     "stopping and starting at irregular intervals.", // intermittent
-    "to incorporate within oneself; to make subjective or personal.", // internalize
-    "within a group or organization.", // internecine
     "a message that is introduced or inserted.", // interpolation
-    "to be in a relationship with.", // interrelate
-    "a sentence of inquiry that asks for a reply.", // interrogation
+    "to place between; to intervene in a dispute.", // interpose
     "to place at intervals in or among.", // intersperse
-    "the act of intervening.", // intervention
+    "to twist together; to link closely.", // intertwine
     "close or warm friendship.", // intimacy
     "an indirect suggestion.", // intimation
-    "to make timid or fearful.", // intimidate
+    "to frighten someone, especially into doing something.", // intimidate
+    "to recite in a slow, even, chanting voice.", // intone
     "to fill with high spirits; to fill with optimism.", // intoxicate
-    "invulnerable to fear or intimidation.", // intrepid
+    "hard to manage, control or solve; stubborn.", // intractable
+    "refusing to compromise or change one's views.", // intransigent
+    "fearless and adventurous.", // intrepid
     // 29: intricate - kudos
     "having many complexly arranged elements; elaborate.", // intricate
-    "to cause to be interested or curious.", // intrigue
+    "to arouse the curiosity or interest of; to plot secretly.", // intrigue
     "belonging to a thing by its very nature.", // intrinsic
-    "serving to open or begin.", // introductory
-    "given to examining own sensory and perceptual experiences.", // introspective
-    "the condition of being folded inward or sheathed.", // introversion
-    "any entry into an area not previously occupied.", // intrusion
-    "spontaneously derived from or prompted by a natural tendency.", // intuitive
-    "to fill quickly beyond capacity; to as with a liquid.", // inundate
-    "having incalculable monetary, intellectual, or spiritual worth.", // invaluable
-    "the act of invading.", // invasion
-    "to complain bitterly.", // inveigh
+    "inclined to examine one's own thoughts and feelings.", // introspective
+    "an unwelcome entry into a place or into someone's affairs.", // intrusion
+    "the ability to understand something at once, without reasoning.", // intuition
+    "to flood; to overwhelm with a great quantity of things.", // inundate
+    "to accustom to something unpleasant; to harden.", // inure
+    "extremely useful; worth more than can be measured.", // invaluable
+    "to speak or write with strong hostility; to rail against.", // inveigh
     "to influence or urge by gentle urging, caressing, or flattering.", // inveigle
-    "reversed in order or nature or effect.", // inverse
-    "the ceremony of installing a new monarch.", // investiture
-    "quality of being active or spirited or alive and vigorous.", // invigoration
-    "the property being difficult or impossible to defeat.", // invincibility
-    "a request to participate or be present or take part in something.", // invitation
-    "a feeling of resentful anger.", // irascibility
-    "having a play of lustrous rainbow colors.", // iridescent
-    "sheathed in iron plates for protection.", // ironclad
-    "humorously sarcastic or mocking.", // ironic
-    "to give spiritual insight to; to in religion.", // irradiate
-    "the lack of a relation of something to the matter at hand.", // irrelevance
-    "impossible to repair, rectify, or amend.", // irreparable
-    "free of guilt; not subject to blame.", // irreproachable
-    "showing lack of due respect or veneration.", // irreverent
-    "to supply with water, as with channels or ditches or streams.", // irrigate
-    "excessive sensitivity of an organ or body part.", // irritability
-    "to excite to an abnormal condition, or chafe or inflame.", // irritate
-    "a sudden violent entrance; a bursting in.", // irruption
-    "the act of providing an item for general use or for official purposes.", // issuance
-    "a style of handwriting with the letters slanting to the right.", // italic
-    "an irritating cutaneous sensation that produces a desire to scratch.", // itchiness
-    "the act of making a list of items.", // itemization
-    "to say, state, or perform again.", // iterate
-    "traveling from place to place to work.", // itinerant
+    "to reverse the position, order, relation, or condition of.", // invert
+    "the formal ceremony of giving someone an office or rank.", // investiture
+    "likely to cause resentment; unfairly discriminating.", // invidious
+    "to give life or energy to.", // invigorate
+    "too powerful to be defeated or overcome.", // invincible
+    "never to be broken, infringed or dishonored.", // inviolable
+    "a prayer or appeal to a higher power for help.", // invocation
+    "a tiny or scarcely detectable amount.", // iota
+    "easily made angry; hot-tempered.", // irascible
+    "feeling or showing extreme anger.", // irate
+    "annoying and tiresome to deal with.", // irksome
+    "the use of words to mean the opposite of what they say.", // irony
+    "impossible to deny or disprove.", // irrefutable
+    "impossible to hold back or restrain; full of high spirits.", // irrepressible
+    "beyond criticism; faultless.", // irreproachable
+    "unable to decide; hesitant.", // irresolute
+    "showing a lack of respect for things usually taken seriously.", // irreverent
+    "impossible to change or undo; final.", // irrevocable
+    "to say or do again; to repeat.", // iterate
+    "traveling from place to place.", // itinerant
+    "an established line of travel or access.", // itinerary
     "to talk in a noisy, excited, or declamatory manner.", // jabber
-    "a gay festivity.", // jamboree
-    "to make a sound typical of metallic objects.", // jangle
-    "to distort adversely.", // jaundice
-    "stylishness as evidenced by a smart appearance.", // jauntiness
-    "to pose a threat to; to present a danger to.", // jeopardize
+    "a large, lively celebration or gathering.", // jamboree
+    "the special words used by a profession or group.", // jargon
+    "to make a trip for pleasure.", // jaunt
+    "lively, cheerful and self-confident in manner.", // jaunty
+    "resentment of another's success or advantages; envy.", // jealousy
+    "to laugh at with contempt and derision.", // jeer
+    "naive and simplistic; dull and uninteresting.", // jejune
+    "to put in danger; to risk harm to.", // jeopardize
     "a long and mournful complaint.", // jeremiad
-    "small and remote and insignificant.", // jerkwater
-    "to throw away, of something encumbering.", // jettison
-    "to move to and fro.", // jiggle
-    "an appeal intended to arouse patriotic emotions.", // jingoism
-    "to defeat someone through trickery or deceit.", // jockey
-    "fun characterized by humor.", // jocosity
+    "to tell a joke; to speak humorously.", // jest
+    "to throw away or discard something unwanted.", // jettison
+    "to abruptly reject or abandon a lover.", // jilt
+    "extreme, aggressive patriotism.", // jingoism
+    "to maneuver skillfully to gain an advantage.", // jockey
     "characterized by jokes and good humor.", // jocular
-    "to come into rough contact with while moving.", // jostle
-    "to move up and down repeatedly.", // jounce
-    "full of or showing high-spirited merriment.", // jovial
-    "full of or producing joy.", // joyful
-    "the emotion of great happiness.", // joyousness
+    "cheerful and lighthearted.", // jocund
+    "a person who does something thoughtless or annoying.", // joker
+    "to push and shove roughly, as in a crowd.", // jostle
+    "a skilled worker who practices some trade or handicraft.", // journeyman
     "joyful and proud especially because of triumph or success.", // jubilant
     "a massive inexorable force that seems to crush everything in its way.", // juggernaut
+    "to influence by slyness.", // juggle
     "a person who drinks alcoholic beverages.", // juicer
-    "of great mass; huge and bulky.", // jumbo
-    "the anxious feeling you have when you have the jitters.", // jumpiness
-    "an event that occurs at a critical time.", // juncture
-    "the act of positioning close together.", // juxtaposition
+    "a confused multitude of things.", // jumble
+    "a particular point in time, especially a critical one.", // juncture
+    "to go on a pleasure trip, especially at public expense.", // junket
+    "a group of military officers who rule a country after seizing power.", // junta
+    "the official power to make legal decisions; its range.", // jurisdiction
+    "the theory and philosophy of law.", // jurisprudence
+    "the placing of things side by side, especially for contrast.", // juxtaposition
     "a complex pattern of constantly changing colors and shapes.", // kaleidoscope
-    "singing popular songs accompanied by a recording of an orchestra.", // karaoke
-    "of a yellowish brown color.", // khaki
-    "to make unwanted and intrusive comments.", // kibitz
-    "to stop from happening or developing.", // kibosh
-    "to catch fire.", // kindle
-    "playful like a lively kitten.", // kittenish
-    "lack of honesty; acts of lying or cheating or stealing.", // knavery
-    "to ring as in announcing death.", // knell
-    "making great mental demands; hard to comprehend or solve or believe.", // knotty
-    "to bend the knees and bow in a servile manner.", // kowtow
-    "an expression of approval and commendation.", // kudos
+    "the central principle on which everything else depends.", // keystone
+    "to set alight; to arouse a feeling.", // kindle
+    "similar in quality or character.", // kindred
+    "a male relative.", // kinsman
+    "excessively garish or sentimental art.", // kitsch
+    "a special skill or talent for doing something.", // knack
+    "a deceitful and unreliable scoundrel.", // knave
+    "dishonest or deceitful behavior; trickery.", // knavery
+    "complicated and hard to solve.", // knotty
+    "to act in an excessively humble and servile way.", // kowtow
+    "praise and honor for an achievement.", // kudos
     // 30: labile - livid
-    "liable to change.", // labile
-    "characterized by effort to the point of exhaustion.", // laborious
-    "to cut or tear irregularly.", // lacerate
-    "showing sorrow.", // lachrymose
-    "lacking brilliance or vitality.", // lackluster
-    "brief and to the point; effectively cut short.", // laconic
-    "a game invented by American Indians.", // lacrosse
-    "to give suck to.", // lactate
-    "to remove with or as if with a ladle.", // lade
-    "to be about.", // lallygag
-    "to beat with a cane.", // lambast
-    "softly bright or radiant.", // lambent
-    "pathetically lacking in force or effectiveness.", // lame
-    "a cry of sorrow and grief.", // lamentation
-    "to press or beat into thin sheets.", // laminate
-    "to ridicule with satire.", // lampoon
-    "to lose vigor, health, or flesh, as through grief.", // languish
-    "lacking spirit or liveliness.", // languorous
-    "a tall and thin physique.", // lankiness
-    "having a disposition to steal.", // larcenous
-    "a state of comatose torpor.", // lassitude
-    "potentially existing but not presently evident or realized.", // latent
-    "situated at or extending to the side.", // lateral
-    "freedom from normal restraints in conduct.", // latitude
-    "incongruous; inviting ridicule.", // laughable
-    "to cleanse with a cleaning agent, such as soap, and water.", // launder
-    "of a pale purple color.", // lavender
-    "very generous.", // lavish
-    "to be idle; to exist in a changeless situation.", // laze
-    "inactivity resulting from a dislike of work.", // laziness
-    "to permeate or penetrate gradually.", // leach
-    "darkened with overcast.", // leaden
-    "farthest to the left.", // leftmost
-    "a style that uses the abstruse technical vocabulary of the law.", // legalese
-    "the act of making lawful.", // legalization
-    "an illusory feat; considered magical by naive observers.", // legerdemain
+    "apt to change; emotionally unstable.", // labile
+    "requiring much hard work and effort.", // laborious
+    "intricate and confusing, like a maze.", // labyrinthine
+    "to tear or cut roughly; to wound deeply.", // lacerate
+    "tearful; given to weeping.", // lachrymose
+    "lacking enthusiasm and effort; careless.", // lackadaisical
+    "a male servant.", // lackey
+    "lacking brilliance or energy; dull.", // lackluster
+    "using very few words; terse.", // laconic
+    "a blank gap or missing part.", // lacuna
+    "someone who takes more time than necessary; someone who lags behind.", // laggard
+    "glowing softly; flickering gently.", // lambent
+    "to express deep sorrow or regret.", // lament
+    "to mock publicly with satire.", // lampoon
+    "an overwhelming victory in an election; a fall of earth and rock.", // landslide
+    "to grow weak; to suffer from neglect or hardship.", // languish
+    "a relaxed comfortable feeling.", // languor
+    "a brief failure of attention or memory; a slip.", // lapse
+    "the act of taking something from someone unlawfully.", // larceny
+    "to beat severely with a whip or rod.", // lash
+    "physical or mental weariness; a lack of energy.", // lassitude
+    "present but not yet visible, active or developed.", // latent
+    "up to the immediate present; most recent or most up-to-date.", // latest
+    "freedom to act or think as one chooses; scope.", // latitude
+    "expressing praise.", // laudatory
+    "a victim of ridicule or pranks.", // laughingstock
+    "to wash clothes; to hide the illegal origin of money.", // launder
+    "worthy of the greatest honor or distinction.", // laureate
+    "rich, costly and plentiful; very generous.", // lavish
+    "lack of strictness or care; looseness.", // laxity
+    "a person without professional or specialized knowledge.", // layman
+    "to drain away, as a liquid does through soil.", // leach
+    "showing excessive or offensive sexual desire.", // lecherous
+    "a record in which commercial accounts are recorded.", // ledger
+    "to look at someone in a sly, lustful or malicious way.", // leer
+    "skillful sleight of hand; deceptive trickery.", // legerdemain
     "having legs of a specified kind or number.", // legged
-    "distinctness that makes perception easy.", // legibility
-    "lawfulness by virtue of being authorized or in accordance with law.", // legitimacy
-    "to make legal.", // legitimize
-    "to make longer.", // lengthen
-    "running or extending in the direction of the length of a thing.", // lengthwise
-    "a disposition to yield to the wishes of someone.", // leniency
-    "any localized abnormal structural change in a bodily part.", // lesion
+    "a garment covering the leg.", // legging
+    "archaic terms for army.", // legion
+    "to make lawful or acceptable.", // legitimize
+    "merciful or tolerant; not harsh or strict.", // lenient
+    "of or characteristic of or resembling a lion.", // leonine
     "to decrease in size, extent, or range.", // lessen
-    "deficient in alertness or activity.", // lethargic
-    "movement upward in virtue of lightness.", // levitation
-    "feeling an inappropriate lack of seriousness.", // levity
-    "the act of writing dictionaries.", // lexicography
-    "a language user's knowledge of words.", // lexicon
-    "the state of being legally obliged and responsible.", // liability
-    "to act between parties with a view to reconciling differences.", // liaise
-    "a usually secretive or illicit sexual relationship.", // liaison
-    "harmful and often untrue; tending to discredit or malign.", // libellous
-    "someone who releases people from captivity or bondage.", // liberator
-    "holds a license from a university.", // licentiate
-    "continuing through life.", // lifelong
-    "to make more cheerful.", // lighten
-    "the probability of a specified outcome.", // likelihood
-    "to consider or describe as similar, equal, or analogous.", // liken
-    "to trace the shape of.", // limn
-    "clear and bright.", // limpid
-    "a central cohesive source of support and stability.", // linchpin
+    "of an instrument of certain death.", // lethal
+    "sluggish and drowsy; lacking energy.", // lethargic
+    "the largest or most massive thing of its kind.", // leviathan
+    "to cause to rise in the air and float, as if in defiance of gravity.", // levitate
+    "a lack of seriousness; frivolity.", // levity
+    "to impose and collect a tax or fine.", // levy
+    "a compiler or writer of a dictionary.", // lexicographer
+    "the vocabulary of a language or field; a dictionary.", // lexicon
+    "a link or cooperation between groups; a secret love affair.", // liaison
+    "generosity in giving; broad-mindedness.", // liberality
+    "to give equal rights to; to of women and minorities.", // liberate
+    "a person who lives without moral restraint.", // libertine
+    "full of sexual desire; lustful.", // libidinous
+    "the words of an opera or musical play.", // libretto
+    "sexually unrestrained; disregarding moral rules.", // licentious
+    "having or covered with a lid or lids; often used in combination.", // lidded
+    "to make less heavy, dark or gloomy.", // lighten
+    "to compare one thing to another as similar.", // liken
+    "a pleasant rising and falling rhythm in speech or song.", // lilt
+    "an uncertain state of neglect or waiting.", // limbo
+    "to depict or describe in painting or words.", // limn
+    "clear and transparent; easily understood.", // limpid
+    "a person or thing vital to an enterprise.", // linchpin
     "to remain present although waning or gradually dying.", // linger
     "the scientific study of language.", // linguistics
-    "extraordinarily courageous.", // lionhearted
-    "to assign great social importance to.", // lionize
-    "to become liquid.", // liquefy
-    "the act of exterminating.", // liquidation
-    "to get rid of all one's merchandise.", // liquidize
-    "moving and bending with ease.", // lissome
-    "the ability to read and write.", // literacy
-    "a legal proceeding in a court.", // litigation
-    "general activity and motion.", // liveliness
-    "anemic looking from illness or emotion.", // livid
+    "to treat as a celebrity.", // lionize
+    "to melt; to turn from solid or gas into a fluid.", // liquefy
+    "to wind up a business by selling its assets.", // liquidate
+    "a long, tedious list or recital.", // litany
+    "slim, supple and graceful.", // lithe
+    "to take a dispute to a court of law.", // litigate
+    "furiously angry; also, discolored like a bruise.", // livid
     // 31: loath - martial
-    "unwillingness to do something contrary to your custom.", // loath
-    "to find repugnant.", // loathe
-    "a determination of the place where something is.", // localization
-    "the power or ability to move.", // locomotion
-    "a word or phrase that particular people use in particular situations.", // locution
-    "impressiveness in scale or proportion.", // loftiness
-    "the exponent required to produce a given number.", // logarithm
-    "to hang loosely or laxly.", // loll
-    "to be about.", // lollygag
-    "being the only one; single and isolated from others.", // lonesome
-    "duration of service.", // longevity
-    "having words written out in full by hand.", // longhand
-    "somewhat long.", // longish
-    "of long duration.", // longtime
-    "to make less severe or strict.", // loosen
-    "to run easily.", // lope
-    "full of trivial conversation.", // loquacious
-    "something that is regarded as a chance event.", // lottery
-    "the magnitude of sound.", // loudness
-    "to sit or recline comfortably.", // lounge
-    "the state of being humble and unimportant.", // lowliness
-    "a position of inferior status.", // lowness
-    "to apply a lubricant to.", // lube
-    "free from obscurity and easy to understand.", // lucidity
-    "an auspicious state resulting from favorable outcomes.", // luckiness
-    "to add details, as to an account or idea.", // lucubrate
-    "broadly or extravagantly humorous; resembling farce.", // ludicrous
-    "excessively mournful.", // lugubrious
-    "a quiet song intended to lull a child to sleep.", // lullaby
-    "softly bright or radiant.", // luminous
-    "mentally sluggish.", // lumpish
+    "unwilling or reluctant to do something.", // loath
+    "a particular word, phrase or way of speaking.", // locution
+    "to linger idly about a place.", // loiter
+    "to lounge or sprawl lazily; to hang loosely.", // loll
+    "a person who avoids the company or assistance of others.", // loner
+    "long life; the length of a life or of service.", // longevity
+    "a dull, tedious passage or period.", // longueur
+    "to come into view indistinctly, often threateningly.", // loom
+    "to run with long, easy strides.", // lope
+    "talking a great deal; very talkative.", // loquacious
+    "a game of chance; something whose outcome depends on luck.", // lottery
+    "clarity of thought or expression.", // lucidity
+    "producing a large profit.", // lucrative
+    "informal terms for money.", // lucre
+    "so absurd as to be laughable; ridiculous.", // ludicrous
+    "mournful and gloomy, often exaggeratedly so.", // lugubrious
+    "only moderately warm; lacking enthusiasm.", // lukewarm
+    "a celebrity who is an inspiration to others.", // luminary
+    "giving off light; bright or shining.", // luminous
+    "heavy, dull and slow-witted.", // lumpish
+    "extreme foolishness; insanity.", // lunacy
     "to make a thrusting forward movement.", // lunge
-    "produced or growing in extreme abundance.", // lush
-    "the property of being strong and healthy in constitution.", // lustiness
-    "marked by complexity and richness of detail.", // luxuriant
-    "rich and superior in quality.", // luxurious
-    "to separate into constituents by soaking.", // macerate
-    "a crafty and involved plot to achieve your ends.", // machination
+    "to stagger or sway suddenly and unsteadily.", // lurch
+    "to tempt or entice, especially with a reward.", // lure
+    "shocking and sensational; glaringly vivid.", // lurid
+    "richly sweet and delicious; sexually attractive.", // luscious
+    "growing thickly and abundantly; rich and luxurious.", // lush
+    "shining with a soft, glowing light.", // lustrous
+    "growing thickly and richly; abundant.", // luxuriant
+    "very comfortable and costly; rich.", // luxurious
+    "expressing strong emotion in a beautiful, song-like way.", // lyrical
+    "shockingly repellent; inspiring horror.", // macabre
+    "a crafty scheme or plot.", // machination
     "exaggerated masculinity.", // machismo
-    "used of men; markedly masculine in appearance or manner.", // macho
-    "very large in scale or scope or capability.", // macro
-    "to cause to go crazy; to cause to lose one's mind.", // madden
-    "a powerful circular current of water.", // maelstrom
-    "a primary subtractive color for light; a dark purple-red color.", // magenta
-    "a lay judge or civil authority who administers the law.", // magistrate
+    "the theory of promoting health and longevity by means of diet.", // macrobiotics
+    "to make insane or very angry.", // madden
+    "a powerful whirlpool; a scene of violent turmoil.", // maelstrom
+    "an artist of consummate skill.", // maestro
+    "a civil officer who administers the law; a minor judge.", // magistrate
     "noble and generous in spirit.", // magnanimous
     "a very wealthy or powerful businessman.", // magnate
-    "the act of expanding something in apparent size.", // magnification
-    "splendid or imposing in size or appearance.", // magnificence
-    "to inject into the vein.", // mainline
+    "using grand, pompous language.", // magniloquent
+    "a chief support or main part.", // mainstay
     "placed in regular school classes.", // mainstreamed
-    "done or made using whatever is available.", // makeshift
-    "wishing evil to others.", // malevolence
+    "having or displaying great dignity or nobility.", // majestic
+    "serving as a temporary substitute; improvised.", // makeshift
+    "clumsy; lacking skill or tact.", // maladroit
+    "a vague feeling of illness, unease or discontent.", // malaise
+    "dissatisfied and rebellious toward authority.", // malcontent
+    "a spoken curse; the calling down of evil.", // malediction
+    "the wish to do evil or harm to others.", // malevolence
     "wrongful conduct by a public official.", // malfeasance
-    "something abnormal or anomalous.", // malformation
-    "to fail to function or function improperly.", // malfunction
+    "feeling a need to see others suffer.", // malice
     "evil or harmful in nature or influence.", // malign
-    "a state of poor nutrition.", // malnutrition
+    "easily shaped or influenced; adaptable.", // malleable
+    "not being provided with adequate nourishment.", // malnourished
     "having an unpleasant smell.", // malodorous
-    "professional wrongdoing that results in injury or damage.", // malpractice
-    "to treat badly.", // maltreat
-    "required by rule.", // mandatory
-    "to injure badly by beating.", // mangle
-    "having many worn or threadbare spots in the nap.", // mangy
-    "to handle roughly.", // manhandle
-    "to trim carefully and neatly.", // manicure
-    "to provide evidence for; to stand as proof of.", // manifest
+    "to treat cruelly or roughly.", // maltreat
+    "wealth regarded as an evil influence.", // mammon
+    "required by law or rule; compulsory.", // mandatory
+    "to crush or tear so as to disfigure; to spoil.", // mangle
+    "an irrational but irresistible motive for a belief or action.", // mania
     "a public declaration of intentions.", // manifesto
-    "skillful in influencing or controlling others to your own advantage.", // manipulative
-    "to put together out of artificial or natural components or parts.", // manufacture
+    "to control or influence cleverly and unfairly.", // manipulate
+    "a habitual gesture or way of speaking.", // mannerism
+    "a commonly repeated word or phrase.", // mantra
     "to free from slavery or servitude.", // manumit
+    "a book or document written by hand or before printing.", // manuscript
     "any long and arduous undertaking.", // marathon
-    "to raid and rove in search of booty.", // maraud
+    "to roam in search of plunder.", // maraud
+    "notes written in the margin.", // marginalia
+    "a man who serves as a sailor.", // mariner
+    "connected with the sea or sailing.", // maritime
     "to leave stranded or isolated with little hope of rescue.", // maroon
-    "befitting a warrior.", // martial
+    "relating to war or warriors; warlike.", // martial
     // 32: martinet - miscellany
-    "someone who demands exact conformity to rules and forms.", // martinet
-    "to be amazed at.", // marvel
-    "the properties characteristic of the male sex.", // masculinity
-    "someone who obtains pleasure from receiving punishment.", // masochist
+    "a strict disciplinarian who demands exact obedience to rules.", // martinet
+    "death or great suffering endured for a belief or cause.", // martyrdom
+    "to be filled with wonder or astonishment.", // marvel
+    "to hide under a false appearance.", // mask
     "to pretend to be someone or something that you are not.", // masquerade
-    "imposing in size or bulk or solidity.", // massive
-    "to plan and direct.", // mastermind
-    "to grind and knead.", // masticate
-    "admission to a group.", // matriculation
-    "the state of being a married couple voluntarily joined for life.", // matrimony
-    "not reflecting light; not glossy.", // matt
+    "to kill a large number of people indiscriminately.", // massacre
+    "to plan and direct a complex scheme.", // mastermind
+    "to chew food.", // masticate
+    "to come into being; to become reality.", // materialize
+    "a female head of a family or tribe.", // matriarch
+    "the state of being married.", // matrimony
+    "tearfully or foolishly sentimental.", // maudlin
+    "to wound by scratching and tearing; to handle roughly.", // maul
     "to wander aimlessly.", // maunder
-    "of a pale to moderate greyish violet color.", // mauve
     "someone who exhibits great independence in thought and action.", // maverick
-    "the greatest or most complete or best possible.", // maximal
-    "the position of mayor.", // mayoralty
-    "deficient in amount or quality or extent.", // meager
-    "to move or cause to move in a sinuous, spiral, or circular course.", // meander
-    "contemptibly small in amount.", // measly
-    "a craftsman skilled in operating machine tools.", // mechanic
-    "the condition of having a highly technical implementation.", // mechanization
+    "a saying that is widely accepted on its own merits.", // maxim
+    "violent disorder and confusion; chaos.", // mayhem
+    "scanty in amount or quality; insufficient.", // meager
+    "to follow a winding course; to wander aimlessly.", // meander
     "to intrude in other people's affairs or business.", // meddle
-    "intrusive in a meddling or offensive manner.", // meddlesome
-    "the act of intervening for the purpose of bringing about a settlement.", // mediation
-    "moderate to inferior in quality.", // mediocre
-    "deeply or seriously thoughtful.", // meditative
-    "a pathological egotist.", // megalomaniac
-    "characterized by or causing or expressing sadness.", // melancholic
-    "having a musical sound; especially a pleasing tune.", // melodious
+    "given to interfering in other people's affairs.", // meddlesome
+    "to intervene between parties to settle a dispute.", // mediate
+    "of only ordinary or moderate quality.", // mediocre
+    "given to deep, quiet thought; reflective.", // meditative
+    "a person obsessed with their own power and importance.", // megalomaniac
+    "sad and gloomy; depressed.", // melancholic
+    "a motley assortment of things.", // melange
+    "sweet and smooth-sounding; pleasing to the ear.", // mellifluous
+    "unhurried and relaxed.", // mellow
+    "having a pleasant tune; tuneful.", // melodious
+    "exaggeratedly emotional or theatrical.", // melodramatic
     "a reminder of past events.", // memento
-    "a written proposal or reminder.", // memorandum
+    "an account of the author's personal experiences.", // memoir
     "a recognition of meritorious service.", // memorial
-    "learning so as to be able to remember verbatim.", // memorization
-    "the tendency to be untruthful.", // mendacity
+    "a collection of live animals for study or display.", // menagerie
+    "the habit of lying; untruthfulness.", // mendacity
     "a pauper who lives by begging.", // mendicant
+    "lowly and degrading, as unskilled work is.", // menial
     "to serve as a teacher or trusted counselor.", // mentor
-    "to cry like a cat.", // meow
-    "profit oriented.", // mercantile
-    "to treat to strengthen and improve the luster.", // mercerize
-    "the highest level or degree attainable.", // meridian
-    "a gay feeling.", // merriment
-    "to attract strongly, as if with a magnet.", // mesmerize
-    "a state of confusion and disorderliness.", // messiness
-    "the science and technology of metals.", // metallurgy
+    "relating to trade or merchants.", // mercantile
+    "a soldier hired to fight for a foreign country.", // mercenary
+    "having or showing no mercy.", // merciless
+    "subject to sudden, unpredictable changes of mood.", // mercurial
+    "the highest point of success or power; a peak.", // meridian
+    "deserving reward or praise.", // meritorious
+    "cheerful fun and laughter.", // merriment
+    "to hold the attention of completely; to fascinate.", // mesmerize
     "to change completely the nature or appearance of.", // metamorphose
     "a striking change in appearance or character or circumstances.", // metamorphosis
-    "the philosophical study of being and knowing.", // metaphysics
-    "to spread throughout the body.", // metastasize
-    "the system of methods followed in a particular discipline.", // methodology
-    "marked by precise accordance with details.", // meticulous
-    "having a proud and unbroken spirit.", // mettlesome
-    "to make a cat-like sound.", // miaow
-    "being in the exact middle.", // midmost
-    "equally distant from the extremes.", // midway
-    "physical strength.", // mightiness
-    "a severe recurring vascular headache.", // migraine
-    "used of animals that move seasonally.", // migratory
-    "disposed to warfare or hard-line policies.", // militant
+    "showing great attention to detail; very careful.", // meticulous
+    "courage and strength of spirit in facing difficulty.", // mettle
+    "an unpleasant or unhealthy atmosphere.", // miasma
+    "a small world that mirrors a larger one.", // microcosm
+    "a person's look, bearing or manner.", // mien
+    "to move from one country or region to another and settle there.", // migrate
+    "the environmental condition.", // milieu
+    "aggressively active in support of a cause.", // militant
     "to have force or influence; to bring about an effect or change.", // militate
-    "to imitate, especially for satirical effect.", // mime
-    "to make less severe or harsh.", // mince
-    "the trait of staying aware of your responsibilities.", // mindfulness
-    "to design or construct on a smaller scale.", // miniaturize
-    "very small.", // miniscule
+    "someone who makes and sells hats.", // milliner
+    "to act out without words, using gestures.", // mime
+    "threatening; menacing.", // minatory
+    "to walk with short, affected steps; to soften one's words.", // mince
+    "to bring or combine together or with something else.", // mingle
+    "to make small or insignificant.", // minimize
+    "a servile or fawning dependant.", // minion
     "assistance in time of difficulty.", // ministration
-    "being or relating to the smaller in number of two parts.", // minority
-    "full of or showing high-spirited merriment.", // mirthful
-    "believing the worst of human nature and motives.", // misanthropic
-    "to interpret in the wrong way.", // misapprehend
-    "to behave badly.", // misbehave
-    "to judge incorrectly.", // miscalculate
-    "to be unsuccessful.", // miscarry
-    "reproduction by parents of different races.", // miscegenation
-    "consisting of a haphazard assortment of different kinds.", // miscellaneous
-    "a collection containing a variety of sorts of things.", // miscellany
+    "a medieval singer or musician.", // minstrel
+    "extremely small; tiny.", // minuscule
+    "a small or minor detail.", // minutia
+    "an optical illusion in hot weather; an unattainable hope.", // mirage
+    "full of cheerful fun and laughter.", // mirthful
+    "disliking and distrusting people in general.", // misanthropic
+    "to take dishonestly for one's own use.", // misappropriate
+    "badly conceived or planned; born out of wedlock.", // misbegotten
+    "a collection of various kinds of things.", // miscellany
     // 33: mischance - natation
-    "an unpredictable outcome that is unfortunate.", // mischance
-    "naughtily or annoyingly playful.", // mischievous
-    "an incorrect conception.", // misconception
-    "to behave badly.", // misconduct
-    "a person without moral scruples.", // miscreant
-    "to do wrongly or improperly.", // misdo
-    "total lack of generosity with money.", // miserliness
-    "doing a proper act in a wrongful or injurious manner.", // misfeasance
-    "to identify incorrectly.", // misidentify
-    "to place where one cannot find it again.", // mislay
+    "bad luck; an unlucky event.", // mischance
+    "playfully troublesome; causing minor harm.", // mischievous
+    "to interpret in the wrong way.", // misconstrue
+    "a wrongdoer; a villain.", // miscreant
+    "a faulty shot in billiards; the cue tip slips off the cue ball.", // miscue
+    "improper or wicked or immoral behavior.", // misdeed
+    "a minor wrongdoing or crime.", // misdemeanor
+    "someone unable to adapt to their circumstances.", // misfit
+    "an unlucky accident, usually a minor one.", // mishap
+    "a motley assortment of things.", // mishmash
+    "to judge incorrectly.", // misjudge
     "an incorrect or unsuitable name.", // misnomer
-    "hatred of women.", // misogyny
-    "a written message addressed to a person or organization.", // missive
-    "to regard as untrustworthy; to regard with suspicion.", // mistrust
-    "to act in such a way as to cause an offense to seem less serious.", // mitigation
-    "the quality of moving freely.", // mobility
-    "act of marshaling and organizing and making ready for use or action.", // mobilization
-    "the act of making something different.", // modification
-    "to make humid.", // moisturize
-    "the quality of smelling or tasting old or stale or mouldy.", // moldiness
+    "hatred of or prejudice against women.", // misogyny
+    "so badly formed or out of shape as to be ugly.", // misshapen
+    "a letter, especially a long or formal one.", // missive
+    "to treat badly.", // mistreat
+    "to make less severe, serious or painful.", // mitigate
+    "intended to aid the memory.", // mnemonic
+    "to make a low sound of pain; to complain.", // moan
+    "ridicule; a ridiculous imitation.", // mockery
+    "the avoidance of excess or extremes.", // moderation
+    "a small or moderate or token amount.", // modicum
+    "an important or powerful person, especially in business.", // mogul
+    "a half; one of two parts.", // moiety
+    "to break down.", // molder
     "to harass or assault sexually; to make indecent advances to.", // molest
-    "to cause to be more favorably inclined; to gain the good will of.", // mollify
+    "to soothe the anger of; to calm or pacify.", // mollify
     "to treat with excessive indulgence.", // mollycoddle
-    "lasting for a markedly brief time.", // momentary
-    "of communal life sequestered from the world under religious vows.", // monastic
-    "to give legal value to or establish as the legal tender of a country.", // monetize
-    "to sell or offer for sale from place to place.", // monger
-    "a familiar name for a person.", // moniker
-    "having only one wavelength.", // monochromatic
-    "having one mate.", // monogamous
-    "a graphic symbol consisting of 2 or more letters combined.", // monogram
-    "using or knowing only one language.", // monolingual
-    "imposing in size or bulk or solidity.", // monolithic
-    "a mania restricted to one thing or idea.", // monomania
+    "of very great significance.", // momentous
+    "an impelling force or strength.", // momentum
+    "relating to monks; austere and secluded.", // monastic
+    "a name or nickname.", // moniker
+    "massive, uniform and unchanging, like a single block.", // monolithic
+    "a long speech by one person.", // monologue
+    "an obsessive interest in one thing.", // monomania
     "to have and control fully and exclusively.", // monopolize
-    "belief in a single God.", // monotheism
-    "tediously repetitious or lacking in variety.", // monotonous
-    "abnormally large.", // monstrous
-    "to ask for and get free; to be a parasite.", // mooch
-    "a sullen gloomy feeling.", // moodiness
-    "suspension of an ongoing activity.", // moratorium
-    "harshly ironic or sinister.", // mordant
-    "not growing or changing; without force or vitality.", // moribund
-    "having a mental age of between eight and twelve years.", // moronic
-    "minimal meaningful language unit.", // morpheme
-    "studies of the rules for forming admissible words.", // morphology
-    "to cut a hole for a tenon in.", // mortice
-    "to practice self-denial of one's body and appetites.", // mortify
-    "to walk leisurely.", // mosey
-    "ability to move spontaneously and independently.", // motility
-    "to give an incentive for action.", // motivate
-    "the wetness of ground that is covered or soaked with water.", // muddiness
-    "to deaden, especially by wrapping.", // muffle
-    "a state of warm humidity.", // mugginess
-    "unreasonably rigid in the face of argument or entreaty or attack.", // mulish
-    "having many aspects.", // multifarious
-    "using or knowing more than one language.", // multilingual
-    "transmission that combine media of communication.", // multimedia
-    "many and varied; having many features or forms.", // multiplex
-    "having multiple uses.", // multipurpose
-    "to talk indistinctly; to usually in a low voice.", // mumble
-    "to preserve while making lifeless.", // mummify
-    "found in the ordinary course of events.", // mundane
-    "very generous.", // munificent
-    "the quality of being cloudy.", // murkiness
-    "the quality of being capable of mutation.", // mutability
+    "dull through lack of variety; repetitive.", // monotonous
+    "open to debate; of no practical importance.", // moot
+    "to be gloomy and listless; to sulk.", // mope
+    "a temporary ban or suspension of an activity.", // moratorium
+    "having an unhealthy interest in death or gloom.", // morbid
+    "sharply sarcastic or biting.", // mordant
+    "dying; stagnant and without vitality.", // moribund
+    "sullen, gloomy and bad-tempered.", // morose
+    "subject to death.", // mortal
+    "to cause to feel deeply embarrassed or humiliated.", // mortify
+    "a varied, ill-assorted mixture.", // motley
+    "a swindler or charlatan.", // mountebank
+    "to feel or show sorrow, especially for a death.", // mourn
+    "a state of confusion or disorder.", // muddle
+    "to deaden or soften a sound; to wrap up warmly.", // muffle
+    "to extract money by fine or fraud.", // mulct
+    "stubborn and unreasonable.", // mulish
+    "to think over carefully.", // mull
+    "of many and varied kinds.", // multifarious
+    "very numerous; vast.", // multitudinous
+    "to speak quietly and indistinctly.", // mumble
+    "an actor who communicates entirely by gesture and facial expression.", // mummer
+    "ordinary and dull; of the everyday world.", // mundane
+    "extremely generous.", // munificent
+    "to gather or bring together.", // muster
+    "liable to change; inconstant.", // mutable
     "to destroy or injure severely.", // mutilate
-    "unable to see distant objects clearly.", // myopic
-    "confusion resulting from failure to understand.", // mystification
-    "based on or told of in traditional stories.", // mythical
-    "lack of sophistication or worldliness.", // naivety
-    "to provide commentary for a film, for example.", // narrate
-    "being born or beginning.", // nascent
-    "a state characterized by foul or disgusting dirt and refuse.", // nastiness
-    "the act of someone who floats on the water.", // natation
+    "open rebellion against constituted authority.", // mutiny
+    "common to or shared by two or more parties.", // mutual
+    "short-sighted; lacking foresight.", // myopic
+    "a follower who carries out orders without question.", // myrmidon
+    "to utterly bewilder or puzzle.", // mystify
+    "existing only in myths; imaginary.", // mythical
+    "a body of traditional stories of a people.", // mythology
+    "the lowest point.", // nadir
+    "innocent lack of experience or judgment.", // naivety
+    "excessive admiration of oneself.", // narcissism
+    "just coming into being; beginning to develop.", // nascent
+    "the act or art of swimming.", // natation
     // 34: natty - obnoxious
-    "marked by up-to-dateness in dress and manners.", // natty
-    "to make into a citizen.", // naturalize
-    "an attribute of mischievous children.", // naughtiness
-    "to cause aversion in; to offend the moral sense of.", // nauseate
+    "smartly and neatly dressed.", // natty
+    "nothing at all; zero.", // naught
+    "to make sick; to disgust.", // nauseate
     "the guidance of ships or airplanes from place to place.", // navigation
-    "unable to see distant objects clearly.", // nearsighted
-    "to require as useful, just, or proper.", // necessitate
-    "conjuring up the dead, especially for prophesying.", // necromancy
-    "an irresistible sexual attraction to dead bodies.", // necrophilia
-    "a state of extreme poverty.", // neediness
-    "extremely wicked.", // nefarious
-    "to be in contradiction with.", // negate
-    "not showing due care or attention.", // neglectful
-    "the trait of neglecting responsibilities and lacking concern.", // negligence
+    "someone with an aggressively negative attitude.", // naysayer
+    "vague and unclear; hazy in form.", // nebulous
+    "communicating with the dead to foretell the future.", // necromancy
+    "required or necessary for a purpose.", // needful
+    "wicked and criminal.", // nefarious
+    "to nullify or cancel out; to deny.", // negate
     "so small as to be meaningless; insignificant.", // negligible
-    "a discussion intended to produce an agreement.", // negotiation
-    "to make a characteristic sound, of a horse.", // neigh
+    "to discuss the terms of an arrangement.", // negotiate
     "a newly invented word or phrase.", // neologism
     "favoritism shown to relatives or close friends by those in power.", // nepotism
-    "easily agitated.", // nervous
-    "farthest down.", // nethermost
-    "to cause annoyance in; to disturb, especially by minor irritations.", // nettle
+    "to settle snugly and comfortably.", // nestle
+    "lower in position; underground.", // nether
+    "to irritate or annoy.", // nettle
+    "excessively anxious or obsessive.", // neurotic
+    "nonparticipation in a dispute or war.", // neutrality
+    "to make ineffective by counterbalancing the effect of.", // neutralize
+    "any new participant in some activity.", // newcomer
+    "new and unnecessarily novel; objectionably modern.", // newfangled
+    "a connection or link; a central point.", // nexus
     "to bite off very small pieces.", // nibble
-    "to cut slightly, with a razor.", // nick
-    "to briefly shut the eyes.", // nictate
-    "a daughter of your brother or sister.", // niece
-    "extreme stinginess.", // niggardliness
-    "to worry unnecessarily or excessively.", // niggle
-    "not far distant in time or space or degree or circumstances.", // nigh
-    "to make or become black.", // nigrify
-    "to be overly critical; to criticize minor details.", // nitpick
-    "making no sound.", // noiseless
-    "a system of words used to name things in a particular discipline.", // nomenclature
-    "the act of officially naming a candidate.", // nomination
-    "the trait of remaining calm and seeming not to care.", // nonchalance
-    "used of civilians in time of war.", // noncombatant
-    "the failure to obey.", // noncompliance
+    "a fine detail or distinction; precision.", // nicety
+    "a comfortable or suitable position; a recess in a wall.", // niche
+    "to make a characteristic sound, of a horse.", // nicker
+    "a selfish person who is unwilling to give or spend.", // niggard
+    "to worry or trouble slightly; to find fault pettily.", // niggle
+    "extremely alarming.", // nightmarish
+    "the rejection of all moral and religious principles.", // nihilism
+    "quick and light in movement or thought.", // nimble
+    "a stupid foolish person.", // nincompoop
+    "a privileged class holding hereditary titles.", // nobility
+    "a person of no influence.", // nobody
+    "offensive, especially in smell; harmful.", // noisome
+    "a system of names used in a science or art.", // nomenclature
+    "to propose as a candidate for some honor.", // nominate
+    "calm and casual; seeming unconcerned.", // nonchalant
+    "refusal to follow accepted customs or beliefs.", // nonconformity
     "lacking distinct or individual characteristics.", // nondescript
-    "the state of not existing.", // nonentity
-    "to be a mystery or bewildering to.", // nonplus
-    "incongruous; inviting ridicule.", // nonsensical
-    "expectedness as a consequence of being usual or regular or common.", // normalcy
-    "the imposition of standards or regulations.", // normalization
-    "coming from the northeast.", // northeasterly
-    "situated in or oriented toward the northeast.", // northeastern
-    "toward the northeast.", // northeastward
-    "moving toward the north.", // northward
-    "situated in or oriented toward the northwest.", // northwestern
-    "to eat a snack; to eat lightly.", // nosh
-    "offensive inquisitiveness.", // nosiness
-    "unhappy about being away and longing for familiar things or persons.", // nostalgic
-    "a technical system of symbols used to represent special things.", // notation
-    "an accusation of crime made by a grand jury on its own initiative.", // notification
-    "not based on fact; unreal.", // notional
-    "the state of being known for some unfavorable act or quality.", // notoriety
-    "injurious to physical or mental health.", // noxious
+    "a person or thing of no importance.", // nonentity
+    "a person or thing without equal.", // nonpareil
+    "to puzzle completely; to perplex.", // nonplus
+    "longing wistfully for the past.", // nostalgic
+    "a quack remedy; a pet scheme for solving a problem.", // nostrum
+    "worthy of notice.", // notable
+    "the state of nonexistence.", // nothingness
+    "existing only in theory; imaginary.", // notional
+    "fame for something bad.", // notoriety
+    "the quality of being new and unusual; a new thing.", // novelty
+    "someone new to a field or activity.", // novice
+    "the period during which you are a novice.", // novitiate
+    "harmful or poisonous; very unpleasant.", // noxious
+    "a subtle difference in meaning or opinion or attitude.", // nuance
+    "young and attractive; of an age to marry.", // nubile
     "to push against gently.", // nudge
-    "the state of being without clothing or covering of any kind.", // nudity
-    "to strike at with firepower or bombs.", // nuke
-    "to declare invalid.", // nullify
-    "the collection and study of money.", // numismatics
-    "the social event at which the ceremony of marriage is performed.", // nuptials
-    "to help develop, help grow.", // nurture
+    "of no value or importance; worthless.", // nugatory
+    "a person or thing causing annoyance.", // nuisance
+    "to make legally void; to cancel out.", // nullify
+    "unable to feel anything; deadened.", // numb
+    "too numerous to be counted.", // numberless
+    "filled with a sense of the divine; awe-inspiring.", // numinous
+    "relating to marriage or a wedding.", // nuptial
+    "to care for and encourage the growth of.", // nurture
     "of or providing nourishment.", // nutritious
-    "to move or arrange oneself in a comfortable and cozy position.", // nuzzle
-    "the act of obeying.", // obeisance
-    "excessively fat.", // obese
-    "to make obscure or unclear.", // obfuscate
+    "stubbornly refusing to change one's mind.", // obdurate
+    "willingness to follow orders or rules.", // obedience
+    "to make obscure or confusing.", // obfuscate
     "a notice of someone's death; usually includes a short biography.", // obituary
-    "to express strong disapproval of.", // objurgate
-    "to force somebody to do something.", // obligate
-    "morally or legally constraining or binding.", // obligatory
-    "destruction by annihilating something.", // obliteration
-    "the state of being disregarded or forgotten.", // oblivion
-    "causing disapproval or protest.", // obnoxious
+    "indirect; not straightforward; slanting.", // oblique
+    "to destroy completely; to wipe out.", // obliterate
+    "not aware of what is happening around one.", // oblivious
+    "strong public criticism; disgrace.", // obloquy
+    "extremely unpleasant or offensive.", // obnoxious
     // 35: obscurantism - ostensible
     "a policy of opposition to enlightenment or the spread of knowledge.", // obscurantism
-    "the quality of being unclear or abstruse and hard to understand.", // obscurity
-    "a formal event performed on a special occasion.", // observance
-    "to haunt like a ghost; to pursue.", // obsess
-    "the process of becoming obsolete.", // obsolescence
-    "tenaciously unwilling or marked by tenacious unwillingness to yield.", // obstinate
+    "the quality of being hard to understand; the state of being unknown.", // obscurity
+    "excessively eager to please or obey; fawning.", // obsequious
+    "the keeping of a law, custom or religious rite.", // observance
+    "an unhealthy and compulsive preoccupation with something or someone.", // obsession
+    "no longer in use; out of date.", // obsolete
+    "the branch of medicine dealing with childbirth and care of the mother.", // obstetrics
+    "stubbornly refusing to change one's opinion or course.", // obstinate
     "noisily and stubbornly defiant.", // obstreperous
-    "preventing movement.", // obstructive
-    "undesirably noticeable.", // obtrusive
-    "to reduce the edge or violence of.", // obtund
-    "the more conspicuous of two alternatives or cases or sides.", // obverse
-    "to do away with.", // obviate
-    "to block passage through.", // occlude
+    "causing deliberate delay or difficulty.", // obstructive
+    "noticeable in an unwelcome way; intrusive.", // obtrusive
+    "slow to understand; insensitive.", // obtuse
+    "to remove a need or difficulty; to prevent.", // obviate
+    "to block or close up an opening.", // occlude
     "to cause an eclipse of by intervention.", // occult
-    "the act of occupying or taking possession of a building.", // occupancy
-    "a scientist who studies physical and biological aspects of the seas.", // oceanographer
-    "a moderate yellow-orange to orange color.", // ocher
-    "eight performers or singers who perform together.", // octette
-    "being from 80 to 89 years old.", // octogenarian
-    "unequivocally detestable.", // odious
-    "morally offensive.", // odoriferous
+    "a job or profession; the seizing of a place by force.", // occupation
+    "a series of eight musical notes; the interval they span.", // octave
+    "aged between eighty and eighty-nine.", // octogenarian
+    "a strange person, thing or trait.", // oddity
+    "extremely unpleasant; hateful.", // odious
     "a long wandering and eventful journey.", // odyssey
-    "for the purpose of attack rather than defense.", // offensive
-    "the offerings of the congregation at a religious service.", // offertory
-    "intrusive in a meddling or offensive manner.", // officious
-    "to transfer to a peripheral device, of computer data.", // offload
-    "to compensate for or counterbalance.", // offset
-    "coming from the land.", // offshore
-    "to look at with amorous intentions.", // ogle
-    "consisting of or covered with oil.", // oiliness
-    "to utter a high-pitched cry, characteristic of pigs.", // oink
-    "long past.", // olden
-    "a song that was formerly popular.", // oldie
-    "containing an unusual amount of grease or oil.", // oleaginous
-    "a mistake resulting from neglect.", // omission
+    "unusual and unconventional in style.", // offbeat
+    "to cause to feel resentment or indignation.", // offend
+    "casual or curt in manner; done without preparation.", // offhand
+    "too eager to give advice or orders; meddlesome.", // officious
+    "something that develops from something else.", // offshoot
+    "the immediate descendants of a person.", // offspring
+    "to stare at with obvious desire.", // ogle
+    "a cruel wicked and inhuman person.", // ogre
+    "of days long past.", // olden
+    "oily; falsely flattering and ingratiating.", // oleaginous
+    "government by a small, powerful group.", // oligarchy
+    "a sign of something about to happen.", // omen
+    "threatening; suggesting that something bad will happen.", // ominous
+    "something left out or not done.", // omission
     "having unlimited power.", // omnipotent
     "being present everywhere at once.", // omnipresent
-    "infinitely wise.", // omniscient
-    "a person who eats all kinds of foods.", // omnivore
-    "not easily borne; wearing.", // onerous
-    "belonging to some prior time.", // onetime
-    "someone who looks on.", // onlooker
-    "using words that imitate the sound they denote.", // onomatopoeia
-    "an offensive against an enemy.", // onrush
-    "coming from the sea toward the land.", // onshore
-    "a sudden and severe onset of trouble.", // onslaught
-    "to pass gradually or leak through or as if through small openings.", // ooze
-    "having a play of lustrous rainbow colors.", // opalescent
-    "not transmitting or reflecting light or radiant energy.", // opaque
-    "given or giving freely.", // openhanded
+    "knowing everything.", // omniscient
+    "eating both plants and animals; taking in everything.", // omnivorous
+    "burdensome and demanding great effort.", // onerous
+    "currently happening.", // ongoing
+    "a person who watches without taking part.", // onlooker
+    "the forming of words that imitate sounds, such as buzz.", // onomatopoeia
+    "a forceful forward rush.", // onrush
+    "a fierce or violent attack.", // onslaught
+    "a burden or duty; responsibility.", // onus
+    "to flow or leak out slowly.", // ooze
+    "not letting light through; hard to understand.", // opaque
+    "generous in giving.", // openhanded
+    "a short amusing opera.", // operetta
+    "stubbornly sure of one's own views.", // opinionated
     "a contestant that you are matched against.", // opponent
-    "weighing heavily on the senses or spirit.", // oppressive
-    "state of disgrace resulting from public abuse.", // opprobrium
-    "to challenge the accuracy, probity, or propriety of.", // oppugn
-    "to make more susceptible to the action of phagocytes.", // opsonize
+    "harsh and cruel in the use of power; stifling.", // oppressive
+    "harsh public criticism; disgrace.", // opprobrium
     "most desirable possible under a restriction expressed or implied.", // optimal
     "a general disposition to expect the best in all things.", // optimism
-    "the act of rendering optimal.", // optimization
     "possible but not necessary; left to personal choice.", // optional
-    "rich and superior in quality.", // opulent
-    "an authoritative person who divines the future.", // oracle
-    "to talk pompously.", // orate
-    "to plan and direct.", // orchestrate
-    "the quality of appreciating method and system.", // orderliness
-    "an authoritative rule.", // ordinance
-    "the status of being ordained to a sacred office.", // ordination
-    "used of frenzied sexual activity.", // orgiastic
-    "to determine one's position with reference to another point.", // orientate
-    "an event that is a beginning.", // origination
-    "a belief or orientation agreeing with conventional standards.", // orthodoxy
-    "a specialist in correcting deformities of the skeletal system.", // orthopaedist
-    "to be undecided about something.", // oscillate
-    "to be intermediate between two taxonomic groups.", // osculate
-    "to become bony.", // ossify
-    "appearing as such but not necessarily so.", // ostensible
+    "showing great wealth; luxurious.", // opulent
+    "mysteriously prophetic; hard to interpret.", // oracular
+    "to speak pompously or at length.", // orate
+    "addressing an audience formally.", // oratory
+    "to arrange or direct the elements of a complex plan.", // orchestrate
+    "a severe or trying experience.", // ordeal
+    "an official decree or local law.", // ordinance
+    "the ceremony of making someone a priest or minister.", // ordination
+    "to find or fix one's position; to adjust to new surroundings.", // orient
+    "the ability to think and act independently.", // originality
+    "to come into existence; to take on form or shape.", // originate
+    "elaborately decorated; showy in style.", // ornate
+    "bad-tempered and difficult to deal with.", // ornery
+    "pompous in style; full and rich in sound.", // orotund
+    "conformity to accepted or traditional beliefs.", // orthodoxy
+    "to swing back and forth; to waver between opinions.", // oscillate
+    "to harden into bone; to become rigid and unchanging.", // ossify
+    "stated or appearing to be true, but not necessarily so.", // ostensible
     // 36: ostentatious - patina
-    "intended to attract notice and impress others.", // ostentatious
-    "to expel from a community or group.", // ostracize
-    "a person who refuses to face reality or recognize the truth.", // ostrich
-    "serving no useful purpose; having no excuse for being.", // otiose
-    "to weigh more heavily.", // outbalance
-    "that is going out or leaving.", // outbound
-    "situated at the farthest possible point from a center.", // outermost
-    "to be or do something to a greater degree.", // outgo
-    "relatively far from a center or middle.", // outlying
-    "to defeat by more skillful maneuvering.", // outmanoeuvre
-    "to shine brighter than.", // outshine
+    "showy and designed to impress others.", // ostentatious
+    "to exclude from a group or society.", // ostracize
+    "serving no practical purpose; pointless.", // otiose
+    "strikingly strange or unfamiliar; bizarre.", // outlandish
+    "to live longer than.", // outlive
+    "remote from a center; far away.", // outlying
+    "to be much better than; to surpass.", // outshine
     "larger than normal for its kind.", // outsize
-    "enthusiastic recognition.", // ovation
-    "excessively abundant.", // overabundant
-    "to exaggerate one's acting.", // overact
-    "too old to be useful.", // overage
-    "anxious or nervous to an excessive degree.", // overanxious
+    "frank and direct in stating one's opinions.", // outspoken
+    "to go faster or further than; to surpass.", // outstrip
+    "on the surface; visible or apparent.", // outward
+    "to beat through cleverness and wit.", // outwit
+    "a long, enthusiastic round of applause.", // ovation
+    "to subdue, restrain, or overcome by affecting with a feeling of awe.", // overawe
+    "to bear too much.", // overbear
     "to rip off; to ask an unreasonable price.", // overcharge
-    "marked by excessive confidence.", // overconfident
-    "to do something to an excessive degree.", // overdo
-    "exceeding demand.", // overfull
-    "very generous.", // overgenerous
     "traveling or passing over land.", // overland
-    "very great in quantity; overabundant.", // overmuch
-    "to pay too much.", // overpay
     "to make too high an estimate of.", // overrate
+    "to rule against.", // overrule
     "in a foreign country.", // overseas
+    "to watch and direct.", // oversee
+    "to shoot beyond or over.", // overshoot
+    "to simplify to an excessive degree.", // oversimplify
     "to enlarge beyond bounds or the truth.", // overstate
+    "open and observable; not secret or hidden.", // overt
+    "unrestrained, especially with regard to feelings.", // overweening
     "to overcome, as with emotions or perceptual stimuli.", // overwhelm
-    "to produce and discharge eggs.", // ovulate
-    "conjoining contradictory terms.", // oxymoron
-    "a treaty to cease hostilities.", // pacification
+    "deeply agitated especially from emotion.", // overwrought
+    "a phrase combining contradictory terms, as in cruel kindness.", // oxymoron
     "the doctrine that all violence is unjustifiable.", // pacifism
-    "a rich and spectacular ceremony.", // pageantry
-    "the system of numbering pages.", // pagination
-    "requiring little hard work or exertion.", // painless
-    "characterized by extreme care and great effort.", // painstaking
-    "to speak rapidly and incessantly.", // palaver
+    "a song or speech of praise or triumph.", // paean
+    "elaborate and colorful display or ceremony.", // pageantry
+    "done with great care and thoroughness.", // painstaking
+    "pleasant to taste; acceptable.", // palatable
+    "to talk at length to no purpose; to chatter.", // palaver
     "a word or phrase that reads the same backward as forward.", // palindrome
-    "to surround with a wall in order to fortify.", // palisade
+    "to enclose with a fence of stakes.", // palisade
     "moderating pain or sorrow by making it easier to bear.", // palliative
+    "pale, typically from poor health; feeble.", // pallid
     "telling fortunes by lines on the palm of the hand.", // palmistry
-    "a rapid and irregular heart beat.", // palpitation
-    "worthlessness due to insignificance.", // paltriness
-    "to treat with excessive indulgence.", // pamper
+    "so intense as to be almost felt; obvious.", // palpable
+    "small or meager; trivial.", // paltry
+    "to indulge with every comfort; to spoil.", // pamper
     "a small book usually having a paper cover.", // pamphlet
-    "epidemic over a wide geographical area.", // pandemic
-    "a state of extreme confusion and disorder.", // pandemonium
-    "thrown into a state of intense fear or desperation.", // panicky
-    "as from an altitude or distance.", // panoramic
-    "to act out without words but with gestures and bodily movements only.", // pantomime
+    "distinctive and stylish elegance.", // panache
+    "wild and noisy disorder; uproar.", // pandemonium
+    "formally expressing praise.", // panegyric
+    "feeling or showing sudden fear; alarmed.", // panicky
+    "the visual percept of a region.", // panorama
+    "all the gods of a people; a group of revered figures.", // pantheon
+    "to express by gestures without words.", // pantomime
+    "a typical example or model; a pattern.", // paradigm
     "a statement that contradicts itself.", // paradox
-    "gliding in a parasail.", // paragliding
-    "an ideal instance; a perfect embodiment of a concept.", // paragon
-    "loss of the ability to move a body part.", // paralysis
+    "a model of excellence or perfection.", // paragon
+    "loss of the ability to move; helpless inactivity.", // paralysis
     "to make powerless and unable to function.", // paralyze
-    "rewording for the purpose of clarification.", // paraphrase
-    "paralysis of the lower half of the body.", // paraplegia
-    "qualifying or explaining; placed or as if placed in parentheses.", // parenthetical
+    "more important than anything else; supreme.", // paramount
+    "a woman's lover.", // paramour
+    "a restatement of a text in other words.", // paraphrase
+    "a remark inserted into a passage; a bracket.", // parenthesis
+    "a social outcast.", // pariah
+    "a particular way of speaking; idiom.", // parlance
     "to discuss, as between enemies.", // parley
     "narrowly restricted in outlook or scope.", // parochial
-    "a promise.", // parole
-    "a sudden uncontrollable attack.", // paroxysm
-    "to impede the movement of.", // parry
-    "extreme care in spending money.", // parsimony
+    "humorous or satirical mimicry.", // parody
+    "a sudden violent outburst of emotion or activity.", // paroxysm
+    "to ward off a blow; to evade a question.", // parry
+    "extremely unwilling to spend money; stingy.", // parsimonious
+    "unfair bias; a special fondness.", // partiality
     "someone who takes part in an activity.", // participant
-    "to be specific about.", // particularize
-    "a fervent and even militant proponent of something.", // partisan
-    "the process of giving birth.", // parturition
     "the trait of remaining inactive; a lack of initiative.", // passivity
-    "to heat food in order to kill harmful microorganisms.", // pasteurize
-    "unevenness in quality or performance.", // patchiness
+    "a work of art that imitates the style of some previous work.", // pastiche
     "the state of being a father.", // paternity
-    "any deviation from a healthy or normal condition.", // pathology
-    "a fine coating of oxide on the surface of a metal.", // patina
+    "a quality that arouses pity or sadness.", // pathos
+    "a green film on old bronze; a sheen produced by age.", // patina
     // 37: patois - pessimism
-    "a characteristic language of a particular group.", // patois
-    "title for the heads of the Eastern Orthodox Churches.", // patriarch
-    "inherited or inheritable by established rules of descent.", // patrimonial
-    "to assume sponsorship of.", // patronize
-    "an insufficient quantity or number.", // paucity
-    "having a large belly.", // paunchy
-    "to reduce to beggary.", // pauperize
+    "a regional dialect, especially of ordinary people.", // patois
+    "the male head of a family or tribe; a venerable old man.", // patriarch
+    "aristocratic; belonging to the upper class.", // patrician
+    "a person who murders their father.", // patricide
+    "inherited from one's father or ancestors.", // patrimonial
+    "inspired by love for your country.", // patriotic
+    "a regular customer.", // patron
+    "scarcity; a small or insufficient amount.", // paucity
+    "a person who is very poor.", // pauper
+    "a person used by others for their own purposes.", // pawn
+    "inclined to avoid quarrels; calm and friendly.", // peaceable
+    "someone who settles quarrels.", // peacemaker
     "a petty misdeed.", // peccadillo
-    "to appropriate fraudulently to one's own use.", // peculate
-    "beyond or deviating from the usual or expected.", // peculiar
-    "to ride a bicycle.", // pedal
-    "an ostentatious and inappropriate display of learning.", // pedantry
-    "to sell or offer for sale from place to place.", // peddle
-    "a specialist in the care of babies.", // pediatrist
+    "an odd or unusual characteristic.", // peculiarity
+    "relating to or involving money.", // pecuniary
+    "the principles and methods of instruction.", // pedagogy
+    "excessive concern with minor details and rules of learning.", // pedantry
+    "to sell goods from place to place; to promote an idea.", // peddle
+    "a support or foundation.", // pedestal
+    "dull and ordinary; lacking imagination.", // pedestrian
+    "a line of ancestors; a distinguished lineage.", // pedigree
     "having a list of ancestors as proof of being a purebred animal.", // pedigreed
-    "to throw a glance at; to take a brief look at.", // peek
-    "a game played with young children.", // peekaboo
-    "to look furtively.", // peep
+    "the peers of a kingdom considered as a group.", // peerage
+    "without equal; unrivaled.", // peerless
     "to cause to be annoyed, irritated, or resentful.", // peeve
-    "expressing disapproval.", // pejorative
-    "transmitting light; able to be seen through with clarity.", // pellucid
-    "to cast, hurl, or throw repeatedly with some missile.", // pelt
-    "to pass into or through, often by overcoming resistance.", // penetrate
-    "remorse for your past conduct.", // penitence
-    "beautiful handwriting.", // penmanship
-    "the award given to the champion.", // pennant
-    "deeply or seriously thoughtful.", // pensive
-    "a verse line having five metrical feet.", // pentameter
-    "an athletic contest consisting of five different events.", // pentathlon
+    "easily irritated or annoyed.", // peevish
+    "expressing contempt or disapproval.", // pejorative
+    "clear and transparent; easy to understand.", // pellucid
+    "a punishment for breaking a rule or law.", // penalty
+    "an act of self-punishment to show repentance.", // penance
+    "a strong liking or inclination.", // penchant
+    "feeling sorrow and regret for wrongdoing.", // penitent
+    "engaged in deep, often sad, thought.", // pensive
     "next to the last.", // penultimate
-    "not having enough money to pay for necessities.", // penurious
-    "marked by lively action.", // peppy
-    "to make an official inspection on foot of.", // perambulate
-    "to sit, as on a branch.", // perch
-    "the slow passage of a liquid through a filtering medium.", // percolation
-    "to strike or tap firmly.", // percuss
-    "the abode of Satan and the forces of evil.", // perdition
-    "traveling or wandering around.", // peregrination
-    "not allowing contradiction or refusal.", // peremptory
-    "betrayal of a trust.", // perfidy
-    "to make a hole into or between, as for ease of separation.", // perforate
-    "hasty and without attention to detail; not thorough.", // perfunctory
-    "on or near an edge or constituting an outer boundary; the outer area.", // peripheral
-    "a style that involves indirect ways of expressing things.", // periphrasis
-    "criminal offense of making false statements under oath.", // perjury
-    "to gain or regain energy.", // perk
-    "cheerfulness that bubbles to the surface.", // perkiness
-    "the property of being able to exist for an indefinite duration.", // permanence
-    "the property of something that can be pervaded by a liquid.", // permeability
+    "extremely poor; also, stingy.", // penurious
+    "a poorly paid laborer; a drudge.", // peon
+    "to walk about or through a place.", // perambulate
+    "capable of being perceived by the mind or senses.", // perceptible
+    "eternal damnation; utter ruin.", // perdition
+    "a long journey or wandering.", // peregrination
+    "insisting on immediate obedience; brooking no refusal.", // peremptory
+    "a disposition to feel that anything less than perfect is unacceptable.", // perfectionism
+    "deceitful betrayal of trust; treachery.", // perfidy
+    "a distinctive odor that is pleasant.", // perfume
+    "done as a routine duty, with little care or interest.", // perfunctory
+    "a source of danger; a possibility of incurring loss or misfortune.", // peril
+    "traveling from place to place; itinerant.", // peripatetic
+    "at or near the edge; of minor importance.", // peripheral
+    "the use of roundabout language; circumlocution.", // periphrasis
+    "the crime of lying under oath.", // perjury
+    "lasting or meant to last forever.", // permanent
     "to spread or diffuse through.", // permeate
-    "not preventive.", // permissive
-    "an event in which one thing is substituted for another.", // permutation
-    "exceedingly harmful.", // pernicious
-    "a flowery and highly rhetorical oration.", // peroration
-    "to perform an act, usually with a negative connotation.", // perpetrate
-    "continuing forever or indefinitely.", // perpetual
+    "allowing great freedom; tolerant.", // permissive
+    "harmful in a gradual or hidden way; deadly.", // pernicious
+    "the concluding part of a speech; a grand speech.", // peroration
+    "to carry out a crime or harmful act.", // perpetrate
+    "never ending or changing; constant.", // perpetual
     "the act of prolonging something.", // perpetuation
-    "to be a mystery or bewildering to.", // perplex
-    "to cause to suffer.", // persecute
-    "persistent determination.", // perseverance
-    "light teasing.", // persiflage
-    "to continue to exist.", // persist
-    "overly conceited or arrogant.", // persnickety
-    "an actor's portrayal of someone in a play.", // persona
-    "acutely insightful and wise.", // perspicacious
-    "the act of persuading.", // persuasion
-    "stubbornly unyielding.", // pertinacious
-    "relevance by virtue of being applicable to the matter at hand.", // pertinence
-    "to disturb in mind or make uneasy or cause to be worried or alarmed.", // perturb
-    "reading carefully with intent to remember.", // perusal
-    "spreading or spread throughout.", // pervasive
-    "marked by a disposition to oppose and contradict.", // perverse
-    "to corrupt morally or by intemperance or sensuality.", // pervert
-    "of an organism's environment; least favorable for survival.", // pessimal
+    "to puzzle or confuse completely.", // perplex
+    "a benefit or privilege in addition to one's pay; a perk.", // perquisite
+    "to harass or punish cruelly, especially for one's beliefs.", // persecute
+    "steady persistence despite difficulty.", // perseverance
+    "light, teasing talk; banter.", // persiflage
+    "continuing firmly in spite of difficulty.", // persistent
+    "overly fussy about small details.", // persnickety
+    "the image or character a person presents to others.", // persona
+    "having keen insight and judgment.", // perspicacious
+    "holding firmly to an opinion or purpose; stubborn.", // pertinacious
+    "relevant to the matter at hand.", // pertinent
+    "to make anxious or uneasy; to disturb.", // perturb
+    "to read or examine carefully.", // peruse
+    "spreading widely throughout something.", // pervasive
+    "a curve that reverses the direction of something.", // perversion
+    "deliberate and unreasonable contrariness.", // perversity
     "the feeling that things will turn out badly.", // pessimism
     // 38: pestilential - posse
-    "likely to spread and cause an epidemic disease.", // pestilential
-    "very small.", // petite
-    "to cause to become stonelike or stiff or dazed and stunned.", // petrify
+    "deadly or harmful; extremely annoying.", // pestilential
+    "to terrify so as to make motionless; to turn to stone.", // petrify
     "to argue over petty things.", // pettifog
-    "narrowness of mind or ideas or views.", // pettiness
-    "something many people believe that is false.", // phantasy
-    "exceedingly or unbelievably great.", // phenomenal
-    "to have amorous affairs; to of men.", // philander
-    "voluntary promotion of human welfare.", // philanthropy
+    "trivial; small-minded.", // petty
+    "childishly sulky or bad-tempered.", // petulant
+    "a ghostly appearing figure.", // phantasm
+    "a constantly changing medley of real or imagined images.", // phantasmagoria
+    "extraordinarily good or great; remarkable.", // phenomenal
+    "to have casual love affairs with women.", // philander
+    "generosity in promoting the welfare of others.", // philanthropy
     "the collection and study of postage stamps.", // philately
-    "a speech of violent denunciation.", // philippic
-    "the humanistic study of language and literature.", // philology
-    "to reproduce by xerography.", // photocopy
+    "a bitter verbal attack or denunciation.", // philippic
+    "calm and unemotional; not easily excited.", // phlegmatic
+    "looking attractive in photographs.", // photogenic
     "the manner in which something is expressed in words.", // phraseology
-    "a graphic character used in picture writing.", // pictograph
-    "suggesting or suitable for a picture; pretty as a picture.", // picturesque
-    "to waste time; to spend one's time idly or inefficiently.", // piddle
-    "one thing at a time.", // piecemeal
-    "to speak rapidly and incessantly.", // piffle
-    "resembling swine; coarsely gluttonous or greedy.", // piggish
-    "to ride on someone's shoulders or back.", // piggyback
-    "obstinate and stupid.", // pigheaded
-    "to make off with belongings of others.", // pilfer
+    "the form, size and build of a person's body.", // physique
+    "visually charming, as if painted.", // picturesque
+    "done bit by bit rather than all at once.", // piecemeal
+    "to categorize rigidly; to put aside.", // pigeonhole
+    "stubborn and foolish.", // pigheaded
+    "to steal small things.", // pilfer
+    "someone who journeys in foreign lands.", // pilgrim
+    "plundering by force, especially in war.", // pillage
+    "a fundamental principle or practice.", // pillar
     "to expose to ridicule or public scorn.", // pillory
-    "of a light shade of red.", // pinkish
-    "a card game played with a pack of forty-eight cards.", // pinochle
-    "to open up an area or prepare a way.", // pioneer
-    "a tart spicy quality.", // piquancy
-    "having an agreeably pungent taste.", // piquant
-    "inspiring mixed contempt and pity.", // pitiful
-    "an inadequate payment.", // pittance
-    "the activeness of an energetic personality.", // pizzazz
-    "to post in a public place.", // placard
-    "to cause to be more favorably inclined; to gain the good will of.", // placate
+    "cheap and showy; counterfeit.", // pinchbeck
+    "having very thin stripes.", // pinstriped
+    "devoutly religious; reverent.", // pious
+    "pleasantly sharp in taste; stimulating.", // piquant
+    "brief but full of meaning.", // pithy
+    "deserving pity; contemptibly poor.", // pitiable
+    "without mercy or pity.", // pitiless
+    "a very small or inadequate amount of money.", // pittance
+    "being of crucial importance.", // pivotal
+    "to calm the anger of; to appease.", // placate
     "free from disturbance by heavy waves.", // placid
+    "to trouble or annoy continually.", // plague
     "a person who brings an action in a court of law.", // plaintiff
-    "expressing sorrow.", // plaintive
-    "loud and resounding.", // plangent
+    "sounding sad and mournful.", // plaintive
+    "loud and resonant, with a mournful tone.", // plangent
     "a trite or obvious remark.", // platitude
-    "enthusiastic approval.", // plaudit
-    "apparent validity.", // plausibility
-    "to perform on a stage or theater.", // playact
-    "full of fun and high spirits.", // playful
+    "an expression of praise or approval.", // plaudit
     "an agreeable or amusing remark.", // pleasantry
-    "of or associated with the great masses of people.", // plebeian
-    "affording an abundant supply.", // plenteous
-    "existing in great number or quantity.", // plentiful
-    "extreme excess.", // plethora
-    "the property of being easily bent without breaking.", // pliability
-    "adaptability of mind or character.", // pliancy
-    "to rip off; to ask an unreasonable price.", // plume
-    "to drop sharply.", // plummet
-    "composed of more than one member, set, or kind.", // plural
-    "characterized by extravagance and profusion.", // plush
+    "of the common people; coarse or unrefined.", // plebeian
+    "abundance; completeness.", // plenitude
+    "present in great quantity.", // plenteous
+    "an excess; far more than is needed.", // plethora
+    "susceptible to being led or directed.", // pliable
+    "easily bent; easily influenced.", // pliant
+    "a difficult or dangerous situation.", // plight
+    "a clever tactic or trick to gain an advantage.", // ploy
+    "to measure the depth of something.", // plumb
+    "luxurious and expensive.", // plush
+    "a political system governed by the wealthy people.", // plutocracy
     "to hunt illegally.", // poach
-    "a state of deeply felt distress or sorrow.", // poignancy
-    "serving no useful purpose; having no excuse for being.", // pointless
-    "the condition of having or giving polarity.", // polarization
-    "a writer who argues in opposition to others.", // polemic
+    "organized persecution of an ethnic group.", // pogrom
+    "deeply moving; keenly distressing.", // poignant
+    "to balance or hold steady in position.", // poise
+    "not safe to eat.", // poisonous
+    "a strong verbal or written attack on an opinion.", // polemic
     "courtesy towards women.", // politesse
-    "to make impure.", // pollute
-    "characterized by complete cowardliness.", // poltroon
-    "having more than one mate at a time.", // polygamous
+    "wise and shrewd; sensible in the circumstances.", // politic
+    "utterly cowardly.", // poltroon
     "having a command of or composed in many languages.", // polyglot
-    "a word of more than three syllables.", // polysyllable
-    "belief in multiple Gods.", // polytheism
-    "to strike, usually with the fist.", // pommel
+    "a person of great and varied learning.", // polymath
+    "self-important and grand in manner.", // pompous
+    "to reflect deeply on a subject.", // ponder
     "to talk in a dogmatic and pompous manner.", // pontificate
-    "to round one's lips as if intending to kiss.", // pooch
-    "to inhabit or live in; to be an inhabitant of.", // populate
-    "a sign of something about to happen.", // portent
+    "a vain and talkative person.", // popinjay
+    "people in general considered as a whole.", // populace
+    "a sign or warning of a coming event; an omen.", // portent
     "a new word formed by joining two others and combining their meanings.", // portmanteau
-    "a word picture of a person's appearance and character.", // portraiture
-    "to put firmly.", // posit
-    "a temporary police force.", // posse
+    "a person who habitually pretends to be something he is not.", // poseur
+    "to put forward as a basis of argument; to assume.", // posit
+    "a group of people summoned to help a sheriff; a gang.", // posse
     // 39: posterity - prodigal
-    "all of the offspring of a given progenitor.", // posterity
-    "of or relating to studies beyond a bachelor's degree.", // postgraduate
-    "occurring or coming into existence after a person's death.", // posthumous
-    "a voluntary played at the end of a religious service.", // postlude
-    "occurring immediately after birth.", // postnatal
-    "having a large belly.", // potbellied
-    "the power or right to give orders or make decisions.", // potency
-    "to move down on as if in an attack.", // pounce
-    "someone who practices a learned profession.", // practitioner
-    "to spring forward on the hind legs.", // prance
-    "a fall onto your buttocks.", // pratfall
-    "to speak rapidly and incessantly.", // prattle
-    "taken in advance to protect against possible danger or failure.", // precautionary
+    "all future generations of people.", // posterity
+    "occurring or published after a person's death.", // posthumous
+    "happening after a meal, especially dinner.", // postprandial
+    "a monarch or ruler with great power.", // potentate
+    "a mixture of various things; a medley.", // potpourri
+    "to spring suddenly to seize or attack.", // pounce
+    "a sulky pushing out of the lips.", // pout
+    "the quality of being sensible and realistic; usefulness.", // practicality
+    "dealing with things sensibly and realistically.", // pragmatic
+    "worthy of high praise.", // praiseworthy
+    "to move with high springy steps; to strut.", // prance
+    "acting like a clown or buffoon.", // prank
+    "to talk at length in a foolish or childish way.", // prattle
+    "to deliver a sermon.", // preach
+    "an introductory statement; a preface.", // preamble
+    "dangerously insecure or unstable.", // precarious
     "status established in order of importance or urgency.", // precedence
-    "rule of personal conduct.", // precept
-    "the quality of being fastidious or excessively refined.", // preciosity
-    "to keep from happening or arising; to make impossible.", // preclude
-    "intelligence achieved far ahead of normal developmental schedules.", // precocity
-    "to conceive beforehand.", // preconceive
-    "to be earlier in time; to go back further.", // predate
+    "a rule of conduct or action.", // precept
+    "a district of a city or town marked out for administrative purposes.", // precinct
+    "excessive refinement in language or taste.", // preciosity
+    "to bring about abruptly.", // precipitate
+    "dangerously steep; hasty and rash.", // precipitous
+    "to make impossible in advance; to prevent.", // preclude
+    "unusually early development of mental ability.", // precocity
     "characterized by plundering or pillaging or marauding.", // predatory
-    "to decree or determine beforehand.", // predestine
-    "to determine beforehand.", // predetermine
-    "to affirm or declare as an attribute or quality of.", // predicate
-    "information that supports a probabilistic estimate of future events.", // predictor
-    "a predisposition in favor of something.", // predilection
-    "to make susceptible.", // predispose
-    "to be larger in number, quantity, power, status or importance.", // predominate
-    "greatest in importance or degree or significance or achievement.", // preeminent
+    "a special liking; a preference.", // predilection
+    "to make susceptible or inclined beforehand.", // predispose
+    "to be the strongest or main element; to prevail.", // predominate
+    "surpassing all others; outstanding.", // preeminent
     "to acquire for oneself before others can do so.", // preempt
-    "to clean with one's bill.", // preen
-    "manufactured in standard sizes to be shipped and assembled elsewhere.", // prefab
     "serving as an introduction or preface.", // prefatory
-    "a chief officer or chief magistrate.", // prefect
-    "more desirable than another.", // preferable
-    "a strong liking.", // preference
-    "rich in significance or implication.", // pregnant
-    "belonging to or existing in times before recorded history.", // prehistoric
+    "promotion to a higher rank or office.", // preferment
+    "full of meaning; significant.", // pregnant
+    "adapted for grasping especially by wrapping around an object.", // prehensile
+    "to judge beforehand, especially without sufficient evidence.", // prejudge
     "causing harm or injury.", // prejudicial
-    "something that serves as a preceding event or introduces what follows.", // prelude
-    "to consider, ponder, or plan beforehand.", // premeditate
-    "the first public performance of a play or movie.", // premiere
-    "to take something as preexisting and given.", // premiss
-    "a feeling of evil to come.", // premonition
-    "occurring or existing before birth.", // prenatal
-    "preceding and preparing for something.", // preparatory
-    "to pay for something before receiving it.", // prepay
-    "having superior power and influence.", // preponderant
-    "incongruous; inviting ridicule.", // preposterous
+    "an introductory piece or event.", // prelude
+    "planning something, especially a crime, beforehand.", // premeditation
+    "a strong feeling that something bad is about to happen.", // premonition
+    "warning of future misfortune.", // premonitory
+    "greater in number, weight or influence; dominant.", // preponderant
+    "utterly absurd; ridiculous.", // preposterous
+    "something that is required in advance.", // prerequisite
     "a right reserved exclusively by a particular person or group.", // prerogative
-    "directions prescribed beforehand.", // prescription
-    "the activity of protecting something from loss or danger.", // preservation
-    "very fast.", // presto
-    "excessively forward.", // presumptuous
-    "a false or unsupportable quality.", // pretence
-    "a term formerly used to refer to the simple past tense.", // preterit
-    "surpassing the ordinary or normal.", // preternatural
-    "to make more beautiful.", // prettify
-    "the quality of being appealing in a delicate or graceful way.", // prettiness
-    "a statement that deviates from or perverts the truth.", // prevarication
-    "existing or belonging to a time before a war.", // prewar
-    "to cause a stinging or tingling sensation.", // prickle
+    "to be a sign of a future event; to foreshadow.", // presage
+    "knowing about events before they happen.", // prescient
+    "to recommend a remedy; to lay down as a rule.", // prescribe
+    "sleight of hand; conjuring tricks.", // prestidigitation
+    "having high status; respected and admired.", // prestigious
+    "having a reasonable basis for belief or acceptance.", // presumptive
+    "overstepping due bounds; too bold.", // presumptuous
+    "to take for granted or as a given; to suppose beforehand.", // presuppose
+    "a claim to merit or importance; showy display.", // pretension
+    "trying to impress by claiming more importance than is real.", // pretentious
+    "beyond what is normal or natural.", // preternatural
+    "something serving to conceal plans.", // pretext
+    "widespread in a particular area or time.", // prevalent
+    "evasion of the truth; lying.", // prevarication
+    "so precious that its value cannot be measured.", // priceless
+    "a person regarded as arrogant and annoying.", // prig
+    "self-righteously proper and moralistic.", // priggish
+    "to contract one's lips.", // prim
     "the state of being first in importance.", // primacy
+    "the right of the eldest son to inherit all.", // primogeniture
     "having existed from the beginning.", // primordial
     "to dress or groom with elaborate care.", // primp
-    "a female member of a royal family other than the queen.", // princess
-    "the quality of being secluded from the presence or view of others.", // privacy
-    "a state of extreme poverty.", // privation
-    "changing something from state to private ownership or control.", // privatization
-    "to establish the legal validity of.", // probate
-    "complete and confirmed integrity; having strong moral principles.", // probity
-    "a natural inclination.", // proclivity
-    "to postpone doing what one should be doing.", // procrastinate
-    "to watch over.", // proctor
-    "recklessly wasteful.", // prodigal
+    "in original, unspoiled condition; spotless.", // pristine
+    "a lack of basic necessities; hardship.", // privation
+    "relating to a trial period of testing.", // probationary
+    "strict honesty and integrity.", // probity
+    "a formal public statement.", // proclamation
+    "a natural tendency to do something.", // proclivity
+    "to delay or put off doing something.", // procrastinate
+    "to obtain, especially with care or effort.", // procure
+    "wastefully extravagant.", // prodigal
     // 40: prodigious - pundit
-    "so great in size or force or extent as to elicit awe.", // prodigious
-    "not concerned with or devoted to religion.", // profane
-    "to confess one's faith in, or allegiance to.", // profess
+    "remarkably great in size, extent or degree.", // prodigious
+    "irreverent toward sacred things; secular.", // profane
+    "to claim openly, often falsely; to declare one's faith.", // profess
     "to present for acceptance or rejection.", // proffer
-    "the quality of having great facility and competence.", // proficiency
-    "recklessly wasteful.", // profligate
-    "produced or growing in extreme abundance.", // profuse
+    "a high degree of skill; expertise.", // proficiency
+    "recklessly extravagant; dissolute.", // profligate
+    "exuberantly plentiful; pouring out freely.", // profuse
+    "an ancestor in the direct line.", // progenitor
     "the immediate descendants of a person.", // progeny
-    "of or relating to prediction; having value for making predictions.", // prognostic
+    "to foretell or predict.", // prognosticate
     "favoring or promoting reform.", // progressive
-    "tending to discourage.", // prohibitive
+    "so high as to prevent use or purchase.", // prohibitive
+    "a social class comprising those who do manual labor or work for wages.", // proletariat
     "to grow rapidly.", // proliferate
-    "intellectually productive.", // prolific
+    "producing much work or many offspring; fruitful.", // prolific
     "an introduction to a play.", // prologue
-    "amount or degree or range to which something extends.", // prolongation
-    "not selective of a single class or person.", // promiscuous
+    "a leisurely walk; a paved public walk.", // promenade
+    "the state of being important or noticeable.", // prominence
     "act of raising in rank or position.", // promotion
-    "to give an incentive for action.", // prompt
-    "to put a law into effect by formal declaration.", // promulgate
+    "to make known officially; to proclaim.", // promulgate
     "resembling a fork; divided or separated into two branches.", // pronged
     "the manner in which someone utters a word.", // pronunciation
-    "to read for errors.", // proofread
-    "the spreading of something into new regions.", // propagation
+    "to read and mark errors in a text.", // proofread
+    "information that is spread for the purpose of promoting some cause.", // propaganda
+    "the spreading of ideas or beliefs; breeding.", // propagation
+    "to cause to move forward with force.", // propel
     "an inclination to do something.", // propensity
-    "to predict or reveal through, or as if through, divine inspiration.", // prophesy
-    "intended to reconcile or appease.", // propitiatory
-    "a person who pleads for a cause or propounds an idea.", // proponent
-    "correct or appropriate behavior.", // propriety
-    "a propelling force.", // propulsion
-    "to make a proportional settlement or distribution.", // prorate
-    "to command against.", // proscribe
+    "knowledge of the future.", // prophecy
+    "to foretell future events.", // prophesy
+    "nearness in place, time or relationship.", // propinquity
+    "to make peace with.", // propitiate
+    "favorable; likely to lead to success.", // propitious
+    "to put forward an idea for consideration.", // propound
+    "correct behavior according to accepted standards; decorum.", // propriety
+    "dull and matter-of-fact; lacking imagination.", // prosaic
+    "to forbid or ban officially.", // proscribe
     "to bring a criminal action against.", // prosecute
-    "to convert to another faith or religion.", // proselytize
-    "of or concerned with or related to the future.", // prospective
-    "a catalog listing the courses offered by a college or university.", // prospectus
+    "to try to convert others to one's faith or views.", // proselytize
+    "likely or expected to happen or become.", // prospective
     "in fortunate circumstances financially; moderately rich.", // prosperous
-    "an abrupt failure of function or complete physical exhaustion.", // prostration
+    "to lie face down in submission; to overwhelm.", // prostrate
+    "the main character of a story; a leading supporter.", // protagonist
+    "able to change form or character readily; versatile.", // protean
     "a person who cares for persons or property.", // protector
     "a formal and solemn declaration of objection.", // protestation
-    "a standard or typical example.", // prototype
-    "to lengthen in time; to cause to be or last longer.", // protract
-    "the act of projecting out from something.", // protrusion
-    "curving outward.", // protuberant
-    "widely known and spoken of.", // proverbial
-    "characteristic of the provinces or their people.", // provincial
+    "an original model on which later forms are based.", // prototype
+    "to prolong; to extend in time.", // protract
+    "something that sticks out.", // protrusion
+    "bulging out; swelling.", // protuberant
+    "the place of origin or history of ownership of something.", // provenance
+    "careful to provide for the future; thrifty.", // provident
+    "unsophisticated or narrow-minded; of the provinces.", // provincial
     "a stipulated condition.", // proviso
-    "exciting sexual desire.", // provocative
-    "to move about in or as if in a predatory manner.", // prowl
-    "the property of being close together.", // proximity
-    "careful and sensible; marked by sound judgment.", // prudent
+    "unfriendly behavior that causes anger or resentment.", // provocation
+    "to move about stealthily in search of prey.", // prowl
+    "a person authorized to act for another.", // proxy
+    "acting with care and thought for the future.", // prudent
     "excessive or affected modesty.", // prudery
-    "to cultivate, tend, and cut back the growth of.", // prune
-    "feeling morbid sexual desire or a propensity to lewdness.", // prurience
-    "affecting or influenced by the human mind.", // psychic
-    "using language loaded with psychological terminology.", // psychobabble
-    "mental or emotional as opposed to physical in nature.", // psychological
-    "the branch of psychiatry concerned with psychological methods.", // psychotherapy
+    "to cut back; to reduce by removing what is unneeded.", // prune
+    "having excessive interest in sexual matters.", // prurient
+    "having supposed powers of the mind, such as telepathy.", // psychic
     "to call attention to.", // publicize
     "to gather something into small wrinkles or folds.", // pucker
-    "naughtily or annoyingly playful.", // puckish
-    "short and plump.", // pudgy
-    "the state of a child between infancy and adolescence.", // puerility
-    "an abnormal protuberance or localized enlargement.", // puffiness
-    "fighting with the fists.", // pugilism
-    "tough and callous by virtue of experience.", // pugnacious
+    "playful and mischievous.", // puckish
+    "childishly silly; immature.", // puerile
+    "eager to argue or fight; combative.", // pugnacious
+    "great power or influence.", // puissance
     "physical beauty.", // pulchritude
-    "to be teeming, be abuzz.", // pullulate
-    "to expand and contract rhythmically; to beat rhythmically.", // pulsate
-    "to make into a powder by breaking up or cause to become dust.", // pulverize
+    "to throb or beat rhythmically.", // pulsate
+    "to crush to powder; to defeat utterly.", // pulverize
     "to strike, usually with the fist.", // pummel
-    "to deliver a quick blow to.", // punch
+    "showing great attention to detail or correct behavior.", // punctilious
     "the quality or habit of adhering to an appointed time.", // punctuality
     "something that makes repeated and regular interruptions or divisions.", // punctuation
-    "to pierce with a pointed object; to make a hole into.", // puncture
-    "someone who has been admitted to membership in a scholarly field.", // pundit
+    "an expert who gives opinions in public.", // pundit
     // 41: pungent - rebut
     "strong and sharp.", // pungent
     "a stilted dramatic performance.", // puppetry
