@@ -2894,81 +2894,81 @@ static const char* const defn_dat2[3750] = {
     "the quality or habit of adhering to an appointed time.", // punctuality
     "someone who has been admitted to membership in a scholarly field.", // pundit
     // 41: pungent - rebut
-    "strong and sharp.", // pungent
+    "having a strong, sharp smell or taste.", // pungent
     "inflicting punishment.", // punitive
-    "a stilted dramatic performance.", // puppetry
-    "bred for many generations from member of a recognized breed or strain.", // purebred
-    "to oust politically.", // purge
-    "the act of cleaning by getting rid of impurities.", // purification
+    "having greatly reduced vision.", // purblind
+    "a temporary condition of torment or suffering.", // purgatory
+    "strict and disapproving in matters of morals and pleasure.", // puritanical
     "to make off with belongings of others.", // purloin
-    "of a color intermediate between red and blue.", // purplish
-    "having meaning through having an aim.", // purposeful
-    "to make a soft swishing sound.", // purr
-    "a search for an alternative that meets cognitive criteria.", // pursuance
-    "containing pus.", // purulent
-    "someone who supplies provisions.", // purveyor
-    "the range of interest or activity that can be anticipated.", // purview
-    "offensive boldness and assertiveness.", // pushiness
-    "lacking in courage and manly strength and resolution.", // pusillanimous
-    "a state of decay usually accompanied by an offensive odor.", // putrefaction
-    "becoming putrid.", // putrescent
-    "to be a mystery or bewildering to.", // puzzle
-    "discharge of pus.", // pyorrhea
-    "an uncontrollable desire to set fire to things.", // pyromania
-    "having four sides.", // quadrilateral
-    "paralysis of both arms and both legs.", // quadriplegia
-    "having four feet.", // quadruped
+    "to supply with provisions.", // purvey
+    "lacking courage and resolve; contemptibly timid.", // pusillanimous
+    "to go stealthily or furtively.", // pussyfoot
+    "rotting and giving off a foul smell.", // putrescent
+    "a sudden and decisive change of government illegally or by force.", // putsch
+    "wood heaped for burning a dead body as a funeral rite.", // pyre
+    "the dishonesty of a charlatan.", // quackery
     "to swallow hurriedly or greedily or in one draught.", // quaff
-    "strange in an interesting or pleasing way.", // quaint
+    "to draw back, as with fear or pain.", // quail
     "involving distinctions based on qualities.", // qualitative
-    "a word that binds the variables in a logical proposition.", // quantifier
-    "four performers or singers who perform together.", // quartette
+    "isolation to prevent the spread of infectious disease.", // quarantine
+    "given to quarreling.", // quarrelsome
     "to put down by force or intimidation.", // quash
     "a stanza of four lines.", // quatrain
-    "a mild state of nausea.", // queasiness
-    "to put out, as of fires, flames, or lights.", // quench
-    "to pose a question.", // query
+    "a trembling quality in a voice or other sound.", // quaver
+    "to suppress or crush completely.", // quell
+    "to put out a fire; to satisfy one's thirst.", // quench
+    "habitually complaining.", // querulous
+    "a search for an alternative that meets cognitive criteria.", // quest
     "to argue over petty things.", // quibble
     "to move faster.", // quicken
-    "a state of quiet inaction.", // quiescence
-    "a state of peace and quiet.", // quietude
-    "having five units or components.", // quintuple
-    "playfully vexing.", // quizzical
-    "belonging to some prior time.", // quondam
+    "in a state of rest or inactivity; dormant.", // quiescent
+    "death, or something that brings an end to an activity.", // quietus
+    "representing the perfect example of a class or quality.", // quintessential
+    "a strange attitude or habit.", // quirk
+    "someone who collaborates with an enemy occupying force.", // quisling
+    "to shake with fast, tremulous movements.", // quiver
+    "not sensible about practical matters; idealistic and unrealistic.", // quixotic
+    "showing mild or amused puzzlement.", // quizzical
+    "former; having once been but no longer.", // quondam
     "found in the ordinary course of events.", // quotidian
-    "the ratio of two quantities to be divided.", // quotient
-    "rabbis collectively.", // rabbinate
-    "a strong odor or taste property.", // raciness
+    "a disorderly crowd of people.", // rabble
+    "someone who commits crimes for profit.", // racketeer
+    "a person skilled in telling anecdotes.", // raconteur
+    "full of zest or vigor.", // racy
     "the quality of being bright and sending out rays of light.", // radiance
-    "to dispose of in a lottery.", // raffle
+    "unconventional and slightly disreputable, but attractive.", // raffish
+    "a dirty shabbily clothed urchin.", // ragamuffin
+    "to make a sudden surprise attack on.", // raid
     "light teasing repartee.", // raillery
-    "to provide with clothes or put clothes on.", // raiment
-    "noisy and lacking in restraint or discipline.", // rambunctious
-    "the act of branching out or dividing into branches.", // ramification
-    "to act violently, recklessly, or destructively.", // rampage
-    "smelling of fermentation or staleness.", // rancid
-    "tall and thin and having long slender limbs.", // rangy
-    "to gnaw into; to make resentful or angry.", // rankle
-    "to steal goods; to take as spoils.", // ransack
-    "extreme gluttony.", // rapacity
-    "the act of despoiling a country in warfare.", // rapine
+    "to come or bring together again for a common effort.", // rally
+    "to continue talking or writing in a desultory manner.", // ramble
+    "a consequence of an action, especially a complicating one.", // ramification
+    "spreading or growing unchecked; unrestrained.", // rampant
+    "badly made and falling apart.", // ramshackle
+    "a feeling of deep and bitter anger and ill-will.", // rancor
+    "to cause lasting resentment or irritation.", // rankle
+    "to search a place thoroughly and roughly, often to rob it.", // ransack
+    "a loud bombastic declamation expressed with strong emotion.", // rant
+    "aggressively greedy, especially for money or possessions.", // rapacious
+    "a straight sword with a narrow blade and two edges.", // rapier
     "the reestablishing of cordial relations.", // rapprochement
     "a deceitful and unreliable scoundrel.", // rapscallion
     "a state of being carried away by overwhelming emotion.", // rapture
     "to lessen the density or solidity of.", // rarefy
-    "noteworthy scarcity.", // rarity
-    "to move by degrees in one direction only.", // ratchet
-    "making something valid by formally ratifying or confirming it.", // ratification
-    "extremely hungry.", // ravenous
-    "to force to have sex against their will.", // ravish
-    "having a lean and bony physique.", // rawboned
+    "the state of being uncommon; something uncommon and valued.", // rarity
+    "acting hastily without thinking of the risks.", // rash
+    "to approve formally and so make valid.", // ratify
+    "unpleasantly loud and harsh.", // raucous
+    "to talk wildly or incoherently; to praise with enthusiasm.", // rave
     "to tear down so as to make flat with the ground.", // raze
-    "to admit anew.", // readmit
-    "to allocate, distribute, or apportion anew.", // reallocate
-    "located farthest to the rear.", // rearmost
-    "located in or toward the back or rear.", // rearward
-    "to give a reduction in the price during a sale.", // rebate
-    "to overthrow by argument, evidence, or proof.", // rebut
+    "an extreme conservative; an opponent of progress or liberalism.", // reactionary
+    "prompt willingness.", // readiness
+    "a kingdom; a field or domain of activity or interest.", // realm
+    "to harvest a crop; to receive as a result of one's actions.", // reap
+    "serving or tending to repel.", // rebarbative
+    "resisting control or authority.", // rebellious
+    "a revival or renewal of life or activity.", // rebirth
+    "to prove a claim or argument false by evidence or reasoning.", // rebut
     // 42: recalcitrant - repeal
     "stubbornly resistant to authority or control.", // recalcitrant
     "a disavowal or taking back of a previous assertion.", // recantation
