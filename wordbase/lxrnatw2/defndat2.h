@@ -2972,78 +2972,78 @@ static const char* const defn_dat2[3750] = {
     // 42: recalcitrant - repeal
     "stubbornly resistant to authority or control.", // recalcitrant
     "a disavowal or taking back of a previous assertion.", // recantation
-    "awaiting payment.", // receivable
+    "to summarize briefly.", // recapitulate
     "open to arguments, ideas, or change.", // receptive
+    "a period of temporary decline in economic activity.", // recession
     "habitual relapse into crime.", // recidivism
-    "a person who receives something.", // recipient
     "to act, feel, or give mutually or in return.", // reciprocate
+    "performance of music or dance especially by soloists.", // recital
     "marked by defiant disregard for danger or consequences.", // reckless
-    "rescuing from error and returning to a rightful course.", // reclamation
-    "to move the upper body backwards and down.", // recline
+    "the recovery of something lost, or of waste land for use.", // reclamation
     "withdrawn from society; seeking solitude.", // reclusive
-    "easily perceived; easy to become aware of.", // recognizable
     "to make amends for; to pay compensation for.", // recompense
-    "to make compatible with.", // reconcile
-    "difficult to penetrate.", // recondite
-    "to explore, often with the goal of finding something or somebody.", // reconnoiter
+    "to restore friendly relations between; to make compatible.", // reconcile
+    "little known; obscure and hard to understand.", // recondite
+    "a survey of an area to gather military information.", // reconnaissance
+    "a turning to someone or something for help in difficulty.", // recourse
+    "a return to health, strength or a normal state.", // recovery
     "having deserted a cause or principle.", // recreant
     "mutual accusations.", // recrimination
     "a return of something after a period of abatement.", // recrudescence
-    "having four right angles.", // rectangular
-    "characterized by a straight line or lines.", // rectilinear
     "righteousness as a consequence of being honorable and honest.", // rectitude
     "lying down; in a position of comfort or rest.", // recumbent
-    "to regain or make up for.", // recuperate
-    "happening again.", // recurrence
-    "capable of being used again.", // recyclable
-    "recoverable upon payment or fulfilling a condition.", // redeemable
-    "to give a new or different definition to.", // redefine
+    "to recover health or strength after illness or exertion.", // recuperate
     "the act of delivering from sin or saving from evil.", // redemption
-    "a pleasingly sweet olfactory property.", // redolence
+    "serving to bring to mind.", // redolent
+    "formidable; worthy of respect or fear.", // redoubtable
+    "the setting right of a wrong; compensation for it.", // redress
     "more than is needed, desired, or required.", // redundant
-    "to pass a rope through.", // reeve
-    "referring or pointing to something.", // referential
-    "to fit out again.", // refit
+    "to give off a strong unpleasant smell.", // reek
+    "a communal dining-hall.", // refectory
+    "a highly developed state of perfection.", // refinement
     "deeply or seriously thoughtful.", // reflective
-    "the restoration of a forest that had been reduced by fire or cutting.", // reforestation
-    "the part of a song where a soloist is joined by a group of singers.", // refrain
-    "causing cooling or freezing.", // refrigerant
+    "a phrase or verse repeated at intervals in a song or poem.", // refrain
+    "an exile who flees for safety.", // refugee
     "radiating or as if radiating light.", // refulgent
-    "the speech act of answering an attack on your assertions.", // refutation
-    "without due thought or consideration.", // regardless
-    "a meeting for boat races.", // regatta
+    "to restore and decorate anew.", // refurbish
+    "the act of proving a statement or argument false.", // refutation
+    "belonging to or befitting a supreme ruler.", // regal
+    "a person who rules while the monarch is a child or absent.", // regent
     "the act of killing a king.", // regicide
     "the imposition of order or discipline.", // regimentation
-    "an official written record of names or events or transactions.", // registry
-    "to pour or rush back.", // regurgitate
+    "a feature that is characteristic of a particular region.", // regionalism
+    "unwelcome and unfortunate.", // regrettable
+    "to bring swallowed food back up; to repeat without understanding.", // regurgitate
     "to help to readapt, as to a former state of health or good repute.", // rehabilitate
+    "regarding something abstract as a material thing.", // reification
+    "to have sovereign power.", // reign
     "to pay back for some expense incurred.", // reimburse
     "to be born anew in another body after death.", // reincarnate
     "to restore to the previous state or rank.", // reinstate
+    "to say, state, or perform again.", // reiterate
     "a quick reply to a question or remark.", // rejoinder
     "the phenomenon of vitality and freshness being restored.", // rejuvenation
+    "to light again; to revive a feeling or interest.", // rekindle
     "to deteriorate in health.", // relapse
     "to give in, as to influence or pressure.", // relent
     "to part with a possession or right.", // relinquish
-    "unwillingness to do something contrary to your custom.", // reluctant
-    "to have confidence or faith in.", // rely
+    "unwilling and hesitant.", // reluctant
     "to refer to another committee or authority or court for decision.", // remand
     "tending or intended to rectify or improve.", // remedial
-    "the ability to recall past occurrences.", // remembrance
-    "serving to bring to mind.", // reminiscent
-    "a payment of money sent to a person in another place.", // remittance
+    "the act of calling the past to mind; a memorial to the dead.", // remembrance
+    "failing in what duty requires.", // remiss
     "to argue in protest or opposition.", // remonstrate
     "a feeling of deep regret.", // remorse
     "to make payment to; to compensate.", // remunerate
     "rising again as to new life and vigor.", // renascent
     "a meeting planned at a certain time and place.", // rendezvous
-    "an explanation of something that is not immediately obvious.", // rendition
-    "someone who rebels and becomes an outlaw.", // renegade
+    "a performance or interpretation of a musical or dramatic work.", // rendition
+    "to fail to fulfill a promise or obligation.", // renege
     "the state or quality of being widely honored and acclaimed.", // renown
-    "rejecting or disowning or disclaiming as invalid.", // renunciation
+    "the formal giving up of a right, claim or belief.", // renunciation
     "compensation for an insult or injury.", // reparation
     "adroitness and cleverness in reply.", // repartee
-    "to send someone back to his homeland against his will, as of refugees.", // repatriate
+    "to send or bring someone back to their own country.", // repatriate
     "to cancel officially.", // repeal
     // 43: repellent - roue
     "highly offensive; arousing aversion or disgust.", // repellent
