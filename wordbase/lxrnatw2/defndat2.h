@@ -3047,79 +3047,79 @@ static const char* const defn_dat2[3750] = {
     "to cancel officially.", // repeal
     // 43: repellent - roue
     "highly offensive; arousing aversion or disgust.", // repellent
-    "to express the same message in different words.", // rephrase
-    "filled to satisfaction with food or drink.", // replete
-    "to bend or turn backward.", // replicate
-    "to claim back.", // repossess
+    "to express discontent.", // repine
+    "well filled or supplied with something; full.", // replete
+    "to make an exact copy of; to repeat.", // replicate
+    "a facility where things can be deposited for storage or safekeeping.", // repository
     "bringing or deserving severe rebuke or censure.", // reprehensible
-    "to repeat an earlier theme of a composition.", // reprise
-    "to take to task.", // reprove
-    "to publish again.", // republish
-    "rejecting or disowning or disclaiming as invalid.", // repudiation
+    "severely restricting personal freedom.", // repressive
+    "a cancellation or postponement of punishment; temporary relief.", // reprieve
+    "to rebuke formally.", // reprimand
+    "a retaliatory action against an enemy in wartime.", // reprisal
+    "to criticize or correct, especially gently.", // reprove
+    "to refuse to accept or be associated with; to deny.", // repudiate
     "intense aversion.", // repugnance
-    "the force by which bodies repel one another.", // repulsion
-    "the state of being held in high esteem and honor.", // reputation
-    "to make a formal request for official services.", // requisition
-    "to assign a new time and place for an event.", // reschedule
-    "the act of rescinding.", // rescission
-    "to set anew.", // reset
-    "the act of dwelling in a place.", // residency
-    "acceptance of despair.", // resignation
+    "to force or drive back.", // repulse
+    "required for a particular purpose; essential.", // requisite
+    "to cancel officially.", // rescind
+    "bitter indignation at having been treated unfairly.", // resentment
+    "a doubt or qualification that limits agreement.", // reservation
+    "a large or extra supply of something.", // reservoir
+    "remaining after the greater part is gone.", // residual
+    "the acceptance of something undesirable but inevitable.", // resignation
     "recovering readily from adversity, depression, or the like.", // resilient
-    "serving to bring to mind.", // resonant
-    "considered individually.", // respective
-    "a single complete act of breathing in and out.", // respiration
+    "firm in purpose or belief.", // resolute
+    "to evoke a shared feeling or belief; to echo.", // resonate
+    "to ring or echo with sound.", // resound
     "having great beauty and splendor.", // resplendent
-    "the codefendant who is accused of adultery with the corespondent.", // respondent
-    "the proprietor of a restaurant.", // restaurateur
-    "being in a tense state.", // restive
+    "unable to keep still; impatient under restraint.", // restive
     "tending to impart new life and vigor to.", // restorative
-    "to submit again to a program or automatic system.", // resubmit
-    "beginning again.", // resumption
-    "bringing again into activity and prominence.", // resurgence
+    "self-control; a measure that limits or holds back.", // restraint
+    "a rise or revival after a period of decline.", // resurgence
     "to cause to become alive again.", // resurrect
-    "the act of reviving a person and returning them to consciousness.", // resuscitation
     "to take revenge for a perceived wrong.", // retaliate
-    "a decrease in rate of change.", // retardation
     "good at remembering.", // retentive
     "temperamentally disinclined to talk.", // reticent
     "the group following and attending to some important person.", // retinue
+    "to reply sharply or wittily.", // retort
+    "to withdraw a statement, promise or claim.", // retract
+    "to reduce costs or spending.", // retrench
     "a justly deserved penalty.", // retribution
     "to get or find back; to recover the use of.", // retrieve
     "affecting things past.", // retroactive
-    "to fit in or on an existing structure, such as an older house.", // retrofit
     "going from better to worse.", // retrogressive
     "contemplation of things past.", // retrospect
-    "to unify again, as of a country.", // reunify
+    "to bring or come together again after a separation.", // reunite
     "signal to wake up.", // reveille
     "unrestrained merrymaking.", // revelry
-    "a remote or indirect consequence of some action.", // reverberation
-    "to spread negative information about.", // revile
-    "markedly new or introducing radical change.", // revolutionary
+    "action taken in return for an injury or offense.", // revenge
+    "absentminded dreaming while awake.", // reverie
+    "to criticize in an abusive or angrily insulting manner.", // revile
+    "the state of being cancelled or annulled.", // revocation
     "feeling great rapture or delight.", // rhapsodic
     "using language effectively to please or persuade.", // rhetoric
-    "humorously vulgar.", // ribald
+    "behavior or language bordering on indelicacy.", // ribaldry
+    "inclined to shake as from weakness or defect.", // rickety
     "to spring back; to spring away from an impact.", // ricochet
-    "disparaging terms for the common people.", // riffraff
-    "a set of confused and meaningless statements.", // rigamarole
+    "the act of removing or getting rid of something.", // riddance
+    "widespread, especially of something bad.", // rife
+    "disreputable or worthless people.", // riffraff
+    "morally justified.", // righteous
+    "a long, complicated and pointless procedure.", // rigmarole
+    "rigidly accurate; allowing no deviation from a standard.", // rigorous
     "to cause annoyance in; to disturb, especially by minor irritations.", // rile
-    "produced or growing in extreme abundance.", // riotous
-    "arousing or provoking laughter.", // risible
-    "a state of danger involving risk.", // riskiness
+    "a person who leads others in crime or mischief.", // ringleader
+    "any customary observance or practice.", // ritual
     "the act of competing as for profit or a prize.", // rivalry
-    "to direct one's attention on something.", // rivet
     "sturdy and strong in form, constitution, or construction.", // robust
-    "the quality of abounding in rocks and stones.", // rockiness
     "having excessive asymmetrical ornamentation.", // rococo
-    "playful in an appealingly bold way.", // roguish
+    "a deceitful and unreliable scoundrel.", // rogue
+    "to make turbid or agitated; to stir up.", // roil
     "to engage in boisterous, drunken merrymaking.", // roister
     "to play boisterously.", // rollick
-    "intellectual breadth.", // roominess
-    "to sit, as on a branch.", // roost
-    "of something having a dusty purplish pink color.", // roseate
-    "a healthy reddish complexion.", // rosiness
-    "a list of names.", // roster
-    "spherical in shape.", // rotund
+    "a string of beads used in counting prayers.", // rosary
+    "memorization by repetition.", // rote
+    "plump and round in shape.", // rotund
     "a dissolute man in fashionable society.", // roue
     // 44: rubble - scullion
     "the remains of something that has been destroyed or broken up.", // rubble
