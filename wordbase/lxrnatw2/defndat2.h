@@ -3123,77 +3123,77 @@ static const char* const defn_dat2[3750] = {
     "a dissolute man in fashionable society.", // roue
     // 44: rubble - scullion
     "the remains of something that has been destroyed or broken up.", // rubble
+    "an authoritative rule of conduct or procedure.", // rubric
     "the act of making a noisy disturbance.", // ruckus
-    "a healthy reddish complexion.", // ruddiness
     "being or involving basic facts or principles.", // rudimentary
-    "to stir up so as to form ripples.", // ruffle
-    "an irrecoverable state of devastation and destruction.", // ruination
+    "expressing sorrow or regret, often with wry humor.", // rueful
+    "a cruel and brutal fellow.", // ruffian
     "causing injury or blight.", // ruinous
     "a calm, lengthy, intent consideration.", // rumination
     "to search haphazardly.", // rummage
-    "to disturb the smoothness of.", // rumple
-    "characteristic of a fluid.", // runny
+    "completely out of control.", // runaway
     "to separate or cause to separate abruptly.", // rupture
-    "the condition of being coated or clogged with rust.", // rustiness
-    "treated against rusting.", // rustproof
+    "a deceptive maneuver.", // ruse
+    "characteristic of rural life.", // rustic
+    "without mercy or pity.", // ruthless
     "someone who commits sabotage or deliberately causes wrecks.", // saboteur
-    "to cut or injure with a saber.", // sabre
-    "overly sweet.", // saccharine
+    "excessively sweet or sentimental.", // saccharine
+    "associated with the priesthood or priests.", // sacerdotal
     "grossly irreverent toward what is held to be sacred.", // sacrilegious
-    "must be kept sacred.", // sacrosanct
-    "to make unhappy.", // sadden
-    "someone who obtains pleasure from inflicting pain or others.", // sadist
-    "to make safe.", // safeguard
-    "the quality of resembling a saint.", // saintliness
-    "having a quality that thrusts itself into attention.", // salient
-    "the taste experience when common salt is taken into the mouth.", // salinity
-    "language or humor that is down-to-earth.", // saltiness
+    "too important or sacred to be interfered with.", // sacrosanct
+    "a person who enjoys inflicting pain on others.", // sadist
+    "to protect from harm or loss.", // safeguard
+    "acutely insightful and wise.", // sagacious
+    "characterized by lust.", // salacious
+    "most noticeable or important; prominent.", // salient
+    "of a sickly, yellowish complexion.", // sallow
+    "gallery where works of art can be displayed.", // salon
     "promoting health; healthful.", // salubrious
-    "an act of honor or courteous recognition.", // salutation
-    "capable of being saved from ruin.", // salvageable
-    "the quality of being alike.", // sameness
+    "producing a good or beneficial effect.", // salutary
+    "to save from ruin, destruction, or harm.", // salvage
     "to render holy by means of religious rites.", // sanctify
-    "a texture resembling that of sand.", // sandiness
+    "a place of refuge and safety; a holy place.", // sanctuary
     "confidently optimistic and cheerful.", // sanguine
-    "the state of being clean and conducive to health.", // sanitation
-    "acutely insightful and wise.", // sapient
     "witty language used to convey insults or scorn.", // sarcasm
+    "a stone coffin.", // sarcophagus
+    "disdainfully or ironically humorous; scornful and mocking.", // sardonic
+    "of or relating to a tailor or to tailoring.", // sartorial
+    "to walk in a showy, swaggering way.", // sashay
+    "improperly forward or bold.", // sassy
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // satanic
-    "to overeat or eat immodestly; to make a pig of oneself.", // satiate
+    "to satisfy fully, or to excess.", // satiate
     "the state of being satisfactorily full and unable to take on more.", // satiety
     "a humorist who uses ridicule and irony and sarcasm.", // satirist
-    "the act of soaking thoroughly with a liquid.", // saturation
+    "a governor of a province in ancient Persia.", // satrap
     "showing a brooding ill humor.", // saturnine
+    "in Greek myth, a woodland god that is part man and part goat.", // satyr
     "characterized by a lightly pert and exuberant quality.", // saucy
-    "a careless leisurely gait.", // saunter
-    "the property of being untamed and ferocious.", // savagery
-    "to get the meaning of something.", // savvy
-    "to take the place of work of someone on strike.", // scab
-    "to perform hastily and carelessly.", // scamp
-    "giving offense to moral sensibilities and injurious to reputation.", // scandalous
-    "analysis of verse into metrical patterns.", // scansion
-    "the quality of being meager.", // scantiness
+    "a leisurely walk; a stroll.", // saunter
+    "a learned person; a scholar of great knowledge.", // savant
+    "to derive or receive pleasure from; to get enjoyment from.", // savor
+    "a sheath for a sword or dagger or bayonet.", // scabbard
+    "a deceitful and unreliable scoundrel.", // scalawag
+    "barely sufficient; less than is needed.", // scant
     "someone who is punished for the errors of others.", // scapegoat
-    "deficient in quantity or number compared with the demand.", // scarce
-    "dealing pruriently with excrement and excretory functions.", // scatological
-    "to clean refuse from.", // scavenge
-    "an outline or synopsis of a play.", // scenario
+    "a reckless and unprincipled reprobate.", // scapegrace
+    "a small and inadequate amount.", // scarcity
+    "to search through waste for anything usable.", // scavenge
     "a ceremonial or emblematic staff.", // scepter
-    "a fast movement.", // scherzo
-    "to talk idly or casually and in a friendly way.", // schmooze
-    "a book prepared for use in schools or colleges.", // schoolbook
-    "to give off.", // scintillate
+    "division of a group into opposing factions.", // schism
+    "of or relating to schools.", // scholastic
+    "a curved oriental saber; the edge is on the convex side of the blade.", // scimitar
+    "to sparkle; to be brilliantly lively or witty.", // scintillate
+    "a descendent or heir.", // scion
     "to laugh at with contempt and derision.", // scoff
-    "to form scallops in.", // scollop
-    "to explore, often with the goal of finding something or somebody.", // scout
-    "the roughness of a substance that causes abrasions.", // scratchiness
+    "lack of respect accompanied by a feeling of intense dislike.", // scorn
+    "a wicked or evil person; someone who does evil deliberately.", // scoundrel
+    "a cause of great trouble or suffering.", // scourge
+    "to frown with displeasure.", // scowl
+    "to move hurriedly.", // scramble
     "being very thin.", // scrawny
-    "to utter a harsh abrupt scream.", // screech
-    "to write down quickly without much attention to detail.", // scribble
-    "to collect or look around for.", // scrounge
-    "shabby and untidy.", // scruffy
-    "extremely pleasing to the sense of taste.", // scrumptious
-    "having scruples; arising from a sense of right and wrong; principled.", // scrupulous
+    "to subsist on a meager allowance.", // scrimp
+    "to seek or obtain by begging or foraging.", // scrounge
+    "guided by strict moral principles; careful and exact.", // scrupulous
     "to look at critically or searchingly, or in minute detail.", // scrutinize
     "disorderly fighting.", // scuffle
     "a kitchen servant employed to do menial tasks.", // scullion
