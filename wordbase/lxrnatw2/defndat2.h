@@ -3198,81 +3198,81 @@ static const char* const defn_dat2[3750] = {
     "disorderly fighting.", // scuffle
     "a kitchen servant employed to do menial tasks.", // scullion
     // 45: scurrilous - slattern
-    "expressing offensive reproach.", // scurrilous
-    "to move about or proceed hurriedly.", // scuttle
-    "the work of a sailor.", // seafaring
-    "experiencing motion sickness.", // seasick
-    "the quality of being secluded from the presence or view of others.", // seclusion
+    "grossly insulting and abusive; scandalous.", // scurrilous
+    "to run with quick short steps; to sink a ship deliberately.", // scuttle
+    "to make very hot and dry.", // sear
+    "to withdraw from an organization or communion.", // secede
+    "the state of being private and away from others.", // seclusion
+    "inclined to secrecy or reticence about divulging information.", // secretive
+    "a subdivision of a larger religious group.", // sect
+    "a doctrine that rejects religion and religious considerations.", // secularism
+    "calm, dignified and unhurried.", // sedate
+    "requiring sitting or little activity.", // sedentary
+    "arousing to action or rebellion.", // seditious
     "enticing someone astray from right behavior.", // seduction
     "marked by care and persistent effort.", // sedulous
-    "a sense of propriety and consideration for others.", // seemliness
-    "to be noisy with activity.", // seethe
-    "to separate by race or religion.", // segregate
-    "an erroneous mental representation.", // semblance
-    "partially automatic.", // semiautomatic
-    "any meeting for an exchange of ideas.", // seminar
-    "confined to a small number of hospital patients.", // semiprivate
-    "mentally or physically infirm with age.", // senile
-    "the state of being sensitive.", // sensitization
-    "marked by the appetites and passions of the body.", // sensual
-    "endowed with feeling and unstructured consciousness.", // sentient
+    "a person with unusual powers of foresight.", // seer
+    "to be in a state of suppressed anger or agitation; to churn.", // seethe
+    "to set apart from others, especially by race.", // segregate
+    "an outward appearance, often a false one.", // semblance
+    "the process of growing old.", // senescence
+    "mental responsiveness and awareness.", // sensibility
+    "abounding in or given to pompous or aphoristic moralizing.", // sententious
+    "able to perceive and feel things.", // sentient
+    "a soldier or guard posted to keep watch.", // sentinel
     "a disposition toward schism and secession from a larger group.", // separatism
-    "the act of segregating or sequestering.", // sequestration
+    "gloomy and dismal, suggesting a tomb or death.", // sepulchral
+    "to isolate or set apart; to seize property by legal authority.", // sequester
+    "an angel of the first order.", // seraph
+    "a song or piece performed outdoors for a loved one.", // serenade
     "lucky in making unexpected and fortunate discoveries.", // serendipitous
     "a disposition free from stress or emotion.", // serenity
-    "publication in serial form.", // serialization
     "resembling a serpent in form.", // serpentine
-    "pressed together.", // serried
-    "abject or cringing submissiveness.", // servility
-    "coming next after the sixteenth in position.", // seventeenth
-    "a personal or social separation.", // severance
-    "being from 60 to 69 years old.", // sexagenarian
-    "the arousal of feelings of sexual desire.", // sexiness
-    "an unjust act.", // shabbiness
-    "of questionable honesty or legality.", // shadiness
-    "unkemptness of hair.", // shagginess
-    "the imposition of a new organization; organizing differently.", // shakeup
+    "crowded closely together, as soldiers in ranks.", // serried
+    "submissive or fawning in attitude or behavior.", // servile
+    "the act of ending a connection or relationship; separation.", // severance
+    "a restraint that confines or restricts freedom.", // shackle
     "to walk by dragging one's feet.", // shamble
-    "the quality of having a well-rounded body.", // shapeliness
-    "software that is available free of charge.", // shareware
-    "to hold back to a later time.", // shelve
-    "the quality of being a slippery rascal.", // shiftiness
-    "the visual property of something that shines with reflected light.", // shininess
-    "to avoid dealing with.", // shirk
-    "to walk or tramp about.", // shlep
-    "of inferior workmanship and materials.", // shoddy
-    "to put someone or something on a short list.", // shortlist
-    "extravagant elaborateness.", // showiness
+    "a sharp broken piece of glass, pottery or metal.", // shard
+    "a package of several things tied together for carrying or storing.", // sheaf
+    "embarrassed from shame or shyness.", // sheepish
+    "to put aside or postpone a plan.", // shelve
+    "the use of tricks to deceive someone.", // shenanigan
+    "a saying or custom that marks members of a group; a platitude.", // shibboleth
+    "lacking or characterized by lack of ambition or initiative; lazy.", // shiftless
+    "to avoid or neglect a duty or responsibility.", // shirk
+    "to force into a tight or unsuitable place.", // shoehorn
+    "a failing or deficiency.", // shortcoming
     "marked by practical hardheaded intelligence.", // shrewd
-    "to grant remission of a sin to.", // shrive
-    "to remove from the shell.", // shuck
-    "to shake, as from cold.", // shudder
-    "to travel back and forth between two points.", // shuttle
-    "to wander from a direct or straight course.", // sidetrack
-    "your name written in your own handwriting.", // signature
-    "the message that is intended or expressed or signified.", // signification
-    "having a smooth, gleaming surface reflecting light.", // silken
-    "a ludicrous folly.", // silliness
-    "relating to or characteristic of wooded regions.", // silvan
+    "having or emitting a high-pitched and sharp tone or tones.", // shrill
+    "to avoid and stay away from deliberately; to stay clear of.", // shun
+    "a woman who tells fortunes.", // sibyl
+    "to avoid or try to avoid fulfilling, answering, or performing.", // sidestep
+    "to move unobtrusively or furtively.", // sidle
+    "to examine closely; to pass through a sieve.", // sift
+    "to convey or express a meaning.", // signify
+    "an outline of a solid object.", // silhouette
+    "a person lacking intelligence or common sense.", // simpleton
     "characterized by extreme and often misleading simplicity.", // simplistic
-    "to reproduce someone's behavior or looks.", // simulate
+    "to imitate the appearance or character of.", // simulate
     "the quality of being open and truthful; not deceitful or hypocritical.", // sincerity
+    "a paid position requiring little or no work.", // sinecure
+    "to burn superficially or lightly.", // singe
+    "threatening or foreshadowing evil or tragic developments.", // sinister
     "curved or curving in and out.", // sinuous
-    "having a succession of waves or curves.", // sinusoidal
-    "to put firmly.", // situate
-    "coming next after the fifteenth in position.", // sixteenth
-    "position 60 in a countable series of things.", // sixtieth
-    "fairly large.", // sizable
-    "to make a sound like frying fat.", // sizzle
-    "to run away, as if in a panic.", // skedaddle
-    "to work hastily or carelessly.", // skimp
-    "the bodily property of lacking flesh.", // skinniness
+    "to be the father of.", // sire
+    "a loose coil of yarn or thread; a tangle.", // skein
+    "someone who habitually doubts accepted beliefs.", // skeptic
+    "to spend or use less than is needed.", // skimp
+    "a selfish person who is unwilling to give or spend.", // skinflint
+    "a minor short-term fight.", // skirmish
+    "unpredictably excitable.", // skittish
+    "to play boisterously.", // skylark
     "to become slow or slower.", // slacken
-    "to make less active or intense.", // slake
-    "to race on skis around obstacles.", // slalom
+    "to quench or satisfy, as thirst.", // slake
     "harmful and often untrue; tending to discredit or malign.", // slanderous
-    "to spread thickly.", // slather
-    "a prostitute who attracts customers by walking the streets.", // slattern
+    "marked by great carelessness.", // slapdash
+    "a dirty, untidy woman.", // slattern
     // 46: sleazy - stigma
     "of cloth; thin and loosely woven.", // sleazy
     "to watch, observe, or inquire secretly.", // sleuth
