@@ -3274,81 +3274,81 @@ static const char* const defn_dat2[3750] = {
     "marked by great carelessness.", // slapdash
     "a dirty, untidy woman.", // slattern
     // 46: sleazy - stigma
-    "of cloth; thin and loosely woven.", // sleazy
-    "to watch, observe, or inquire secretly.", // sleuth
+    "sordid, cheap and disreputable.", // sleazy
+    "to act as a detective; to search for information.", // sleuth
+    "to walk stealthily.", // slink
+    "marked by great carelessness.", // slipshod
     "to pass or move unobtrusively or smoothly.", // slither
-    "the wetness of ground that is covered or soaked with water.", // sloppiness
+    "to work doggedly or persistently.", // slog
+    "a disinclination to work or exert yourself.", // sloth
     "to assume a drooping posture or carriage.", // slouch
     "moving slowly.", // sluggish
-    "quiet and tranquil.", // slumbrous
-    "to have strong suppressed feelings.", // smoulder
-    "to get hold of or seize quickly and easily.", // snaffle
-    "to make off with belongings of others.", // snarf
-    "to cry or whine with snuffling.", // sniffle
-    "to laugh quietly.", // snigger
-    "to take by theft.", // snitch
+    "to be asleep.", // slumber
+    "to smile affectedly or derisively.", // smirk
+    "to burn slowly without flame; to feel suppressed anger.", // smolder
+    "to suffocate; to suppress or cover thickly.", // smother
+    "marked by excessive complacency or self-satisfaction.", // smug
+    "to express through a scornful smile.", // sneer
     "to talk in a tearful manner.", // snivel
     "the trait of condescending to those of lower social status.", // snobbery
-    "the quality of being snooty.", // snootiness
-    "to sniff or smell inquiringly.", // snuffle
-    "to move or arrange oneself in a comfortable and cozy position.", // snuggle
-    "the quality of being soap or being covered with soap.", // soapiness
+    "to refuse to acknowledge.", // snub
     "the state of being sober and not intoxicated by alcohol.", // sobriety
     "a familiar name for a person.", // sobriquet
-    "the action of establishing on a socialist basis.", // socialization
-    "the study and classification of human societies.", // sociology
-    "easily moved to pity or sorrow.", // softhearted
-    "a heavy wetness.", // sogginess
+    "a socially prominent person.", // socialite
+    "wet through and through; thoroughly wet.", // sodden
     "a temporary stay.", // sojourn
+    "the comfort you feel when consoled in times of disappointment.", // solace
     "a socially awkward or tactless act.", // solecism
-    "an entreaty addressed to someone of superior status.", // solicitation
+    "a trait of dignified seriousness.", // solemnity
+    "full of anxiety and concern.", // solicitous
     "to talk to oneself.", // soliloquize
     "a state of social isolation.", // solitude
-    "the ability to meet maturing obligations as they come due.", // solvency
-    "lacking brightness or color; dull.", // sombre
+    "the ability to pay all one's debts.", // solvency
+    "dark and gloomy in color or mood; serious.", // somber
     "walking by a person who is asleep.", // somnambulism
     "a very sleepy state.", // somnolence
     "full and loud and deep.", // sonorous
-    "to give moral or emotional strength to.", // soothe
+    "to calm or comfort; to ease pain.", // soothe
     "a worldly-wise person.", // sophisticate
-    "an emotion of great sadness associated with loss or bereavement.", // sorrow
-    "given to or marked by the consumption of alcohol.", // sottish
-    "to make a murmuring sound.", // sough
+    "sleep inducing.", // soporific
+    "morally degraded; dirty and squalid.", // sordid
+    "a sudden attack by troops from a defended position.", // sortie
     "government free from external control.", // sovereignty
-    "very large in expanse or scope.", // spacious
-    "not dense.", // sparse
-    "a detailed description of design criteria for a piece of work.", // specification
-    "plausible but false.", // specious
-    "to produce a mottled effect.", // speckle
+    "a sudden flood or rush of things.", // spate
+    "to produce or give rise to, especially in large numbers.", // spawn
+    "to be the leader of.", // spearhead
+    "a striking or impressive public display.", // spectacle
     "resembling or characteristic of a phantom.", // spectral
-    "the property of being seasoned with spice and so highly flavored.", // spiciness
-    "to speak at great length.", // spiel
-    "long and lean.", // spindly
-    "very good; of the highest quality.", // splendid
-    "an irregularly shaped spot.", // splodge
+    "to attract strongly, as if with a magnet.", // spellbind
+    "recklessly wasteful.", // spendthrift
+    "to expel or eject from the mouth.", // spew
+    "an elderly unmarried woman.", // spinster
+    "a desire to hurt, annoy or offend someone.", // spite
     "to indulge oneself.", // splurge
     "the act of stripping and taking by force.", // spoliation
-    "happening or arising without apparent external cause.", // spontaneous
+    "transposition of initial consonants in a pair of words.", // spoonerism
     "recurring in scattered and irregular or unpredictable instances.", // sporadic
-    "given to merry frolicking.", // sportive
-    "to broadcast a sports event.", // sportscast
     "full of spirit and vitality.", // sprightly
+    "plausible but false.", // spurious
     "a quarrel about petty points.", // squabble
     "sordid dirtiness.", // squalor
     "to spend thoughtlessly; to throw away.", // squander
-    "to make stable and keep from fluctuating or put into an equilibrium.", // stabilize
+    "excessively fastidious and easily disgusted.", // squeamish
+    "to suppress or crush completely.", // squelch
     "not circulating or flowing.", // stagnant
-    "characterized by dignity and propriety.", // staid
-    "having rugged physical strength; inured to fatigue or hardships.", // stalwart
-    "a rationalized mental attitude.", // stance
-    "the act of depriving of food or subjecting to famine.", // starvation
-    "to save up as for future use.", // stash
-    "of size and dignity suggestive of a statue.", // statuesque
-    "avoiding detection by moving carefully.", // stealth
-    "a method of writing rapidly.", // stenography
-    "used of the voice.", // stentorian
+    "sedate, respectable and unadventurous.", // staid
+    "loyal, reliable and hard-working; sturdy.", // stalwart
+    "to speak haltingly.", // stammer
+    "an attitude or position taken on an issue.", // stance
+    "inactivity resulting from a static balance between opposing forces.", // stasis
+    "firm and dependable especially in loyalty.", // staunch
+    "marked by firm determination or resolution; not shakable.", // steadfast
+    "cautious and secret action or movement.", // stealth
+    "very loud and powerful in sound.", // stentorian
+    "a conventional or formulaic conception or image.", // stereotype
     "highest in quality.", // sterling
-    "the apical end of the style where deposited pollen enters the pistil.", // stigma
+    "someone who manages property or other affairs for someone else.", // steward
+    "a mark of disgrace associated with a circumstance or person.", // stigma
     // 47: stilted - surfeit
     "artificially formal.", // stilted
     "a lack of generosity; a general unwillingness to part with money.", // stinginess
