@@ -3351,80 +3351,80 @@ static const char* const defn_dat2[3750] = {
     "a mark of disgrace associated with a circumstance or person.", // stigma
     // 47: stilted - surfeit
     "artificially formal.", // stilted
-    "a lack of generosity; a general unwillingness to part with money.", // stinginess
-    "to engrave by means of dots and flicks.", // stipple
-    "an assumption on which rests the validity or effect of something else.", // stipulation
-    "dull and pompous gravity.", // stodginess
-    "to stir up or tend; to of a fire.", // stoke
-    "violent passion in speech or action.", // storminess
+    "an unbroken period of time during which you do something.", // stint
+    "a sum of money allotted on a regular basis.", // stipend
+    "a condition or requirement specified in an agreement.", // stipulation
+    "something kept back or saved for future use or a special purpose.", // stockpile
+    "dull, heavy and uninspired.", // stodgy
+    "seeming unaffected by pleasure or pain; impassive.", // stoic
+    "to stir up and feed a fire; to encourage a feeling.", // stoke
+    "having or revealing little emotion or sensibility.", // stolid
+    "to obstruct or hinder any discussion.", // stonewall
+    "to pack or store away neatly.", // stow
+    "to sit or stand astride of.", // straddle
     "to wander from a direct or straight course.", // straggle
-    "lack of a tendency to curl.", // straightness
     "to bring into difficulties or distress, especially financial hardship.", // straiten
-    "the act of suffocating by constricting the windpipe.", // strangulation
-    "a maneuver in a game or conversation.", // stratagem
+    "a cunning plan or scheme to outwit an opponent.", // stratagem
     "to divide society into social classes or castes.", // stratify
-    "to contour economically or efficiently.", // streamline
     "characterized by or performed with much energy or force.", // strenuous
-    "abnormal narrowing of a bodily canal or passageway.", // stricture
+    "a severe criticism or restriction.", // stricture
     "conspicuously and offensively loud; given to vehement outcry.", // strident
     "demanding strict attention to rules and procedures.", // stringent
-    "one section of a lyric poem or choral ode in classical Greek drama.", // strophe
-    "short and blunt.", // stubby
-    "marked by care and effort.", // studious
-    "state of obstruction or stoppage or air in the nose or throat.", // stuffiness
-    "to prove to be of unsound mind or demonstrate someone's incompetence.", // stultify
-    "a feeling of stupefied astonishment.", // stupefaction
+    "a young man not yet fully grown.", // stripling
+    "a strongly fortified defensive structure.", // stronghold
+    "devoted to study and learning; diligent.", // studious
+    "to make useless or ineffective, especially by dull routine.", // stultify
     "so great in size or force or extent as to elicit awe.", // stupendous
-    "the state of being vigorous and robust.", // sturdiness
-    "to speak haltingly.", // stutter
+    "an obstacle or situation that blocks progress.", // stymie
+    "the act of persuading.", // suasion
     "the quality of being bland and gracious or ingratiating in manner.", // suavity
     "taking place within the mind and modified by individual bias.", // subjective
     "to put down by force or intimidation.", // subjugate
-    "to direct energy or urges into useful activities.", // sublimate
-    "nobility in thought or feeling or style.", // sublimity
-    "sinking until covered completely with water.", // submersion
-    "perjured testimony that someone was persuaded to give.", // subornation
+    "of such excellence or beauty as to inspire awe.", // sublime
+    "to sink below the surface; to go under or as if under water.", // submerge
+    "the act of yielding to a superior force or authority.", // submission
+    "an assistant subject to the authority or control of another.", // subordinate
     "following in time or order.", // subsequent
-    "to support oneself.", // subsist
-    "less than that of sound in a designated medium.", // subsonic
+    "compliant and obedient to authority.", // subservient
+    "to maintain life, especially on limited resources.", // subsist
     "to establish or strengthen as with new evidence or facts.", // substantiate
-    "the act of putting one thing or person in the place of another.", // substitution
     "to consider as part of a general rule or principle.", // subsume
-    "something intended to misrepresent the true nature of an activity.", // subterfuge
+    "a trick or deception used to achieve a goal.", // subterfuge
+    "being or operating under the surface of the earth.", // subterranean
     "the quality of being difficult to detect or analyze.", // subtlety
-    "to cause the downfall of; to of rulers.", // subvert
+    "a grant of money, especially from a government.", // subvention
+    "in opposition to a civil authority or government.", // subversive
+    "a following of one thing after another in time.", // succession
     "briefly giving the gist of something.", // succinct
-    "a juicy appetizingness.", // succulence
-    "of the same kind.", // suchlike
-    "a force over an area produced by a pressure difference.", // suction
+    "to give way to a superior force or temptation.", // succumb
     "patient endurance especially of pain or distress.", // sufferance
-    "killing by depriving of oxygen.", // suffocation
-    "a legal right guaranteed by the 15th amendment to the US Constitution.", // suffrage
-    "to cause to spread or flush or flood through, over, or across.", // suffuse
-    "pointing out or revealing clearly.", // suggestive
-    "a mood or display of sullen aloofness or withdrawal.", // sulkiness
-    "to place under suspicion or cast doubt upon.", // sully
-    "sexually exciting or gratifying.", // sultry
+    "the right to vote in political elections.", // suffrage
+    "to spread over or through, as light or color does.", // suffuse
+    "a man who courts a woman.", // suitor
+    "to be in a huff and display one's displeasure.", // sulk
+    "to stain or tarnish, especially a reputation.", // sully
+    "hot and humid; passionate.", // sultry
+    "to order to come; to call upon.", // summon
     "rich and superior in quality.", // sumptuous
     "to break apart or in two, using violence.", // sunder
-    "filled or abounding with clouds.", // sunless
-    "the first light of day.", // sunup
-    "most excessively abundant.", // superabundant
-    "to retire and pension because of age or physical inability.", // superannuate
+    "expressive of contempt.", // supercilious
     "concerned with or comprehending only what is apparent or obvious.", // superficial
     "serving no useful purpose; having no excuse for being.", // superfluous
-    "an exaggerated expression.", // superlative
-    "to take the place or move into the position of.", // supersede
-    "greater than the speed of sound in a given medium.", // supersonic
+    "an expression of the highest degree of praise.", // superlative
+    "a person serving no apparent function.", // supernumerary
+    "an irrational belief arising from ignorance or fear.", // superstition
+    "the largest class of oil tankers.", // supertanker
     "to take place as an additional or unexpected development.", // supervene
-    "lying face upward.", // supine
-    "functioning in a supporting capacity.", // supplementary
+    "lying face upward; passive and inactive.", // supine
+    "to take the place or move into the position of.", // supplant
     "humbly entreating.", // suppliant
-    "a prayer asking God's help as part of a religious service.", // supplication
-    "to cause to ripen and discharge pus.", // suppurate
-    "a stopping.", // surcease
-    "to charge an extra fee, as for a special service.", // surcharge
-    "to indulge to satiety.", // surfeit
+    "a humble and earnest request or prayer.", // supplication
+    "something assumed without proof.", // supposition
+    "to put down by force or authority.", // suppress
+    "power to dominate or defeat.", // supremacy
+    "an end or cessation.", // surcease
+    "a guarantee; a person who takes responsibility for another's debt.", // surety
+    "to supply or indulge to excess.", // surfeit
     // 48: surly - terse
     "inclined to anger or bad feelings with overtones of menace.", // surly
     "to infer from incomplete evidence.", // surmise
