@@ -3429,77 +3429,77 @@ static const char* const defn_dat2[3750] = {
     "inclined to anger or bad feelings with overtones of menace.", // surly
     "to infer from incomplete evidence.", // surmise
     "to get on top of; to deal with successfully.", // surmount
-    "the name used to identify the members of a family.", // surname
-    "to distinguish oneself.", // surpass
+    "to be greater or better than; to exceed.", // surpass
+    "marked by quiet and caution and secrecy.", // surreptitious
     "someone who takes the place of another person.", // surrogate
-    "to levy an extra tax on.", // surtax
     "close observation of a person or group.", // surveillance
+    "easily influenced or affected; liable to.", // susceptible
     "apprehension about what is going to happen.", // suspense
-    "moving and bending with ease.", // svelte
-    "to wrap in swaddling clothes.", // swathe
-    "somewhat sweet.", // sweetish
+    "an impression that something might be the case.", // suspicion
+    "to lengthen or extend in duration or space.", // sustain
+    "the indistinct sound of people whispering.", // susurration
+    "slender and elegant.", // svelte
+    "a man who is the lover of a girl or young woman.", // swain
+    "a swaggering, daring adventurer.", // swashbuckler
+    "to wrap in bands of cloth; to envelop.", // swathe
     "to be uncomfortably hot.", // swelter
+    "to turn sharply; to change direction abruptly.", // swerve
+    "to drink greedily; to wash out with large amounts of water.", // swill
     "to deprive of by deceit.", // swindle
-    "to make off with belongings of others.", // swipe
-    "to move with or cause to move with a whistling or hissing sound.", // swish
-    "to turn on a pivot.", // swivel
-    "someone skilled at fencing.", // swordsman
+    "to move down on as if in an attack.", // swoop
     "a person addicted to luxury and pleasures of the senses.", // sybarite
-    "forming or dividing words into syllables.", // syllabication
+    "attempting to win favor from influential people by flattery.", // sycophantic
+    "a slender graceful young woman.", // sylph
     "relating to or characteristic of wooded regions.", // sylvan
-    "the use of symbols to convey meaning.", // symbolization
-    "to share the feelings of; to understand the sentiments of.", // sympathize
+    "serving as a sign of something, especially something bad.", // symptomatic
     "to happen at the same time.", // synchronize
-    "to omit a sound or letter in a word.", // syncopate
-    "a complex of concurrent things.", // syndrome
     "a sketchy summary of the main points of an argument or theory.", // synopsis
-    "to combine so as to form a more complex, product.", // synthesize
-    "to arrange according to a system or reduce to a system.", // systematize
-    "sensationalist journalism.", // tabloid
+    "to combine parts into a more complex whole.", // synthesize
+    "a group of people attractively arranged.", // tableau
+    "a newspaper with short sensational stories and many pictures.", // tabloid
     "excluded from use or mention.", // taboo
-    "forbidden to profane use especially in South Pacific islands.", // tabu
     "implied by or inferred from actions or statements.", // tacit
-    "the property of being cohesive and sticky.", // tackiness
+    "of or relating to or proceeding from the sense of touch.", // tactile
     "revealing lack of perceptiveness or judgment or finesse.", // tactless
-    "full of trivial conversation.", // talkative
-    "an arrangement of two or more objects or persons one behind another.", // tandem
+    "to adjust to a specific need or market.", // tailor
+    "a trace of something bad or corrupting.", // taint
+    "an arrangement of two people or things one behind the other.", // tandem
+    "of superficial relevance if any.", // tangential
     "perceptible by the senses especially the sense of touch.", // tangible
-    "to harass with persistent criticism or carping.", // tantalize
+    "to torment with the sight of something desired but out of reach.", // tantalize
+    "being essentially equal to something.", // tantamount
     "a display of bad temper.", // tantrum
-    "to make dirty or spotty, as by exposure to air.", // tarnish
-    "to be about.", // tarry
-    "lacking flavor.", // tasteless
-    "pleasant palatability.", // tastiness
-    "to speak rapidly and incessantly.", // tattle
-    "of something having a dusky brownish grey color.", // taupe
-    "a statement that is necessarily true.", // tautology
+    "a heavy textile with a woven design; used for curtains and upholstery.", // tapestry
+    "a government tax on imports or exports.", // tariff
+    "to dull the shine of; to damage a reputation.", // tarnish
+    "to linger or delay in leaving.", // tarry
+    "someone who imposes hard or continuous work.", // taskmaster
+    "pulled or drawn tight.", // taut
     "tastelessly showy.", // tawdry
-    "showing sorrow.", // tearful
-    "an excessively sentimental narrative.", // tearjerker
-    "an expert who is a member of a highly skilled elite group.", // technocrat
-    "a person who uses scientific knowledge to solve practical problems.", // technologist
+    "to annoy persistently.", // tease
+    "a detail that is considered insignificant.", // technicality
     "dullness owing to length or slowness.", // tedium
-    "practicing complete abstinence from alcoholic beverages.", // teetotal
-    "having the style of a telegram with many short words left out.", // telegraphic
-    "communicating without apparent physical signals.", // telepathic
-    "transmitting speech at a distance.", // telephony
-    "to crush together or collapse.", // telescope
-    "an evangelist who conducts services on television.", // televangelist
+    "to be full of or swarming with.", // teem
+    "to move unsteadily, with a rocking motion.", // teeter
+    "disclosing unintentionally.", // telltale
     "fearless daring.", // temerity
     "the trait of avoiding excesses.", // temperance
     "characterized by violent emotions or behavior.", // tempestuous
-    "a model or standard for making comparisons.", // template
-    "not permanent; not lasting.", // temporary
     "to draw out a discussion or process in order to gain time.", // temporize
-    "a woman who is considered to be dangerously seductive.", // temptress
+    "something that seduces or has the quality to seduce.", // temptation
     "persistent determination.", // tenacity
-    "containing ten or ten parts.", // tenfold
-    "coming next after the ninth and just before the eleventh in position.", // tenth
-    "having thin consistency.", // tenuous
-    "moderately warm.", // tepid
+    "an inexperienced person.", // tenderfoot
+    "dark and gloomy.", // tenebrous
+    "a run-down apartment house barely meeting minimal standards.", // tenement
+    "the general meaning or character of something.", // tenor
+    "done as a trial; not certain or fixed.", // tentative
+    "very weak or slight; thin.", // tenuous
+    "lukewarm; showing little enthusiasm.", // tepid
+    "to change repeatedly one's attitude or opinions; to equivocate.", // tergiversate
     "a scolding nagging bad-tempered woman.", // termagant
-    "to bring to an end or halt.", // terminate
-    "a system of words used to name things in a particular discipline.", // terminology
+    "a place where something ends or is complete.", // terminus
+    "of or relating to or inhabiting the land as opposed to the sea or air.", // terrestrial
+    "to coerce by violence or with threats.", // terrorize
     "brief and to the point; effectively cut short.", // terse
     // 49: tertiary - tremulous
     "coming next after the second and just before the fourth in position.", // tertiary
