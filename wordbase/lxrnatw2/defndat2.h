@@ -3502,80 +3502,80 @@ static const char* const defn_dat2[3750] = {
     "to coerce by violence or with threats.", // terrorize
     "brief and to the point; effectively cut short.", // terse
     // 49: tertiary - tremulous
-    "coming next after the second and just before the fourth in position.", // tertiary
-    "a profession of belief.", // testament
+    "third in order, rank or importance.", // tertiary
+    "something that serves as proof or evidence of a fact.", // testament
     "something that serves as evidence.", // testimonial
-    "feeling easily irritated.", // testiness
+    "unappreciated and unrewarding; ungrateful.", // thankless
     "the doctrine or belief in the existence of a God or gods.", // theism
-    "a political unit governed by a deity.", // theocracy
-    "to believe especially on uncertain or tentative grounds.", // theorize
-    "a book containing a classified list of synonyms.", // thesaurus
+    "government by priests or by religious law.", // theocracy
+    "to form theories; to speculate.", // theorize
+    "of or relating to drama.", // thespian
     "having a short and solid form or stature.", // thickset
-    "the act of taking something from someone unlawfully.", // thievery
-    "being one more than twelve.", // thirteen
-    "coming next after the twenty-ninth in position.", // thirtieth
-    "painstakingly careful and accurate.", // thorough
-    "position 1,000 in a countable series of things.", // thousandth
-    "the state of being under the control of another person.", // thraldom
-    "to move or stir about violently.", // thresh
-    "frugality in the expenditure of money or resources.", // thriftiness
-    "to sound with a monotonous hum.", // thrum
+    "to take by theft.", // thieve
+    "the state of being under the control of another person.", // thrall
+    "repeated too often; overfamiliar through overuse.", // threadbare
+    "to grow vigorously.", // thrive
+    "a violent pang or spasm of pain; a hard struggle.", // throe
     "loud enough to cause hearing loss.", // thunderous
-    "to hinder or prevent of.", // thwart
+    "to prevent someone from accomplishing something.", // thwart
     "difficult to handle; requiring great tact.", // ticklish
-    "the trait of being neat and orderly.", // tidiness
-    "being at the right time.", // timeliness
-    "showing fear and lack of confidence.", // timid
+    "information about recent and important events.", // tidings
+    "a quarrel about petty points.", // tiff
+    "unwilling to part with money.", // tightfisted
+    "the distinctive quality of a voice or sound.", // timbre
     "timid by nature or revealing timidity.", // timorous
-    "a person who plays the kettledrums.", // timpanist
-    "to affect as in thought or feeling.", // tinge
-    "to make or emit a high sound.", // tinkle
-    "to impart a cheap brightness to.", // tinsel
-    "to drink moderately but regularly.", // tipple
+    "a dangerous state of affairs.", // tinderbox
+    "to color slightly; to give a slight trace of a quality.", // tinge
+    "to drink alcohol habitually.", // tipple
+    "to walk on one's toes.", // tiptoe
     "a speech of violent denunciation.", // tirade
     "showing sustained enthusiastic action with unflagging vitality.", // tireless
+    "so lacking in interest as to cause mental weariness.", // tiresome
     "of great force or power.", // titanic
     "to excite pleasurably or erotically.", // titillate
-    "to walk unsteadily.", // toddle
-    "the act of dressing and preparing yourself.", // toilette
-    "capable of being borne or endured.", // tolerable
-    "a disposition to allow freedom of choice and behavior.", // tolerance
+    "to try to gain favor by cringing or flattering.", // toady
+    "the sound of an alarm.", // tocsin
+    "to work hard.", // toil
+    "a thing serving as a sign or symbol; a keepsake.", // token
+    "a large and scholarly book.", // tome
     "foolish or senseless behavior.", // tomfoolery
-    "precise detailed study of the surface features of a region.", // topography
-    "topographic study of a given place.", // topology
-    "characterized by intense emotion.", // torrid
+    "acceptable to the taste or mind.", // toothsome
+    "the arrangement of the natural features of an area.", // topography
+    "to fall down, as if collapsing.", // topple
+    "a state of sluggish inactivity; lethargy.", // torpor
+    "very hot and dry; full of passion.", // torrid
     "highly complex or intricate and occasionally devious.", // tortuous
-    "a series of jousts between knights contesting for a prize.", // tournament
-    "the people living in a municipality smaller than a city.", // townspeople
+    "a standard by which something is judged.", // touchstone
+    "easily managed.", // tractable
     "to speak unfavorably about.", // traduce
-    "very sad; especially involving grief or death or destruction.", // tragic
+    "a comedy with serious elements or overtones.", // tragicomedy
+    "a pioneer; one who leads the way in a field.", // trailblazer
     "to walk or tramp about.", // traipse
-    "to tread or stomp heavily or roughly.", // trample
-    "to make calm or still.", // tranquillize
+    "someone who betrays his country by committing treason.", // traitor
+    "the path followed by an object moving through space.", // trajectory
+    "something that hinders freedom of action.", // trammel
+    "calm, peaceful and free from disturbance.", // tranquil
     "to conduct business.", // transact
     "exceeding or surpassing usual limits especially in excellence.", // transcendent
-    "spanning or crossing or on the farther side of a continent.", // transcontinental
-    "a reproduction of a written record.", // transcript
+    "to write out a copy of spoken or written words.", // transcribe
     "to change completely the nature or appearance of.", // transfigure
-    "to impart gradually.", // transfuse
+    "to cause to pass into; to instil.", // transfuse
     "to act in disregard of laws, rules, contracts, or promises.", // transgress
-    "of a mental act; causing effects outside the mind.", // transient
+    "lasting only a short time; passing.", // transient
     "lasting a very short time.", // transitory
-    "someone who mediates between speakers of different languages.", // translator
-    "to rewrite in a different script.", // transliterate
     "allowing light to pass through diffusely.", // translucent
-    "to be born anew in another body after death.", // transmigrate
     "an act that changes the form or character or substance of something.", // transmutation
-    "permitting the free passage of electromagnetic radiation.", // transparency
-    "to exude water vapor.", // transpire
+    "to lift and reset in another soil or situation.", // transplant
+    "to change the order or arrangement of.", // transpose
     "extending or lying across; in a crosswise direction.", // transverse
     "an emotional wound or shock often having long-lasting effects.", // trauma
-    "a film or illustrated lecture on traveling.", // travelogue
-    "a comedy characterized by broad satire and improbable situations.", // travesty
-    "dangerously unstable and unpredictable.", // treacherous
-    "having or denoting a high range.", // treble
-    "to move or jerk quickly and involuntarily up and down or sideways.", // tremble
-    "vocal vibrato especially an excessive or poorly controlled one.", // tremolo
+    "painful or laborious effort.", // travail
+    "to travel across or pass over.", // traverse
+    "a false, absurd or distorted imitation of something.", // travesty
+    "betraying trust; disloyal; also hazardous.", // treacherous
+    "the betrayal of one's country, especially by aiding its enemies.", // treason
+    "a formal written work on a subject.", // treatise
+    "to journey on foot, especially in the mountains.", // trek
     "quivering as from weakness or fear.", // tremulous
     // 50: trenchant - unscathed
     "characterized by or full of force and vigor.", // trenchant
