@@ -3578,81 +3578,81 @@ static const char* const defn_dat2[3750] = {
     "to journey on foot, especially in the mountains.", // trek
     "quivering as from weakness or fear.", // tremulous
     // 50: trenchant - unscathed
-    "characterized by or full of force and vigor.", // trenchant
+    "vigorous and incisive; sharply perceptive.", // trenchant
     "a feeling of alarm or dread.", // trepidation
     "to enter unlawfully on someone's property.", // trespass
-    "a method of surveying.", // triangulation
-    "someone who lives in a tribe.", // tribesman
-    "an annoying or frustrating or catastrophic event.", // tribulation
+    "a cause of great trouble or suffering.", // tribulation
     "an assembly to conduct judicial business.", // tribunal
-    "flowing into a larger stream.", // tributary
     "the use of tricks to deceive someone.", // trickery
-    "the quality of being a slippery rascal.", // trickiness
     "someone who plays practical jokes on others.", // trickster
+    "to waste time; to spend one's time idly or inefficiently.", // trifle
     "a set of three literary or dramatic works related in subject or theme.", // trilogy
-    "involving three parties or elements.", // tripartite
-    "to reproduce threefold.", // triplicate
-    "a metrical unit with stressed-unstressed syllables.", // trochee
-    "one who lives in solitude.", // troglodyte
-    "an involuntary orienting response.", // tropism
+    "cheap showy jewelry or ornament on clothing.", // trinket
+    "repeated too often; overfamiliar through overuse.", // trite
+    "a cave dweller; a person of reclusive or primitive habits.", // troglodyte
     "a mutual promise to marry.", // troth
-    "a singer of folk songs.", // troubadour
-    "to beat severely with a whip or rod.", // trounce
-    "failure to attend.", // truancy
-    "to yield to out of weakness.", // truckle
-    "obstreperous and defiant aggressiveness.", // truculence
+    "to defeat thoroughly.", // trounce
+    "the personal outfit of a bride; clothes and accessories and linens.", // trousseau
+    "one who is absent from school without permission.", // truant
+    "to submit or behave obsequiously.", // truckle
+    "defiantly aggressive.", // truculent
+    "to walk heavily and firmly, as when weary, or through mud.", // trudge
     "an obvious truth.", // truism
+    "a short stout club used primarily by policemen.", // truncheon
     "to move heavily.", // trundle
-    "the wife or widow of a czar.", // tsarina
-    "a fee paid for instruction.", // tuition
-    "to move through by or as by digging.", // tunnel
+    "a secret meeting between lovers.", // tryst
+    "a state of commotion and noise and confusion.", // tumult
     "clouded as with sediment.", // turbid
+    "a violent disturbance.", // turmoil
     "a corrupt or depraved or degenerate act or practice.", // turpitude
-    "to overturn accidentally.", // turtle
     "to fight or struggle in a confused way at close quarters.", // tussle
-    "teaching pupils individually.", // tutelage
-    "to speak rapidly and incessantly.", // twaddle
-    "to make a weak, chirping sound.", // tweet
-    "to turn in a twisting or spinning motion.", // twiddle
-    "to gleam or glow intermittently.", // twinkle
-    "a tropical cyclone occurring in the western Pacific or Indian oceans.", // typhoon
+    "guardianship; instruction or guidance by a tutor.", // tutelage
+    "to talk foolishly; to prattle.", // twaddle
+    "a very wealthy or powerful businessman.", // tycoon
     "to express indirectly by an image, form, or model; to be a symbol.", // typify
     "to rule or exercise power over in a cruel and autocratic manner.", // tyrannize
     "marked by unjust severity or arbitrary behavior.", // tyrannous
+    "someone new to a field or activity.", // tyro
     "being present everywhere at once.", // ubiquitous
-    "qualities of appearance that do not give pleasure to the senses.", // ugliness
     "lying beyond what is openly revealed or avowed.", // ulterior
     "a final peremptory demand.", // ultimatum
     "to emit long loud cries.", // ululate
     "a feeling of anger caused by being offended.", // umbrage
-    "continuing at full strength or intensity.", // unabated
+    "bold and unembarrassed; not disguised.", // unabashed
     "in complete agreement.", // unanimous
+    "modest; not seeking attention.", // unassuming
     "producing no result or effect.", // unavailing
-    "to remove a bar from.", // unbar
+    "to relieve oneself of troubling information.", // unbosom
+    "to free or relieve of a burden.", // unburden
     "continuing forever or indefinitely.", // unceasing
-    "excessive but superficial compliments given with affected charm.", // unction
+    "lacking refinement or cultivation or taste.", // uncouth
+    "a smooth, excessively earnest or flattering manner.", // unction
+    "unshaken in purpose.", // undaunted
     "to free from deception or illusion.", // undeceive
-    "to assign too low a value to.", // underestimate
-    "to make too low an estimate of.", // underrate
-    "smaller than normal for its kind.", // undersize
+    "to bid at less than the strength of the hand warrants.", // underbid
+    "a subdued emotional quality underlying an utterance; implicit meaning.", // undercurrent
+    "an assistant subject to the authority or control of another.", // underling
+    "to weaken gradually or secretly.", // undermine
+    "to give extra weight to.", // underscore
     "to represent as less significant or important.", // understate
-    "being very thin.", // underweight
+    "a quiet or hushed tone of voice.", // undertone
+    "the criminal class.", // underworld
+    "to guarantee financial support of.", // underwrite
     "wavelike motion; a gentle rising and falling in the manner of waves.", // undulation
-    "concerned with or affecting the spirit or soul.", // unearthly
-    "wasteful of resources.", // uneconomic
-    "composed of one legislative body.", // unicameral
-    "an occurrence that involves the production of a union.", // unification
+    "supernatural; mysterious and frightening.", // unearthly
+    "admitting of no doubt or misunderstanding.", // unequivocal
+    "always accurate.", // unerring
+    "calm in a crisis; imperturbable.", // unflappable
+    "lacking grace in movement or posture.", // ungainly
     "involving only one part or side.", // unilateral
-    "not important.", // unimportant
-    "not distinguished on the basis of sex.", // unisex
-    "to remove the pins from; to unfasten the pins of.", // unpin
-    "situated at or extending to great depth.", // unplumbed
+    "simultaneous performance or utterance; complete agreement.", // unison
+    "untidy or disheveled in appearance.", // unkempt
+    "to reveal the true nature of.", // unmask
+    "to disturb the composure of.", // unnerve
     "tenaciously unwilling or marked by tenacious unwillingness to yield.", // unregenerate
-    "not made available for distribution or publication.", // unreleased
     "not returned in kind.", // unrequited
-    "the trait of being prone to disobedience and lack of discipline.", // unruliness
     "to take back what one has said.", // unsay
-    "not injured.", // unscathed
+    "without suffering any injury or damage.", // unscathed
     // 51: unseemly - vilify
     "not in keeping with accepted standards of proper behaviour.", // unseemly
     "to disturb the composure of.", // unsettle
@@ -3662,7 +3662,7 @@ static const char* const defn_dat2[3750] = {
     "lacking material form or substance; unreal.", // unsubstantial
     "to release from entanglement of difficulty.", // untangle
     "to undo the ties of.", // untie
-    "of an incalculable amount.", // untold
+    "contrary to your interests or welfare.", // untoward
     "to remove the veil from.", // unveil
     "trouble in carrying or managing caused by bulk or shape.", // unwieldiness
     "to remove the outer cover or wrapping of.", // unwrap
