@@ -3629,11 +3629,11 @@ static const char* const defn_dat2[3750] = {
     "a smooth, excessively earnest or flattering manner.", // unction
     "unshaken in purpose.", // undaunted
     "to free from deception or illusion.", // undeceive
-    "to bid at less than the strength of the hand warrants.", // underbid
     "a subdued emotional quality underlying an utterance; implicit meaning.", // undercurrent
     "an assistant subject to the authority or control of another.", // underling
     "to weaken gradually or secretly.", // undermine
     "to give extra weight to.", // underscore
+    "to sell cheaper than one's competition.", // undersell
     "to represent as less significant or important.", // understate
     "a quiet or hushed tone of voice.", // undertone
     "the criminal class.", // underworld
