@@ -3655,80 +3655,80 @@ static const char* const defn_dat2[3750] = {
     "without suffering any injury or damage.", // unscathed
     // 51: unseemly - vilify
     "not in keeping with accepted standards of proper behaviour.", // unseemly
-    "to disturb the composure of.", // unsettle
-    "to draw from a sheath or scabbard.", // unsheathe
     "unpleasant to look at.", // unsightly
-    "to extricate from entanglement.", // unsnarl
-    "lacking material form or substance; unreal.", // unsubstantial
-    "to release from entanglement of difficulty.", // untangle
-    "to undo the ties of.", // untie
+    "spotlessly clean and fresh.", // unsullied
+    "steady and constant in purpose or loyalty.", // unswerving
     "contrary to your interests or welfare.", // untoward
-    "to remove the veil from.", // unveil
-    "trouble in carrying or managing caused by bulk or shape.", // unwieldiness
-    "to remove the outer cover or wrapping of.", // unwrap
-    "to open the zipper of.", // unzip
-    "to express criticism towards.", // upbraid
-    "to become turned or set on end.", // upend
+    "plain and straightforward; stated without softening.", // unvarnished
+    "not alert to danger or deception.", // unwary
+    "difficult to work or manipulate.", // unwieldy
+    "not done with purpose or intent.", // unwitting
+    "out of the ordinary.", // unwonted
+    "not wise in the ways of the world.", // unworldly
+    "to scold or reproach severely.", // upbraid
     "a state of violent disturbance and disorder.", // upheaval
-    "to fill with high spirits; to fill with optimism.", // uplift
+    "to keep or maintain in unaltered condition.", // uphold
+    "to raise morally, spiritually or emotionally.", // uplift
     "uncontrollably noisy.", // uproarious
-    "to make more industrial or city-like.", // urbanize
-    "compelling immediate action.", // urgent
-    "capable of being put to use.", // usable
-    "to take to their seats, as in theaters or auditoriums.", // usher
-    "entry to another's property without right or permission.", // usurpation
-    "the act of using.", // utilization
-    "of the greatest possible degree or extent or intensity.", // utmost
-    "void of thought or knowledge.", // vacant
+    "a phenomenon that follows and is caused by some previous phenomenon.", // upshot
+    "an arrogant or presumptuous person.", // upstart
+    "poor and often mischievous city child.", // urchin
+    "charging excessively high interest on loans.", // usurious
+    "having a useful function.", // utilitarian
+    "to say or speak aloud.", // utter
+    "foolishly fond of or submissive to your wife.", // uxorious
+    "to leave voluntarily.", // vacate
     "to be undecided about something.", // vacillate
-    "devoid of intelligence.", // vacuous
-    "an unexpected and inexplicable change in something.", // vagary
+    "showing a lack of thought or intelligence; empty.", // vacuous
+    "an unexpected and unpredictable change or whim.", // vagary
     "the state of wandering from place to place.", // vagrancy
+    "feeling self-importance.", // vainglorious
+    "a farewell oration.", // valediction
     "having or showing valor.", // valiant
-    "assessed price.", // valuation
-    "to come out better in a competition, race, or conflict.", // vanquish
-    "lacking taste or flavor or tang.", // vapid
-    "to turn into gas.", // vaporize
-    "so thin as to transmit light.", // vaporous
-    "the quality of being subject to variation.", // variability
-    "an event that departs from expectations.", // variance
-    "having a variety of colors.", // varicolored
+    "the qualities of a hero or heroine.", // valor
+    "someone who willfully destroys or defaces property.", // vandal
+    "the leading units moving at the head of an army.", // vanguard
+    "feelings of excessive pride.", // vanity
+    "to defeat thoroughly.", // vanquish
+    "place or situation affording some advantage.", // vantage
+    "offering nothing stimulating; dull and insipid.", // vapid
+    "a form or version that differs from others.", // variant
     "to make something more diverse and varied.", // variegate
-    "an irritating or obnoxious person.", // varmint
-    "a British abbreviation of 'university'.", // varsity
-    "the state of a serf.", // vassalage
-    "to show off.", // vaunt
+    "to predict or reveal through, or as if through, divine inspiration.", // vaticinate
+    "to boast about or praise excessively.", // vaunt
+    "to turn sharply; to change direction abruptly.", // veer
     "to lead a passive existence without using one's body or mind.", // vegetate
     "marked by extreme intensity of emotions or convictions.", // vehement
-    "a feud in which members of the opposing parties murder each other.", // vendetta
-    "impressive by reason of age.", // venerable
+    "to cover or conceal.", // veil
+    "capable of being corrupted.", // venal
+    "a prolonged bitter feud, often between families.", // vendetta
+    "commanding respect because of age, wisdom or character.", // venerable
     "a feeling of profound respect for someone or something.", // veneration
-    "the act of taking revenge especially in the next life.", // vengeance
-    "the act of supplying fresh air and getting rid of foul air.", // ventilation
-    "a performer who projects the voice into a wooden dummy.", // ventriloquist
-    "unwillingness to tell lies.", // veracity
-    "to be verbose.", // verbalize
-    "overabundance of words.", // verbiage
+    "punishment inflicted in return for an injury or wrong.", // vengeance
+    "warranting only temporal punishment.", // venial
+    "marked by deep ill will; deliberately harmful.", // venomous
+    "to proceed somewhere despite the risk of possible dangers.", // venture
+    "truthfulness; accuracy.", // veracity
+    "in precisely the same words used by a writer or speaker.", // verbatim
     "an expressive style that uses excessive or empty words.", // verbosity
-    "the findings of a jury on issues of fact submitted to it for decision.", // verdict
-    "capable of being tested by experiment or observation.", // verifiable
-    "additional proof that something that was believed is correct.", // verification
-    "of a vivid red to reddish-orange color.", // vermillion
-    "suggestive of youth; vigorous and fresh.", // vernal
+    "the appearance of truth; the quality of seeming to be true.", // verisimilitude
+    "often used as intensifiers.", // veritable
+    "harmful or objectionable animals or people.", // vermin
+    "of or occurring in spring; fresh and youthful.", // vernal
     "having great diversity or variety.", // versatile
-    "a metrical adaptation of something.", // versification
-    "having or causing a whirling sensation; liable to falling.", // vertiginous
-    "an indication that something has been present.", // vestige
-    "to vote against; to refuse to endorse; to refuse to assent.", // veto
+    "a reeling sensation; a feeling that you are about to fall.", // vertigo
+    "an energetic style.", // verve
+    "a trace of something that no longer exists.", // vestige
+    "gown worn by the clergy.", // vestment
     "anger produced by some annoying irritation.", // vexation
-    "capable of life or normal growth and development.", // viable
+    "capable of working successfully; feasible.", // viable
     "vigorous and animated.", // vibrant
-    "mutability in life or nature.", // vicissitude
-    "adversity resulting from being made a victim.", // victimization
-    "to supply with food.", // victual
+    "experienced at secondhand.", // vicarious
+    "immoral or wicked behavior; a moral failing.", // vice
+    "a change of circumstances, usually an unwelcome one.", // vicissitude
     "the process of paying close and continuous attention.", // vigilance
-    "a brief literary description.", // vignette
-    "to spread negative information about.", // vilify
+    "a brief, evocative description or episode.", // vignette
+    "to speak or write about in an abusive, disparaging way.", // vilify
     // 52: vindicate - zephyr
     "to show to be right by providing justification or proof.", // vindicate
     "a punctuation mark used to separate related items of information.", // virgule
