@@ -3730,79 +3730,79 @@ static const char* const defn_dat2[3750] = {
     "a brief, evocative description or episode.", // vignette
     "to speak or write about in an abusive, disparaging way.", // vilify
     // 52: vindicate - zephyr
-    "to show to be right by providing justification or proof.", // vindicate
-    "a punctuation mark used to separate related items of information.", // virgule
-    "characterized by energy and vigor.", // virile
+    "to clear of blame or suspicion; to show to be right.", // vindicate
+    "disposed to seek revenge or intended for revenge.", // vindictive
+    "having strength, energy and masculine vigor.", // virile
     "morally excellent.", // virtuous
+    "extremely poisonous or damaging; bitterly hostile.", // virulent
     "having a relatively high resistance to flow.", // viscous
-    "degree of exposure to public notice.", // visibility
-    "an annoying or frustrating or catastrophic event.", // visitation
-    "a mental image that is similar to a visual perception.", // visualization
-    "to corrupt morally or by intemperance or sensuality.", // vitiate
-    "the cultivation of grapes and grape vines; grape growing.", // viticulture
-    "to subject to bitter verbal abuse.", // vitriol
-    "to spread negative information about.", // vituperate
-    "vigorous and animated.", // vivacious
+    "a person with unusual powers of foresight.", // visionary
+    "a pleasing view, especially a long and narrow one.", // vista
+    "to spoil or impair the quality of; to make invalid.", // vitiate
+    "to criticize or abuse harshly.", // vituperate
+    "lively and animated.", // vivacious
     "to give new life or energy to.", // vivify
-    "the use of uttered sounds for auditory communication.", // vocalization
-    "the particular occupation for which you are trained.", // vocation
+    "a malicious woman with a fierce temper.", // vixen
+    "a strong feeling of suitability for a career; an occupation.", // vocation
     "conspicuously and offensively loud; given to vehement outcry.", // vociferous
-    "the property of changing readily from a solid or liquid to a vapor.", // volatility
+    "the popular taste at a given time.", // vogue
     "the capability of conscious choice and decision and intention.", // volition
     "marked by a ready flow of speech.", // voluble
-    "excessive desire to eat.", // voracity
-    "a speech sound made with the vocal tract open.", // vowel
-    "the act of rendering something coarse and unrefined.", // vulgarization
-    "susceptibility to injury or attack.", // vulnerability
-    "to walk unsteadily.", // waddle
-    "to move from side to side.", // waggle
-    "to do without or cease to hold or adhere to.", // waive
-    "to achieve something by means of trickery or devious methods.", // wangle
-    "to sing by changing register; to sing by yodeling.", // warble
-    "the trait of being cautious and watchful.", // wariness
-    "to celebrate noisily, often indulging in drinking.", // wassail
-    "soft and watery.", // waterlogged
-    "not allowing water to pass in or out.", // watertight
-    "a tendency to curl.", // waviness
-    "the quality of being made of wax or covered with wax.", // waxiness
-    "the state of being rich and affluent.", // wealthiness
-    "the relative importance granted to something.", // weightiness
-    "to cheat by avoiding payment of a gambling debt.", // welch
-    "of wind; from the west.", // westerly
-    "moving toward the west.", // westward
-    "one or some or every or all without specification.", // whatsoever
-    "to influence or urge by gentle urging, caressing, or flattering.", // wheedle
-    "to cry weakly or softly.", // whimper
-    "an odd or fanciful or capricious idea.", // whimsey
-    "to make a characteristic sound, of a horse.", // whinny
-    "to make a soft swishing sound.", // whirr
-    "the quality or state of the achromatic color of greatest lightness.", // whiteness
+    "very large in volume or extent; copious.", // voluminous
+    "displaying luxury and furnishing gratification to the senses.", // voluptuary
+    "having a huge appetite; excessively eager.", // voracious
+    "a whirling mass of water or air; a whirlpool.", // vortex
+    "one bound by vows to a religion or life of worship or service.", // votary
+    "to grant in a condescending manner.", // vouchsafe
+    "to be driven or carried along, as by the air.", // waft
+    "a homeless child especially one forsaken or orphaned.", // waif
+    "to give up a right or claim voluntarily.", // waive
+    "very strong or irresistible impulse to travel.", // wanderlust
+    "to decrease in size, strength or intensity.", // wane
+    "to obtain something by trickery or persuasion.", // wangle
+    "a person who advocates war or warlike policies.", // warmonger
+    "someone who dissipates resources self-indulgently.", // wastrel
+    "a slogan used to rally support for a cause.", // watchword
+    "to wait in hiding to attack.", // waylay
+    "resistant to guidance or discipline.", // wayward
+    "so lacking in interest as to cause mental weariness.", // wearisome
+    "the state of being a married couple voluntarily joined for life.", // wedlock
+    "to direct one's course or way.", // wend
+    "to coax or persuade by flattery.", // wheedle
+    "the necessary means.", // wherewithal
+    "to make keen or more acute.", // whet
+    "someone who is unimportant but cheeky and presumptuous.", // whippersnapper
+    "to cover up a misdemeanor, fault, or error.", // whitewash
     "to cut small bits or pare shavings from.", // whittle
-    "noisy and boisterous revelry.", // whoopee
-    "shrewdness as demonstrated by being skilled in deception.", // wiliness
-    "feelings of uneasiness.", // willies
-    "boring verbosity.", // windiness
-    "the property of being lean and tough and sinewy.", // wiriness
+    "to hold and use a weapon or tool; to exercise power.", // wield
+    "stubbornly determined to have one's own way.", // willful
+    "marked by skill in deception.", // wily
+    "to draw back, as with fear or pain.", // wince
+    "a boring person who talks a great deal about uninteresting topics.", // windbag
+    "to separate grain from chaff; to sift out the less valuable.", // winnow
+    "charming and engaging.", // winsome
+    "an upstart who makes conceited, sardonic, insolent comments.", // wiseacre
+    "a small tuft or lock.", // wisp
     "showing pensive sadness.", // wistful
-    "the art of sorcery.", // witchery
     "to resist or confront with resistance.", // withstand
     "lacking sense or understanding or judgment.", // witless
-    "to take as a wife.", // wive
     "exceptional creative ability.", // wizardry
-    "worn and broken down by hard use.", // woebegone
+    "sad or miserable in appearance.", // woebegone
+    "a habit or custom.", // wont
     "found in the ordinary course of events.", // workaday
-    "to quarrel noisily, angrily or disruptively.", // wrangle
-    "to move with slow, sinuous movements.", // wreathe
-    "to combat to overcome an opposing tendency or force.", // wrestle
-    "to move in a twisting or contorted motion,.", // wriggle
+    "a ghost or ghostlike apparition.", // wraith
+    "to quarrel noisily and at length.", // wrangle
+    "intense anger.", // wrath
+    "to encircle or cover, as with a ring of flowers.", // wreathe
+    "an unfortunate or despicable person.", // wretch
+    "to twist or squirm, as in pain.", // writhe
     "departure from what is ethically acceptable.", // wrongdoing
-    "being seven more than ninety.", // xcvii
     "a fear of foreigners or strangers.", // xenophobia
-    "being one more than seventeen.", // xviii
-    "being three more than twenty.", // xxiii
-    "being seven more than twenty.", // xxvii
-    "being two more than thirty.", // xxxii
-    "being eight more than thirty.", // xxxviii
+    "to desire strongly or persistently.", // yearn
+    "a farmer who owns and works a small estate; a loyal worker.", // yeoman
+    "a person who is not very intelligent or interested in culture.", // yokel
     "distant but within sight.", // yonder
-    "a slight wind.", // zephyr
+    "time long past.", // yore
+    "marked by active interest and enthusiasm.", // zealous
+    "a soft, gentle breeze.", // zephyr
 };
