@@ -37,7 +37,12 @@ void judgeAndNext(benchmark::State& state, std::uint32_t judgement, std::uint32_
 {
     QTemporaryDir dir;
     qputenv("LEXORIN_DATA_DIR", dir.path().toUtf8());
-    setMessageBoxHook([](const MessageBoxCall&) { return MsgResult::Ok; });
+    QString failure;
+    setMessageBoxHook([&failure](const MessageBoxCall& call) {
+        if (call.severity == MsgSeverity::Error)
+            failure = call.text;
+        return MsgResult::Ok;
+    });
     {
         Profile score(QString::fromUtf8(lexrnsco_ini));
         for (const char* key : {"Tests", "Correct", "Answered", "Cheat"})
@@ -50,6 +55,14 @@ void judgeAndNext(benchmark::State& state, std::uint32_t judgement, std::uint32_
     auto* drill = new ADrillWindow(2144 + range, main, 1, range);
     auto* ok = drill->findChild<QPushButton*>(QStringLiteral("5488"));
     auto* judge = drill->findChild<QPushButton*>(QString::number(judgement));
+    if (!failure.isEmpty() || !ok || !judge) {
+        // Timing a drill that could not load its words would measure nothing.
+        state.SkipWithError(failure.isEmpty() ? "the drill window was not built" : qPrintable(failure));
+        delete main;
+        setMessageBoxHook({});
+        qunsetenv("LEXORIN_DATA_DIR");
+        return;
+    }
 
     std::vector<double> micros;
     for (auto _ : state) {
@@ -84,6 +97,9 @@ BENCHMARK(BM_DrillIncorrectNextModule2)->UseManualTime()->Unit(benchmark::kMicro
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The modules are built beside the programs, not beside the benchmarks.
+    if (qEnvironmentVariableIsEmpty("LEXORIN_MODULE_PATH"))
+        qputenv("LEXORIN_MODULE_PATH", LEXORIN_BIN_DIR);
     // The offscreen platform's chatter would drown the table.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);

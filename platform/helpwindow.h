@@ -1,8 +1,15 @@
-// Help viewer: shows numbered panels of our help files, steered by help
-// tables that bind frame ids and control or menu ids to panels.
+// Help viewer: shows numbered panels of our help files (helpfile.h),
+// steered by help tables that bind frame ids and control or menu ids to
+// panels.
 //
 // A help instance belongs to one frame window. Its library list names help
-// files separated by a blank; a panel is found in any file of the list.
+// files separated by a blank; a panel is found in any file of the list, the
+// first file first. A frame's id, and a control's or menu item's, is its
+// object name in decimal (or its "resourceId" property; a menu item's id
+// may also be its action's data). F1 while a menu item is highlighted or a
+// control has the focus shows the item's panel from the subtable of the
+// frame; an item without one gets the frame's extended help. A file or
+// panel that cannot be found is said in the viewer.
 #pragma once
 
 #include <QObject>
@@ -11,12 +18,15 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
-class QWidget;
+#include <QWidget>
+#include <QTextBrowser>
 
 class HelpWindow : public QObject {
     Q_OBJECT
 public:
+    // Owned by parentWnd as well: it goes with the frame unless deleted first.
     HelpWindow(std::uint32_t helpTable, QWidget* parentWnd);
     ~HelpWindow() override; // closes whatever it shows
 
@@ -25,6 +35,7 @@ public:
     QString title() const;
     QString libraries() const;
     std::uint32_t helpTable() const { return helpTable_; }
+    QWidget* owner() const { return parent_; }
 
     // The keys-help panel comes from the owner (its help handler).
     void setKeysHelpProvider(std::function<int()> provider);
@@ -39,16 +50,45 @@ public:
     void setViewerGeometry(const QRect& rect);
 
     // The viewer window while it exists, and the panel it shows (0 for
-    // none or the contents); for tests and for the owner.
+    // none, the contents or a panel that was not found); for tests and for
+    // the owner.
     QWidget* viewer() const;
     int shownPanel() const;
+    QString shownFile() const;  // the file the shown panel came from
+    QString shownText() const;  // what the viewer shows, as plain text
+
+    // The panels the help table gives for a frame id: extended help, and
+    // the panel of an item in the frame's subtable.
+    std::optional<int> extendedPanel(std::uint32_t windowId) const;
+    std::optional<int> itemPanel(std::uint32_t windowId, std::uint32_t itemId) const;
+
+    // Id of a widget, menu or action; nullopt when it has none.
+    static std::optional<std::uint32_t> objectId(const QObject* object);
 
 private:
+    void showPage(const QString& titleHtml, const QString& bodyHtml, bool remember);
+    void showMessagePage(const QString& text);
+    void ensureViewer();
+    void linkActivated(const QUrl& url);
+    void goBack();
+    std::uint32_t activeWindowId() const;
+
+    struct Page {
+        int panel = 0; // 0: the contents
+        bool contents = false;
+    };
+
     std::uint32_t helpTable_;
     QPointer<QWidget> parent_;
     QString title_;
     QString libraries_;
     std::function<int()> keysHelp_;
     QPointer<QWidget> viewer_;
+    QPointer<QTextBrowser> browser_;
+    QRect geometry_;
     int shownPanel_ = 0;
+    QString shownFile_;
+    QList<Page> history_;
+    Page current_;
+    bool hasCurrent_ = false;
 };

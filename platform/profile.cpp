@@ -454,6 +454,26 @@ QString Profile::applicationOrKeyAt(const Cursor& cursor) const
     return cursor.current();
 }
 
+class BatchTransaction : public sqlite::Transaction {
+    using sqlite::Transaction::Transaction;
+};
+
+Profile::Batch::Batch(Profile& profile) : profile_(profile)
+{
+    profile_.d->attempt(QStringLiteral("begin a group of writes"),
+                        [&] { tx_ = std::make_unique<BatchTransaction>(*profile_.d->db); });
+}
+
+Profile::Batch::~Batch() = default;
+
+void Profile::Batch::commit()
+{
+    if (!tx_)
+        return;
+    profile_.d->attempt(QStringLiteral("write a group of writes"), [&] { tx_->commit(); });
+    tx_.reset();
+}
+
 void Profile::deleteProfile(const QString& name)
 {
     if (name.isEmpty())

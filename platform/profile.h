@@ -61,6 +61,22 @@ public:
     };
     QString applicationOrKeyAt(const Cursor& cursor) const;
 
+    // Makes the writes of its lifetime one transaction: all of them
+    // persist at commit(), none if it is destroyed before. For records that
+    // must be written whole.
+    class Batch {
+    public:
+        explicit Batch(Profile& profile);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        void commit();
+
+    private:
+        Profile& profile_;
+        std::unique_ptr<class BatchTransaction> tx_;
+    };
+
     // Removes the whole store with all its applications and keys.
     static void deleteProfile(const QString& name);
 

@@ -72,7 +72,8 @@ private:
 
 // BEGIN IMMEDIATE: takes the write lock at once (waiting up to the busy
 // timeout), so that a write never fails halfway for a lock. Rolled back
-// unless committed.
+// unless committed. Inside another transaction it is a savepoint, so a
+// group of writes can be made all-or-nothing by an outer transaction.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -84,6 +85,7 @@ public:
 private:
     Database& db_;
     bool open_ = true;
+    bool nested_ = false;
 };
 
 } // namespace sqlite

@@ -2,9 +2,11 @@
 // Every text, icon and menu keeps its numeric id.
 #pragma once
 
+#include <QByteArray>
 #include <QIcon>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 // Text of a string-table id; empty when the table has none.
 QString resString(std::uint32_t id);
@@ -12,3 +14,23 @@ QString resString(std::uint32_t id);
 // Icon group of an id (2062 program icon, 2305 to 2308 level icons);
 // a null icon when there is none.
 QIcon resIcon(std::uint32_t id);
+
+// One item of a menu resource: its command id, its text and the id of the
+// submenu it belongs to (0 for the menu's own top level). Items are listed
+// in menu order.
+struct MenuItemResource {
+    std::uint32_t id;
+    const char* text;
+    std::uint32_t parent;
+    bool checkable;
+};
+
+// Items of menu resource 2062 (menu bar) or 2070 (range pop-up menu);
+// empty for any other id.
+std::vector<MenuItemResource> resMenu(std::uint32_t menuId);
+
+// Help table (HELPTABLE) and help subtable (HELPSUBTABLE) of an id in
+// resource form: 16-bit fields, least significant byte first, closed by a
+// zero record. Empty when there is no such table.
+QByteArray resHelpTable(std::uint32_t id);
+QByteArray resHelpSubtable(std::uint32_t id);

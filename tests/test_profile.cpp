@@ -133,6 +133,7 @@ private slots:
     void emptyNamesNeverReachTheStore_data();
     void emptyNamesNeverReachTheStore();
     void applicationLivesWithItsKeys();
+    void batchWritesAllOrNothing();
     void defaultApplicationServesCallsWithoutName();
     void cursorsGiveNamesInOrder_data();
     void cursorsGiveNamesInOrder();
@@ -409,6 +410,30 @@ void ProfileTest::emptyNamesNeverReachTheStore()
     QVERIFY2(error.contains(message), qPrintable(error));
     QCOMPARE(rawRows("SELECT application, key, value FROM entry"),
              (QList<QStringList>{{"Bob", "Tests", "1"}}));
+}
+
+void ProfileTest::batchWritesAllOrNothing()
+{
+    {
+        Profile p(QStringLiteral("S"));
+        Profile::Batch batch(p);
+        p.addOrReplaceElementWithKey(QStringLiteral("Tests"), std::int32_t(0), QStringLiteral("Ann"));
+        p.addOrReplaceElementWithKey(QStringLiteral("Correct"), std::int32_t(0), QStringLiteral("Ann"));
+        // Inside the batch the writes are seen by their own store...
+        QVERIFY(p.containsKeyName(QStringLiteral("Correct"), QStringLiteral("Ann")));
+        // ...but without commit none of them outlives it.
+    }
+    {
+        Profile p(QStringLiteral("S"));
+        QVERIFY(!p.containsApplication(QStringLiteral("Ann")));
+        Profile::Batch batch(p);
+        p.addOrReplaceElementWithKey(QStringLiteral("Tests"), std::int32_t(3), QStringLiteral("Ann"));
+        p.addOrReplaceElementWithKey(QStringLiteral("Correct"), std::int32_t(4), QStringLiteral("Ann"));
+        batch.commit();
+    }
+    Profile p(QStringLiteral("S"));
+    QCOMPARE(p.integerWithKey(QStringLiteral("Tests"), QStringLiteral("Ann")), 3);
+    QCOMPARE(p.integerWithKey(QStringLiteral("Correct"), QStringLiteral("Ann")), 4);
 }
 
 void ProfileTest::applicationLivesWithItsKeys()

@@ -1,11 +1,283 @@
-// Placeholder until this window lands.
+// Missed-words window: the words a user has missed, with their counts and
+// definitions, and the deletion of them.
 #include "amistake.hpp"
 
+#include "avars.h"
+#include "avocab.h"
 #include "avocwdw.hpp"
+#include "dynlib.h"
+#include "geometry.h"
+#include "lxresources.h"
+#include "messagebox.h"
+#include "profile.h"
 
-AMistakeWindow::AMistakeWindow(const QString&, AVocabularyWindow* ownerWnd) : QWidget(ownerWnd, Qt::Window)
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t frameId = 2063;
+constexpr std::uint32_t programIcon = 2062;
+constexpr std::uint32_t buttonRowId = 2064;
+constexpr std::uint32_t clientId = 2065;
+constexpr std::uint32_t listId = 2067;
+constexpr std::uint32_t okId = 5636;
+constexpr std::uint32_t clearId = 5639;
+constexpr std::uint32_t deleteId = 5640;
+constexpr std::uint32_t infoText = 4877;
+constexpr std::uint32_t lastRangeIndex = rangeCount - 1;
+
+// What the module answers for a word it does not hold.
+const char invalidDefinition[] = "{invalid definition reference}";
+
+// The list style that the next missed-words window gets: one selected word
+// in the first window of a run, several in every later one.
+QAbstractItemView::SelectionMode defaultSelectionMode = QAbstractItemView::SingleSelection;
+
+// Unsigned byte order of the UTF-8 text; a text that begins with another
+// is the greater.
+int compareBytes(const QByteArray& a, const QByteArray& b)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
+    const auto n = static_cast<std::size_t>(std::min(a.size(), b.size()));
+    if (int c = std::memcmp(a.constData(), b.constData(), n))
+        return c;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-AMistakeWindow::~AMistakeWindow() = default;
+// The definition of a word from the module of its range.
+QString lookUpDefinition(const QString& word)
+{
+    const QByteArray bytes = word.toUtf8();
+    // No word of the database is longer than the word buffer holds, so a
+    // longer key cannot be found; it is not cut to fit.
+    if (bytes.size() > qsizetype(avocab_word_size - 1))
+        return QString::fromLatin1(invalidDefinition);
+
+    const std::uint32_t range_no = AMistakeWindow::rangeOfWord(word);
+    const bool firstModule = range_no < 3;
+    const std::string dll_name = std::string(lexrnat) + (firstModule ? "1" : "2");
+    const std::uint32_t setOrd = firstModule ? 7 : 8;
+
+    char word_data[avocab_word_size] = {};
+    char defn_data[avocab_defn_size] = {};
+    std::memcpy(word_data, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+
+    ProcedureAddress<LOOKUP2Type> lookupFn2(setOrd, dll_name.c_str());
+    static_cast<LOOKUP2Type>(lookupFn2)(range_no, word_data, defn_data, avocab_range_words);
+    defn_data[avocab_defn_size - 1] = '\0';
+    return QString::fromUtf8(defn_data);
+}
+
+} // namespace
+
+AMistakeWord::AMistakeWord(const QString& string, std::int32_t times_wrong, QString& uName)
+    : QListWidgetItem(string), timesMissed(times_wrong), usrName(uName)
+{
+}
+
+void AMistakeWord::handleOpen(QListWidget* container)
+{
+    auto* opened = dynamic_cast<AMistakeWord*>(container->currentItem());
+    if (!opened)
+        return;
+    // The box belongs to the list's canvas, not to the frame.
+    QWidget* owner = container->parentWidget();
+    guarded(owner, [&] {
+        const std::int32_t times = opened->timesMissed;
+        QString text = opened->text() + QStringLiteral(" was missed ") + QString::number(times)
+            + QStringLiteral(" time") + (times == 1 ? QString() : QStringLiteral("s"))
+            + QStringLiteral(".\n\ndefinition:\n");
+        text += lookUpDefinition(opened->text());
+        showMessage(owner, MsgSeverity::Information, text);
+    });
+}
+
+std::uint32_t AMistakeWindow::rangeOfWord(const QString& word)
+{
+    const QByteArray key = word.toUtf8();
+    for (std::uint32_t i = 0; i < lastRangeIndex; ++i) {
+        const QString name = resString(firstRangeNumber + 1 + i);
+        const QString firstWord = name.left(name.indexOf(QStringLiteral(" - ")));
+        if (compareBytes(firstWord.toUtf8(), key) > 0)
+            return i;
+    }
+    return lastRangeIndex;
+}
+
+AMistakeWindow::AMistakeWindow(const QString& user_name, AVocabularyWindow* ownerWnd)
+    : QWidget(ownerWnd, Qt::Window), mainWnd(ownerWnd)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QString::number(frameId));
+    setWindowTitle(resString(frameId));
+    setWindowIcon(resIcon(programIcon));
+    mainWnd->lockMainMenu();
+    userName = user_name;
+
+    auto* frameLayout = new QVBoxLayout(this);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->setSpacing(0);
+
+    clientWindow = new QWidget(this);
+    clientWindow->setObjectName(QString::number(clientId));
+    auto* clientLayout = new QVBoxLayout(clientWindow);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(clientWindow, 1);
+
+    cnrCtl = new QListWidget(clientWindow);
+    cnrCtl->setObjectName(QString::number(listId));
+    clientLayout->addWidget(cnrCtl);
+    QFont font = cnrCtl->font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 2);
+    else
+        font.setPixelSize(font.pixelSize() * 2);
+    cnrCtl->setFont(font);
+    // Flowed text view: words only, in columns, in the store's order.
+    cnrCtl->setViewMode(QListView::ListMode);
+    cnrCtl->setFlow(QListView::TopToBottom);
+    cnrCtl->setWrapping(true);
+    cnrCtl->setResizeMode(QListView::Adjust);
+    cnrCtl->setSortingEnabled(false);
+    cnrCtl->setSelectionMode(defaultSelectionMode);
+    defaultSelectionMode = QAbstractItemView::MultiSelection;
+    connect(cnrCtl, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (auto* word = dynamic_cast<AMistakeWord*>(item))
+            word->handleOpen(cnrCtl);
+    });
+
+    guarded(this, [&] {
+        Profile mst(QString::fromLatin1(lexrnmst_ini));
+        if (!mst.containsApplication(user_name))
+            return;
+        Profile::Cursor cursor(mst, user_name);
+        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
+            const QString key = mst.applicationOrKeyAt(cursor);
+            cnrCtl->addItem(new AMistakeWord(key, mst.integerWithKey(key, user_name), userName));
+        }
+    });
+
+    const QRect desk = desktopRect();
+    setGeometry(desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    frameLayout->addWidget(line);
+
+    buttons = new QWidget(this);
+    buttons->setObjectName(QString::number(buttonRowId));
+    buttons->setFixedHeight(30);
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto makeButton = [&](std::uint32_t id, std::uint32_t label) {
+        auto* button = new QPushButton(resString(label), buttons);
+        button->setObjectName(QString::number(id));
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::StrongFocus);
+        connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
+        row->addWidget(button);
+        return button;
+    };
+    okButton = makeButton(okId, 4880);
+    clearButton = makeButton(clearId, 4867);
+    deleteButton = makeButton(deleteId, 4875);
+    row->addStretch(1);
+    frameLayout->addWidget(buttons);
+
+    infoArea = new QLabel(resString(infoText), this);
+    infoArea->setFrameShape(QFrame::StyledPanel);
+    infoArea->setFixedHeight(infoArea->fontMetrics().height() + 2 * infoArea->frameWidth());
+    frameLayout->addWidget(infoArea);
+
+    okButton->setFocus();
+    show();
+}
+
+AMistakeWindow::~AMistakeWindow()
+{
+    // When the main window itself is going, it is past its own destructor
+    // here and no longer an AVocabularyWindow: nothing to unlock then.
+    if (auto* owner = qobject_cast<AVocabularyWindow*>(parentWidget()))
+        owner->unlockMainMenu();
+}
+
+bool AMistakeWindow::command(std::uint32_t id)
+{
+    switch (id) {
+    case okId:
+        close();
+        return true;
+    case clearId:
+        clearUserMistakes();
+        return false;
+    case deleteId:
+        deleteOneMistake();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void AMistakeWindow::clearUserMistakes()
+{
+    if (userName.isEmpty())
+        return;
+    if (showMessage(this, MsgSeverity::Warning,
+                    QStringLiteral("Are you sure you want to clear the missed words of this user?\n")
+                        + userName)
+        != MsgResult::Ok)
+        return;
+
+    guarded(this, [&] {
+        Profile mst(QString::fromLatin1(lexrnmst_ini));
+        // Every key the store holds now, also those missed since the list
+        // was made; a listed word the store no longer holds stays listed.
+        Profile::Cursor cursor(mst, userName);
+        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
+            const QString key = mst.applicationOrKeyAt(cursor);
+            mst.deleteElementWithKey(key, userName);
+            for (int i = 0; i < cnrCtl->count(); ++i) {
+                if (cnrCtl->item(i)->text().compare(key, Qt::CaseInsensitive) == 0) {
+                    delete cnrCtl->takeItem(i);
+                    break;
+                }
+            }
+        }
+    });
+}
+
+void AMistakeWindow::deleteOneMistake()
+{
+    if (userName.isEmpty())
+        return;
+    QListWidgetItem* cursored = cnrCtl->currentItem();
+    if (!cursored)
+        return;
+    const QString word = cursored->text();
+    if (showMessage(this, MsgSeverity::Warning, QStringLiteral("delete this missed word?\n") + word)
+        != MsgResult::Ok)
+        return;
+
+    delete cnrCtl->takeItem(cnrCtl->row(cursored));
+    guarded(this, [&] {
+        Profile mst(QString::fromLatin1(lexrnmst_ini));
+        Profile::Cursor cursor(mst, userName);
+        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
+            const QString key = mst.applicationOrKeyAt(cursor);
+            if (key == word) {
+                mst.deleteElementWithKey(key, userName);
+                break;
+            }
+        }
+    });
+}

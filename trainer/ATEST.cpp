@@ -345,17 +345,10 @@ bool ATestWindow::openResults(std::uint32_t num_correct, std::uint32_t num_answe
             const std::int32_t tabulate = menuChecked(menuTabulate) ? 1 : 0;
             // A user without a complete record (the default user whose
             // first user dialog was cancelled) gets the missing keys first,
-            // so the totals start from 0 instead of failing.
-            const struct {
-                const char* key;
-                std::int32_t value;
-            } record[] = {{"Tests", 0},       {"Correct", 0},     {"Answered", 0},
-                          {"LastRange", std::int32_t(firstRangeNumber)},
-                          {"Cheat", cheat},   {"Tabulate", tabulate}};
-            const bool hasApp = scores.containsApplication(user);
-            for (const auto& k : record)
-                if (!hasApp || !scores.containsKeyName(QString::fromLatin1(k.key), user))
-                    scores.addOrReplaceElementWithKey(QString::fromLatin1(k.key), k.value, user);
+            // so the totals start from 0 instead of failing; the totals
+            // then change together or not at all.
+            Profile::Batch batch(scores);
+            completeUserRecord(scores, user, cheat != 0, tabulate != 0);
 
             const std::int32_t total_tests = scores.integerWithKey(QStringLiteral("Tests"), user);
             const std::int32_t total_correct = scores.integerWithKey(QStringLiteral("Correct"), user);
@@ -366,6 +359,7 @@ bool ATestWindow::openResults(std::uint32_t num_correct, std::uint32_t num_answe
             scores.addOrReplaceElementWithKey(QStringLiteral("Correct"), plus(total_correct, num_correct), user);
             scores.addOrReplaceElementWithKey(QStringLiteral("Answered"), plus(total_answered, num_answered), user);
             scores.addOrReplaceElementWithKey(QStringLiteral("LastRange"), std::int32_t(strRangeIndex), user);
+            batch.commit();
         }
         didResults = 1;
     }

@@ -1,11 +1,362 @@
-// Placeholder until this window lands.
+// User dialog: choose, create, delete and reset users.
 #include "auser.hpp"
 
+#include "avars.h"
 #include "avocwdw.hpp"
+#include "geometry.h"
+#include "lxresources.h"
+#include "messagebox.h"
+#include "profile.h"
 
-AUserDialog::AUserDialog(QString&, AVocabularyWindow* ownerWnd) : QWidget(ownerWnd, Qt::Window)
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t frameId = 2093;
+constexpr std::uint32_t programIcon = 2062;
+constexpr std::uint32_t nameBoxId = 2092;
+constexpr std::uint32_t buttonRowId = 2048;
+constexpr std::uint32_t okId = 5636;
+constexpr std::uint32_t cancelId = 5633;
+constexpr std::uint32_t deleteId = 5638;
+constexpr std::uint32_t resetId = 5639;
+constexpr std::uint32_t cheatItem = 5410;
+constexpr std::uint32_t tabulateItem = 5411;
+
+const QString userLinePrefix = QStringLiteral("Current User: ");
+
+bool isChecked(AVocabularyWindow* wnd, std::uint32_t id)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
+    const QAction* item = wnd->menuItem(id);
+    return item && item->isChecked();
 }
 
-AUserDialog::~AUserDialog() = default;
+void setChecked(AVocabularyWindow* wnd, std::uint32_t id, bool on)
+{
+    if (QAction* item = wnd->menuItem(id))
+        item->setChecked(on);
+}
+
+void deleteApplication(const char* store, const QString& name)
+{
+    Profile profile(QString::fromLatin1(store));
+    if (profile.containsApplication(name))
+        profile.deleteElementWithApplication(name);
+}
+
+// Unsigned byte order of the UTF-8 text.
+int compareBytes(const QByteArray& a, const QByteArray& b)
+{
+    const auto n = static_cast<std::size_t>(std::min(a.size(), b.size()));
+    if (int c = std::memcmp(a.constData(), b.constData(), n))
+        return c;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+} // namespace
+
+AUserNameBox::AUserNameBox(QWidget* parent)
+    : QWidget(parent), entry_(new QLineEdit(this)), list_(new QListWidget(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(entry_);
+    layout->addWidget(list_, 1);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    setFocusProxy(entry_);
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = list_->selectedItems();
+        if (!selected.isEmpty())
+            entry_->setText(selected.first()->text());
+    });
+}
+
+QString AUserNameBox::text() const
+{
+    return entry_->text();
+}
+
+void AUserNameBox::setText(const QString& text)
+{
+    entry_->setText(text);
+}
+
+int AUserNameBox::addAscending(const QString& text)
+{
+    const QByteArray key = text.toUtf8();
+    int low = 0;
+    int high = list_->count();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (compareBytes(key, list_->item(mid)->text().toUtf8()) < 0)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    list_->insertItem(low, text);
+    return low;
+}
+
+int AUserNameBox::count() const
+{
+    return list_->count();
+}
+
+QString AUserNameBox::itemText(int index) const
+{
+    const QListWidgetItem* item = list_->item(index);
+    return item ? item->text() : QString();
+}
+
+int AUserNameBox::selection() const
+{
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    return selected.isEmpty() ? -1 : list_->row(selected.first());
+}
+
+void AUserNameBox::remove(int index)
+{
+    // The entry field keeps its text: no other entry becomes selected.
+    const QSignalBlocker block(list_);
+    delete list_->takeItem(index);
+    list_->clearSelection();
+}
+
+AUserDialogKeyHandler::AUserDialogKeyHandler(AUserDialog* pwin) : parent(pwin) {}
+
+bool AUserDialogKeyHandler::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Only the keypad's Enter; the main Return key is Key_Return.
+        if (key->key() == Qt::Key_Enter && (key->modifiers() & Qt::KeypadModifier))
+            parent->okUser();
+    }
+    return false;
+}
+
+AUserDialog::AUserDialog(QString& textString, AVocabularyWindow* ownerWnd)
+    : QWidget(ownerWnd, Qt::Window), parentWnd(ownerWnd), textValue(textString)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QString::number(frameId));
+    setWindowTitle(resString(frameId));
+    setWindowIcon(resIcon(programIcon));
+    parentWnd->lockMainMenu();
+    setGeometry(desktopFromLowerLeft(200, 200, 475, 400));
+
+    auto* frameLayout = new QVBoxLayout(this);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->setSpacing(0);
+
+    // The name box keeps its place in the client: 12 from the left, 14 from
+    // the right, its top 34 below the top, its bottom 5 above the buttons.
+    auto* client = new QWidget(this);
+    auto* clientLayout = new QVBoxLayout(client);
+    clientLayout->setContentsMargins(12, 34, 14, 5);
+    userBox = new AUserNameBox(client);
+    userBox->setObjectName(QString::number(nameBoxId));
+    clientLayout->addWidget(userBox);
+    frameLayout->addWidget(client, 1);
+
+    keyh = new AUserDialogKeyHandler(this);
+    userBox->entry()->installEventFilter(keyh);
+
+    // Every user of the score store but the reserved last-user record.
+    guarded(this, [&] {
+        Profile sco(QString::fromLatin1(lexrnsco_ini));
+        Profile::Cursor cursor(sco);
+        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
+            const QString app = sco.applicationOrKeyAt(cursor);
+            if (app != QLatin1String(lastUserName))
+                userBox->addAscending(app);
+        }
+    });
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    frameLayout->addWidget(line);
+
+    buttons = new QWidget(this);
+    buttons->setObjectName(QString::number(buttonRowId));
+    buttons->setFixedHeight(30);
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto makeButton = [&](std::uint32_t id, std::uint32_t label) {
+        auto* button = new QPushButton(resString(label), buttons);
+        button->setObjectName(QString::number(id));
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setFocusPolicy(Qt::StrongFocus);
+        // Four buttons share the dialog's 275 pixels.
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 8);
+        connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
+        row->addWidget(button);
+        return button;
+    };
+    okButton = makeButton(okId, 4880);
+    cancelButton = makeButton(cancelId, 4864);
+    deleteButton = makeButton(deleteId, 4874);
+    resetButton = makeButton(resetId, 4882);
+    row->addStretch(1);
+    frameLayout->addWidget(buttons);
+
+    userBox->setText(textValue);
+    show();
+    userBox->entry()->setFocus();
+}
+
+AUserDialog::~AUserDialog()
+{
+    // When the main window itself is going, it is past its own destructor
+    // here and no longer an AVocabularyWindow: nothing to unlock then.
+    if (auto* owner = qobject_cast<AVocabularyWindow*>(parentWidget()))
+        owner->unlockMainMenu();
+    delete keyh;
+}
+
+bool AUserDialog::command(std::uint32_t id)
+{
+    switch (id) {
+    case okId:
+        okUser();
+        return true;
+    case cancelId:
+        close();
+        return true;
+    case deleteId:
+        deleteUser();
+        return true;
+    case resetId:
+        resetUser();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AUserDialog::okUser()
+{
+    const QString name = userBox->text();
+    if (name.isEmpty())
+        return true;
+    if (isReservedUserName(name)) {
+        showMessage(this, MsgSeverity::Information,
+                    QStringLiteral("\"%1\" is reserved by the trainer and cannot be used as a user name.")
+                        .arg(name));
+        return true;
+    }
+
+    textValue = name;
+    setEnabled(false);
+    repaint();
+    parentWnd->userStatus->setText(userLinePrefix + name);
+
+    const bool done = guarded(this, [&] {
+        std::int32_t lastRange = 0;
+        {
+            Profile sco(QString::fromLatin1(lexrnsco_ini));
+            completeUserRecord(sco, name, isChecked(parentWnd, cheatItem), isChecked(parentWnd, tabulateItem));
+            lastRange = sco.integerWithKey(QStringLiteral("LastRange"), name);
+            setChecked(parentWnd, cheatItem, sco.integerWithKey(QStringLiteral("Cheat"), name) != 0);
+            setChecked(parentWnd, tabulateItem,
+                       sco.integerWithKey(QStringLiteral("Tabulate"), name) != 0);
+        }
+        AVocabRangeIterator(parentWnd, lastRange).run();
+    });
+    if (!done) {
+        // The store failed: the user may try again or cancel.
+        setEnabled(true);
+        return true;
+    }
+    close();
+    return true;
+}
+
+bool AUserDialog::deleteUser()
+{
+    const QString name = userBox->text();
+    if (name.isEmpty())
+        return true;
+    if (isReservedUserName(name)) {
+        showMessage(this, MsgSeverity::Information,
+                    QStringLiteral("\"%1\" holds the trainer's last-user record and cannot be deleted.")
+                        .arg(name));
+        return true;
+    }
+    if (showMessage(this, MsgSeverity::Warning,
+                    QStringLiteral("Are you sure you want to delete this user?\n") + name)
+        != MsgResult::Ok)
+        return true;
+
+    guarded(this, [&] {
+        deleteApplication(lexrnlvl_ini, name);
+        deleteApplication(lexrnmst_ini, name);
+        std::int32_t lastRange = 0;
+        const bool wasCurrent = name == textValue;
+        {
+            Profile sco(QString::fromLatin1(lexrnsco_ini));
+            if (sco.containsApplication(name))
+                sco.deleteElementWithApplication(name);
+
+            const int selected = userBox->selection();
+            if (selected >= 0 && userBox->itemText(selected) == name)
+                userBox->remove(selected);
+
+            if (!wasCurrent)
+                return;
+            const QString fallback = QLatin1String(defaultUserName);
+            textValue = fallback;
+            completeUserRecord(sco, fallback, isChecked(parentWnd, cheatItem), isChecked(parentWnd, tabulateItem));
+            lastRange = sco.integerWithKey(QStringLiteral("LastRange"), fallback);
+        }
+        parentWnd->userStatus->setText(userLinePrefix + textValue);
+        AVocabRangeIterator(parentWnd, lastRange).run();
+    });
+    return true;
+}
+
+bool AUserDialog::resetUser()
+{
+    const QString name = userBox->text();
+    if (name.isEmpty())
+        return true;
+    if (isReservedUserName(name)) {
+        showMessage(this, MsgSeverity::Information,
+                    QStringLiteral("\"%1\" holds the trainer's last-user record and cannot be reset.")
+                        .arg(name));
+        return true;
+    }
+    if (showMessage(this, MsgSeverity::Warning,
+                    QStringLiteral("Are you sure you want to this user's scores?\n") + name)
+        != MsgResult::Ok)
+        return true;
+
+    guarded(this, [&] {
+        deleteApplication(lexrnlvl_ini, name);
+        deleteApplication(lexrnmst_ini, name);
+        deleteApplication(lexrnsco_ini, name);
+        {
+            Profile sco(QString::fromLatin1(lexrnsco_ini));
+            completeUserRecord(sco, name, isChecked(parentWnd, cheatItem), isChecked(parentWnd, tabulateItem));
+        }
+        if (name == textValue)
+            AVocabRangeIterator(parentWnd, firstRangeNumber).run();
+    });
+    return true;
+}

@@ -1,6 +1,7 @@
 // Start-up window: product title, version line, notice, continue and quit.
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 
@@ -14,6 +15,9 @@ public:
     ACopyrightWindow(std::uint32_t windowId, AVocabularyWindow* vWindow);
     ~ACopyrightWindow() override;
     bool command(std::uint32_t id);
+
+    // The desktop inset by 80 pixels on every side.
+    static QRect startRectangle(const QRect& desktop);
 
     AVocabularyWindow* vocabWindow;
     QWidget* msgCanvas = nullptr;

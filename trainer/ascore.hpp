@@ -1,15 +1,34 @@
+// Score window: the current user's test totals.
 #pragma once
 
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 #include <cstdint>
 
+class QGridLayout;
+class QLabel;
+class QPushButton;
 class AVocabularyWindow;
-class AVocabularyRange;
+class ProgressIndicator;
 
 class AScoreWindow : public QWidget {
     Q_OBJECT
 public:
-    AScoreWindow(AVocabularyWindow* parentWnd);
+    // Shows nothing, and locks nothing, when the current user has no record.
+    explicit AScoreWindow(AVocabularyWindow* parentWnd);
     ~AScoreWindow() override;
+
+    bool command(std::uint32_t id);
+
+    // Arm position for score of divisor on a gauge of barSize pixels:
+    // the exact ratio, one less unless it is 0.
+    static int armPixel(std::int32_t score, std::int32_t divisor, int barSize);
+
+private:
+    AVocabularyWindow* scoreOwner;
+    QWidget* clientWindow = nullptr;
+    QPushButton* quitButton = nullptr;
+    ProgressIndicator* level[2] = {};
+    QLabel* label[5] = {};
+    bool locked = false;
 };

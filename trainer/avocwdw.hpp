@@ -4,9 +4,11 @@
 #include <QListWidgetItem>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QAction;
+class Profile;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -20,6 +22,23 @@ inline constexpr std::uint32_t firstRangeNumber = 4896;
 inline constexpr std::uint32_t lastRangeNumber = 4948;
 inline constexpr std::uint32_t rangeCount = 53;
 
+// The user named on the command line: the whole first argument when it
+// starts with "/U", "/u", "-U" or "-u", else empty. Later arguments never
+// count. args[0] is the program.
+QString argUserFromArguments(const QStringList& args);
+
+// "Last User" is the score store's last-user record, whatever the case;
+// no user may have that name, nor an empty one.
+bool isReservedUserName(const QString& name);
+
+// Writes every key of the user record that is missing, with its starting
+// value, in one transaction: a new user gets the whole record, and one that
+// a single write created is completed, so no reader finds a partial record.
+void completeUserRecord(Profile& scores, const QString& user, bool cheat, bool tabulate);
+
+// The program: start-up window, then main window, until both are gone.
+int trainerMain(int argc, char** argv);
+
 // Container object of one word range.
 class AVocabularyRange : public QListWidgetItem {
 public:
@@ -31,6 +50,9 @@ public:
 
     std::uint32_t rangeNumber;
     std::uint32_t iconId;
+
+    // Item data holding the id of the icon shown now.
+    static constexpr int ShownIconRole = Qt::UserRole + 1;
 };
 
 // Menu commands and closing of the main window.
@@ -125,4 +147,18 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class AVocabularyFrameHandler;
+    friend class ARangeMenuHandler;
+    AHelpWindow* newGeneralReview();
+    void rebuildGeneralReview();
+    void destroyOwnedWindows();
+    bool userMayBeStored() const;
+    void storeOption(std::uint32_t id, const char* key);
+
+    // F1 in the container and on menu items.
+    QObject* helpKeys = nullptr;
+    // A user named on the command line that could not be taken.
+    QString refusedUser;
 };

@@ -6,864 +6,865 @@
 // Definitions, parallel to word_dat2.
 static const char* const defn_dat2[3750] = {
     // 3: antecedent - arraignment
-    "someone from whom you are descended.", // antecedent
+    "a thing or event that comes before another; an ancestor.", // antecedent
     "to be earlier in time; to go back further.", // antedate
-    "of or relating to the period before the biblical flood.", // antediluvian
-    "of or near the head end or toward the front plane of a body.", // anterior
+    "ridiculously old-fashioned; from before the biblical Flood.", // antediluvian
+    "situated at or toward the front; earlier in time.", // anterior
+    "a small room leading into a larger one.", // anteroom
     "a collection of selected literary passages.", // anthology
-    "resembling apes.", // anthropoid
-    "designed for defense from a surface position against air attack.", // antiaircraft
-    "in anticipation.", // anticipatory
+    "the representation of objects as having human form or traits.", // anthropomorphism
+    "to expect or predict; to act in advance of.", // anticipate
     "a disappointing decline after a previous rise.", // anticlimax
-    "in the direction opposite to the rotation of the hands of a clock.", // anticlockwise
+    "any of a class of drugs used to treat depression.", // antidepressant
+    "a remedy that stops or controls the effects of a poison.", // antidote
+    "a contradiction between two statements that seem equally reasonable.", // antinomy
     "a feeling of intense dislike.", // antipathy
-    "containing or using responses; alternating.", // antiphonal
     "made in or typical of earlier times and valued for its age.", // antique
-    "clean and honest.", // antiseptic
-    "shunning contact with others.", // antisocial
+    "free from the germs that cause infection.", // antiseptic
     "sharply contrasted in character or purpose.", // antithetical
     "an absence of emotion or enthusiasm.", // apathy
     "an opening, hole or gap.", // aperture
-    "a short pithy instructive saying.", // aphorism
+    "the highest point.", // apex
+    "a place where bees are kept.", // apiary
     "great coolness and composure under strain.", // aplomb
     "prophetic of devastation or ultimate doom.", // apocalyptic
-    "being of questionable authenticity.", // apocryphal
-    "a final climactic stage.", // apogee
-    "politically neutral.", // apolitical
-    "to acknowledge faults or shortcomings or failing.", // apologize
-    "not faithful to religion or party or cause.", // apostate
-    "of or relating to or deriving from the Apostles or their teachings.", // apostolic
-    "address to an absent or imaginary person.", // apostrophe
-    "model of excellence or perfection of a kind; one having no equal.", // apotheosis
-    "to provide with clothes or put clothes on.", // apparel
-    "to cause to be more favorably inclined; to gain the good will of.", // appease
-    "of or relating to or taking account of appeals.", // appellant
-    "to perceive in terms of a past experience.", // apperceive
-    "to be a part or attribute of.", // appertain
+    "of doubtful authenticity, though widely repeated.", // apocryphal
+    "the highest point; the culmination.", // apogee
+    "a formal written defense of something you believe in strongly.", // apologia
+    "the abandoning of one's religious or political beliefs.", // apostasy
+    "a short pithy instructive saying.", // apothegm
+    "equipment designed to serve a specific function.", // apparatus
+    "a ghost or ghostlike image of a person.", // apparition
+    "to calm or pacify someone by giving in to their demands.", // appease
     "a feeling of craving something.", // appetite
     "to clap one's hands or shout after performances to indicate approval.", // applaud
-    "a device or control that is very useful for a particular job.", // appliance
     "capable of being applied; having relevance.", // applicable
     "to create and charge with a task or function.", // appoint
-    "to distribute according to a plan or set apart for a special purpose.", // apportion
-    "being of striking appropriateness and pertinence.", // apposite
-    "the classification of someone or something with respect to its worth.", // appraisal
+    "to divide and share out according to a plan.", // apportion
+    "strikingly appropriate and relevant.", // apposite
+    "to assess the value or quality of.", // appraise
     "feeling or expressive of gratitude.", // appreciative
     "anxious or fearful that something bad will happen.", // apprehensive
-    "to inform of something.", // apprize
-    "capable of being read with comprehension.", // approachable
-    "official approval.", // approbation
-    "the quality of coming near to identity.", // approximation
-    "of an appropriate or pertinent nature.", // apropos
-    "inherent ability.", // aptitude
-    "a disposition to behave in a certain way.", // aptness
+    "works for an expert to learn a trade.", // apprentice
+    "to inform or tell someone about something.", // apprise
+    "easy to talk to or deal with; friendly.", // approachable
+    "approval or praise.", // approbation
+    "to be close or similar.", // approximate
+    "an accessory or minor item belonging to something larger.", // appurtenance
+    "appropriate to the situation; fitting.", // apropos
+    "a natural ability or talent for something.", // aptitude
     "relating to or consisting of or being in water.", // aquatic
     "a conduit that resembles a bridge but carries water over a valley.", // aqueduct
+    "similar to or containing or dissolved in water.", // aqueous
     "curved down like an eagle's beak.", // aquiline
     "capable of being farmed productively.", // arable
-    "the act of deciding as an arbiter; giving authoritative judgment.", // arbitration
-    "of or relating to or formed by trees.", // arboreal
-    "requiring secret or mysterious knowledge.", // arcane
-    "so extremely old as seeming to belong to an earlier period.", // archaic
-    "an anthropologist who studies prehistoric people and their culture.", // archeologist
-    "something that serves as a model or a basis for making copies.", // archetype
-    "inappropriate playfulness.", // archness
-    "characterized by intense emotion.", // ardent
-    "a feeling of strong eagerness.", // ardor
-    "characterized by effort to the point of exhaustion.", // arduous
+    "a person with the power to judge or settle a matter.", // arbiter
+    "a facility where trees and shrubs are cultivated for exhibition.", // arboretum
+    "known or understood by only a few; mysterious.", // arcane
+    "very old or old-fashioned; belonging to an earlier period.", // archaic
+    "a bishop of highest rank.", // archbishop
+    "the diocese of an archbishop.", // archdiocese
+    "a very typical example; an original model.", // archetype
+    "someone who creates plans to be used in making something.", // architect
+    "a passageway under a curved masonry construction.", // archway
+    "full of passionate feeling; fervent.", // ardent
+    "difficult and tiring; requiring great effort.", // arduous
     "a particular environment or walk of life.", // arena
-    "a characteristic language of a particular group.", // argot
+    "a large merchant ship or fleet.", // argosy
     "given to or characterized by argument.", // argumentative
-    "an elaborate song for solo voice.", // aria
-    "the quality of yielding nothing of value.", // aridity
+    "lacking sufficient water or rainfall.", // arid
     "a privileged class holding hereditary titles.", // aristocracy
-    "a large fleet.", // armada
-    "any property detected by the olfactory system.", // aroma
-    "a state of heightened physiological activity.", // arousal
-    "a legal document calling someone to court to answer an indictment.", // arraignment
+    "weaponry used by military or naval force.", // armament
+    "chair with a support on each side for arms.", // armchair
+    "a band worn around the arm for decoration.", // armlet
+    "protective covering made of metal and used in combat.", // armor
+    "a pleasant, distinctive smell.", // aroma
+    "to awaken or stir up a feeling or response.", // arouse
+    "the act of calling someone before a court to answer a charge.", // arraignment
     // 4: arrant - autocracy
-    "without qualification; used informally as intensifiers.", // arrant
+    "complete and utter; out-and-out (of something bad).", // arrant
     "the state of being behind in payments.", // arrears
-    "accomplishment of an objective.", // arrival
-    "to demand as being one's due or property.", // arrogate
+    "to claim or seize without justification.", // arrogate
+    "the pointed head or striking tip of an arrow.", // arrowhead
     "all the weapons and equipment that a country has.", // arsenal
     "malicious burning to destroy property.", // arson
-    "not straightforward or candid; giving a false appearance of frankness.", // artful
+    "the quality of being facile in speech and writing.", // articulateness
     "contrived by art rather than nature.", // artificial
+    "large but transportable armament.", // artillery
     "a skilled worker who practices some trade or handicraft.", // artisan
-    "characterized by an inability to mask your feelings; not devious.", // artless
-    "the state that exists when one person or group has power over another.", // ascendancy
-    "tending or directed upward.", // ascendent
-    "to be careful or certain to do something.", // ascertain
+    "without guile or deception; simple and natural.", // artless
+    "showily imitative of art or artists.", // arty
+    "tending or directed upward.", // ascendant
+    "to find out for certain; to determine.", // ascertain
     "practicing great self-denial.", // ascetic
     "to attribute or credit to.", // ascribe
-    "free of or using methods to keep free of pathological microorganisms.", // aseptic
-    "anemic looking from illness or emotion.", // ashen
-    "devoid of intelligence.", // asinine
-    "directed to one side with or as if with doubt or suspicion or envy.", // askance
-    "having an oblique or slanted direction.", // aslant
-    "given to avoiding association with others.", // asocial
-    "something hard to endure.", // asperity
+    "very pale, especially from shock or fear.", // ashen
+    "extremely stupid or foolish.", // asinine
+    "with doubt or suspicion; sideways.", // askance
+    "turned or twisted toward one side.", // askew
+    "harshness of tone or manner.", // asperity
     "a disparaging remark.", // aspersion
-    "the condition of being deprived of oxygen.", // asphyxiation
+    "to deprive of oxygen and prevent from breathing.", // asphyxiate
     "a will to succeed.", // aspiration
-    "an attack intended to ruin someone's reputation.", // assassination
-    "a useful or valuable quality.", // asset
+    "someone who attacks.", // assailant
+    "to murder a prominent person, usually for political reasons.", // assassinate
+    "close fighting during the culmination of a military attack.", // assault
+    "to create by putting components or members together.", // assemble
+    "aggressively self-assured.", // assertive
+    "to declare solemnly or emphatically.", // asseverate
     "marked by care and persistent effort.", // assiduous
     "a secret rendezvous.", // assignation
-    "to take up mentally.", // assimilate
-    "to keep company with; to hang out with.", // assort
-    "to cause to be more favorably inclined; to gain the good will of.", // assuage
+    "to absorb and understand fully; to take in.", // assimilate
+    "a formal organization of people or groups of people.", // association
+    "a collection containing a variety of sorts of things.", // assortment
+    "to make an unpleasant feeling less intense; to ease.", // assuage
+    "a hypothesis that is taken for granted.", // assumption
+    "freedom from doubt; belief in yourself and your abilities.", // assurance
     "a star-shaped character * used in printing.", // asterisk
-    "shaped like a star.", // asteroid
-    "respiratory disorder characterized by wheezing.", // asthma
-    "out of bed.", // astir
-    "to affect with wonder.", // astonish
-    "sour or bitter in taste.", // astringent
-    "a person trained to travel in a spacecraft.", // astronaut
-    "inconceivably large.", // astronomic
+    "to shock or greatly surprise.", // astound
+    "harsh, severe or biting in manner; causing tissue to contract.", // astringent
+    "inconceivably large.", // astronomical
     "marked by practical hardheaded intelligence.", // astute
-    "widely separated especially in space.", // asunder
-    "not synchronous.", // asynchronous
-    "a reappearance of an earlier characteristic.", // atavism
-    "rejecting any belief in gods.", // atheistic
+    "into separate parts; apart.", // asunder
+    "a shelter from danger or hardship.", // asylum
+    "the return of a trait from remote ancestors; a throwback.", // atavism
+    "a studio especially for an artist or designer.", // atelier
+    "the doctrine or belief that there is no God.", // atheism
     "a person trained to compete in sports.", // athlete
-    "to spray very finely.", // atomize
-    "to make amends for.", // atone
+    "the making of amends for a wrong.", // atonement
     "shockingly brutal or cruel.", // atrocious
+    "a wasting away or gradual decline, as through disuse or neglect.", // atrophy
     "the act of achieving an aim.", // attainment
-    "to modify the temperature of.", // attemper
     "the act of being present.", // attendance
     "paying particular notice.", // attentiveness
     "weakening in force or intensity.", // attenuation
-    "the action of bearing witness.", // attestation
-    "to assume certain affected attitudes.", // attitudinize
-    "to acknowledge a new land owner as one's landlord.", // attorn
+    "clothing of a distinctive style or for a particular occasion.", // attire
+    "a professional person authorized to practice law.", // attorney
     "pleasing to the eye or mind especially through beauty or charm.", // attractive
     "assigning some quality or character to a person or thing.", // attribution
-    "erosion by friction.", // attrition
+    "a gradual wearing down or weakening through constant pressure.", // attrition
     "to adjust or accustom to; to bring into harmony with.", // attune
     "colored a moderate reddish-brown.", // auburn
     "the public sale of something to the highest bidder.", // auction
-    "invulnerable to fear or intimidation.", // audacious
+    "showing a willingness to take bold risks; daring.", // audacious
     "heard or perceptible by the ear.", // audible
-    "someone who listens attentively.", // auditor
-    "the amount by which something increases.", // augmentation
-    "to indicate by signs.", // augur
-    "the outermost region of the sun's atmosphere.", // aureole
-    "to transform into gold.", // aurify
-    "auguring favorable circumstances and good luck.", // auspicious
-    "severely simple.", // austere
+    "of or relating to the process of hearing.", // auditory
+    "an increase in size or amount.", // augmentation
+    "to foretell; to be a sign of a future event.", // augur
+    "a distinctive atmosphere or quality that seems to surround someone.", // aura
+    "promising success; favorable.", // auspicious
+    "severe or strict in manner; plain and without luxury.", // austere
     "conforming to fact and therefore worthy of belief.", // authentic
-    "having authority or ascendancy or influence.", // authoritative
+    "characteristic of an absolute ruler or absolute rule.", // authoritarian
     "a political system governed by a single individual.", // autocracy
     // 5: automaton - bellicose
-    "someone who acts or responds in a mechanical or apathetic way.", // automaton
+    "a person who acts mechanically, without thought or feeling.", // automaton
     "not controlled by outside forces.", // autonomous
-    "someone who acts as assistant.", // auxiliary
-    "a slide of large masses of snow and ice and mud down a mountain.", // avalanche
-    "reprehensible acquisitiveness; insatiable desire for wealth.", // avarice
-    "a new personification of a familiar idea.", // avatar
+    "characteristic of late maturity verging on decline.", // autumnal
+    "extreme greed for wealth.", // avarice
+    "an embodiment of an idea or quality; a god in human form.", // avatar
     "to take revenge for a perceived wrong.", // avenge
-    "a woman aviator.", // aviatrix
-    "ardently or excessively desirous.", // avid
-    "to declare or affirm solemnly and formally as true.", // avow
-    "covered with water.", // awash
-    "hanging clear of the bottom.", // aweigh
-    "absent without permission.", // awol
+    "a feeling of intense dislike.", // aversion
+    "eager and enthusiastic.", // avid
+    "an auxiliary activity.", // avocation
+    "to declare openly and firmly.", // avow
+    "resembling a uncle in kindness or indulgence.", // avuncular
+    "inspiring awe or admiration or wonder.", // awesome
+    "turned or twisted toward one side.", // awry
     "evident without proof or argument.", // axiomatic
     "to talk foolishly.", // babble
-    "used of riotously drunken merrymaking.", // bacchanalian
-    "a man who has never been married.", // bachelor
-    "characterized by effort to the point of exhaustion.", // backbreaking
-    "to make effective from an earlier date.", // backdate
-    "a board game for two players.", // backgammon
-    "directed or facing toward the back or rear.", // backward
+    "marked by drunken revelry.", // bacchanalian
+    "to say mean things.", // backbite
+    "a central cohesive source of support and stability.", // backbone
+    "a movement back from an impact.", // backlash
+    "to retrace one's course.", // backtrack
+    "lack of normal development of intellectual capacities.", // backwardness
     "frivolous banter.", // badinage
-    "to be a mystery or bewildering to.", // baffle
-    "not fitting closely; hanging loosely.", // baggy
+    "to puzzle or bewilder completely.", // baffle
+    "a light piece of music for piano.", // bagatelle
+    "the area over which a bailiff has jurisdiction.", // bailiwick
+    "to harass with persistent criticism or carping.", // bait
+    "trivial nonsense.", // balderdash
     "threatening or foreshadowing evil or tragic developments.", // baleful
-    "a female ballet dancer.", // ballerina
+    "to refuse to comply.", // balk
     "blatant or sensational promotion.", // ballyhoo
-    "the quality of weather that is deliciously mild and soothing.", // balminess
-    "the practice of plundering in gangs.", // banditry
+    "one of a number of closely spaced supports for a railing.", // baluster
+    "a trite or obvious remark.", // banality
+    "a broad cartridge belt worn over the shoulder by soldiers.", // bandolier
+    "a popular trend that attracts growing support.", // bandwagon
     "exceedingly harmful.", // baneful
-    "a state of complete lack of some abstract property.", // bankruptcy
-    "a ceremonial dinner party for many people.", // banquet
-    "weighs 115-126 pounds.", // bantamweight
-    "a Christian sacrament signifying spiritual cleansing and rebirth.", // baptism
-    "the quality of being shockingly cruel and inhumane.", // barbarity
-    "able or disposed to inflict pain or suffering.", // barbarous
-    "with no effort to conceal.", // barefaced
-    "having the head uncovered.", // bareheaded
-    "a male singer.", // baritone
-    "impressive in appearance.", // baronial
-    "having elaborate symmetrical ornamentation.", // baroque
+    "to expel from a community or group.", // banish
+    "a piece of paper money.", // banknote
+    "financially ruined.", // bankrupt
+    "light teasing repartee.", // banter
+    "bowl for baptismal water.", // baptistery
+    "a member of an uncivilized people.", // barbarian
+    "savagely cruel; uncivilized.", // barbarous
+    "shameless and undisguised.", // barefaced
+    "with bare hands.", // barehanded
+    "a bleak and desolate atmosphere.", // bareness
+    "highly ornate and elaborate.", // baroque
+    "providing no shelter or sustenance.", // barren
+    "without a basis in reason or fact.", // baseless
     "self-consciously timid.", // bashful
-    "an adult male singer with the lowest voice.", // basso
-    "to change something so that its value declines.", // bastardize
-    "a group that defends a principle.", // bastion
-    "to moderate or restrain; to lessen the force of.", // bate
-    "triteness or triviality of style.", // bathos
-    "to dye with wax.", // batik
-    "a mock scepter carried by a court jester.", // bauble
-    "humorously vulgar.", // bawdy
-    "a fire that can be seen from a distance.", // beacon
-    "the quality of being deliberately mean.", // beastliness
-    "experiencing or bestowing celestial joy.", // beatific
-    "a state of supreme happiness.", // beatitude
-    "a member of the beat generation.", // beatnik
-    "the act of making something more beautiful.", // beautification
-    "to make steady.", // becalm
-    "to cause someone to lose clear vision, especially from intense light.", // bedazzle
+    "a Roman building used for public administration.", // basilica
+    "to derive or receive pleasure from; to get enjoyment from.", // bask
+    "a stronghold; something that defends a principle.", // bastion
+    "all the loaves of bread baked at the same time.", // batch
+    "a ludicrous descent from the lofty to the trivial.", // bathos
+    "a small, showy trinket of little value.", // bauble
+    "humorously indecent.", // bawdy
+    "capable of being borne though unpleasant.", // bearable
+    "blissfully happy; showing heavenly joy.", // beatific
+    "to treat cruelly.", // bedevil
     "a state of extreme confusion and disorder.", // bedlam
-    "to make wet and dirty, as from rain.", // bedraggle
-    "confined to bed.", // bedridden
-    "to become of; to happen to.", // befall
-    "to accord or comport with.", // befit
-    "being ahead of time or need.", // beforehand
-    "to become friends with.", // befriend
+    "to happen to someone.", // befall
+    "to be suitable or proper for.", // befit
+    "to make less visible or unclear.", // befog
     "to be confusing or perplexing to.", // befuddle
-    "to make children.", // beget
-    "to be envious of; to set one's heart on.", // begrudge
-    "to influence by slyness.", // beguile
-    "someone or something that is abnormally large and powerful.", // behemoth
-    "to be appropriate or necessary.", // behoove
-    "to work at or to absurd length.", // belabor
-    "to annoy persistently.", // beleaguer
-    "to cause to seem less serious; to play down.", // belittle
+    "to father; to cause or bring about.", // beget
+    "to resent someone having something; to give unwillingly.", // begrudge
+    "to charm or enchant, often by deceiving.", // beguile
+    "an authoritative command or request.", // behest
+    "to be necessary or proper for.", // behoove
+    "to go on about something at excessive length.", // belabor
+    "after the expected or usual time; delayed.", // belated
+    "to beset with difficulties; to harass.", // beleaguer
+    "to make someone or something seem unimportant.", // belittle
+    "someone employed as an errand boy and luggage carrier around hotels.", // bellboy
     "having or showing a ready disposition to fight.", // bellicose
     // 6: belligerent - brash
-    "characteristic of an enemy or one eager to fight.", // belligerent
-    "someone who assumes leadership of a movement or activity.", // bellwether
-    "to cause to be confused emotionally.", // bemuse
-    "the act of praying for divine protection.", // benediction
+    "hostile and aggressive; eager to fight.", // belligerent
+    "a leader or indicator of trends.", // bellwether
+    "to puzzle or bewilder.", // bemuse
+    "a standard by which something can be measured or judged.", // benchmark
+    "a blessing, especially at the end of a service.", // benediction
     "a contribution of money or assistance.", // benefaction
-    "the quality of being kind or helpful or generous.", // beneficence
-    "disposition to do good.", // benevolence
-    "to make numb or insensitive.", // benumb
+    "active kindness and generosity.", // beneficence
+    "the disposition to do good; kindliness.", // benevolence
+    "a spoken blessing.", // benison
     "to leave or give by will after one's death.", // bequeath
-    "to censure severely or angrily.", // berate
-    "to deprive through death.", // bereave
-    "avitaminosis caused by lack of thiamine.", // beriberi
-    "to ask for or request earnestly.", // beseech
+    "to scold angrily.", // berate
+    "to deprive of a loved one through death.", // bereave
+    "frenzied as if possessed by a demon.", // berserk
+    "to beg earnestly.", // beseech
     "to surround so as to force to give up.", // besiege
-    "to make dull or stupid or muddle with drunkenness or infatuation.", // besot
-    "resembling a beast; showing lack of human sensibility.", // bestial
-    "to get up on the back of.", // bestride
-    "to give to in marriage.", // betroth
-    "someone who bets.", // bettor
-    "to attract; to cause to be enamored.", // bewitch
-    "a list of writings with time and place of publication.", // bibliography
+    "to make stupid or infatuated.", // besot
+    "savagely cruel; like a beast.", // bestial
+    "to be a signal for or a symptom of.", // betoken
+    "to promise in marriage.", // betroth
+    "to regret strongly.", // bewail
+    "confusion resulting from failure to understand.", // bewilderment
+    "to enchant or captivate.", // bewitch
     "someone who loves books.", // bibliophile
-    "given to or marked by the consumption of alcohol.", // bibulous
+    "fond of drinking alcohol.", // bibulous
     "to argue over petty things.", // bicker
     "to split or divide into two.", // bifurcate
-    "the property of having a relatively great size.", // bigness
-    "using or knowing two languages.", // bilingual
-    "suffering from or suggesting a liver disorder or gastric distress.", // bilious
-    "a short personal letter.", // billet
-    "any act of immoderate indulgence.", // binge
-    "someone who writes an account of a person's life.", // biographer
-    "physics as applied to biological problems.", // biophysics
-    "divided into two portions almost to the base.", // bipartite
-    "having two feet.", // bipedal
-    "tinged with sadness.", // bittersweet
-    "someone who gossips indiscreetly.", // blabbermouth
+    "a loop in a rope.", // bight
+    "having identical parts on each side of an axis.", // bilateral
+    "bad-tempered; irritable.", // bilious
+    "to cheat somebody out of what is due, especially money.", // bilk
+    "to rise up as if in waves.", // billow
+    "a short period of excessive indulgence.", // binge
+    "the diversity of plant and animal life in a particular habitat.", // biodiversity
+    "pleasant but tinged with sadness.", // bittersweet
+    "temporary living quarters specially built by the army for soldiers.", // bivouac
+    "conspicuously or grossly unconventional or unusual.", // bizarre
     "lacking taste or flavor or tang.", // bland
-    "to influence or urge by gentle urging, caressing, or flattering.", // blarney
-    "grossly irreverent toward what is held to be sacred.", // blasphemous
-    "to decorate with heraldic arms.", // blazon
+    "grossly disrespectful toward God or sacred things.", // blasphemous
+    "without any attempt at concealment; completely obvious.", // blatant
     "offering little or no hope.", // bleak
-    "to emit a single short high-pitched signal.", // bleep
     "a mark or flaw that spoils the appearance of something.", // blemish
-    "to give a benediction to.", // bless
+    "a state of supreme happiness.", // blessedness
     "a state of extreme happiness.", // bliss
-    "a storm with widespread snowfall accompanied by strong winds.", // blizzard
-    "an embarrassing mistake.", // blooper
-    "an irregularly shaped spot.", // blotch
-    "of the color intermediate between green and violet.", // bluish
-    "a promotional statement.", // blurb
-    "exhibiting self-importance.", // boastful
-    "to make a mess of, destroy or ruin.", // bobble
-    "an imaginary monster used to frighten children.", // bogeyman
-    "soft and watery.", // boggy
-    "an evil spirit.", // bogie
-    "fraudulent; having a misleading appearance.", // bogus
-    "noisy and lacking in restraint or discipline.", // boisterous
-    "to cast, hurl, or throw repeatedly with some missile.", // bombard
-    "a male slave.", // bondsman
-    "a large outdoor fire that is lighted as a signal or in celebration.", // bonfire
-    "anything that tends to arouse.", // bonus
-    "informal terms for money.", // boodle
-    "a gambler who accepts and pays off bets.", // bookie
-    "to return to the initial position from where it came.", // boomerang
-    "very close and convivial.", // boon
-    "of questionable or minimal quality.", // borderline
-    "two considered together; the two.", // both
-    "extremely deep.", // bottomless
-    "given or giving freely.", // bounteous
+    "lacking or showing a lack of due concern.", // blithe
+    "the property of having a naturally light complexion.", // blondness
+    "indiscriminate slaughter.", // bloodbath
+    "characteristic of or befitting a slut or slattern.", // blowzy
+    "an embarrassing mistake.", // blunder
+    "indistinct or hazy in outline.", // blurry
+    "noisy confusion and turbulence.", // bluster
+    "given to bragging about oneself.", // boastful
+    "to indicate by signs.", // bode
+    "to startle with amazement or fear.", // boggle
+    "not genuine; fraudulent.", // bogus
+    "noisy, energetic and rowdy.", // boisterous
+    "impudent aggressiveness.", // boldness
+    "to support and strengthen.", // bolster
+    "pompous or pretentious talk or writing.", // bombast
+    "cheerful friendliness.", // bonhomie
+    "to do useless, wasteful, or trivial work.", // boondoggle
+    "ill-mannered and coarse and contemptible in behavior or appearance.", // boorish
+    "one of the administrative divisions of a large city.", // borough
+    "to make a mess of, destroy or ruin.", // botch
+    "causing irritation or annoyance.", // bothersome
+    "a lady's bedroom or private sitting room.", // boudoir
+    "a wide street or thoroughfare.", // boulevard
+    "morally obligatory.", // bounden
+    "generous; plentiful.", // bounteous
     "the social class between the lower and upper classes.", // bourgeoisie
-    "to edit by omitting or modifying parts considered indelicate.", // bowdlerize
+    "to remove parts of a text thought improper.", // bowdlerize
     "to refuse to sponsor; to refuse to do business with.", // boycott
-    "befitting or characteristic of a young boy.", // boyish
-    "distasteful and unpleasant; spoiled by mixture.", // brackish
-    "offensively bold.", // brash
+    "being characteristic of a boy.", // boyishness
+    "slightly salty, as water where a river meets the sea.", // brackish
+    "vain and empty boasting.", // braggadocio
+    "self-assertive in a rude or noisy way.", // brash
     // 7: bravado - caprice
     "a swaggering show of courage.", // bravado
-    "feeling no fear.", // bravery
     "brilliant and showy technical skill.", // bravura
-    "possessing muscular strength.", // brawniness
-    "to act in disregard of laws, rules, contracts, or promises.", // breach
-    "fresh and animated.", // breezy
-    "the use of brief expressions.", // brevity
-    "an unmarried woman who attends the bride at a wedding.", // bridesmaid
+    "an uproarious party.", // brawl
+    "bold and without shame.", // brazen
+    "to break a law, agreement or promise.", // breach
+    "a mildly windy state of the air.", // breeziness
+    "shortness of time or of expression.", // brevity
+    "to sit or let sit in boiling water so as to extract the flavor.", // brew
     "an armed thief who is a member of a band.", // brigand
-    "to become clear.", // brighten
     "the quality of being magnificent or splendid or grand.", // brilliance
     "filled to capacity.", // brimful
     "slightly salty.", // briny
+    "vigor and vivacity; spirit.", // brio
     "quick and energetic.", // brisk
     "having little elasticity.", // brittle
     "to bring up a topic for discussion.", // broach
-    "a small book usually having a paper cover.", // brochure
     "full of sorrow.", // brokenhearted
-    "loud confused noise from many sources.", // brouhaha
-    "to be bossy towards.", // browbeat
-    "of a color similar to that of wood or earth.", // brownish
-    "to eat a meal in the late morning.", // brunch
-    "marked by rude or peremptory shortness.", // brusque
-    "resembling a beast; showing lack of human sensibility.", // brutish
-    "full of or showing high spirits.", // bubbly
+    "a noisy fuss or uproar.", // brouhaha
+    "to shop around; to not necessarily buying.", // browse
+    "to spread a report or rumor.", // bruit
+    "abrupt and curt in manner.", // brusque
+    "coarse, cruel and unthinking.", // brutish
+    "to strive with determination.", // buck
     "idyllically rustic.", // bucolic
     "to move very slightly.", // budge
-    "acting like a clown or buffoon.", // buffoonery
+    "clownish behavior.", // buffoonery
     "an imaginary monster used to frighten children.", // bugaboo
-    "curving outward.", // bulgy
-    "an unwieldy largeness.", // bulkiness
-    "to attack viciously and ferociously.", // bulldog
+    "curving outward.", // bulbous
+    "to swell or protrude outwards.", // bulge
+    "an embankment built around a space for defensive purposes.", // bulwark
     "offensively self-assertive.", // bumptious
-    "unacceptable behavior.", // buncombe
-    "to make a mess of, destroy or ruin.", // bungle
-    "tending to float on a liquid or rise in air or gas.", // buoyant
-    "to flow in an irregular current with a bubbling noise.", // burble
+    "empty or insincere talk; nonsense.", // buncombe
+    "to carry out a task clumsily; to botch.", // bungle
+    "cheerful and optimistic; able to float.", // buoyant
     "not easily borne; wearing.", // burdensome
+    "nonelective government officials.", // bureaucracy
     "to grow and flourish.", // burgeon
-    "a thief who enters a building with intent to steal.", // burglar
-    "a theatrical entertainment of broad and earthy humor.", // burlesque
+    "the ritual placing of a corpse in a grave.", // burial
+    "a parody or mocking imitation; a comic variety show.", // burlesque
     "to polish and make shiny.", // burnish
-    "to wait in hiding to attack.", // bushwhack
-    "to move or cause to move energetically or busily.", // bustle
-    "someone who drops things.", // butterfingers
-    "to make stronger or defensible.", // buttress
+    "to move about busily and energetically.", // bustle
+    "a manservant who has charge of wines and the table.", // butler
+    "to support or strengthen.", // buttress
+    "having a large bosom and pleasing curves.", // buxom
     "well in the past; former.", // bygone
     "to avoid something unpleasant or laborious.", // bypass
+    "incidental activity performed by an actor for dramatic effect.", // byplay
+    "a secondary and sometimes unexpected consequence.", // byproduct
     "a nonparticipant spectator.", // bystander
-    "a series of acts at a night club.", // cabaret
-    "having an unpleasant sound.", // cacophonous
-    "very thin especially from disease or hunger or cold.", // cadaverous
-    "the accent in a metrical foot of verse.", // cadence
-    "to ask for and get free; to be a parasite.", // cadge
-    "flattery intended to persuade.", // cajolery
+    "a clique that seeks power usually through intrigue.", // cabal
+    "someone who drives a taxi for a living.", // cabby
+    "a hidden storage space.", // cache
+    "to squawk shrilly and loudly, characteristic of hens.", // cackle
+    "harsh and discordant in sound.", // cacophonous
+    "very pale and thin; like a corpse.", // cadaverous
+    "the rhythm and rise and fall of a voice or sound.", // cadence
+    "to ask for or get something free by begging.", // cadge
+    "relating to abdominal delivery.", // caesarean
+    "to influence or urge by gentle urging, caressing, or flattering.", // cajole
     "having extremely unfortunate or dire consequences; bringing ruin.", // calamitous
-    "to become inflexible and unchanging.", // calcify
-    "a list or register of events.", // calendar
-    "having sections or patches colored differently and usually brightly.", // calico
-    "beautiful handwriting.", // calligraphy
-    "to measure the diameter of something with calipers.", // calliper
-    "the practice of calisthenic exercises.", // callisthenics
-    "emotionally hardened.", // callous
-    "to charge falsely or with malicious intent.", // calumniate
-    "to release ice.", // calve
-    "the quality of affording easy familiarity and sociability.", // camaraderie
-    "a form of rummy using two decks of cards and four jokers.", // canasta
-    "the speech act of revoking or annulling or making void.", // cancellation
-    "ability to make judgments free from discrimination or dishonesty.", // candor
-    "an ulceration.", // canker
-    "showing self-interest and shrewdness in dealing with others.", // canny
-    "to declare to be a saint.", // canonize
+    "to harden; to become rigid and unchanging.", // calcify
+    "problem solving that involves numbers or quantities.", // calculation
+    "a degree or grade of excellence or worth.", // caliber
+    "young and inexperienced.", // callow
+    "harmful and often untrue; tending to discredit or malign.", // calumnious
+    "friendship and trust among people who spend time together.", // camaraderie
+    "a deliberately misleading fabrication.", // canard
+    "to postpone indefinitely or annul something that was scheduled.", // cancel
+    "openness and honesty in expression.", // candor
+    "shrewd and careful, especially in money matters.", // canny
+    "to declare to be a saint; to glorify.", // canonize
     "a hymn derived from the Bible.", // canticle
+    "to draw advantages from.", // capitalize
     "to surrender under agreed conditions.", // capitulate
-    "a sudden desire.", // caprice
+    "a sudden, unaccountable change of mood or behavior.", // caprice
     // 8: capricious - champaign
     "determined by impulse or whim rather than by reason; changeable.", // capricious
     "to overturn accidentally.", // capsize
-    "to put in a short or concise form; to reduce in volume.", // capsulize
     "tending to find and call attention to faults.", // captious
-    "the state of being intensely interested.", // captivation
+    "to attract; to cause to be enamored.", // captivate
     "the state of being imprisoned.", // captivity
-    "to succeed in representing or expressing something intangible.", // capture
-    "to make a half turn on a horse, in dressage.", // caracole
-    "a procession traveling together in single file.", // caravan
-    "mixes air with gasoline vapor prior to explosion.", // carburetor
-    "of or relating to the heart.", // cardiac
-    "the trait of being cautious; being attentive to possible danger.", // carefulness
-    "effortless and unstudied.", // careless
+    "a bottle with a stopper; for serving wine or water.", // carafe
+    "any malignant tumor derived from epithelial tissue.", // carcinoma
+    "serving as an essential component.", // cardinal
+    "the branch of medicine dealing with the heart and its diseases.", // cardiology
+    "free of trouble and worry and care.", // carefree
+    "the quality of not being careful or taking pains.", // carelessness
+    "a custodian who is hired to take care of something.", // caretaker
     "showing the wearing effects of overwork or care or suffering.", // careworn
-    "someone who parodies in an exaggerated manner.", // caricaturist
-    "to disturb in mind or make uneasy or cause to be worried or alarmed.", // cark
+    "set of bells hung in a bell tower.", // carillon
+    "of a color at the end of the color spectrum.", // carmine
     "marked by the appetites and passions of the body.", // carnal
     "to engage in boisterous, drunken merrymaking.", // carouse
+    "a railcar where passengers ride.", // carriage
     "the making of maps and charts.", // cartography
-    "to engrave or cut by chipping away at a surface.", // carve
-    "to discard or do away with.", // cashier
+    "to dismiss someone from service in disgrace.", // cashier
+    "a public building for gambling and entertainment.", // casino
+    "box in which a corpse is buried or cremated.", // casket
+    "a black garment reaching down to the ankles.", // cassock
+    "a person who is rejected.", // castaway
     "to censure severely.", // castigate
-    "to deprive of strength or vigor.", // castrate
-    "someone injured or killed in an accident.", // casualty
     "someone whose reasoning is subtle and often specious.", // casuist
-    "severely destructive.", // cataclysmic
-    "a book or pamphlet containing an enumeration of things.", // catalog
-    "to hurl as if with a sling.", // catapult
+    "violently destructive; disastrous.", // cataclysmic
+    "a decorated bier on which a coffin rests in state during a funeral.", // catafalque
+    "a complete list of things; usually arranged systematically.", // catalogue
+    "to hurl or launch suddenly and forcefully.", // catapult
     "extremely harmful; bringing physical or financial ruin.", // catastrophic
-    "a series of question put to an individual to elicit their views.", // catechism
+    "a cry expressing disapproval.", // catcall
+    "a structure in which water is collected.", // catchment
+    "a phrase that has become a catchword.", // catchphrase
+    "a favorite saying of a sect or political group.", // catchword
+    "a summary of religious doctrine in question-and-answer form.", // catechism
     "not modified or restricted by reservations.", // categorical
-    "to utter shrieks, as of cats.", // caterwaul
+    "to make a shrill howling or wailing noise.", // caterwaul
     "emotionally purging.", // cathartic
-    "to take a siesta.", // catnap
-    "malevolence by virtue of being malicious or spiteful or nasty.", // cattiness
+    "marked by or arising from malice.", // catty
     "to meet to select a candidate or promote a policy.", // caucus
+    "a very large pot that is used for boiling.", // cauldron
     "the relation between causes and effects.", // causality
-    "producing an effect.", // causative
-    "to pave a road with cobblestones or pebbles.", // causeway
     "harsh or corrosive in tone.", // caustic
-    "to make insensitive or callous; to deaden feelings or morals.", // cauterize
     "showing careful forethought.", // cautious
     "a procession of people traveling on horseback.", // cavalcade
     "a gallant or courtly gentleman.", // cavalier
+    "a soldier in a motorized army unit.", // cavalryman
     "a warning against certain acts.", // caveat
     "to raise trivial objections.", // cavil
-    "to play boisterously.", // cavort
-    "to give over.", // cede
-    "a joyful occasion for special festivities to mark some happy event.", // celebration
-    "a widely known person.", // celebrity
-    "a rate that is rapid.", // celerity
-    "of or relating to the sky.", // celestial
-    "abstaining from sexual intercourse.", // celibate
+    "to jump or dance around excitedly.", // cavort
+    "uninterrupted in time and indefinitely long continuing.", // ceaseless
+    "to give up power or territory.", // cede
+    "to behave as expected during of holidays or rites.", // celebrate
+    "swiftness of movement.", // celerity
+    "of the sky or the heavens.", // celestial
+    "abstaining from marriage and sexual relations.", // celibate
+    "someone who plays a violoncello.", // cellist
+    "a tract of land used for burials.", // cemetery
     "harshly critical or expressing censure.", // censorious
     "harsh criticism or disapproval.", // censure
-    "being at least 100 years old.", // centenarian
-    "the 100th anniversary.", // centennial
-    "a coin worth one-hundredth of the value of the basic unit.", // centime
-    "the act of consolidating power under a central control.", // centralization
+    "of or relating to or completing a period of 100 years.", // centenary
     "tending to move away from a center.", // centrifugal
     "tending to move toward a center.", // centripetal
     "involving intelligence rather than emotions or instinct.", // cerebral
     "rigidly formal or bound by convention.", // ceremonious
-    "a document attesting to the truth of certain stated facts.", // certificate
-    "total certainty or greater certainty than circumstances warrant.", // certitude
-    "relating to or associated with the neck.", // cervical
-    "relating to abdominal delivery.", // cesarean
-    "a stopping.", // cessation
-    "the act of ceding.", // cession
-    "to be silly or tease one another.", // chaff
-    "strong feelings of embarrassment.", // chagrin
-    "to take exception to.", // challenge
+    "the act of certifying or bestowing a franchise on.", // certification
+    "absolute certainty.", // certitude
+    "a stopping or ending.", // cessation
+    "to become or make sore by or as if by rubbing.", // chafe
+    "annoyance or distress at having failed or been humiliated.", // chagrin
+    "the officer who presides at the meetings of an organization.", // chairwoman
+    "a maid who is employed to clean and care for bedrooms.", // chambermaid
     "a changeable or inconstant person.", // chameleon
-    "to cut a bevel on; to shape to a bevel.", // chamfer
-    "extensive tract of level open land.", // champaign
+    "an expanse of level open country.", // champaign
     // 9: champion - cognition
     "someone who has won first place in a competition.", // champion
-    "a rhythmical work song originally sung by sailors.", // chantey
+    "a person of subnormal intelligence.", // changeling
+    "an event that results in a transformation.", // changeover
     "lacking a visible order or organization.", // chaotic
-    "a clergyman ministering to some institution.", // chaplain
-    "possessing an extraordinary ability to attract.", // charismatic
-    "a flamboyant deceiver.", // charlatan
-    "abstaining from sexual relations.", // chastity
+    "a graphic or vivid verbal description.", // characterization
+    "having great charm that inspires devotion in others.", // charismatic
+    "full of love and generosity.", // charitable
+    "a person who falsely claims special knowledge or skill; a fraud.", // charlatan
+    "pure and virtuous; abstaining from unlawful sex.", // chaste
     "full of trivial conversation.", // chatty
-    "fanatical patriotism.", // chauvinism
+    "excessive patriotism; belief in the superiority of one's own group.", // chauvinism
     "to lower the grade of something; to reduce its worth.", // cheapen
-    "a thorough physical examination.", // checkup
-    "the trait of being rude and impertinent; inclined to take liberties.", // cheekiness
-    "pleasantly optimistic.", // cheerful
-    "V-shaped sleeve badge indicating military rank and service.", // chevron
+    "complete victory.", // checkmate
+    "a sweet innocent baby.", // cherub
     "the use of tricks to deceive someone.", // chicanery
-    "to censure severely or angrily.", // chide
-    "befitting a young child.", // childlike
-    "produced by a wildly fanciful imagination.", // chimerical
-    "to make high-pitched sounds.", // chirrup
-    "to talk socially without exchanging too much information.", // chitchat
-    "being attentive to women like an ideal knight.", // chivalrous
+    "to scold mildly.", // chide
+    "the leader of a group of people.", // chieftain
+    "to make high-pitched sounds.", // chirp
+    "courteous and gallant, especially toward women.", // chivalrous
     "easily moved to anger.", // choleric
-    "used of the sea during inclement or stormy weather.", // choppiness
-    "a stately Protestant hymn tune.", // chorale
-    "to administer baptism to.", // christen
+    "to cut into pieces.", // chop
+    "to laugh quietly or with restraint.", // chortle
     "to record in chronological order; to make a historical record.", // chronicle
     "an arrangement of events in time.", // chronology
-    "sufficiently fat so as to have a pleasing fullness of figure.", // chubby
-    "to make a dull, explosive sound.", // chug
-    "the quality of affording easy familiarity and sociability.", // chumminess
+    "dwelling beneath the surface of the earth.", // chthonic
+    "to throw carelessly.", // chuck
     "rude and boorish.", // churlish
-    "marked by obliqueness or indirection in speech or conduct.", // circuitous
-    "to canvass by distributing letters.", // circularize
-    "the size of something as given by the distance around it.", // circumference
-    "heedful of potential consequences.", // circumspect
-    "to surround so as to force to give up.", // circumvent
-    "formal or perfunctory politeness.", // civility
-    "to make a rattling sound.", // clack
+    "roundabout; not direct.", // circuitous
+    "the roundness of a 2-dimensional figure.", // circularity
+    "a style that involves indirect ways of expressing things.", // circumlocution
+    "to travel around, either by plane or ship.", // circumnavigate
+    "cautious and careful to consider consequences.", // circumspect
+    "to find a way around an obstacle or rule.", // circumvent
+    "an official award usually given as formal public statement.", // citation
+    "courteous behavior; politeness.", // civility
     "perceiving things beyond the natural range of the senses.", // clairvoyant
     "to climb awkwardly, as if by scrambling.", // clamber
-    "unpleasant wetness.", // clamminess
-    "conspicuously and offensively loud; given to vehement outcry.", // clamorous
-    "conducted with or marked by hidden aims or methods.", // clandestine
-    "characteristic of a clan especially in being unified.", // clannish
+    "noisy and insistent in demands or complaints.", // clamorous
+    "kept secret or done secretively.", // clandestine
+    "tending to associate only with one's own small group.", // clannish
     "to make clear and comprehensible.", // clarify
-    "to arrange or order by classes or categories.", // classify
-    "the habit of keeping free of superficial imperfections.", // cleanliness
-    "the state of being split or cleft.", // cleavage
-    "good weather with comfortable temperatures.", // clemency
-    "to hold in a tight grasp.", // clench
-    "to make a high sound typical of glass.", // clink
+    "to hold firmly and tightly.", // clasp
+    "to make a rattling sound.", // clatter
+    "a morbid fear of being closed in a confined space.", // claustrophobia
+    "to purge of an ideology, bad thoughts, or sins.", // cleanse
+    "vertical space available to allow easy passage under something.", // clearance
+    "mercy or leniency, especially toward an offender.", // clemency
+    "mentally quick and resourceful; inventive.", // clever
+    "the weather in some location averaged over some long period of time.", // climate
+    "to secure or fasten by flattening the ends of nails or bolts.", // clinch
+    "an exclusive circle of people with a common purpose.", // clique
     "to strike violently and repeatedly.", // clobber
-    "to walk clumsily.", // clomp
     "unwilling to part with money.", // closefisted
     "inclined to secrecy or reticence about divulging information.", // closemouthed
-    "to terminate debate by calling for a vote.", // cloture
-    "the state of the sky when it is covered by clouds.", // cloudiness
-    "lacking grace in movement or posture.", // clumsy
-    "a confused multitude of things.", // clutter
-    "the process of forming semisolid lumps in a liquid.", // coagulation
-    "the union of diverse things into one body or form or group.", // coalescence
-    "an organization of people involved in a pact or treaty.", // coalition
+    "approaching a particular destination; a coming closer.", // closure
+    "a target used in archery.", // clout
+    "to supply or feed to surfeit.", // cloy
+    "unskillfulness resulting from a lack of training.", // clumsiness
+    "to change from a liquid to a thickened or solid state.", // coagulate
+    "the coming together of parts into one whole.", // coalescence
+    "an alliance of parties or groups for joint action.", // coalition
     "to make less subtle or refined.", // coarsen
-    "offensive boldness and assertiveness.", // cockiness
-    "marked by excessive confidence.", // cocksure
+    "to influence or urge by gentle urging, caressing, or flattering.", // coax
+    "arrogantly overconfident.", // cocksure
     "to treat with excessive indulgence.", // coddle
+    "derivative of opium; used as an antitussive and an analgesic.", // codeine
     "a supplement to a will.", // codicil
-    "the act of codifying; arranging in a systematic order.", // codification
-    "attended by members of both sexes.", // coeducational
-    "the act of compelling by force of authority.", // coercion
-    "to exist together.", // coexist
-    "persuasive relevance.", // cogency
+    "education of men and women in the same institutions.", // coeducation
+    "the use of force or threats to make someone act.", // coercion
+    "of the same period.", // coeval
+    "existing peacefully together.", // coexistence
+    "powerfully persuasive.", // cogent
     "to consider carefully and deeply; to reflect upon.", // cogitate
-    "related in nature.", // cognate
-    "the psychological result of perception and learning and reasoning.", // cognition
+    "related in origin or nature.", // cognate
+    "the mental process of knowing, learning and understanding.", // cognition
     // 10: cognizance - concordant
-    "having knowledge of.", // cognizance
-    "a familiar name for a person.", // cognomen
-    "to share living quarters.", // cohabit
+    "knowledge or awareness; notice.", // cognizance
+    "a nickname or surname.", // cognomen
+    "the act of living together and having a sexual relationship.", // cohabitation
     "logical and orderly and consistent relation of parts.", // coherence
     "the state of cohering or sticking together.", // cohesion
-    "a company of companions or supporters.", // cohort
-    "to arrange attractively.", // coiffure
-    "to wind or move in a spiral course.", // coil
+    "a group of people banded together; a companion.", // cohort
+    "to style or arrange the hair.", // coiffure
+    "coins collectively.", // coinage
     "occurring or operating at the same time.", // coincident
-    "suffering from excessive gas in the alimentary canal.", // colicky
-    "act of working jointly.", // collaboration
-    "to break down, literally or metaphorically.", // collapse
-    "descended from a common ancestor but through different lines.", // collateral
+    "the sensation produced by low temperatures.", // coldness
+    "acute abdominal pain.", // colic
+    "the act of working together.", // collaboration
+    "additional but secondary; parallel.", // collateral
+    "an associate that one works with.", // colleague
     "done by or characteristic of individuals acting together.", // collective
-    "a student at a college or university.", // collegian
     "to be incompatible; to be or come into conflict.", // collide
-    "to have a strong tendency to occur side by side.", // collocate
-    "to confer secretly.", // collogue
     "characteristic of informal spoken language or conversation.", // colloquial
-    "acting together in secret toward a fraudulent or illegal end.", // collusive
-    "visual examination of the colon from the cecum to the rectum.", // colonoscopy
-    "singing with florid ornamentation.", // coloratura
+    "secretly cooperating to deceive or cheat.", // collusive
+    "exploitation by a stronger country of weaker one.", // colonialism
+    "structure consisting of a row of evenly spaced columns.", // colonnade
+    "the timbre of a musical sound.", // coloration
+    "striking in variety and interest.", // colorful
     "lacking in variety and interest.", // colorless
-    "so great in size or force or extent as to elicit awe.", // colossal
-    "given to merry frolicking.", // coltish
+    "extremely large.", // colossal
+    "lively and playful, like a young horse.", // coltish
+    "a journalist who writes editorials.", // columnist
     "in a state of deep and usually prolonged unconsciousness.", // comatose
-    "striving to overcome in argument.", // combative
-    "a state of violent disturbance and excitement.", // combustion
-    "a female actor in a comedy.", // comedienne
-    "the quality of being good looking and attractive.", // comeliness
-    "suitable for use as food.", // comestible
-    "an outcome that is well deserved.", // comeuppance
-    "to make into a confection.", // comfit
+    "eager to fight or argue.", // combative
+    "capable of igniting and burning.", // combustible
+    "a quick reply to a question or remark.", // comeback
+    "a professional performer who tells jokes and performs comical acts.", // comedian
+    "attractiveness; good looks.", // comeliness
+    "edible; fit to be eaten.", // comestible
+    "a punishment or fate that is deserved.", // comeuppance
     "arousing or provoking laughter.", // comical
-    "an amphibious military unit trained for raids into enemy territory.", // commando
+    "a doctrine that is taught.", // commandment
     "a ceremony to honor the memory of someone or something.", // commemoration
-    "the time at which something is supposed to begin.", // commencement
-    "an official award usually given as formal public statement.", // commendation
+    "a beginning or start; a graduation ceremony.", // commencement
+    "praise; an award for merit.", // commendation
     "capable of being measured by a common standard.", // commensurable
     "an expert who observes and comments on something.", // commentator
-    "to exploit for maximal profit, usually by sacrificing quality.", // commercialize
+    "transactions having the objective of supplying commodities.", // commerce
     "to mix together different elements.", // commingle
-    "to reduce to small pieces or particles by pounding or abrading.", // comminute
-    "to feel or express sympathy or compassion.", // commiserate
+    "to express sympathy or pity; to share sorrow.", // commiserate
+    "the trait of sincere and steadfast fixity of purpose.", // commitment
     "the official act of consigning a person to confinement.", // committal
     "articles of commerce.", // commodity
     "completely ordinary and unremarkable.", // commonplace
+    "a politically organized body of people under a single government.", // commonwealth
     "a disorderly outburst or tumult.", // commotion
     "for or by a group rather than individuals.", // communal
-    "a warrant substituting a lesser punishment for a greater one.", // commutation
+    "the reduction of a sentence to a lesser one.", // commutation
     "closely and firmly united or packed together.", // compact
-    "a publication containing a variety of works.", // compendium
+    "a concise but comprehensive collection or summary.", // compendium
     "something given or received as payment or reparation.", // compensation
-    "properly or sufficiently qualified or capable or efficient.", // competent
+    "having the necessary skill or ability.", // competent
     "the contestant you hope to defeat.", // competitor
     "to get or gather together.", // compile
-    "contented to a fault with oneself or one's actions.", // complacent
-    "a person who brings an action in a court of law.", // complainant
-    "to be interwoven or interconnected.", // complect
-    "acting according to certain accepted standards.", // compliance
+    "self-satisfied and unaware of possible danger.", // complacent
+    "showing a cheerful willingness to do favors for others.", // complaisant
+    "the coloring of a person's face.", // complexion
+    "the act of obeying a rule or request.", // compliance
     "a situation or condition that is complex or confused.", // complication
-    "costing nothing.", // complimentary
-    "to behave well or properly.", // comport
+    "expressing praise or admiration; given free.", // complimentary
+    "to behave or conduct oneself.", // comport
     "including all or everything.", // comprehensive
     "an increase in the density of something.", // compression
     "to be composed of.", // comprise
     "to settle by concession.", // compromise
-    "someone who maintains and audits business accounts.", // comptroller
     "required by rule.", // compulsory
-    "a feeling of deep regret.", // compunction
-    "the control of processes by computer.", // computerization
-    "the quality of affording easy familiarity and sociability.", // comradeship
-    "the state of being linked together as in a chain.", // concatenation
-    "to have the idea for.", // conceptualize
-    "in keeping.", // concordant
+    "a feeling of guilt that prevents or follows wrongdoing.", // compunction
+    "friendship between companions.", // comradeship
+    "a series of linked things or events.", // concatenation
+    "to form a concept or idea of.", // conceptualize
+    "in agreement; harmonious.", // concordant
     // 11: concur - contumacious
     "to be in accord; to be in agreement.", // concur
-    "an expression of strong disapproval.", // condemnation
+    "expressing strong disapproval.", // condemnatory
     "to make more concise.", // condense
-    "to do something that one considers to be below one's dignity.", // condescend
+    "to behave as if one is superior to others.", // condescend
+    "deserved and appropriate, especially of punishment.", // condign
     "an expression of sympathy with another's grief.", // condolence
-    "tending to bring about; being partly responsible for.", // conducive
-    "the transmission of heat or electricity or sound.", // conductivity
-    "to set up for a particular purpose.", // configure
+    "tending to bring about or make possible.", // conducive
+    "a union of political organizations.", // confederation
+    "an association of sports teams that organizes matches for its members.", // conference
+    "an admission of misdeeds or faults.", // confession
+    "the state of being secret.", // confidentiality
     "serving to support or corroborate.", // confirmatory
     "seizure by the government.", // confiscation
-    "a very intense and uncontrolled fire.", // conflagration
+    "to combine two or more things into one.", // conflate
     "flowing together.", // confluent
     "to be similar, be in line with.", // conform
-    "a bold challenge.", // confrontation
-    "to prove to be false.", // confute
-    "suitable to your needs.", // congenial
-    "to assume a globular shape.", // conglobate
-    "to cause to adhere.", // conglutinate
-    "to say something to someone that expresses praise.", // congratulate
+    "to prove a person or argument wrong.", // confute
+    "pleasant and agreeable; suited to one's tastes.", // congenial
+    "a disorderly collection; a heap.", // congeries
+    "a rounded spherical form.", // conglomeration
+    "the act of acknowledging that someone has an occasion for celebration.", // congratulation
     "to come together, usually for a purpose.", // congregate
-    "corresponding in character or kind.", // congruent
+    "a member of the United States House of Representatives.", // congressman
+    "in agreement or harmony; corresponding.", // congruent
     "the quality of agreeing; being suitable and appropriate.", // congruity
-    "based primarily on surmise rather than adequate evidence.", // conjectural
-    "consisting of two or more associated entities.", // conjoint
-    "the state of being joined together.", // conjugation
-    "serving or tending to connect.", // conjunctive
-    "agreement on a secret plot.", // connivance
+    "based on guesswork rather than evidence.", // conjectural
+    "combined; joint.", // conjoint
+    "to summon into action or bring into existence, often as if by magic.", // conjure
+    "secret cooperation in or tolerance of wrongdoing.", // connivance
     "an expert able to appreciate a field; especially in the fine arts.", // connoisseur
-    "someone who is victorious by force of arms.", // conqueror
-    "characterized by extreme care and great effort.", // conscientious
+    "an idea that is implied or suggested.", // connotation
+    "to put down by force or authority.", // conquer
+    "careful and thorough; guided by conscience.", // conscientious
     "compulsory military service.", // conscription
-    "to appoint to a clerical posts.", // consecrate
-    "one after the other.", // consecutive
-    "existing by consent.", // consensual
-    "the custodian of a collection.", // conservator
-    "to have its essential character; to be comprised or contained in.", // consist
-    "to bring or come into association or action.", // consociate
-    "combining into a solid mass.", // consolidation
-    "the property of sounding harmonious.", // consonance
+    "to make or declare sacred.", // consecrate
+    "following one after another without a break.", // consecutive
+    "by mutual consent; agreed by all.", // consensual
+    "important; having significant results.", // consequential
+    "to keep in safety and protect from harm, decay, loss, or destruction.", // conserve
+    "showing concern for the rights and feelings of others.", // considerate
+    "the property of holding together and retaining its shape.", // consistency
+    "to unite into one.", // consolidate
+    "agreement or harmony.", // consonance
     "an association of companies for some definite purpose.", // consortium
     "obvious to the eye or mind.", // conspicuous
     "a member of a conspiracy.", // conspirator
-    "the force of policemen and officers.", // constabulary
-    "the quality of being enduring and free from change or variation.", // constancy
-    "an arrangement of parts or elements.", // constellation
-    "fear resulting from the awareness of danger.", // consternation
-    "to impede with a clog or as if with a clog.", // constipate
-    "law determining the fundamental political principles of a government.", // constitution
-    "to hold back.", // constrain
+    "a lawman with less authority and jurisdiction than a sheriff.", // constable
+    "faithfulness; the quality of being unchanging.", // constancy
+    "dismay and anxiety caused by something unexpected.", // consternation
+    "the body of voters who elect a representative for their area.", // constituency
+    "a device that retards something's motion.", // constraint
     "to squeeze or press together.", // constrict
-    "emphasizing what is laudable or hopeful or to the good.", // constructive
-    "to become united in substance.", // consubstantiate
-    "giving advice.", // consultative
-    "may be used up.", // consumable
-    "the completion of marriage by sexual intercourse.", // consummation
-    "afflicted with or associated with pulmonary tuberculosis.", // consumptive
+    "helpful and intended to improve.", // constructive
+    "a custom with the force of law.", // consuetude
+    "a conference.", // consultation
+    "to fulfill sexually.", // consummate
+    "the process of taking food into the body through the mouth.", // consumption
     "easily diffused or spread as from one person to another.", // contagious
     "to make impure.", // contaminate
     "deeply or seriously thoughtful.", // contemplative
-    "happiness with one's situation in life.", // contentment
-    "very close or connected in space or time.", // contiguous
-    "the exercise of self constraint in sexual matters.", // continence
-    "a possible event or occurrence or result.", // contingency
-    "occurring without interruption.", // continual
+    "involving or likely to cause controversy.", // contentious
+    "a person who participates in competitions.", // contestant
+    "sharing a border; touching.", // contiguous
+    "self-restraint, especially in sexual matters.", // continence
+    "a possible future event that must be prepared for.", // contingency
+    "happening again and again; constant.", // continual
     "to twist and press out of shape.", // contort
-    "distributed or sold illicitly.", // contraband
-    "that confounds or contradicts or confuses.", // contradictory
-    "to make a treatment inadvisable.", // contraindicate
-    "the lowest female singing voice.", // contralto
-    "a fussy and eccentric disposition.", // contrariness
-    "coming into conflict with.", // contravention
-    "to perform a contradance.", // contredanse
-    "to make or work out a plan for; to devise.", // contrive
-    "to be resistant to.", // controvert
-    "wilfully obstinate; stubbornly disobedient.", // contumacious
+    "smuggled; illegal to import or export.", // contraband
+    "birth control by the use of devices or drugs or surgery.", // contraception
+    "mutually opposed or inconsistent.", // contradictory
+    "a perverse tendency to oppose or disagree.", // contrariness
+    "an act that breaks a law or rule.", // contravention
+    "to devise or plan cleverly; to bring about artfully.", // contrive
+    "to deny or argue against the truth of.", // controvert
+    "stubbornly disobedient to authority.", // contumacious
     // 12: contumely - cryptic
-    "a rude expression intended to offend or hurt.", // contumely
-    "the action of bruising.", // contusion
-    "a difficult problem.", // conundrum
+    "insolent or insulting language or treatment.", // contumely
+    "a confusing and difficult problem; a riddle.", // conundrum
+    "an aggregation or continuous network of urban communities.", // conurbation
     "returning to health after illness or debility.", // convalescent
+    "the state of being suitable or opportune.", // convenience
     "tending to come together from different directions.", // convergent
-    "well informed about or knowing thoroughly.", // conversant
-    "document effecting a property transfer.", // conveyance
+    "familiar with or knowledgeable about.", // conversant
     "to find or declare guilty.", // convict
-    "to call together.", // convoke
-    "a sudden uncontrollable attack.", // convulsion
+    "to call together an assembly.", // convoke
+    "affected by involuntary jerky muscular contractions.", // convulsive
     "joint operation or action.", // cooperation
-    "to come to terms with.", // cope
+    "to bring order and organization to.", // coordinate
     "large in number or quantity.", // copious
-    "like a coquette.", // coquettish
-    "diffusing warmth and friendliness.", // cordial
-    "the property of being extremely abundant.", // cornucopia
-    "a practical consequence that follows naturally.", // corollary
-    "the ceremony of installing a new monarch.", // coronation
-    "possessing or existing in bodily form.", // corporate
-    "having material or physical form or substance.", // corporeal
+    "a dense growth of bushes.", // copse
+    "flirtatious behavior.", // coquetry
+    "a variable color averaging a deep pink.", // coral
+    "warm and friendly.", // cordial
+    "a proposition or result that follows from another.", // corollary
+    "of the physical body; material rather than spiritual.", // corporeal
     "excessively fat.", // corpulent
-    "conformity to fact or truth.", // correctness
+    "designed to promote discipline.", // corrective
     "mutually related.", // correlative
-    "to be compatible, similar or consistent.", // correspond
-    "to establish or strengthen as with new evidence or facts.", // corroborate
+    "someone who communicates by means of letters.", // correspondent
+    "to confirm or support with evidence.", // corroborate
     "wearing away gradually by chemical action; harshly sarcastic.", // corrosive
-    "the act of shaping into parallel ridges and grooves.", // corrugation
-    "to reflect brightly.", // coruscate
-    "signing jointly with others.", // cosignatory
-    "inconceivably extended in space or time.", // cosmic
-    "to sponsor together with another sponsor.", // cosponsor
-    "the quality possessed by something with a great price or value.", // costliness
+    "to fold into ridges.", // corrugate
+    "a pirate along the Barbary Coast.", // corsair
+    "to sparkle or flash brilliantly.", // coruscate
+    "serving an esthetic rather than a useful purpose.", // cosmetic
+    "the metaphysical study of the origin and nature of the universe.", // cosmology
+    "to pamper or treat with excessive indulgence.", // cosset
+    "an exclusive circle of people with a common purpose.", // coterie
     "a ball at which young ladies are presented to society.", // cotillion
-    "to exhale abruptly, as when one has a chest cold or congestion.", // cough
-    "a member of a council.", // councillor
-    "someone who has supervisory duties at a summer camp.", // counsellor
+    "someone who gives advice about problems.", // counselor
+    "the appearance conveyed by a person's face.", // countenance
     "not genuine; imitating something superior.", // counterfeit
     "characteristic of rural life.", // countrified
-    "elegance suggestive of a royal court.", // courtliness
-    "showing extreme cupidity; painfully desirous of another's advantages.", // covetous
+    "a person who carries a message.", // courier
+    "a woman who cohabits with an important man.", // courtesan
+    "an attendant at the court of a sovereign.", // courtier
+    "polished, dignified manners.", // courtliness
+    "eagerly desiring the possessions of others.", // covetous
     "the trait of lacking courage.", // cowardice
-    "to be false to; to be dishonest with.", // cozen
-    "a state of warm snug comfort.", // coziness
-    "a disposition to be ill-tempered.", // crabbiness
-    "to hold gently and carefully.", // cradle
+    "to trick or deceive.", // cozen
+    "annoyed and irritable.", // crabby
+    "to make a crushing noise.", // crackle
     "shrewdness as demonstrated by being skilled in deception.", // craftiness
-    "to crowd or pack to capacity.", // cram
-    "a fussy and eccentric disposition.", // crankiness
-    "to curl tightly.", // crape
-    "so unrefined as to be lacking in discrimination and sensibility.", // crass
-    "lacking even the rudiments of courage; abjectly fearful.", // craven
-    "informal terms for insanity.", // craziness
-    "the property of having the thickness of heavy cream.", // creaminess
-    "the ability to create.", // creativity
-    "a document attesting to the truth of certain stated facts.", // credential
+    "a professional whose work is consistently of high quality.", // craftsman
+    "to travel along a zigzag path.", // crank
+    "crude and insensitive; stupid.", // crass
+    "contemptibly cowardly.", // craven
+    "an interest followed with exaggerated zeal.", // craze
+    "to make a high-pitched, screeching noise.", // creak
+    "a kind of sideboard or buffet.", // credence
     "the quality of being believable or trustworthy.", // credibility
-    "a person to whom money is owed by a debtor.", // creditor
-    "disposed to believe on little evidence.", // credulous
-    "the incineration of a dead body.", // cremation
-    "to make a crackling sound.", // crepitate
-    "gradually increasing in volume.", // crescendo
-    "brought low in spirit.", // crestfallen
-    "to bring an accusation against; to level a charge against.", // criminate
-    "to make wrinkles or creases on a smooth surface.", // crinkle
+    "too ready to believe things; gullible.", // credulous
+    "to move slowly.", // creep
+    "to reduce to ashes.", // cremate
+    "of or like twilight; dim.", // crepuscular
+    "gradually increasing in loudness.", // crescendo
+    "sad and disappointed; dejected.", // crestfallen
+    "a long narrow depression in a surface.", // crevice
+    "to draw back, as with fear or pain.", // cringe
     "to deprive of strength or efficiency; to make useless or worthless.", // cripple
-    "to cross in a pattern, often random.", // crisscross
     "a basis for comparison.", // criterion
     "an essay or article that gives a critical evaluation.", // critique
-    "to utter a hoarse sound, like a raven.", // croak
-    "to sing softly.", // croon
-    "in the shape of a cross.", // crosswise
-    "to kill by nailing onto a cross.", // crucify
-    "to fall apart.", // crumple
-    "to make a crushing noise.", // crunch
-    "of an obscure nature.", // cryptic
+    "an ugly evil-looking old woman.", // crone
+    "a sharp curve or crook; a shape resembling a hook.", // crotchet
+    "to dwell on with satisfaction.", // crow
+    "the act of executing by a method widespread in the ancient world.", // crucifixion
+    "shaped like a cross.", // cruciform
+    "feelings of extreme heartlessness.", // cruelty
+    "to fall apart.", // crumble
+    "to come down on or keep down by unjust use of one's authority.", // crush
+    "having a hidden or mysterious meaning.", // cryptic
     // 13: cubicle - defray
-    "small room in which a monk or nun lives.", // cubicle
-    "to be sexually unfaithful to one's partner in marriage.", // cuckold
-    "deserving blame or censure as being wrong or evil or injurious.", // culpable
-    "marked by skill in deception.", // cunning
-    "the custodian of a collection.", // curator
-    "to go bad or sour.", // curdle
-    "a tendency to curl.", // curliness
-    "having successive letter joined together.", // cursive
-    "to bend the knees in a gesture of respectful greeting.", // curtsey
-    "to protect from impact.", // cushion
-    "a state of being confined.", // custody
-    "obviously contrived to charm.", // cute
-    "sexual arousal involving communication on the internet.", // cybersex
-    "having the form of a cylinder.", // cylindrical
+    "a small partitioned space or room, as in an office.", // cubicle
+    "to remove something that has been rejected.", // cull
+    "a final climactic stage.", // culmination
+    "deserving blame.", // culpable
+    "someone who perpetrates wrongdoing.", // culprit
+    "a farm implement used to break up the surface of the soil.", // cultivator
+    "difficult to handle or use especially because of size or weight.", // cumbersome
+    "increasing by successive addition.", // cumulative
+    "skillful at deceiving; crafty.", // cunning
+    "extreme greed for material wealth.", // cupidity
+    "curing or healing is possible.", // curable
+    "a crusty irascible cantankerous old person full of stubborn ideas.", // curmudgeon
+    "hasty and without attention to detail; not thorough.", // cursory
+    "to place restrictions on.", // curtail
+    "providing protective supervision; watching over or safeguarding.", // custodial
+    "commonly used or practiced; usual.", // customary
+    "a reduction in quantity or rate.", // cutback
+    "the quality of being appealing in a delicate or graceful way.", // cuteness
+    "ruthless in competition.", // cutthroat
     "believing the worst of human nature and motives.", // cynical
-    "something that provides guidance.", // cynosure
-    "to dip a foot or hand briefly into a liquid.", // dabble
+    "the center of attention or admiration.", // cynosure
+    "to take part in an activity casually.", // dabble
+    "a photograph made by an early photographic process.", // daguerreotype
     "delicately beautiful.", // dainty
-    "the deliberate act of delaying and playing instead of working.", // dalliance
+    "casual flirtation; a brief, unserious involvement.", // dalliance
     "deserving a curse.", // damnable
+    "the state of being condemned to eternal punishment in Hell.", // damnation
+    "to make moist.", // dampen
     "to hang freely.", // dangle
     "unpleasantly cool and humid.", // dank
+    "to colour with streaks or blotches of different shades.", // dapple
     "presumptuously daring.", // daredevil
-    "despicably cowardly.", // dastardly
-    "the category of nouns serving as the indirect object of a verb.", // dative
-    "invulnerable to fear or intimidation.", // dauntless
+    "to run or move very quickly or hastily.", // dart
+    "wicked and cruel in a cowardly way.", // dastardly
+    "fearless and determined.", // dauntless
     "to take one's time; to proceed slowly.", // dawdle
-    "to cause someone to lose clear vision, especially from intense light.", // dazzle
-    "to remove from active military status or reassign.", // deactivate
-    "to be unbearably loud.", // deafen
-    "an acute insufficiency.", // dearth
-    "having the physical appearance of death.", // deathlike
-    "a sudden and violent collapse.", // debacle
-    "the act of passengers and crew getting off of a ship or aircraft.", // debarkation
-    "a wild gathering involving excessive drinking and promiscuity.", // debauchery
-    "a certificate or voucher acknowledging a debt.", // debenture
-    "serious weakening and loss of energy.", // debilitation
-    "a person who owes a creditor.", // debtor
-    "to expose while ridiculing.", // debunk
-    "the state of being degenerate in mental or moral qualities.", // decadence
-    "to remove caffeine from.", // decaffeinate
-    "execution by cutting off the victim's head.", // decapitation
-    "an athletic contest consisting of ten different events.", // decathlon
-    "a decrease in rate of change.", // deceleration
-    "to make less central.", // decentralize
+    "to have dreamlike musings or fantasies while awake.", // daydream
+    "to make vague or obscure or make less visible.", // deaden
+    "a scarcity or lack of something.", // dearth
+    "the blow that kills.", // deathblow
+    "to corrupt morally or by intemperance or sensuality.", // debase
+    "to make weak.", // debilitate
+    "having a sophisticated charm.", // debonair
+    "to emerge from a narrow place into open ground.", // debouch
+    "to expose as false or exaggerated.", // debunk
+    "moral or cultural decline through self-indulgence.", // decadence
+    "the quality of being crafty.", // deceitfulness
+    "the quality of conforming to standards of propriety and morality.", // decency
     "a misleading falsehood.", // deception
     "destroying or killing a large part of the population.", // decimation
-    "to convert code into ordinary language.", // decipher
-    "vehement oratory.", // declamation
-    "to lift the restriction on and make available again.", // declassify
-    "process of changing to an inferior state.", // declension
-    "a condition inferior to an earlier condition.", // declination
-    "to grant independence to.", // decolonize
-    "to withdraw from active service.", // decommission
-    "relieving pressure.", // decompression
-    "to rid of contamination.", // decontaminate
-    "serving an esthetic rather than a useful purpose.", // decorative
-    "according with custom or propriety.", // decorous
-    "worn and broken down by hard use.", // decrepit
-    "gradually decreasing in volume.", // decrescendo
-    "to make legal.", // decriminalize
-    "the activity of making clear or converting from code into plain text.", // decryption
-    "to give entirely to a specific person, activity, or cause.", // dedicate
+    "to make out the meaning of something hard to read.", // decipher
+    "the quality of being final or definitely settled.", // decisiveness
+    "a rhetorical speech; vehement oratory.", // declamation
+    "a decline or falling off to a worse state.", // declension
+    "something used to beautify.", // decoration
+    "proper and dignified in behavior.", // decorous
+    "weakened and worn out by age or use.", // decrepit
+    "complete and wholehearted fidelity.", // dedication
     "involving inferences from general principles.", // deductive
-    "harmful and often untrue; tending to discredit or malign.", // defamatory
-    "loss due to not showing up.", // default
-    "a courteous expression of esteem or regard.", // deference
+    "to keep in mind or convey as a conviction or view.", // deem
+    "the act of damaging the appearance or surface of something.", // defacement
+    "damaging someone's good name; slanderous.", // defamatory
+    "a person who abandons their duty.", // defector
+    "to throw through or out of the window.", // defenestrate
+    "lacking protection or support.", // defenseless
+    "capable of being defended.", // defensible
+    "humble respect for the wishes or opinions of another.", // deference
+    "act of putting off to a future time.", // deferment
+    "boldly resisting authority or an opposing force.", // defiant
     "inadequate in amount or degree.", // deficient
-    "clearly defined or formulated.", // definitive
-    "to collapse by releasing contained air or gas.", // deflate
-    "to prevent the occurrence of; to prevent from happening.", // deflect
-    "deprived of leaves.", // defoliate
-    "the state of being clear of trees.", // deforestation
-    "a change for the worse.", // deformation
-    "to bear the expenses of.", // defray
+    "the state of being polluted.", // defilement
+    "final and authoritative; conclusive.", // definitive
+    "to turn aside from a course or purpose.", // deflect
+    "an appearance that has been spoiled or is misshapen.", // deformity
+    "to pay the costs of.", // defray
     // 14: defrock - despoil
-    "to divest of the frock; to of church officials.", // defrock
+    "to strip a priest of office in the church.", // defrock
     "skillful in physical movements; especially of the hands.", // deft
     "no longer in force or use; inactive.", // defunct
     "unrestrained by convention or morality.", // degenerate
     "changing to a lower state.", // degradation
     "to deprive of human qualities.", // dehumanize
-    "to make less humid.", // dehumidify
-    "dryness resulting from the removal of water.", // dehydration
     "the condition of being treated like a god.", // deification
+    "to do something that one considers to be below one's dignity.", // deign
     "to lower someone's spirits; to make downhearted.", // deject
+    "to act later than planned, scheduled, or required.", // delay
     "extremely pleasing to the sense of taste.", // delectable
-    "authorizing subordinates to make certain decisions.", // delegation
+    "to transfer power to someone.", // delegate
     "harmful to living things.", // deleterious
     "carefully thought out in advance.", // deliberate
-    "exquisitely fine and subtle and pleasing; susceptible to injury.", // delicate
-    "to determine the essential quality of.", // delimit
+    "a feeling of extreme pleasure or satisfaction.", // delight
+    "to fix the limits or boundaries of.", // delimit
     "a graphic or vivid verbal description.", // delineation
     "guilty of a misdeed.", // delinquent
     "becoming liquid by absorbing moisture from the air.", // deliquescent
     "marked by uncontrolled excitement or emotion.", // delirious
     "recovery or preservation from loss or danger.", // deliverance
     "a mistaken or unfounded opinion or idea.", // delusion
+    "to turn up, loosen, or remove earth.", // delve
     "impassioned appeals to the prejudices and emotions of the populace.", // demagoguery
     "to separate clearly, as if by boundaries.", // demarcate
     "the way a person behaves toward other people.", // demeanor
@@ -871,29 +872,27 @@ static const char* const defn_dat2[3750] = {
     "a mark against a person for misconduct or failure.", // demerit
     "extensive landed property retained by the owner for his own use.", // demesne
     "a person with great powers and abilities.", // demigod
-    "to do away with the military organization and potential of.", // demilitarize
-    "to retire from military service.", // demobilize
-    "an event that completely destroys something.", // demolition
-    "extremely evil or cruel; expressive of cruelty or befitting hell.", // demonic
-    "to corrupt morally or by intemperance or sensuality.", // demoralize
-    "act of lowering in rank or position.", // demotion
-    "affectedly modest or shy especially in a playful or provocative way.", // demure
-    "resembling a tree in form and branching structure.", // dendriform
-    "to cause to seem less serious; to play down.", // denigrate
+    "a subordinate deity, in some philosophies the creator of the universe.", // demiurge
+    "to assign to a lower position; to reduce in rank.", // demote
+    "reserved, modest and shy.", // demure
+    "to criticize unfairly; to disparage.", // denigrate
     "a person who inhabits a particular place.", // denizen
     "to assign a name or title to.", // denominate
     "the act of indicating or pointing out by name.", // denotation
     "the outcome of a complex sequence of events.", // denouement
-    "having a very finely toothed margin.", // denticulate
-    "without the natural or usual covering.", // denudate
+    "to speak out against.", // denounce
+    "the amount per unit size.", // density
+    "a substance for cleaning the teeth; applied with a toothbrush.", // dentifrice
+    "a dental appliance that artificially replaces missing teeth.", // denture
     "a public act of denouncing.", // denunciation
-    "to eliminate the odor from.", // deodorize
-    "contingent on something else.", // dependant
+    "a toiletry applied to the skin in order to mask unpleasant odors.", // deodorant
+    "a specialized division of a large organization.", // department
+    "worthy of reliance or trust.", // dependable
+    "contingent on something else.", // dependent
+    "to show in, or as in, a picture.", // depict
     "the act of decreasing something markedly.", // depletion
     "of very poor quality or condition.", // deplorable
-    "the condition of having reduced numbers of inhabitants.", // depopulation
-    "the act of expelling a person from their native land.", // deportation
-    "to put into a bank account.", // deposit
+    "to behave in a certain manner.", // deport
     "moral perversion; impairment of virtue and moral principles.", // depravity
     "to express strong disapproval of; to deplore.", // deprecate
     "a decrease in price or value.", // depreciation
@@ -902,371 +901,370 @@ static const char* const defn_dat2[3750] = {
     "a group of representatives or delegates.", // deputation
     "to act as a substitute.", // deputize
     "to throw into great confusion or disorder.", // derange
-    "to lift the regulations on.", // deregulate
-    "worn and broken down by hard use.", // derelict
+    "abandoned and neglected; in very poor condition.", // derelict
     "abusing vocally; expressing contempt or ridicule.", // derisive
-    "incongruous; inviting ridicule.", // derisory
+    "so small or inadequate as to be ridiculous.", // derisory
+    "the result of mathematical differentiation.", // derivative
+    "the branch of medicine dealing with the skin and its diseases.", // dermatology
     "a communication that belittles somebody or something.", // derogation
-    "to remove salt from.", // desalinate
-    "to sing by changing register; to sing by yodeling.", // descant
+    "an ascetic Muslim monk.", // dervish
+    "to catch sight of.", // descry
     "to violate the sacred character of a place or language.", // desecrate
-    "to open to members of all races and ethnic groups.", // desegregate
-    "to cause not to be sensitive.", // desensitize
+    "withdrawing support or help despite allegiance or responsibility.", // desertion
     "to stop doing something; to cease.", // desist
+    "the top of a desk.", // desktop
     "the state of being decayed or destroyed.", // desolation
     "a state in which all hope is lost or absent.", // desperation
     "morally reprehensible.", // despicable
     "to steal goods; to take as spoils.", // despoil
     // 15: despondent - discrete
-    "without or almost without hope.", // despondent
-    "to become unstable.", // destabilize
-    "the place designated as the end.", // destination
-    "poor enough to need help from others.", // destitute
-    "easily destroyed.", // destructible
-    "marked by lack of definite plan or regularity or purpose.", // desultory
+    "in low spirits from loss of hope.", // despondent
+    "without money or possessions; extremely poor.", // destitute
+    "an event that completely destroys something.", // destruction
+    "a state of disuse.", // desuetude
+    "lacking plan or purpose; random.", // desultory
     "to deprive of freedom; to take into confinement.", // detain
+    "the perception that something has occurred or some state exists.", // detection
     "to become worse or disintegrate.", // deteriorate
-    "an inevitable consequence of antecedent sufficient causes.", // deterministic
-    "a negative motivational influence.", // deterrence
-    "hate coupled with disgust.", // detestation
+    "the discouraging of an action through fear of its consequences.", // deterrence
+    "intense hatred.", // detestation
     "to remove a monarch from the throne.", // dethrone
-    "to cause to burst with a violent release of energy.", // detonate
-    "to take away a part from; to diminish.", // detract
+    "to take away from the worth or value of.", // detract
     "causing harm or injury.", // detrimental
-    "an official lowering of a nation's currency.", // devaluation
-    "the state of being decayed or destroyed.", // devastation
+    "great destruction or damage.", // devastation
     "markedly different from an accepted norm.", // deviant
     "wicked and cruel behavior.", // devilry
-    "indirect in departing from the accepted or proper way; misleading.", // devious
-    "the delegation of authority.", // devolution
+    "underhanded; not straightforward.", // devious
+    "the transfer of power to a lower level.", // devolution
     "feelings of ardent love.", // devotion
-    "adroitness in using the hands.", // dexterity
-    "skillful in physical movements; especially of the hands.", // dexterous
-    "showing the cunning or ingenuity or wickedness typical of a devil.", // diabolic
-    "capable of distinguishing.", // diacritic
-    "identifying the nature or cause of some phenomenon.", // diagnosis
-    "having an oblique or slanted direction.", // diagonal
-    "shown or represented by diagrams.", // diagrammatic
-    "a conversation between two persons.", // dialog
-    "characterized by opposite extremes; completely opposed.", // diametrical
-    "so thin as to transmit light.", // diaphanous
-    "thunderous verbal attack.", // diatribe
-    "being twofold; a classification into two opposed parts or subclasses.", // dichotomy
-    "an authoritative direction or instruction to do something.", // dictation
-    "expecting unquestioning obedience.", // dictatorial
-    "the manner in which something is expressed in words.", // diction
-    "to deprive of by deceit.", // diddle
-    "a specialist in the study of nutrition.", // dietician
-    "to mark as different.", // differentiate
+    "skill in performing tasks, especially with the hands.", // dexterity
+    "skillful, especially with the hands.", // dexterous
+    "devilish; extremely wicked.", // diabolic
+    "an ornamental jeweled headdress signifying sovereignty.", // diadem
+    "a doctor who specializes in medical diagnosis.", // diagnostician
+    "a drawing intended to explain how something works.", // diagram
+    "completely opposed.", // diametrical
+    "the entire range of musical tones; a full, rich outpouring of sound.", // diapason
+    "light, delicate and translucent.", // diaphanous
+    "a bitter verbal attack.", // diatribe
+    "a small cube with 1 to 6 spots on the six faces.", // dice
+    "a division into two opposed parts.", // dichotomy
+    "domineering; demanding unquestioning obedience.", // dictatorial
+    "choice and use of words; clarity of speech.", // diction
+    "a discrimination between things as different and distinct.", // differentiation
     "lack of self-confidence.", // diffidence
-    "conversion of analog information into digital information.", // digitization
+    "to move outward.", // diffuse
     "to raise the status of.", // dignify
-    "two successive letters.", // digraph
-    "of superficial relevance if any.", // digressive
-    "a state of deterioration due to old age or long use.", // dilapidation
-    "a lengthy discussion on a particular topic.", // dilation
-    "wasting time.", // dilatory
-    "showing frivolous or superficial interest; amateurish.", // dilettante
-    "conscientiousness in paying proper attention to a task.", // diligence
-    "to postpone doing what one should be doing.", // dillydally
+    "tending to depart from the main subject.", // digressive
+    "a state of disrepair or ruin.", // dilapidation
+    "slow and tending to delay.", // dilatory
+    "showing frivolous or superficial interest; amateurish.", // dilettantish
+    "careful and persistent effort.", // diligence
+    "to lessen the strength or flavor of a solution or mixture.", // dilute
+    "the magnitude of something in a particular direction.", // dimension
     "to decrease in size, extent, or range.", // diminish
-    "gradually decreasing in volume.", // diminuendo
-    "very small.", // diminutive
-    "discoloration due to dirtiness.", // dinginess
-    "a document certifying the successful completion of a course of study.", // diploma
-    "an intense persistent desire to drink alcoholic beverages to excess.", // dipsomania
-    "a pronouncement encouraging or banning some activity.", // directive
-    "capable of being steered or directed.", // dirigible
-    "the state of being unsanitary.", // dirtiness
+    "extremely small.", // diminutive
+    "thickly covered with ingrained dirt or soot.", // dingy
+    "interchangeable with 'means' in the expression 'by means of'.", // dint
+    "the territorial jurisdiction of a bishop.", // diocese
+    "negotiation between nations.", // diplomacy
+    "a graduated rod dipped into a container to indicate the fluid level.", // dipstick
+    "an official instruction.", // directive
+    "trueness of course toward a goal.", // directness
     "to remove offensive capability from.", // disarm
-    "the act of expelling a lawyer from the practice of law.", // disbarment
-    "to reject as false; to refuse to accept.", // disbelieve
-    "to expend, as from a fund.", // disburse
-    "to detect with the senses.", // discern
+    "to cause to break up or cease to function.", // disband
+    "doubt about the truth of something.", // disbelief
+    "to pay out money from a fund.", // disburse
+    "to throw or cast away.", // discard
+    "perceptible by the senses or intellect.", // discernible
     "someone who believes and helps to spread the doctrine of another.", // disciple
-    "to renounce a legal claim or title to.", // disclaim
-    "to lose color or turn colorless.", // discolor
-    "to cause to be confused emotionally.", // discombobulate
-    "to cause to lose one's composure.", // discomfit
+    "to deny responsibility for or connection with.", // disclaim
+    "the speech act of making something evident.", // disclosure
+    "to confuse or disconcert.", // discombobulate
+    "to make uneasy or embarrassed.", // discomfit
     "to cause inconvenience or discomfort to.", // discommode
-    "to cause to feel embarrassment.", // disconcert
-    "sad beyond comforting; incapable of being consoled.", // disconsolate
+    "anxious embarrassment.", // discomposure
+    "to unsettle or disturb.", // disconcert
+    "to pull the plug of and render inoperable.", // disconnect
+    "very unhappy and unable to be comforted.", // disconsolate
     "to put an end to a state or an activity.", // discontinue
-    "constituting a separate entity or part.", // discrete
+    "not in agreement or harmony.", // discordant
+    "a public dance hall for dancing to recorded popular music.", // discotheque
+    "to look with disfavor on.", // discountenance
+    "showing no courtesy; rude.", // discourteous
+    "separate and distinct.", // discrete
     // 16: discretion - dogged
-    "freedom to act or judge on one's own.", // discretion
-    "being biased or having a belief or attitude formed beforehand.", // discriminatory
-    "to reject with contempt.", // disdain
-    "to go ashore.", // disembark
-    "to remove the entrails of.", // disembowel
-    "to release from something that holds fast, connects, or entangles.", // disengage
+    "good judgment in speech and conduct; freedom to decide for oneself.", // discretion
+    "treating people unfairly because of prejudice.", // discriminatory
+    "wandering from one topic to another; rambling.", // discursive
+    "expressing extreme contempt.", // disdainful
+    "an impairment of health or a condition of abnormal functioning.", // disease
+    "to leave a ship, aircraft or train.", // disembark
+    "freeing from false belief or illusions.", // disenchantment
+    "to free from something that tangles or complicates.", // disentangle
     "the state of being out of favor.", // disfavor
     "an appearance that has been spoiled or is misshapen.", // disfigurement
+    "to pour forth; to give up unwillingly.", // disgorge
     "to bring shame or dishonor upon.", // disgrace
-    "to put into a bad mood or into bad humour.", // disgruntle
+    "to make discontented or resentful.", // disgruntle
+    "an outward semblance that misrepresents the true nature of something.", // disguise
+    "the state of being carelessly or partially dressed.", // dishabille
     "lacking in harmony.", // disharmonious
-    "to take away the enthusiasm of.", // dishearten
+    "to make someone lose hope or enthusiasm.", // dishearten
     "lack of honesty; acts of lying or cheating or stealing.", // dishonesty
-    "deceptive or fraudulent; disposed to cheat or defraud or deceive.", // dishonorable
-    "to free from enchantment.", // disillusion
-    "a negative motivational influence.", // disincentive
-    "to destroy microorganisms or pathogens by cleansing.", // disinfect
+    "to free from a mistaken belief; to disappoint.", // disillusion
+    "something that discourages an action or effort.", // disincentive
+    "unwillingness; a lack of desire to do something.", // disinclination
     "not straightforward or candid; giving a false appearance of frankness.", // disingenuous
-    "to prevent deliberately from inheriting.", // disinherit
     "to break into parts or components or lose cohesion or unity.", // disintegrate
-    "serving or tending to divide or separate.", // disjunctive
     "an event that results in a displacement or discontinuity.", // dislocation
     "to remove or force out from a position.", // dislodge
-    "showing lack of love for your country.", // disloyal
-    "to tear down so as to make flat with the ground.", // dismantle
-    "the removal of limbs; being cut to pieces.", // dismemberment
-    "showing indifference or disregard.", // dismissive
-    "the failure to obey.", // disobedience
-    "undisciplined and unruly.", // disorderly
-    "fundamentally different or distinct in quality or kind.", // disparate
+    "not faithful to one's friends, country or cause.", // disloyal
+    "to take apart piece by piece.", // dismantle
+    "to cut off the limbs of; to divide into pieces.", // dismember
+    "showing that something is unworthy of consideration.", // dismissive
+    "to refuse to acknowledge any connection with.", // disown
+    "to speak of as having little worth; to belittle.", // disparage
+    "inequality or difference in some respect.", // disparity
     "unaffected by strong emotion or prejudice.", // dispassionate
     "an exemption from some rule or obligation.", // dispensation
-    "spreading widely or driving off.", // dispersion
+    "to scatter or spread widely.", // disperse
     "to lower someone's spirits; to make downhearted.", // dispirit
-    "the power to use something or someone.", // disposal
+    "a person's usual temperament or frame of mind.", // disposition
+    "to deprive someone of land or property.", // dispossess
     "to prove to be false.", // disprove
-    "a contentious speech act.", // disputation
+    "fond of arguing; inclined to dispute.", // disputatious
+    "feelings of anxiety that make you tense and irritable.", // disquietude
     "an elaborate analytical or explanatory essay or discussion.", // disquisition
     "the state of being held in low esteem.", // disrepute
-    "exhibiting lack of respect; rude and discourteous.", // disrespectful
-    "characterized by unrest or disorder or insubordination.", // disruptive
-    "to make believe with the intent to deceive.", // dissemble
-    "the opening of a subject to widespread discussion and debate.", // dissemination
+    "to get undressed.", // disrobe
+    "to interrupt the normal course of.", // disrupt
+    "to hide one's true feelings or motives; to feign.", // dissemble
+    "to spread widely, especially information or ideas.", // disseminate
     "disagreement among those expected to cooperate.", // dissension
     "a treatise advancing a new point of view resulting from research.", // dissertation
+    "an act intended to help that turns out badly.", // disservice
     "characterized by departure from accepted beliefs or standards.", // dissident
-    "not similar.", // dissimilar
     "the act of deceiving.", // dissimulation
-    "breaking up and scattering by dispersion.", // dissipation
-    "to part; to cease or break association with.", // dissociate
-    "unrestrained by convention or morality.", // dissolute
-    "a conflict of people's opinions or actions or characters.", // dissonance
+    "to scatter or vanish; to squander.", // dissipate
+    "to separate oneself from; to cut ties with.", // dissociate
+    "lacking moral restraint; given to vice.", // dissolute
+    "lack of agreement or harmony; a harsh combination of sounds.", // dissonance
     "to turn away from by persuasion.", // dissuade
-    "not pleasing in odor or taste.", // distasteful
-    "the state of being stretched beyond normal dimensions.", // distention
-    "of a feature that helps to distinguish a person or thing.", // distinctive
-    "mental turmoil.", // distraction
+    "the female side of a family; women's work.", // distaff
+    "to swell out from pressure within.", // distend
+    "serving to mark something as different from others.", // distinctive
     "deeply agitated especially from emotion.", // distraught
-    "someone who markets merchandise.", // distributor
-    "to regard as untrustworthy; to regard with suspicion.", // distrust
-    "the state of something that has been unused and neglected.", // disuse
-    "having or characterized by or consisting of two syllables.", // disyllabic
     "to act nervously; to be undecided; to be uncertain.", // dither
-    "to repeat an action or statement.", // ditto
+    "a short simple song.", // ditty
+    "increased secretion of urine.", // diuresis
+    "a digression; a wandering from the subject.", // divagation
+    "branching at a wide angle.", // divarication
     "to move or draw apart.", // diverge
-    "successful conjecture by unusual insight or good luck.", // divination
-    "the quality of being divisible.", // divisibility
-    "a reeling sensation; a feeling that you are about to fall.", // dizziness
-    "capable of existing or taking place or proving true; possible to do.", // doable
-    "a teacher at some universities.", // docent
+    "the art of foretelling the future by supernatural means.", // divination
+    "tending to cause disagreement or hostility between people.", // divisive
+    "to make known something private or secret; to reveal.", // divulge
+    "the basic unit of money on Sao Tome e Principe.", // dobra
+    "a guide in a museum; a teacher at some universities.", // docent
     "willing to be taught or led or supervised or directed.", // docile
-    "one of the highest earned academic degrees conferred by a university.", // doctorate
-    "a film or TV program presenting the facts about a person or event.", // docudrama
-    "of uncertain outcome; especially fraught with risk.", // dodgy
+    "stubbornly applying a theory without regard for practical results.", // doctrinaire
     "stubbornly unyielding.", // dogged
     // 17: doggerel - effusive
-    "a comic verse of irregular measure.", // doggerel
-    "characterized by assertion of unproved or unprovable principles.", // dogmatic
-    "manner of acting or controlling yourself.", // doings
-    "showing sorrow.", // dolorous
+    "trivial, clumsily written verse.", // doggerel
+    "asserting opinions as if they were beyond question.", // dogmatic
+    "a small measure.", // dollop
+    "full of sorrow; mournful.", // dolorous
     "heavy and dull and stupid.", // doltish
-    "adaptation to intimate association with human beings.", // domestication
-    "a voluntary gift made to some worthwhile cause.", // donation
+    "a person's home; a place of legal residence.", // domicile
+    "sovereign authority; the territory ruled by a power.", // dominion
     "a state of quiet inaction.", // dormancy
-    "to be foolish or senile due to old age.", // dote
-    "a former Spanish gold coin.", // doubloon
-    "stubbornly unyielding.", // dour
-    "to put out, as of a candle or a light.", // douse
-    "directed downward.", // downcast
-    "to rate lower; to lower in value or esteem.", // downgrade
+    "the weakness of mind that can come with old age.", // dotage
+    "to be excessively fond of someone.", // dote
+    "stern, gloomy and unfriendly in manner.", // dour
+    "to drench with water; to put out a fire or light.", // douse
+    "a widow holding property received from her deceased husband.", // dowager
+    "lacking in smartness or taste.", // dowdy
+    "failure that results in a loss of position or reputation.", // downfall
     "filled with melancholy and despondency.", // downhearted
-    "sloping down rather steeply.", // downhill
     "to represent as less significant or important.", // downplay
-    "to dismiss from work.", // downsize
-    "in the direction of a stream's current.", // downstream
-    "to wet thoroughly.", // dowse
-    "a hymn or verse in Christian liturgy glorifying God.", // doxology
-    "a skilled worker who draws plans of buildings or machines.", // draftsman
+    "a worsening of business or economic activity.", // downturn
+    "the most respected senior member of a group or profession.", // doyen
     "to compel by coercion, threats, or crude means.", // dragoon
-    "conversion into dramatic form.", // dramatization
+    "emptying something accomplished by allowing liquid to run out of it.", // drainage
+    "someone who writes plays.", // dramatist
     "forceful and extreme and rigorous.", // drastic
+    "a disadvantage or problem.", // drawback
     "lacking in liveliness or charm or surprise.", // dreary
-    "to run or flow slowly, as in drops or in an unsteady stream.", // dribble
-    "a worthless message.", // drivel
-    "wet with light rain.", // drizzly
+    "to be in motion due to some air or water current.", // drift
+    "silly, meaningless talk.", // drivel
     "comical in an odd or whimsical manner.", // droll
     "to hang loosely or laxly.", // droop
-    "a very sleepy state.", // drowsiness
+    "to sleep lightly or for a short period of time.", // drowse
     "to beat thoroughly and conclusively in a competition or fight.", // drub
     "hard monotonous routine work.", // drudgery
-    "given to or marked by the consumption of alcohol.", // drunken
-    "the condition of not containing or being covered by a liquid.", // dryness
+    "a deity or nymph of the woods.", // dryad
+    "being twofold; a classification into two opposed parts or subclasses.", // duality
     "the state of being unsure of something.", // dubiety
-    "the wife of a duke or a woman holding ducal title in her own right.", // duchess
+    "fraught with uncertainty or doubt.", // dubious
+    "easily drawn out or shaped; pliable.", // ductile
     "a feeling of intense indignation.", // dudgeon
-    "to make sweeter in taste.", // dulcify
-    "to be a mystery or bewildering to.", // dumbfound
-    "as if struck dumb with astonishment and surprise.", // dumfounded
-    "to immerse briefly into a liquid so as to wet, coat, or saturate.", // dunk
-    "to make or do or perform again.", // duplicate
+    "any struggle between two skillful opponents.", // duel
+    "sweet and soothing to the ear.", // dulcet
+    "a person who is not very bright.", // dullard
+    "to astonish so much that one cannot speak.", // dumbfound
+    "a stupid person.", // dunce
+    "to deceive or trick someone who is trusting.", // dupe
     "acting in bad faith.", // duplicity
-    "existing for a long time.", // durable
     "compulsory force or threat.", // duress
-    "the state of being covered with dust.", // dustiness
     "to make appear small by comparison.", // dwarf
+    "to think or speak at length about something, often gloomily.", // dwell
     "to become smaller or lose substance.", // dwindle
-    "artificially produced; not natural.", // dyed
-    "active strength of body or mind.", // dynamism
-    "a sequence of powerful leaders in the same family.", // dynasty
-    "impaired ability to learn to read.", // dyslexia
+    "energy and drive; forceful vitality.", // dynamism
+    "irritable as if suffering from indigestion.", // dyspeptic
     "the trait of being serious.", // earnestness
-    "freedom from difficulty or hardship or effort.", // easiness
-    "lying toward or situated in the east.", // eastern
-    "moving toward the east.", // eastward
     "to listen without the speaker's knowledge.", // eavesdrop
     "joyously unrestrained.", // ebullient
-    "to be greater in significance than.", // eclipse
+    "conspicuously or grossly unconventional or unusual.", // eccentric
+    "a level or rank in an organization or society.", // echelon
+    "selecting what seems best of various styles or ideas.", // eclectic
+    "to outshine; to make seem less important by comparison.", // eclipse
     "to use cautiously and frugally.", // economize
     "feeling great rapture or delight.", // ecstatic
-    "to flow in a circular current, of liquids.", // eddy
-    "feelings of anxiety that make you tense and irritable.", // edginess
-    "the property of being fit to eat.", // edibility
-    "uplifting enlightenment.", // edification
-    "an article giving opinions or perspectives.", // editorial
-    "to create by training and teaching.", // educate
-    "strangeness by virtue of being mysterious and inspiring fear.", // eeriness
+    "concerned with promoting unity among churches or religions.", // ecumenical
+    "to move in a circular current; to swirl.", // eddy
+    "a formal or authoritative proclamation.", // edict
+    "to instruct and improve, especially morally.", // edify
+    "the form in which a text is published.", // edition
+    "to insert personal opinions into an objective statement.", // editorialize
+    "to develop or evolve from a latent or potential state.", // educe
+    "suggestive of the supernatural; mysterious.", // eerie
     "to remove completely from recognition or memory.", // efface
-    "marked by excessive self-indulgence and moral decay.", // effete
-    "audacious behavior that you have no right to.", // effrontery
-    "radiating or as if radiating light.", // effulgent
-    "uttered with unrestrained enthusiasm.", // effusive
+    "weak and ineffectual; overrefined.", // effete
+    "able to produce the intended result.", // efficacious
+    "to come into or as if into flower.", // effloresce
+    "shameless boldness; insolent nerve.", // effrontery
+    "radiant; shining brilliantly.", // effulgent
+    "expressing feelings in an unrestrained, gushing way.", // effusive
     // 18: egalitarian - enormity
     "favoring social equality.", // egalitarian
     "limited to or caring only about yourself and your own needs.", // egocentric
-    "characteristic of false pride.", // egotistic
+    "an abnormally egotistical person.", // egomaniac
+    "an exaggerated opinion of your own importance.", // egotism
     "conspicuously and outrageously bad or reprehensible.", // egregious
-    "coming next after the seventeenth in position.", // eighteenth
-    "the ordinal number of eighty in counting order.", // eightieth
-    "addition of extra material or illustration or clarifying detail.", // elaboration
-    "an exhilarating psychological state of pride and optimism.", // elation
-    "not compulsory.", // elective
+    "marked by complexity and richness of detail.", // elaborate
+    "great happiness and exhilaration.", // elation
+    "suggesting the operation of supernatural influences.", // eldritch
+    "optional; not compulsory.", // elective
+    "the body of enfranchised citizens; those qualified to vote.", // electorate
     "to excite suddenly and intensely.", // electrify
-    "execution by electricity.", // electrocution
-    "refined and tasteful in appearance or behavior or style.", // elegant
-    "expressing sorrow often for something past.", // elegiac
-    "easy and not involved or complicated.", // elementary
+    "having a positive charge.", // electropositive
+    "generous in assistance to the poor.", // eleemosynary
+    "a mournful poem; a lament for the dead.", // elegy
+    "relating to severe atmospheric conditions.", // elemental
     "of great mass; huge and bulky.", // elephantine
     "to give a promotion to or assign to a higher position.", // elevate
-    "coming next after the tenth and just before the twelfth in position.", // eleventh
-    "suggestive of an elf in strangeness and otherworldliness.", // elfin
-    "the act of removing or getting rid of something.", // elimination
-    "omission or suppression of parts of words or sentences.", // ellipsis
-    "rounded like an egg.", // elliptical
+    "small, delicate and mischievously charming.", // elfin
+    "to draw out a response or information.", // elicit
+    "qualified for or allowed or worthy of being chosen.", // eligible
+    "a surface whose plane sections are all ellipses or circles.", // ellipsoid
     "an expert manner of speaking involving control of voice and gesture.", // elocution
-    "powerful and effective language.", // eloquence
+    "to make long or longer by pulling and stretching.", // elongate
+    "expressing yourself readily, clearly, effectively.", // eloquent
     "to make clear and comprehensible.", // elucidate
-    "difficult to describe.", // elusive
-    "usually good-naturedly mischievous.", // elvish
+    "to escape, either physically or mentally.", // elude
+    "extreme leanness.", // emaciation
+    "to proceed or issue forth, as from a source.", // emanate
     "freeing someone from the control of another.", // emancipation
-    "loss of power and masculinity.", // emasculation
-    "to go on board.", // embark
-    "to add details to.", // embellish
-    "to appropriate fraudulently to one's own use.", // embezzle
-    "to cause to be bitter or resentful.", // embitter
-    "to decorate with colors.", // emblazon
-    "a new personification of a familiar idea.", // embodiment
-    "to give encouragement to.", // embolden
-    "an insertion into a calendar.", // embolism
-    "to decorate with needlework.", // embroider
-    "occurring unexpectedly and requiring urgent action.", // emergent
-    "to leave one's country of residence for a new one.", // emigrate
+    "a government order imposing a trade barrier.", // embargo
+    "to make more attractive by adding decoration or details.", // embellish
+    "serving as a visible symbol for something abstract.", // emblematic
+    "a person or thing that gives concrete form to an idea or quality.", // embodiment
+    "to give courage or confidence to.", // embolden
+    "surgical removal of an embolus.", // embolectomy
+    "sufficiently fat so as to have a pleasing fullness of figure.", // embonpoint
+    "to force into some kind of situation, condition, or course of action.", // embroil
+    "to make improvements or corrections to.", // emend
     "standing above others in quality or position.", // eminent
     "someone sent on a mission to represent the interests of someone else.", // emissary
-    "the act of emitting; causing to flow forth.", // emission
-    "to enter into a list of prospective jurors.", // empanel
-    "to be understanding of.", // empathize
-    "the male ruler of an empire.", // emperor
-    "sudden and strong.", // emphatic
+    "to give off, send forth, or discharge.", // emit
+    "having a softening or soothing effect especially to the skin.", // emollient
+    "understanding and entering into another's feelings.", // empathy
+    "expressed with force and clarity; forceful.", // emphatic
     "derived from experiment and observation rather than theory.", // empirical
-    "the act of putting something in a certain place.", // emplacement
-    "to give or delegate power or authority to.", // empower
-    "a woman emperor or the wife of an emperor.", // empress
-    "the state of containing nothing.", // emptiness
-    "ambition to equal or excel.", // emulation
-    "the condition of being enclosed.", // encapsulation
+    "the occupation for which you are paid.", // employment
+    "a collection of pus in a body cavity.", // empyema
+    "to strive to equal or match, especially by imitating.", // emulate
+    "eager to surpass others.", // emulous
+    "a site where people on holiday can pitch a tent.", // encampment
     "to hold spellbound.", // enchant
-    "to form a circle around.", // encircle
-    "the act of enclosing something inside something else.", // enclosure
-    "to convert information into code.", // encode
-    "the formation of a crust.", // encrustation
-    "the activity of converting data or information into code.", // encryption
+    "a formal expression of praise.", // encomium
+    "the expression of approval and support.", // encouragement
+    "to advance beyond the usual limit.", // encroach
     "an onerous or difficult concern.", // encumbrance
-    "intended for wide distribution.", // encyclical
-    "broad in scope or content.", // encyclopaedic
+    "broad in scope or content.", // encyclopedic
+    "a source of danger; a possibility of incurring loss or misfortune.", // endangerment
+    "the act of showing affection.", // endearment
+    "a purposeful or industrious undertaking.", // endeavor
+    "regularly found in a particular place or among a particular people.", // endemic
     "the power to withstand hardship or stress.", // endurance
-    "lack of vitality.", // enervation
-    "to grant freedom to; to as from slavery or servitude.", // enfranchise
-    "to devote fully to.", // engross
-    "not clear to the understanding.", // enigmatic
-    "the act of increasing in size or volume or quantity or scope.", // enlargement
-    "to make understand.", // enlighten
-    "any new member or supporter.", // enlistee
+    "working hard to promote an enterprise.", // energetic
+    "to weaken mentally or morally.", // enervate
+    "to make weak.", // enfeeble
+    "a hostile meeting of opposing military forces in the course of a war.", // engagement
+    "to cause to exist; to give rise to.", // engender
+    "something that baffles understanding and cannot be explained.", // enigma
+    "to order or urge someone to do something.", // enjoin
+    "to give knowledge or insight to.", // enlighten
     "to make lively.", // enliven
+    "to entangle or catch in a mesh.", // enmesh
     "a state of deep-seated ill-will.", // enmity
-    "to confer dignity or honor upon.", // ennoble
+    "the cardinal number that is the sum of eight and one.", // ennead
     "the feeling of being bored by something tedious.", // ennui
-    "the quality of being outrageous.", // enormity
+    "great wickedness; a monstrous offence.", // enormity
     // 19: enrapture - evenhanded
-    "to hold spellbound.", // enrapture
+    "to fill with great delight.", // enrapture
     "to make better or improve in quality.", // enrich
-    "to register formally as a participant or member.", // enroll
-    "to fix firmly.", // ensconce
+    "to settle comfortably or securely in a place.", // ensconce
     "to enclose in a shrine.", // enshrine
     "to cover as if with a shroud.", // enshroud
     "an emblem flown as a symbol of nationality.", // ensign
     "to make a slave of; to bring into servitude.", // enslave
     "to take or catch as if in a snare or trap.", // ensnare
-    "to twist together or entwine into a confusing mass.", // entangle
+    "to happen afterwards or as a result.", // ensue
+    "to have as a logical consequence.", // entail
     "an informal alliance between countries.", // entente
-    "to hold spellbound.", // enthral
-    "a person having a strong liking for something.", // enthusiast
+    "an activity that is diverting and that holds the attention.", // entertainment
+    "to provide with power and authority.", // enthrone
     "to provoke someone to do something through promises or persuasion.", // entice
     "the group following and attending to some important person.", // entourage
     "to ask for or request earnestly.", // entreat
-    "to confer a trust upon.", // entrust
+    "to give someone responsibility for something.", // entrust
+    "something that provides access.", // entryway
     "to tie or link together.", // entwine
-    "a numbered list.", // enumeration
+    "to specify individually.", // enumerate
     "to speak, pronounce, or utter in a certain way.", // enunciate
-    "made tough by habitual exposure.", // enured
-    "to enclose or enfold completely with or as if with a covering.", // envelop
-    "causing envy.", // enviable
-    "showing extreme cupidity; painfully desirous of another's advantages.", // envious
-    "to imagine; to conceive of; to see in one's mind.", // envision
+    "the totality of surrounding conditions.", // environment
+    "a diplomat having less authority than an ambassador.", // envoy
     "lasting a very short time.", // ephemeral
     "very imposing or impressive; surpassing the ordinary.", // epic
     "terse and witty and like a maxim.", // epigrammatic
     "a short passage added at the end of a literary work.", // epilogue
-    "the collective body of bishops.", // episcopacy
     "occurring or appearing at usually irregular intervals.", // episodic
     "a specially long, formal letter.", // epistle
-    "a summary statement of commemoration for a dead person.", // epitaph
-    "a defamatory or abusive word or phrase.", // epithet
-    "a standard or typical example.", // epitome
-    "the 5th letter of the Greek alphabet.", // epsilon
-    "the act of making equal or uniform.", // equalization
+    "an inscription on a tomb in memory of the dead.", // epitaph
+    "a descriptive word or phrase, often an abusive one.", // epithet
+    "a perfect example of a quality or type.", // epitome
+    "calm and even-tempered; not varying.", // equable
     "steadiness of mind under stress.", // equanimity
+    "of or relating to or composed of knights.", // equestrian
     "a stable situation in which forces cancel one another.", // equilibrium
+    "equipment and supplies of a military force.", // equipage
+    "equality of distribution.", // equipoise
     "fair to all parties as dictated by reason and conscience.", // equitable
-    "essential equality and interchangeability.", // equivalence
     "open to two or more interpretations.", // equivocal
-    "the complete destruction of every trace of something.", // eradication
-    "wearing away by friction.", // erosive
-    "liable to sudden unpredictable change.", // erratic
+    "to destroy completely; to root out.", // eradicate
+    "characterized by ascetic solitude.", // eremitic
+    "straying from the right course or from accepted standards.", // errant
     "containing or characterized by error.", // erroneous
     "artificial and inferior.", // ersatz
     "belonging to some prior time.", // erstwhile
@@ -1275,283 +1273,284 @@ static const char* const defn_dat2[3750] = {
     "a wild and exciting undertaking.", // escapade
     "to avoid and stay away from deliberately; to stay clear of.", // eschew
     "confined to and understandable by only an enlightened inner circle.", // esoteric
-    "surpassing what is common or usual or expected.", // especial
     "the systematic use of spies to get military or political secrets.", // espionage
-    "archaic terms for a wedding or wedding feast.", // espousal
-    "the condition of being honored.", // esteem
-    "one who professes great sensitivity to the beauty of art and nature.", // esthete
+    "to adopt or support a cause or belief.", // espouse
+    "a writer of literary works.", // essayist
+    "everything you own; all of your assets and liabilities.", // estate
+    "mental responsiveness and awareness.", // esthesia
     "deserving of respect or high regard.", // estimable
-    "a document appraising the value of something.", // estimation
-    "to remove from customary environment or associations.", // estrange
+    "to make someone unfriendly or no longer close.", // estrange
+    "extremely hungry.", // esurient
     "continuing forever or indefinitely.", // eternal
-    "characterized by lightness and insubstantiality.", // ethereal
+    "extremely delicate and light; heavenly.", // ethereal
+    "belief in the superiority of one's own ethnic group.", // ethnocentrism
     "rules governing socially acceptable behavior.", // etiquette
-    "a history of a word.", // etymology
+    "the origin and history of a word.", // etymology
     "to praise formally and eloquently.", // eulogize
-    "a man who has been castrated and is incapable of reproduction.", // eunuch
-    "exaggerated feeling of well-being or elation.", // euphoric
+    "the state of being a eunuch.", // eunuchoidism
+    "a mild word used in place of one thought harsh or blunt.", // euphemism
+    "having a pleasant sound.", // euphonious
+    "feeling intense happiness and excitement.", // euphoric
+    "any artificially elegant style of language.", // euphuism
     "the act of killing someone painlessly.", // euthanasia
-    "the act of removing the contents of something.", // evacuation
     "tending to vanish like vapor.", // evanescent
     "to preach the gospel.", // evangelize
-    "to cause to change into a vapor.", // evaporate
-    "the deliberate act of failing to pay money.", // evasion
-    "without partiality.", // evenhanded
+    "the act of avoiding something, especially a duty or question.", // evasion
+    "fair and impartial.", // evenhanded
     // 20: evince - factious
-    "to give expression to.", // evince
-    "serving to bring to mind.", // evocative
-    "a process in which something passes by degrees to a different stage.", // evolution
+    "to show clearly; to reveal a feeling or quality.", // evince
+    "bringing strong images, memories or feelings to mind.", // evocative
     "to make worse.", // exacerbate
-    "the quality of being exact.", // exactitude
-    "the act of making something more noticeable than usual.", // exaggeration
+    "great precision and accuracy.", // exactitude
+    "to enlarge beyond bounds or the truth.", // exaggerate
     "a state of being carried away by overwhelming emotion.", // exaltation
-    "to make furious.", // exasperate
+    "a set of questions or exercises evaluating skill or knowledge.", // examination
+    "to irritate intensely.", // exasperate
     "to recover through digging.", // excavate
-    "an outstanding feature.", // excellence
+    "far beyond what is usual in magnitude or degree.", // exceptional
     "to take out of a literary work in order to cite or copy.", // excerpt
-    "the funds of a government or institution or individual.", // exchequer
-    "excessive sensitivity of an organ or body part.", // excitability
-    "the state of being emotionally aroused and worked up.", // excitation
-    "an abrupt excited utterance.", // exclamation
-    "the state of being excluded.", // exclusion
-    "to exclude from a church or a religious community.", // excommunicate
     "to express strong disapproval of.", // excoriate
-    "to eliminate from the body.", // excrete
-    "a journey taken for pleasure.", // excursion
-    "capable of being overlooked.", // excusable
-    "of very poor quality or condition.", // execrable
-    "a person responsible for the administration of a business.", // executive
-    "a woman executor.", // executrix
-    "to be characteristic of.", // exemplify
-    "to expel air.", // exhale
-    "to fill with sublime emotion.", // exhilarate
-    "to spur on or encourage especially by cheers and shouts.", // exhort
-    "demanding attention.", // exigent
+    "extremely bad or detestable.", // execrable
+    "a person appointed by a testator to carry out the terms of the will.", // executor
+    "worthy of imitation.", // exemplary
+    "immunity from an obligation or duty.", // exemption
+    "use of physical or mental energy; hard work.", // exertion
+    "performed comprehensively and completely.", // exhaustive
+    "someone with a compulsive desire to expose the genitals.", // exhibitionist
+    "to make very happy and lively.", // exhilarate
+    "to urge strongly; to encourage earnestly.", // exhort
+    "to dig up for reburial or for medical investigation.", // exhume
+    "a pressing or urgent situation.", // exigency
     "extremely scanty.", // exiguous
     "a journey by a large group to escape from a hostile environment.", // exodus
     "to pronounce not guilty of criminal charges.", // exonerate
     "greatly exceeding bounds of reason or moderation.", // exorbitant
-    "freeing from evil spirits.", // exorcism
+    "the driving out of evil spirits.", // exorcism
     "being or from or characteristic of another place or part of the world.", // exotic
-    "the act of increasing in size or volume or quantity or scope.", // expansion
-    "to add details, as to an account or idea.", // expatiate
+    "of behavior that is impressive and ambitious in scale or scope.", // expansive
+    "to speak or write at length on a subject.", // expatiate
     "to expel from a country.", // expatriate
     "marked by eager anticipation.", // expectant
-    "serving to promote your interest.", // expedient
-    "designed for military operations abroad.", // expeditionary
-    "high in price or charging high prices.", // expensive
+    "convenient and practical, though perhaps not proper.", // expedient
+    "marked by speed and efficiency.", // expeditious
+    "the testing of an idea.", // experimentation
+    "skillfulness by virtue of possessing special knowledge.", // expertise
     "to make amends for.", // expiate
-    "a coming to an end of a contract period.", // expiration
     "profane or obscene expression usually of surprise or anger.", // expletive
-    "precisely and clearly expressed or readily observable.", // explicit
-    "to sell or transfer abroad.", // export
+    "to make plain and comprehensible.", // explicate
+    "to travel for the purpose of discovery.", // exploration
+    "a person who pleads for a cause or propounds an idea.", // exponent
+    "a systematic interpretation or explanation of a specific topic.", // exposition
+    "to reason with for the purpose of dissuasion.", // expostulate
     "taking out of an owner's hands.", // expropriation
-    "the act of forcing out someone or something.", // expulsion
-    "to remove by erasing or crossing out or as if by drawing a line.", // expunge
     "the deletion of objectionable parts from a literary work.", // expurgation
-    "still in existence; not extinct or destroyed or lost.", // extant
-    "to manage in a makeshift way; to do with whatever is at hand.", // extemporize
-    "capable of being lengthened.", // extendible
+    "still in existence; surviving.", // extant
+    "to improvise; to perform without preparation.", // extemporize
+    "large in spatial extent or range or scope or quantity.", // extensive
     "a partial excuse to mitigate censure.", // extenuation
-    "complete annihilation.", // extermination
-    "no longer in existence.", // extinct
+    "the region that is outside of something.", // exterior
+    "to kill en masse; to kill on a large scale; to kill many.", // exterminate
+    "coming from the outside.", // external
+    "no longer active; extinguished.", // extinction
     "to destroy completely, as if down to the roots.", // extirpate
-    "outside the regular academic curriculum.", // extracurricular
+    "to praise highly; to glorify.", // extol
+    "properties attributable to your ancestry.", // extraction
     "to hand over to the authorities of another country.", // extradite
-    "not pertinent to the matter under consideration.", // extraneous
+    "not bearing on the matter at hand; coming from outside.", // extraneous
     "to draw from specific cases for more general cases.", // extrapolate
     "any lavishly staged or spectacular entertainment.", // extravaganza
-    "any political theory favoring immoderate uncompromising policies.", // extremism
-    "the act of releasing from a snarled or tangled condition.", // extrication
-    "an extroverted disposition; concern with what is outside the self.", // extroversion
-    "squeezing out by applying pressure.", // extrusion
-    "joyously unrestrained.", // exuberant
+    "far beyond the norm.", // extremist
+    "to release from entanglement of difficulty.", // extricate
+    "being concerned with the social and physical environment.", // extrovert
+    "full of energy, excitement and cheerfulness.", // exuberant
     "joyful and proud especially because of triumph or success.", // exultant
-    "to be present at an event and see it with one's own eyes.", // eyewitness
+    "a strikingly beautiful woman.", // eyeful
+    "normal use of the faculty of vision.", // eyesight
+    "something very ugly and offensive.", // eyesore
     "a deliberately false or improbable account.", // fabrication
-    "extremely pleasing.", // fabulous
-    "cleverly amusing in tone.", // facetious
+    "the front of a building; a deceptive outward appearance.", // facade
+    "treating serious matters with inappropriate humour.", // facetious
     "arrived at without due care or effort; lacking depth.", // facile
+    "an exact copy or reproduction.", // facsimile
     "given to dissent and quarrels; promoting party strife.", // factious
     // 21: factitious - flagging
-    "not produced by natural forces.", // factitious
+    "artificial; contrived rather than genuine.", // factitious
     "a servant employed to do a variety of jobs.", // factotum
-    "to ornament or join by faggot stitch.", // fagot
+    "one of the inherent cognitive or perceptual powers of the mind.", // faculty
+    "to become less clearly visible or distinguishable.", // fade
     "lacking conviction or boldness or courage.", // fainthearted
-    "intended to deceive.", // fallacious
-    "the likelihood of making errors.", // fallibility
+    "conformity with rules or standards.", // fairness
+    "unfaithfulness by virtue of being unreliable or treacherous.", // faithlessness
+    "left unplowed and unseeded during a growing season.", // fallow
     "a false statement.", // falsehood
-    "artificially high; above the normal voice range.", // falsetto
-    "any evidence that helps to establish the falsity of something.", // falsification
-    "to be unsure or weak.", // falter
-    "an acute insufficiency.", // famine
+    "to make false by mutilation or addition; to as of a message or story.", // falsify
+    "to lose strength or momentum; to hesitate.", // falter
+    "the experience of becoming familiar with something.", // familiarization
     "a person motivated by irrational enthusiasm.", // fanatic
-    "to portray in the mind.", // fantasize
-    "ludicrously odd.", // fantastic
-    "able to see distant objects clearly.", // farsighted
-    "the state of being intensely interested.", // fascination
+    "to imagine; to conceive of; to see in one's mind.", // fancy
+    "a gaudy outward display.", // fanfare
+    "imagination unrestricted by reality.", // fantasy
+    "a comedy characterized by broad satire and improbable situations.", // farce
+    "resembling starch.", // farinaceous
+    "to cause to be interested or curious.", // fascinate
+    "giving careful attention to detail; hard to please.", // fastidious
+    "a rate at which something happens.", // fastness
+    "a death resulting from an accident or a disaster.", // fatality
     "to come to understand.", // fathom
-    "excess bodily weight.", // fatness
-    "to make fat or plump.", // fatten
-    "devoid of intelligence.", // fatuous
-    "the state of being defective.", // faultiness
+    "used of materials in a weakened state caused by long stress.", // fatigue
+    "silly and pointless.", // fatuous
     "an inclination to favor some person or group.", // favoritism
     "to disturb the composure of.", // faze
-    "the loyalty that citizens owe to their country.", // fealty
-    "the trait of being afraid.", // fearfulness
-    "feeling no fear.", // fearlessness
-    "the quality of being doable.", // feasibility
+    "loyalty owed to a lord or sovereign.", // fealty
+    "lacking initiative or a sense of responsibility.", // feckless
     "capable of producing offspring or vegetation.", // fecund
-    "an organization formed by merging several groups or parties.", // federation
+    "to enter into a league for a common purpose.", // federate
     "pathetically lacking in force or effectiveness.", // feeble
-    "to make believe with the intent to deceive.", // feign
+    "to pretend to feel or have.", // feign
     "to deceive by a mock action.", // feint
-    "showing courage.", // feisty
-    "pleasing and appropriate manner or style.", // felicity
-    "oral stimulation of the penis.", // fellatio
-    "the trait of behaving in ways considered typical for women.", // femininity
+    "lively, determined and ready to argue.", // feisty
+    "well chosen or suited to the occasion; apt.", // felicitous
+    "associated with women and not with men.", // feminine
     "to try to manage without help.", // fend
     "wild and menacing.", // feral
-    "a state of agitation or turbulent change or development.", // fermentation
     "the property of being wild or turbulent.", // ferocity
-    "to hound or harry relentlessly.", // ferret
-    "capable of reproducing.", // fertile
+    "to search for something persistently.", // ferret
+    "the ratio of live births in an area to the population of that area.", // fertility
     "characterized by intense emotion.", // fervent
     "offering fun and gaiety.", // festive
-    "to go or come after and bring or take back.", // fetch
     "offensively malodorous.", // fetid
-    "to remove mold marks or sand from.", // fettle
-    "a sudden and violent collapse.", // fiasco
-    "full of sinews; especially impossible to chew.", // fibrous
-    "to convert into the form or the style of a novel.", // fictionalize
+    "a complete and humiliating failure.", // fiasco
+    "an authoritative order or decree.", // fiat
+    "marked by erratic changeableness in affections or attachments.", // fickle
     "formed or conceived by the imagination.", // fictitious
     "the quality of being faithful.", // fidelity
-    "to move restlessly.", // fidget
+    "nervous and unable to relax.", // fidgety
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // fiendish
-    "the heat or the color of fire.", // fieriness
-    "an elaborate party.", // fiesta
-    "thin in diameter; resembling a thread.", // filamentous
-    "to make off with belongings of others.", // filch
-    "to fix the paternity of.", // filiate
-    "a state characterized by foul or disgusting dirt and refuse.", // filthiness
+    "the ordinal number of fifty in counting order.", // fiftieth
+    "a contrived or fantastic idea.", // figment
+    "a leader in name only, without real power.", // figurehead
+    "to steal something of little value.", // filch
+    "anything that tends to arouse.", // fillip
+    "to pass through.", // filter
     "to achieve something by means of trickery or devious methods.", // finagle
+    "to obtain or provide money for.", // finance
     "subtly skillful handling of a situation.", // finesse
-    "to take the place of work of someone on strike.", // fink
-    "to attack with incendiary bombs.", // firebomb
-    "first in order of birth.", // firstborn
+    "a guidepost resembling a hand with a pointing index finger.", // fingerboard
+    "exacting especially about details.", // finicky
     "received directly from a source.", // firsthand
-    "to slow down by moving the tail sideways.", // fishtail
+    "a long narrow depression in a surface.", // fissure
+    "to fight with the fists.", // fistfight
     "a fight with bare fists.", // fisticuffs
     "occurring in spells and often abruptly.", // fitful
-    "an abnormal state in which development has stopped prematurely.", // fixation
+    "to attach to a person or thing in a neurotic way.", // fixate
+    "an object firmly fixed in place.", // fixture
     "to end weakly.", // fizzle
     "to overcome with amazement.", // flabbergast
     "drooping without elasticity; wanting in stiffness.", // flaccid
-    "beating as a source of erotic or religious stimulation.", // flagellation
-    "flagstones collectively.", // flagging
+    "the act of whipping, especially as punishment or penance.", // flagellation
+    "growing weaker; declining.", // flagging
     // 22: flagitious - froward
     "extremely wicked, deeply criminal.", // flagitious
     "conspicuously and outrageously bad or reprehensible.", // flagrant
-    "informal terms for insanity.", // flakiness
     "extravagant elaborateness.", // flamboyance
-    "a style of dancing characteristic of the Andalusian Gypsies.", // flamenco
-    "the quality of being easily ignited and burning rapidly.", // flammability
-    "tasteless showiness.", // flashiness
-    "a state of excessive gas in the alimentary canal.", // flatulence
     "to display proudly; to act ostentatiously or pretentiously.", // flaunt
-    "any new participant in some activity.", // fledgeling
-    "having soft nap produced by brushing.", // fleecy
-    "the quality of being adaptable or variable.", // flexibility
-    "incapable of flying.", // flightless
+    "the taste experience when a savoury condiment is taken into the mouth.", // flavor
+    "someone who travels by air.", // flier
     "lacking solidity or strength.", // flimsy
     "to draw back, as with fear or pain.", // flinch
     "showing inappropriate levity.", // flippant
     "playful behavior intended to arouse sexual interest.", // flirtation
-    "financing a commercial enterprise by bond or stock shares.", // floatation
-    "hanging limply.", // floppy
+    "something that restrains a flood or outpouring.", // floodgate
     "elaborately or excessively ornamented.", // florid
-    "the phenomenon of floating.", // flotation
-    "to walk emphatically.", // flounce
+    "a fleet of small craft.", // flotilla
+    "to move in an exaggerated, impatient way.", // flounce
     "a wave motion.", // fluctuation
     "smooth and unconstrained in movement.", // fluent
-    "a light softness.", // fluffiness
-    "to be a mystery or bewildering to.", // flummox
-    "to fail to get a passing grade.", // flunk
-    "emitting light during exposure to radiation from an external source.", // fluorescent
+    "the property of flowing easily.", // fluidity
+    "a stroke of luck.", // fluke
+    "to baffle completely.", // flummox
+    "a male servant.", // flunkey
+    "a rapid active commotion.", // flurry
     "to cause to be nervous or upset.", // fluster
-    "the quality of being indistinct and without sharp outlines.", // fogginess
-    "to force onto another.", // foist
+    "to impose something unwanted on someone.", // foist
+    "the system of numbering pages.", // folio
     "the trait of acting stupidly or rashly.", // folly
     "to try to stir up public opinion.", // foment
     "to touch or stroke lightly in a loving or endearing manner.", // fondle
     "foolish or senseless behavior.", // foolery
     "marked by defiant disregard for danger or consequences.", // foolhardy
-    "a size of paper used especially in Britain.", // foolscap
     "to collect or look around for.", // forage
     "good-natured tolerance of delay or incompetence.", // forbearance
-    "to make a prediction about; to tell in advance.", // forebode
-    "of, relating to, or used in public debate or argument.", // forensic
+    "to be an omen of, especially of evil.", // forebode
+    "ranking above all others.", // foremost
+    "used in courts of law or in public debate.", // forensic
+    "mutual sexual fondling prior to sexual intercourse.", // foreplay
     "to indicate by signs.", // foreshadow
+    "to do without or cease to hold or adhere to.", // foreswear
+    "an early limited awareness of something yet to occur.", // foretaste
+    "planning or plotting in advance of acting.", // forethought
+    "to warn in advance or beforehand; to give an early warning.", // forewarn
+    "a short introductory essay preceding the text of a book.", // foreword
     "to lose or lose the right to by some error, offense, or crime.", // forfeit
     "to collect in one place.", // forgather
-    "deficient in retentiveness or range.", // forgetful
+    "likely not to remember things.", // forgetful
     "marked by or showing hopelessness.", // forlorn
     "to declare or make legally valid.", // formalize
-    "minimal language unit that has a syntactic function.", // formative
-    "to have sex without being married.", // fornicate
     "to leave someone who needs or counts on you; to leave in the lurch.", // forsake
     "to make strong or stronger.", // fortify
     "having no cause or apparent cause.", // fortuitous
     "supremely favored.", // fortunate
-    "becoming inflexible or out of date.", // fossilization
-    "coming next after the thirteenth in position.", // fourteenth
-    "quality of being easily damaged or destroyed.", // fragility
+    "a public meeting or assembly for open discussion.", // forum
+    "a child who has been abandoned and whose parents are unknown.", // foundling
+    "four times as great or many.", // fourfold
+    "stubbornly resistant to authority or control.", // fractious
     "consisting of small disconnected parts.", // fragmentary
-    "a distinctive odor that is pleasant.", // fragrance
-    "the state of being weak in health or body.", // frailty
-    "derived from two separate fertilized ova.", // fraternal
-    "intended to deceive.", // fraudulent
-    "to wear away by rubbing.", // frazzle
-    "working for yourself.", // freelance
-    "software that is provided without charge.", // freeware
+    "physically weak.", // frail
+    "a social club for male undergraduates.", // fraternity
+    "a person who murders their brother or sister.", // fratricide
+    "acting by deception; dishonest.", // fraudulent
+    "to wear out; to exhaust.", // frazzle
+    "characteristic of a freak.", // freakish
+    "someone who takes spoils or plunder.", // freebooter
+    "a person who has been freed from slavery.", // freedman
+    "standing apart; not attached to or supported by anything.", // freestanding
+    "state of violent mental agitation.", // frenzy
     "nervous and unable to relax.", // fretful
     "a state of conflict between persons.", // friction
-    "a feeling of liking for another person; enjoyment in their company.", // friendliness
-    "the absence of heat.", // frigidity
-    "lively high-spirited playfulness.", // friskiness
+    "a medium size square-rigged warship of the 18th and 19th centuries.", // frigate
+    "to cause fear in.", // frighten
+    "to play boisterously.", // frisk
     "to spend frivolously and unwisely.", // fritter
     "not serious in content or attitude or behavior.", // frivolous
-    "to curl tightly.", // frizz
-    "to play boisterously.", // frolic
-    "coldness as evidenced by frost.", // frostiness
+    "given to merry frolicking.", // frolicsome
+    "a man who lives on the frontier.", // frontiersman
     "habitually disposed to disobedience and opposition.", // froward
     // 23: frowzy - gloat
-    "negligent of neatness especially in dress and person.", // frowzy
+    "scruffy and neglected in appearance.", // frowzy
     "to become productive or fruitful.", // fructify
-    "the quality of something that causes or assists healthy growth.", // fruitfulness
+    "prudence in avoiding waste.", // frugality
+    "enjoyment derived from use or possession.", // fruition
+    "a dull unattractive unpleasant girl or woman.", // frump
     "to hinder or prevent of.", // frustrate
     "to make stupid with alcohol.", // fuddle
     "to tamper, with the purpose of deception.", // fudge
     "someone who flees from an uncongenial situation.", // fugitive
-    "to put in effect.", // fulfil
     "thunderous verbal attack.", // fulmination
     "a worker who holds or is invested with an office.", // functionary
     "suited to or suggestive of a grave or burial.", // funereal
-    "a comic incident or series of incidents.", // funniness
     "to polish and make shiny.", // furbish
-    "to dismiss, usually for economic reasons.", // furlough
-    "covered with a dense coat of fine silky hairs.", // furry
+    "to grant leave from duty; to lay off temporarily.", // furlough
     "encouragement of the progress or growth or acceptance of something.", // furtherance
-    "an irritable petulant feeling.", // fussiness
-    "stale and unclean smelling.", // fusty
+    "marked by quiet and caution and secrecy.", // furtive
+    "smelling stale; old-fashioned.", // fusty
     "producing no result or effect.", // futile
     "the time yet to come.", // futurity
-    "the quality of being indistinct and without sharp outlines.", // fuzziness
     "to speak rapidly and incessantly.", // gabble
     "a restless seeker after amusement or social companionship.", // gadabout
     "a socially awkward or tactless act.", // gaffe
-    "to make a noise characteristic of a goose.", // gaggle
-    "inconceivably large.", // galactic
+    "a gay feeling.", // gaiety
+    "to take exception to.", // gainsay
+    "a splendid assemblage.", // galaxy
     "the qualities of a hero or heroine.", // gallantry
     "to wander aimlessly in search of pleasure.", // gallivant
     "in great numbers.", // galore
@@ -1560,194 +1559,195 @@ static const char* const defn_dat2[3750] = {
     "the use of dubious methods to win a game.", // gamesmanship
     "a homeless girl who roams the streets.", // gamine
     "tall and thin and having long slender limbs.", // gangling
-    "to offer or accept a challenge.", // gantlet
+    "to look with amazement; to look stupidly.", // gape
     "to make false by mutilation or addition; to as of a message or story.", // garble
     "of great mass; huge and bulky.", // gargantuan
-    "to take a debtor's wages on legal orders, such as for child support.", // garnish
-    "to strangle with an iron collar.", // garotte
+    "to acquire or deserve by one's efforts or actions.", // garner
+    "to strangle with an iron collar.", // garrotte
     "full of trivial conversation.", // garrulous
-    "existing as or having characteristics of a gas.", // gaseous
-    "resembling gas.", // gassy
-    "tasteless showiness.", // gaudiness
-    "so thin as to transmit light.", // gauzy
+    "lacking social polish.", // gauche
     "extremely cold.", // gelid
     "successive generations of kin.", // genealogy
     "having the ability to produce or originate.", // generative
     "the trait of being willing to give your money or time.", // generosity
     "a coming into being.", // genesis
+    "occurring among members of a family usually by heredity.", // genetic
+    "diffusing warmth and friendliness.", // genial
     "systematic killing of a racial or cultural group.", // genocide
     "elegance by virtue of fineness of manner and expression.", // gentility
-    "the property possessed by a slope that is very gradual.", // gentleness
     "to renovate so as to make it conform to middle-class aspirations.", // gentrify
     "the act of bending the knees in worship or reverence.", // genuflection
     "not fake or counterfeit.", // genuine
-    "study of the earth's surface.", // geography
-    "to work out.", // germinate
+    "of or relating to the aged.", // geriatric
+    "relevant and appropriate.", // germane
+    "to begin to grow; to develop.", // germinate
     "to divide unfairly and to one's advantage; to of voting districts.", // gerrymander
-    "to have the idea for.", // gestate
     "a deliberate and vigorous gesture or motion.", // gesticulation
-    "strangeness by virtue of being mysterious and inspiring fear.", // ghostliness
-    "having or causing a whirling sensation; liable to falling.", // giddy
-    "tastelessly showy.", // gimcrack
+    "to write for someone else.", // ghostwrite
+    "to be compatible, similar or consistent.", // gibe
+    "an impulsive scatterbrained manner.", // giddiness
+    "a man who has sex with and is supported by a woman.", // gigolo
+    "cheap, showy and flimsy.", // gimcrack
     "a drawback or difficulty that is not readily evident.", // gimmick
+    "a laborer who moves from place to place as demanded by employment.", // gipsy
     "to prepare oneself for a military confrontation.", // gird
-    "befitting or characteristic of a young girl.", // girlish
+    "the distance around a person's body.", // girth
     "devoid of warmth and cordiality.", // glacial
     "to make glad or happy.", // gladden
-    "to interpret romantically.", // glamorize
-    "having an air of allure, romance and excitement.", // glamourous
+    "of or relating to or resembling gladiators or their combat.", // gladiatorial
+    "having an air of allure, romance and excitement.", // glamorous
     "full of high-spirited delight.", // gleeful
-    "marked by lack of intellectual depth.", // glib
-    "a flash of light.", // glimmer
+    "fluent but shallow and insincere.", // glib
     "to be shiny, as if wet.", // glisten
+    "a fault or defect in a computer program, system, or machine.", // glitch
     "to dwell on with satisfaction.", // gloat
     // 24: global - hegemony
     "involving the entire earth; not limited or provincial in scope.", // global
-    "an atmosphere of depression and melancholy.", // gloominess
-    "a state of high honor.", // glorification
-    "the property of being smooth and shiny.", // glossiness
     "given to excess in consumption of especially food or drink.", // gluttonous
     "to twist into a state of deformity.", // gnarl
-    "used of small deformed creatures.", // gnomish
     "incomprehensible or pompous jargon of specialists.", // gobbledygook
+    "a female deity.", // goddess
     "appropriate to or befitting a god.", // godlike
+    "an employee whose duties include running errands.", // gofer
     "to look with amazement; to look stupidly.", // goggle
-    "a farewell remark.", // goodby
-    "dazzlingly beautiful.", // gorgeous
+    "the act of departing.", // going
+    "to overeat or eat immodestly; to make a pig of oneself.", // gorge
     "characterized by unusual lightness and delicacy.", // gossamer
-    "capable of being controlled.", // governable
-    "a degree of ablaut.", // gradation
-    "proceeding in small stages.", // gradual
-    "to form into grains.", // granulate
-    "the study of handwriting.", // graphology
-    "to come to terms with.", // grapple
-    "state of being gratified or satisfied.", // gratification
+    "a person who is devoted to eating and drinking to excess.", // gourmand
+    "a woman entrusted with the care and supervision of a child.", // governess
+    "beautiful carriage.", // gracefulness
+    "characterized by charm, good taste, and generosity of spirit.", // gracious
+    "the successful completion of a program of study.", // graduation
+    "the object of any prolonged endeavor.", // grail
+    "a nobleman of highest rank in Spain or Portugal.", // grandee
+    "the quality of being composed of relatively large particles.", // granularity
+    "to struggle to deal with a problem.", // grapple
     "a feeling of thankfulness and appreciation.", // gratitude
     "without cause.", // gratuitous
     "to move toward.", // gravitate
-    "consisting of or covered with oil.", // greasiness
-    "an excessive desire for food.", // greediness
+    "reprehensible acquisitiveness; insatiable desire for wealth.", // greed
     "a resentment strong enough to justify retaliation.", // grievance
     "to make soiled, filthy, or dirty.", // grime
-    "willing to face danger.", // gritty
-    "showing characteristics of age, especially having grey or white hair.", // grizzly
+    "a Latin American term for foreigners.", // gringo
+    "showing courage and determination.", // gritty
     "stunned or confused and slow to react.", // groggy
     "distorted and unnatural in shape or size; abnormal and hideous.", // grotesque
     "to show one's unhappiness or critical attitude.", // grouch
     "to show submission or fear.", // grovel
-    "the state of being grimy.", // grubbiness
-    "to supply with funds in return for a promised share of profits.", // grubstake
-    "a fussy and eccentric disposition.", // grumpiness
-    "to estimate based on a calculation.", // guesstimate
+    "a fully developed person from maturity onward.", // grownup
+    "winged monster with the head of an eagle and the body of a lion.", // gryphon
     "to laugh boisterously.", // guffaw
-    "closure imposed on the debate of specific sections of a bill.", // guillotine
-    "the state of having committed an offense.", // guiltiness
+    "a light line that is used in lettering to help align the letters.", // guideline
+    "marked by skill in deception.", // guileful
+    "free of deceit.", // guileless
+    "an artful or simulated semblance.", // guise
     "naive and easily deceived or tricked.", // gullible
     "sound practical judgment.", // gumption
-    "to flow in an irregular current with a bubbling noise.", // gurgle
+    "vigorous and enthusiastic enjoyment.", // gusto
+    "lacking courage or vitality.", // gutless
     "to drink greedily or as if with great thirst.", // guzzle
-    "a single complete turn.", // gyration
+    "to wind or move in a spiral course.", // gyrate
+    "suitability for living in or on.", // habitability
     "to make psychologically or physically used.", // habituate
-    "to comb with a heckle.", // hackle
-    "congenital tendency to uncontrolled bleeding.", // haemophilia
     "showing the wearing effects of overwork or care or suffering.", // haggard
-    "the quality of having hair.", // hairiness
+    "a very thin line.", // hairline
     "to render holy by means of religious rites.", // hallow
+    "to prevent the progress or free movement of.", // hamper
     "to make ineffective or powerless.", // hamstring
-    "skillfulness with the hands.", // handiness
+    "to make something by hand.", // handcraft
+    "advantage given to a competitor to equalize chances of winning.", // handicap
+    "emotions experienced when in a state of well-being.", // happiness
     "to annoy continually or chronically.", // harass
-    "having a hard back or cover.", // hardback
     "lacking in feeling or pity or warmth.", // hardhearted
-    "the property of being strong and healthy in constitution.", // hardiness
     "firm and uncompromising.", // hardline
     "very foolish.", // harebrained
-    "to listen; to used mostly in the imperative.", // harken
-    "to variegate with spots or marks.", // harlequin
-    "singing in harmony.", // harmonization
+    "to listen; to used mostly in the imperative.", // hark
+    "to go together.", // harmonize
+    "a scolding old woman.", // harridan
     "an angry disturbance.", // hassle
-    "overly eager speed.", // hastiness
     "overbearing pride evidenced by a superior manner toward inferiors.", // haughtiness
-    "of a light brown or yellowish brown color.", // hazel
-    "vagueness attributable to being not clearly defined.", // haziness
-    "with the head foremost.", // headfirst
-    "full of sorrow.", // heartbroken
-    "active strength of body or mind.", // heartiness
-    "the property of being comparatively great in weight.", // heaviness
+    "disposed to warfare or hard-line policies.", // hawkish
+    "involving risk or danger.", // hazardous
+    "to give encouragement to.", // hearten
+    "directed toward heaven or the sky.", // heavenward
+    "having a short and solid form or stature.", // heavyset
     "to challenge aggressively.", // heckle
     "to be bossy towards.", // hector
     "devoted to pleasure.", // hedonistic
+    "cautiously attentive.", // heedful
+    "a lack of attentiveness.", // heedlessness
     "the dominance or leadership of one social group or nation over others.", // hegemony
     // 25: hegira - ignominious
     "a journey by a large group to escape from a hostile environment.", // hegira
     "to become more extreme.", // heighten
     "extremely wicked, deeply criminal.", // heinous
+    "a female heir.", // heiress
     "to commit a burglary; to enter and rob a dwelling.", // heist
-    "in the shape of a coil.", // helical
-    "harassed by persistent nagging.", // henpecked
+    "someone who assists in a plot.", // henchman
     "to praise vociferously.", // herald
-    "feeding only on plants.", // herbivorous
-    "displaying superhuman strength or power.", // herculean
+    "requiring or showing enormous strength or effort.", // herculean
+    "someone who drives a herd.", // herdsman
     "the total of inherited attributes.", // heredity
     "a person who holds unorthodox opinions in any field.", // heretic
     "completely sealed; completely airtight.", // hermetic
     "the main good female character in a work of fiction.", // heroine
-    "a feeling of diffidence and indecision about doing something.", // hesitancy
+    "lacking decisiveness of character.", // hesitant
     "the quality of being diverse and not comparable in kind.", // heterogeneity
-    "sexually attracted to members of the opposite sex.", // heterosexual
+    "an interruption in the intensity or amount of something.", // hiatus
     "to sleep during winter.", // hibernate
-    "to breathe spasmodically, and make a sound.", // hiccough
-    "awkwardly simple and provincial.", // hick
+    "to breathe spasmodically, and make a sound.", // hiccup
     "stubbornly conservative and narrow-minded.", // hidebound
     "used of high or hilly country.", // highland
     "to move into the foreground to make more visible or prominent.", // highlight
-    "to leave as fast as possible.", // hightail
     "marked by or causing boisterous merriment or convulsive laughter.", // hilarious
+    "located farthest to the rear.", // hindmost
+    "a person who works only for money.", // hireling
     "having or covered with hair.", // hirsute
-    "a bar chart representing a frequency distribution.", // histogram
+    "to move with a whooshing sound.", // hiss
     "belonging to the past; of what is important or famous in the past.", // historic
     "to travel by getting free rides from motorists.", // hitchhike
     "showing characteristics of age, especially having grey or white hair.", // hoary
     "to walk impeded by some physical limitation or injury.", // hobble
     "to rub elbows with.", // hobnob
-    "to leave as a guarantee in return for money.", // hock
+    "a motley assortment of things.", // hodgepodge
     "resembling swine; coarsely gluttonous or greedy.", // hoggish
     "to raise or haul up with or as if with mechanical help.", // hoist
-    "to shout out.", // holler
+    "a message that seems to convey no meaning.", // hokum
+    "robbery at gunpoint.", // holdup
     "an act of mass destruction and loss of life.", // holocaust
-    "handwritten book or document.", // holograph
+    "respectful deference.", // homage
+    "grown or originating in a particular place.", // homegrown
     "having a drab or dowdy quality; lacking stylishness or elegance.", // homeliness
+    "the home and adjacent grounds occupied by a family.", // homestead
     "the killing of a human being by another human being.", // homicide
     "the quality of being similar or comparable in kind or nature.", // homogeneity
-    "prejudice against homosexual people and homosexuality.", // homophobia
     "to penetrate thoroughly and into every part.", // honeycomb
-    "to make a loud noise.", // honk
+    "to spend a holiday after one's marriage.", // honeymoon
+    "an aggressive and violent young criminal.", // hoodlum
     "to influence by slyness.", // hoodwink
-    "parallel to or in the plane of the horizon or a base line.", // horizontal
-    "the art of designing and making clocks.", // horology
+    "to utter a loud clamorous shout.", // hoot
+    "to deprive of by deceit.", // hornswoggle
     "exceedingly bad.", // horrid
     "to whip with a whip intended for horses.", // horsewhip
     "a cry of praise or adoration.", // hosanna
     "a state of deep-seated ill-will.", // hostility
-    "to train to live cleanly in a house.", // housebreak
-    "to clean and tidy up the house.", // houseclean
+    "to be undecided about something.", // hover
+    "loud confused noise from many sources.", // hubbub
+    "to crowd or draw together.", // huddle
     "disturbance usually in protest.", // hullabaloo
-    "the act of making more human.", // humanization
+    "low or inferior in station or quality.", // humble
     "containing or characterized by a great deal of water vapor.", // humid
-    "position 100 in a countable series of things.", // hundredth
     "harmful to living things.", // hurtful
-    "the property of being big and strong.", // huskiness
-    "to supply water or liquid to in order to maintain a healthy balance.", // hydrate
-    "a morbid fear of water.", // hydrophobia
-    "a condition promoting sanitary practices.", // hygiene
+    "the practice of cultivating the land or raising stock.", // husbandry
+    "to cause to move furtively and hurriedly.", // hustle
+    "tending to promote or preserve health.", // hygienic
     "enlarged beyond truth or reasonableness.", // hyperbolic
-    "division of a word especially at the end of a line on a page.", // hyphenation
-    "a state that resembles sleep but that is induced by suggestion.", // hypnosis
-    "the act of inducing hypnosis.", // hypnotism
+    "attracting and holding interest as if by a spell.", // hypnotic
+    "an expression of agreement that is not supported by real conviction.", // hypocrisy
     "based primarily on surmise rather than adequate evidence.", // hypothetical
-    "a beginning that relaxes a tense or formal atmosphere.", // icebreaker
+    "state of violent mental agitation.", // hysteria
     "coldness due to a cold environment.", // iciness
     "a portrayal of something as ideal.", // idealization
-    "a symbol that establishes the identity of the one bearing it.", // identifier
     "peculiar to the individual.", // idiosyncratic
     "religious zeal; the willingness to serve God.", // idolatry
     "to love unquestioningly and uncritically or to excess.", // idolize
@@ -1755,102 +1755,99 @@ static const char* const defn_dat2[3750] = {
     "deserving or bringing disgrace or shame.", // ignominious
     // 26: illicit - inaudible
     "contrary to accepted morality or convention.", // illicit
-    "ignorance resulting from not reading.", // illiteracy
     "lacking in correct logical relation.", // illogical
     "the degree of visibility of your environment.", // illumination
     "clarifying by use of examples.", // illustrative
     "not based on fact; unreal.", // imaginary
     "a lack of balance or state of disequilibrium.", // imbalance
-    "having a mental age of three to seven years.", // imbecilic
     "to take in, also metaphorically.", // imbibe
-    "to place so as to overlap.", // imbricate
     "an intricate and confusing interpersonal or political situation.", // imbroglio
     "to spread or diffuse through.", // imbue
     "someone who assumes the appearance of another.", // imitator
     "completely neat and clean.", // immaculate
     "the state of being within or not going beyond a given domain.", // immanence
+    "of no importance or relevance especially to a law case.", // immaterial
     "not having reached maturity.", // immaturity
     "long past.", // immemorial
     "unusual largeness in size or extent or number.", // immensity
     "sinking until covered completely with water.", // immersion
-    "to migrate to a new environment.", // immigrate
+    "migration into a place.", // immigration
     "close in time; about to occur.", // imminent
     "to combine into one.", // immingle
     "to hold as reserve or withdraw from circulation; to of capital.", // immobilize
+    "beyond reasonable limits.", // immoderate
     "to offer as a sacrifice by killing or by giving up to destruction.", // immolate
     "morally objectionable behavior.", // immorality
     "to be or provide a memorial to a person or an event.", // immortalize
-    "the act of making immune.", // immunization
+    "the state of not being susceptible.", // immunity
+    "the quality of being incapable of mutation.", // immutability
+    "the occurrence of a change for the worse.", // impairment
     "imperceptible to the senses or the mind.", // impalpable
-    "to enter into a list of prospective jurors.", // impanel
     "an inclination to weigh both views or opinions equally.", // impartiality
     "characterized by intense emotion.", // impassioned
     "to challenge the honesty or veracity of.", // impeach
     "the quality of being without an error or fault.", // impeccability
     "not having enough money to pay for necessities.", // impecunious
     "incomprehensibility by virtue of being too dense to understand.", // impenetrability
+    "the trait of refusing to repent.", // impenitence
     "requiring attention or action.", // imperative
-    "not permanent; not lasting.", // impermanent
-    "not permitted.", // impermissible
+    "the property of not existing for indefinitely long durations.", // impermanence
     "a representation of a person that is exaggerated for comic effect.", // impersonation
-    "characterized by a lightly pert and exuberant quality.", // impertinent
-    "calm and unruffled self-assurance.", // imperturbability
+    "not showing proper respect; rude.", // impertinent
+    "not easily perturbed or excited or upset.", // imperturbable
     "not admitting of passage or capable of being affected.", // impervious
     "rash impulsiveness.", // impetuosity
     "naughtily or annoyingly playful.", // impish
-    "to fix or set securely or deeply.", // implant
+    "incapable of being placated.", // implacable
     "to apply in a manner consistent with its purpose or design.", // implement
     "implied though not directly expressed.", // implicit
     "to burst inward.", // implode
-    "a discourteous manner that ignores accepted social usage.", // impoliteness
+    "not politic.", // impolitic
     "difficult or impossible to evaluate with precision.", // imponderable
-    "commodities bought from a foreign country.", // importation
     "expressing earnest entreaty.", // importunate
     "incapability of existing or occurring.", // impossibility
     "a person who makes deceitful pretenses.", // impostor
-    "lacking power or ability.", // impotent
+    "the quality of lacking strength or power; being weak and feeble.", // impotence
     "to take temporary possession of as a security, by legal authority.", // impound
     "to make poor.", // impoverish
     "the act of calling down a curse that invokes evil.", // imprecation
-    "to fill, as with a certain quality.", // impregnate
+    "the quality of lacking precision.", // imprecision
+    "immune to attack; incapable of being tampered with.", // impregnable
     "a sponsor who books and stages public entertainments.", // impresario
     "formal and explicit approval.", // imprimatur
     "to lock up or confine, in or as in a jail.", // imprison
     "an extemporaneous speech or remark.", // impromptu
     "to perform without preparation.", // improvise
+    "a lack of caution in practical affairs.", // imprudence
     "the trait of being rude and impertinent; inclined to take liberties.", // impudence
     "without forethought.", // impulsive
+    "exemption from punishment or loss.", // impunity
     "a statement attributing something dishonest.", // imputation
-    "lack of ability to do something.", // inability
     "happening by chance or unexpectedly or unintentionally.", // inadvertent
     "a woman with whom you are in love or have an intimate relationship.", // inamorata
     "devoid of intelligence.", // inane
     "not in keeping with what is correct or proper.", // inappropriate
     "without or deprived of the use of speech or words.", // inarticulate
-    "lack of attention.", // inattention
     "impossible to hear; imperceptible by the ear.", // inaudible
     // 27: inauguration - infatuated
     "the act of starting a new operation or practice.", // inauguration
-    "directed or moving inward or toward a center.", // inbound
     "normally existing at birth.", // inbred
-    "existing as an essential constituent or characteristic.", // inbuilt
     "emitting light as a result of being heated.", // incandescent
-    "lack of potential for development.", // incapability
     "to make unable to perform a certain action.", // incapacitate
     "to lock up or confine, in or as in a jail.", // incarcerate
     "possessing or existing in bodily form.", // incarnate
     "a positive motivational influence.", // incentive
     "an event that is a beginning.", // inception
     "uninterrupted in time and indefinitely long continuing.", // incessant
+    "only partly in existence; imperfectly formed.", // inchoate
     "the relative frequency of occurrence of something.", // incidence
-    "the act of burning something completely; reducing it to ashes.", // incineration
-    "only partly in existence; imperfectly formed.", // incipient
-    "suitable for cutting or piercing.", // incisive
+    "to become reduced to ashes.", // incinerate
+    "sharp and clear in thought or expression.", // incisive
+    "needed encouragement.", // incitement
     "deliberate discourtesy.", // incivility
     "weather unsuitable for outdoor activities.", // inclemency
     "to have a tendency or disposition to do or be something.", // incline
-    "to surround completely.", // inclose
-    "the state of being included.", // inclusion
+    "including much or everything; and especially including stated limits.", // inclusive
     "with your identity concealed.", // incognito
     "lack of cohesion or clarity or organization.", // incoherence
     "to cause inconvenience or discomfort to.", // incommode
@@ -1858,25 +1855,25 @@ static const char* const defn_dat2[3750] = {
     "lack of physical or intellectual ability or qualifications.", // incompetence
     "the quality of disagreeing; being unsuitable and inappropriate.", // incongruity
     "sad beyond comforting; incapable of being consoled.", // inconsolable
+    "unfaithfulness by virtue of being unreliable or treacherous.", // inconstancy
     "incapable of being contested or disputed.", // incontestable
+    "a difficulty that causes anxiety.", // inconvenience
     "consolidating two or more things; union in one body.", // incorporation
-    "not correct; not in conformity with fact or truth.", // incorrect
     "impervious to correction by punishment.", // incorrigible
     "the incapability of being corrupted.", // incorruptibility
     "doubt about the truth of something.", // incredulity
     "to suggest that someone is guilty.", // incriminate
-    "the formation of a crust.", // incrustation
     "a situation resembling a terrifying dream.", // incubus
     "to teach and impress by frequent repetitions or admonitions.", // inculcate
     "the term during which some position is held.", // incumbency
     "the act of entering some territory or domain.", // incursion
-    "to bend inwards.", // incurvate
+    "under a legal obligation to someone.", // indebted
+    "the trait of irresolution; a lack of firmness of character or purpose.", // indecision
     "showing sustained enthusiastic action with unflagging vitality.", // indefatigable
     "incapable of being defended or justified.", // indefensible
     "cannot be removed or erased.", // indelible
     "in violation of good taste even verging on the indecent.", // indelicate
     "to secure against future loss, damage, or liability.", // indemnify
-    "a concave cut into a surface or edge.", // indentation
     "the quality of being vague and poorly defined.", // indeterminacy
     "liable to be accused, or cause for such liability.", // indictable
     "originating where it is found.", // indigenous
@@ -1885,1014 +1882,1017 @@ static const char* const defn_dat2[3750] = {
     "having the characteristic of lacking a true course toward a goal.", // indirectness
     "the trait of being injudicious.", // indiscretion
     "a slight illness.", // indisposition
+    "incapable of being dissolved.", // indissoluble
     "to make personal or more personal.", // individualize
     "to teach doctrines to; to teach uncritically.", // indoctrinate
     "disinclined to work or exertion.", // indolent
     "impossible to subdue.", // indomitable
-    "to be behind; to approve of.", // indorse
-    "someone who is drafted into military service.", // inductee
+    "too obvious to be doubted.", // indubitable
     "characterized by or given to yielding to the wishes of someone.", // indulgent
-    "to become fixed or established.", // indurate
     "characterized by hard work and perseverance.", // industrious
-    "to exist as an inner activating spirit, force, or principle.", // indwell
-    "to fill with sublime emotion.", // inebriate
-    "not suitable for food.", // inedible
-    "not producing an intended effect.", // ineffective
+    "to make drunk; to intoxicate.", // inebriate
+    "defying expression or description.", // ineffable
+    "not producing an intended effect.", // ineffectual
+    "unskillfulness resulting from a lack of efficiency.", // inefficiency
     "the quality of lacking refinement and good taste.", // inelegance
+    "impossible to avoid or evade.", // ineluctable
     "unskillfulness resulting from a lack of training.", // ineptitude
     "lack of equality.", // inequality
     "injustice by virtue of not conforming with rules or standards.", // inequity
     "incapable of being avoided or prevented.", // inevitable
+    "not to be placated or appeased or moved by entreaty.", // inexorable
+    "not permitting extrication; incapable of being disentangled or untied.", // inextricable
+    "the quality of never making an error.", // infallibility
     "indicating a lack of maturity.", // infantile
     "marked by foolish or unreasoning fondness.", // infatuated
     // 28: infelicity - intrepid
-    "inappropriate and unpleasing manner or style.", // infelicity
-    "of reasoning.", // inferential
-    "of or characteristic of low rank or importance.", // inferior
-    "the state of being unable to produce offspring.", // infertility
-    "the state of being invaded or overrun by parasites.", // infestation
-    "a person who does not acknowledge your god.", // infidel
-    "infinitely or immeasurably small.", // infinitesimal
-    "a general and progressive increase in prices.", // inflation
-    "the patterns of stress and intonation in a language.", // inflection
-    "to impose something unpleasant.", // inflict
-    "a television commercial presented in the form of a short documentary.", // infomercial
-    "a film or TV program presenting the facts about a person or event.", // infotainment
-    "to go against, as of rules and laws.", // infringe
-    "to make furious.", // infuriate
-    "showing inventiveness and skill.", // ingenious
-    "to gain favor with somebody by deliberate efforts.", // ingratiate
-    "existing as an essential constituent or characteristic.", // inherent
-    "hereditary succession to a title or an office or property.", // inheritance
-    "to put down by force or authority.", // inhibit
-    "not friendly.", // inimical
-    "defying imitation; matchless.", // inimitable
-    "absence of moral or spiritual values.", // iniquity
-    "to divide into marked sectors so that it may store data.", // initialize
-    "a formal entry into an organization or position or office.", // initiation
-    "harmful to living things.", // injurious
-    "the quality or state of the achromatic color of least lightness.", // inkiness
-    "being deepest within the self.", // innermost
-    "the state of being unsullied by sin or moral wrong.", // innocence
-    "not injurious to physical or mental health.", // innocuous
-    "ahead of the times.", // innovative
-    "an indirect implication.", // innuendo
-    "to introduce an idea or attitude into the mind of.", // inoculate
-    "beyond normal limits.", // inordinate
-    "a patient who is residing in the hospital where he is being treated.", // inpatient
-    "impossible to satisfy.", // insatiable
-    "letters inscribed on something.", // inscription
-    "devoid of feeling and consciousness and animation.", // insentient
-    "a badge worn to show official position.", // insignia
-    "to introduce or insert in a subtle manner.", // insinuate
-    "lacking taste or flavor or tang.", // insipid
-    "repetitive and persistent.", // insistent
-    "the trait of being rude and impertinent; inclined to take liberties.", // insolence
-    "experiencing or accompanied by sleeplessness.", // insomniac
-    "the cheerful feeling you have when nothing is troubling you.", // insouciance
-    "occurring with no delay.", // instantaneous
-    "the verbal act of urging on.", // instigation
-    "lacking material form or substance; unreal.", // insubstantial
-    "the state of being isolated or detached.", // insulation
-    "organized opposition to authority.", // insurrection
-    "a printing process that uses an etched or engraved plate.", // intaglio
-    "to make into a whole or make part of a whole.", // integrate
-    "moral soundness.", // integrity
-    "of or associated with or requiring the use of the mind.", // intellectual
-    "the ability to comprehend; to understand and profit from experience.", // intelligence
-    "to make more intense, stronger, or more marked.", // intensify
-    "to act together or towards others or with others.", // interact
-    "to seize on its way.", // intercept
-    "to destroy by firepower, such as an enemy's line of communication.", // interdict
-    "to insert between other elements.", // interject
-    "to be interwoven or interconnected.", // interlink
-    "to marry within the same ethnic, social, or family group.", // intermarry
-    "a short movement coming between the major sections of a symphony.", // intermezzo
-    "stopping and starting at irregular intervals.", // intermittent
-    "to incorporate within oneself; to make subjective or personal.", // internalize
-    "within a group or organization.", // internecine
-    "a message that is introduced or inserted.", // interpolation
-    "to be in a relationship with.", // interrelate
-    "a sentence of inquiry that asks for a reply.", // interrogation
+    "an unfortunate or inappropriate remark or expression.", // infelicity
+    "an intensely hot, raging fire; a place of torment.", // inferno
+    "unfaithfulness to a spouse or partner.", // infidelity
+    "to enter or join secretly and gradually, as a spy does.", // infiltrate
+    "extremely small; too small to be measured.", // infinitesimal
+    "physical or mental weakness, especially from old age.", // infirmity
+    "to stir up strong anger or passion; to make worse.", // inflame
+    "a change in the pitch or tone of the voice.", // inflection
+    "to cause something painful or unpleasant to be suffered.", // inflict
+    "a person who secretly supplies facts to the police.", // informant
+    "a breaking of a law or rule; a minor offence.", // infraction
+    "to break a law or agreement; to encroach on a right.", // infringe
+    "to fill or pervade with a quality or feeling.", // infuse
+    "cleverness and originality in solving problems.", // ingenuity
+    "innocent, open and trusting; free of guile.", // ingenuous
+    "a person who shows no gratitude.", // ingrate
+    "existing as a permanent, essential part of something.", // inherent
+    "a feeling that makes one self-conscious and unable to act freely.", // inhibition
+    "hostile; unfriendly or harmful in effect.", // inimical
+    "so good or unusual that it cannot be copied; matchless.", // inimitable
+    "gross injustice or wickedness; a sinful act.", // iniquity
+    "the readiness to act or take charge without being told.", // initiative
+    "unwise; showing a lack of good sense.", // injudicious
+    "an authoritative warning or order, especially from a court.", // injunction
+    "causing harm or damage.", // injurious
+    "an unfair act or situation; a lack of fairness.", // injustice
+    "inborn; natural rather than learned.", // innate
+    "harmless; not likely to offend or cause trouble.", // innocuous
+    "introducing new ideas or methods; original.", // innovative
+    "an indirect remark or hint, usually suggestive or disparaging.", // innuendo
+    "too numerous to be counted.", // innumerable
+    "unreasonably large; far beyond normal limits.", // inordinate
+    "an inquiry into the cause of an unexpected death.", // inquest
+    "restlessness and anxiety; uneasiness of mind.", // inquietude
+    "eager to know; curious, sometimes intrusively so.", // inquisitive
+    "an advance made at another's expense; an encroachment.", // inroad
+    "impossible to satisfy; always wanting more.", // insatiable
+    "to write or carve words on a surface.", // inscribe
+    "impossible to understand or read; mysterious.", // inscrutable
+    "lacking sensation or awareness; unfeeling.", // insensate
+    "spreading harm in a gradual, subtle or hidden way.", // insidious
+    "a badge or emblem showing rank, office or membership.", // insignia
+    "to suggest something unpleasant indirectly; to hint slyly.", // insinuate
+    "lacking flavor or interest; bland and dull.", // insipid
+    "boldly rude and disrespectful.", // insolent
+    "unable to pay one's debts; bankrupt.", // insolvent
+    "a carefree lack of concern; nonchalance.", // insouciance
+    "happening at once, with no delay.", // instantaneous
+    "to bring about or start something, especially trouble.", // instigate
+    "too unpleasant or arrogant to be endured.", // insufferable
+    "narrow-mindedness that comes from isolation.", // insularity
+    "impossible to overcome.", // insuperable
+    "a violent uprising against an authority or government.", // insurrection
+    "firm adherence to moral principles; honesty.", // integrity
+    "the power of reasoning and understanding.", // intellect
+    "an educated and intellectual elite.", // intelligentsia
+    "lacking self-control; given to excess.", // intemperate
+    "to stop or seize something on its way somewhere.", // intercept
+    "to prohibit or forbid officially.", // interdict
+    "to put in a remark abruptly, interrupting a speaker.", // interject
+    "a person who takes part in a conversation.", // interlocutor
+    "an intervening period or episode.", // interlude
+    "a person who acts as a go-between for others.", // intermediary
+    "tiresomely long; seemingly without end.", // interminable
+    "destructive to both sides; of conflict within a group.", // internecine
+    "reciprocal action and reaction.", // interplay
+    "to place between; to intervene in a dispute.", // interpose
     "to place at intervals in or among.", // intersperse
-    "to spin,wind, or twist together.", // intertwine
-    "the act of intervening.", // intervention
+    "to twist together; to link closely.", // intertwine
     "an indirect suggestion.", // intimation
-    "to make timid or fearful.", // intimidate
-    "to fill with high spirits; to fill with optimism.", // intoxicate
-    "invulnerable to fear or intimidation.", // intrepid
+    "to frighten someone, especially into doing something.", // intimidate
+    "to recite in a slow, even, chanting voice.", // intone
+    "hard to manage, control or solve; stubborn.", // intractable
+    "refusing to compromise or change one's views.", // intransigent
+    "fearless and adventurous.", // intrepid
     // 29: intricate - kudos
     "having many complexly arranged elements; elaborate.", // intricate
-    "to cause to be interested or curious.", // intrigue
+    "to arouse the curiosity or interest of; to plot secretly.", // intrigue
     "belonging to a thing by its very nature.", // intrinsic
-    "serving to open or begin.", // introductory
-    "given to examining own sensory and perceptual experiences.", // introspective
-    "the condition of being folded inward or sheathed.", // introversion
-    "any entry into an area not previously occupied.", // intrusion
-    "spontaneously derived from or prompted by a natural tendency.", // intuitive
-    "to fill quickly beyond capacity; to as with a liquid.", // inundate
-    "having incalculable monetary, intellectual, or spiritual worth.", // invaluable
-    "the act of invading.", // invasion
-    "to influence or urge by gentle urging, caressing, or flattering.", // inveigle
-    "marked by independence and creativity in thought or action.", // inventive
-    "reversed in order or nature or effect.", // inverse
-    "the ceremony of installing a new monarch.", // investiture
-    "quality of being active or spirited or alive and vigorous.", // invigoration
-    "the property being difficult or impossible to defeat.", // invincibility
-    "a request to participate or be present or take part in something.", // invitation
-    "to send an bill to.", // invoice
-    "a feeling of resentful anger.", // irascibility
+    "inclined to examine one's own thoughts and feelings.", // introspective
+    "an unwelcome entry into a place or into someone's affairs.", // intrusion
+    "known or understood by instinct rather than by reasoning.", // intuitive
+    "to flood; to overwhelm with a great quantity of things.", // inundate
+    "to accustom to something unpleasant; to harden.", // inure
+    "extremely useful; worth more than can be measured.", // invaluable
+    "never changing; constant.", // invariable
+    "to speak or write with strong hostility; to rail against.", // inveigh
+    "able to create or design new things; original.", // inventive
+    "the formal ceremony of giving someone an office or rank.", // investiture
+    "likely to cause resentment; unfairly discriminating.", // invidious
+    "to give life or energy to.", // invigorate
+    "too powerful to be defeated or overcome.", // invincible
+    "never to be broken, infringed or dishonored.", // inviolable
+    "a prayer or appeal to a higher power for help.", // invocation
+    "done without conscious control or choice.", // involuntary
+    "a tiny or scarcely detectable amount.", // iota
+    "easily made angry; hot-tempered.", // irascible
+    "feeling or showing extreme anger.", // irate
     "having a play of lustrous rainbow colors.", // iridescent
-    "humorously sarcastic or mocking.", // ironic
-    "to give spiritual insight to; to in religion.", // irradiate
-    "the lack of a relation of something to the matter at hand.", // irrelevance
-    "impossible to repair, rectify, or amend.", // irreparable
-    "free of guilt; not subject to blame.", // irreproachable
-    "showing lack of due respect or veneration.", // irreverent
-    "to supply with water, as with channels or ditches or streams.", // irrigate
-    "excessive sensitivity of an organ or body part.", // irritability
-    "a sudden violent entrance; a bursting in.", // irruption
-    "a state of separation between persons or groups.", // isolation
-    "the act of providing an item for general use or for official purposes.", // issuance
-    "a style of handwriting with the letters slanting to the right.", // italic
-    "an irritating cutaneous sensation that produces a desire to scratch.", // itchiness
-    "the act of making a list of items.", // itemization
-    "to say, state, or perform again.", // iterate
-    "traveling from place to place to work.", // itinerant
-    "a gay festivity.", // jamboree
-    "to make a sound typical of metallic objects.", // jangle
-    "to distort adversely.", // jaundice
-    "stylishness as evidenced by a smart appearance.", // jauntiness
-    "to talk idly or casually and in a friendly way.", // jawbone
-    "to pose a threat to; to present a danger to.", // jeopardize
+    "annoying and tiresome to deal with.", // irksome
+    "the use of words to mean the opposite of what they say.", // irony
+    "not guided by reason or sound judgment.", // irrational
+    "impossible to deny or disprove.", // irrefutable
+    "impossible to cure, correct or put right.", // irremediable
+    "impossible to hold back or restrain; full of high spirits.", // irrepressible
+    "beyond criticism; faultless.", // irreproachable
+    "unable to decide; hesitant.", // irresolute
+    "showing a lack of respect for things usually taken seriously.", // irreverent
+    "impossible to change or undo; final.", // irrevocable
+    "to say or do again; to repeat.", // iterate
+    "traveling from place to place.", // itinerant
+    "a large, lively celebration or gathering.", // jamboree
+    "the special words used by a profession or group.", // jargon
+    "lively, cheerful and self-confident in manner.", // jaunty
+    "resentment of another's success or advantages; envy.", // jealousy
+    "to laugh at with contempt and derision.", // jeer
+    "naive and simplistic; dull and uninteresting.", // jejune
+    "to put in danger; to risk harm to.", // jeopardize
     "a long and mournful complaint.", // jeremiad
-    "small and remote and insignificant.", // jerkwater
-    "to throw away, of something encumbering.", // jettison
-    "to move to and fro.", // jiggle
-    "to move or force, especially in an effort to get something open.", // jimmy
-    "an appeal intended to arouse patriotic emotions.", // jingoism
-    "to defeat someone through trickery or deceit.", // jockey
-    "fun characterized by humor.", // jocosity
-    "characterized by jokes and good humor.", // jocular
-    "to come into rough contact with while moving.", // jostle
-    "to move up and down repeatedly.", // jounce
-    "full of or showing high-spirited merriment.", // jovial
-    "full of or producing joy.", // joyful
-    "the emotion of great happiness.", // joyousness
+    "to tell a joke; to speak humorously.", // jest
+    "to throw away or discard something unwanted.", // jettison
+    "to abruptly reject or abandon a lover.", // jilt
+    "extreme, aggressive patriotism.", // jingoism
+    "to maneuver skillfully to gain an advantage.", // jockey
+    "playful and humorous; joking.", // jocose
+    "cheerful and lighthearted.", // jocund
+    "a sudden jarring impact.", // jolt
+    "to push and shove roughly, as in a crowd.", // jostle
+    "a skilled worker who practices some trade or handicraft.", // journeyman
     "joyful and proud especially because of triumph or success.", // jubilant
     "a massive inexorable force that seems to crush everything in its way.", // juggernaut
-    "of great mass; huge and bulky.", // jumbo
-    "the anxious feeling you have when you have the jitters.", // jumpiness
-    "an event that occurs at a critical time.", // juncture
-    "the act of positioning close together.", // juxtaposition
+    "a confused multitude of things.", // jumble
+    "a particular point in time, especially a critical one.", // juncture
+    "to go on a pleasure trip, especially at public expense.", // junket
+    "a group of military officers who rule a country after seizing power.", // junta
+    "the official power to make legal decisions; its range.", // jurisdiction
+    "the theory and philosophy of law.", // jurisprudence
+    "childish and immature.", // juvenile
+    "the placing of things side by side, especially for contrast.", // juxtaposition
     "a complex pattern of constantly changing colors and shapes.", // kaleidoscope
-    "singing popular songs accompanied by a recording of an orchestra.", // karaoke
-    "of a yellowish brown color.", // khaki
-    "to make unwanted and intrusive comments.", // kibitz
-    "to stop from happening or developing.", // kibosh
-    "to catch fire.", // kindle
-    "playful like a lively kitten.", // kittenish
-    "lack of honesty; acts of lying or cheating or stealing.", // knavery
-    "to ring as in announcing death.", // knell
-    "making great mental demands; hard to comprehend or solve or believe.", // knotty
-    "to bend the knees and bow in a servile manner.", // kowtow
-    "an expression of approval and commendation.", // kudos
+    "a small item kept in memory of a person or event.", // keepsake
+    "the central principle on which everything else depends.", // keystone
+    "to set alight; to arouse a feeling.", // kindle
+    "the most important person in a group or undertaking.", // kingpin
+    "a male relative.", // kinsman
+    "excessively garish or sentimental art.", // kitsch
+    "a special skill or talent for doing something.", // knack
+    "dishonest or deceitful behavior; trickery.", // knavery
+    "complicated and hard to solve.", // knotty
+    "to act in an excessively humble and servile way.", // kowtow
+    "praise and honor for an achievement.", // kudos
     // 30: labile - livid
-    "liable to change.", // labile
-    "characterized by effort to the point of exhaustion.", // laborious
-    "to cut or tear irregularly.", // lacerate
-    "showing sorrow.", // lachrymose
-    "lacking brilliance or vitality.", // lackluster
-    "brief and to the point; effectively cut short.", // laconic
-    "a game invented by American Indians.", // lacrosse
-    "to give suck to.", // lactate
-    "to remove with or as if with a ladle.", // lade
-    "to be about.", // lallygag
-    "to beat with a cane.", // lambast
-    "softly bright or radiant.", // lambent
-    "pathetically lacking in force or effectiveness.", // lame
-    "to press or beat into thin sheets.", // laminate
-    "to ridicule with satire.", // lampoon
-    "to lose vigor, health, or flesh, as through grief.", // languish
-    "lacking spirit or liveliness.", // languorous
-    "a tall and thin physique.", // lankiness
-    "having a disposition to steal.", // larcenous
-    "driven by lust; preoccupied with or exhibiting lustful desires.", // lascivious
-    "a state of comatose torpor.", // lassitude
-    "potentially existing but not presently evident or realized.", // latent
-    "freedom from normal restraints in conduct.", // latitude
-    "incongruous; inviting ridicule.", // laughable
-    "to cleanse with a cleaning agent, such as soap, and water.", // launder
-    "of a pale purple color.", // lavender
-    "very generous.", // lavish
-    "to be idle; to exist in a changeless situation.", // laze
-    "inactivity resulting from a dislike of work.", // laziness
-    "to permeate or penetrate gradually.", // leach
-    "darkened with overcast.", // leaden
-    "to let for money.", // lease
-    "to look suggestively or obliquely.", // leer
-    "the direction in which the wind is blowing.", // leeward
-    "farthest to the left.", // leftmost
-    "a style that uses the abstruse technical vocabulary of the law.", // legalese
-    "the act of making lawful.", // legalization
-    "an illusory feat; considered magical by naive observers.", // legerdemain
-    "distinctness that makes perception easy.", // legibility
-    "to make legal.", // legitimize
-    "running or extending in the direction of the length of a thing.", // lengthwise
-    "a disposition to yield to the wishes of someone.", // leniency
-    "a female homosexual.", // lesbian
-    "any localized abnormal structural change in a bodily part.", // lesion
+    "apt to change; emotionally unstable.", // labile
+    "requiring much hard work and effort.", // laborious
+    "intricate and confusing, like a maze.", // labyrinthine
+    "to tear or cut roughly; to wound deeply.", // lacerate
+    "tearful; given to weeping.", // lachrymose
+    "lacking enthusiasm and effort; careless.", // lackadaisical
+    "lacking brilliance or energy; dull.", // lackluster
+    "using very few words; terse.", // laconic
+    "a blank gap or missing part.", // lacuna
+    "someone who takes more time than necessary; someone who lags behind.", // laggard
+    "a wild animal's den; a hiding place.", // lair
+    "to criticize harshly.", // lambaste
+    "glowing softly; flickering gently.", // lambent
+    "to express deep sorrow or regret.", // lament
+    "to mock publicly with satire.", // lampoon
+    "an expanse of scenery that can be seen in a single view.", // landscape
+    "an overwhelming victory in an election; a fall of earth and rock.", // landslide
+    "to grow weak; to suffer from neglect or hardship.", // languish
+    "long, limp and straight, as hair; lean.", // lank
+    "a brief failure of attention or memory; a slip.", // lapse
+    "the act of taking something from someone unlawfully.", // larceny
+    "generosity in giving money or gifts; such gifts.", // largesse
+    "to beat severely with a whip or rod.", // lash
+    "physical or mental weariness; a lack of energy.", // lassitude
+    "present but not yet visible, active or developed.", // latent
+    "freedom to act or think as one chooses; scope.", // latitude
+    "deserving praise; commendable.", // laudable
+    "expressing praise.", // laudatory
+    "so absurd as to invite ridicule.", // laughable
+    "a victim of ridicule or pranks.", // laughingstock
+    "to wash clothes; to hide the illegal origin of money.", // launder
+    "worthy of the greatest honor or distinction.", // laureate
+    "rich, costly and plentiful; very generous.", // lavish
+    "lack of strictness or care; looseness.", // laxity
+    "a person without professional or specialized knowledge.", // layman
+    "to drain away, as a liquid does through soil.", // leach
+    "the ability to guide and direct a group.", // leadership
+    "showing excessive or offensive sexual desire.", // lecherous
+    "to look at someone in a sly, lustful or malicious way.", // leer
+    "skillful sleight of hand; deceptive trickery.", // legerdemain
+    "to make lawful or acceptable.", // legitimize
+    "done without hurry; relaxed.", // leisurely
+    "merciful or tolerant; not harsh or strict.", // lenient
+    "of or characteristic of or resembling a lion.", // leonine
     "to decrease in size, extent, or range.", // lessen
-    "deficient in alertness or activity.", // lethargic
-    "informal terms for money.", // lettuce
-    "feeling an inappropriate lack of seriousness.", // levity
-    "to impose and collect.", // levy
-    "the act of writing dictionaries.", // lexicography
-    "the state of being legally obliged and responsible.", // liability
-    "a usually secretive or illicit sexual relationship.", // liaison
-    "harmful and often untrue; tending to discredit or malign.", // libellous
-    "someone who releases people from captivity or bondage.", // liberator
-    "someone who believes the doctrine of free will.", // libertarian
-    "a dissolute person; usually a man who is morally unrestrained.", // libertine
-    "to determine the weight of.", // librate
-    "excessive freedom; lack of due restraint.", // licence
+    "sluggish and drowsy; lacking energy.", // lethargic
+    "a lack of seriousness; frivolity.", // levity
+    "to impose and collect a tax or fine.", // levy
+    "crude and offensive in a sexual way.", // lewd
+    "the vocabulary of a language or field; a dictionary.", // lexicon
+    "a link or cooperation between groups; a secret love affair.", // liaison
+    "containing false statements that damage a reputation.", // libelous
+    "generosity in giving; broad-mindedness.", // liberality
+    "a person who lives without moral restraint.", // libertine
+    "full of sexual desire; lustful.", // libidinous
+    "the words of an opera or musical play.", // libretto
+    "sexually unrestrained; disregarding moral rules.", // licentious
     "continuing through life.", // lifelong
-    "to make more cheerful.", // lighten
-    "the probability of a specified outcome.", // likelihood
-    "to trace the shape of.", // limn
-    "clear and bright.", // limpid
-    "a central cohesive source of support and stability.", // linchpin
-    "extraordinarily courageous.", // lionhearted
-    "to assign great social importance to.", // lionize
-    "to become liquid.", // liquefy
-    "the act of exterminating.", // liquidation
-    "to get rid of all one's merchandise.", // liquidize
-    "moving and bending with ease.", // lissome
-    "lacking zest or vivacity.", // listless
-    "the ability to read and write.", // literacy
-    "a legal proceeding in a court.", // litigation
-    "general activity and motion.", // liveliness
-    "anemic looking from illness or emotion.", // livid
+    "to make less heavy, dark or gloomy.", // lighten
+    "to compare one thing to another as similar.", // liken
+    "a pleasant rising and falling rhythm in speech or song.", // lilt
+    "an uncertain state of neglect or waiting.", // limbo
+    "to depict or describe in painting or words.", // limn
+    "clear and transparent; easily understood.", // limpid
+    "a person or thing vital to an enterprise.", // linchpin
+    "descent from an ancestor; ancestry.", // lineage
+    "to treat as a celebrity.", // lionize
+    "to melt; to turn from solid or gas into a fluid.", // liquefy
+    "to wind up a business by selling its assets.", // liquidate
+    "lacking energy or enthusiasm.", // listless
+    "a long, tedious list or recital.", // litany
+    "slim, supple and graceful.", // lithe
+    "to take a dispute to a court of law.", // litigate
+    "uniform worn by some menservants and chauffeurs.", // livery
+    "furiously angry; also, discolored like a bruise.", // livid
     // 31: loath - martial
-    "unwillingness to do something contrary to your custom.", // loath
-    "a determination of the place where something is.", // localization
-    "the power or ability to move.", // locomotion
-    "a word or phrase that particular people use in particular situations.", // locution
-    "impressiveness in scale or proportion.", // loftiness
-    "the exponent required to produce a given number.", // logarithm
-    "to be about.", // lollygag
-    "being the only one; single and isolated from others.", // lonesome
-    "duration of service.", // longevity
-    "having words written out in full by hand.", // longhand
-    "somewhat long.", // longish
-    "of long duration.", // longtime
-    "to come into view indistinctly, often threateningly.", // loom
-    "to make less severe or strict.", // loosen
-    "to run easily.", // lope
-    "full of trivial conversation.", // loquacious
-    "something that is regarded as a chance event.", // lottery
-    "the magnitude of sound.", // loudness
-    "to sit or recline comfortably.", // lounge
-    "the state of being humble and unimportant.", // lowliness
-    "a position of inferior status.", // lowness
-    "to apply a lubricant to.", // lube
-    "free from obscurity and easy to understand.", // lucidity
-    "an auspicious state resulting from favorable outcomes.", // luckiness
-    "to add details, as to an account or idea.", // lucubrate
-    "broadly or extravagantly humorous; resembling farce.", // ludicrous
-    "excessively mournful.", // lugubrious
-    "a quiet song intended to lull a child to sleep.", // lullaby
-    "softly bright or radiant.", // luminous
-    "mentally sluggish.", // lumpish
+    "unwilling or reluctant to do something.", // loath
+    "a place where something happens or is set.", // locale
+    "a particular word, phrase or way of speaking.", // locution
+    "of imposing height; noble; haughty.", // lofty
+    "to linger idly about a place.", // loiter
+    "to lounge or sprawl lazily; to hang loosely.", // loll
+    "long life; the length of a life or of service.", // longevity
+    "a dull, tedious passage or period.", // longueur
+    "to steal goods during a riot or war; to plunder.", // loot
+    "to run with long, easy strides.", // lope
+    "talking a great deal; very talkative.", // loquacious
+    "traditional knowledge and beliefs passed on by word of mouth.", // lore
+    "a game of chance; something whose outcome depends on luck.", // lottery
+    "disreputable in a rather attractive way.", // louche
+    "an awkward, rude or aggressive man.", // lout
+    "faithful allegiance to a person, cause or country.", // loyalty
+    "offensively displaying sexual interest; lewd.", // lubricious
+    "clarity of thought or expression.", // lucidity
+    "producing a large profit.", // lucrative
+    "so absurd as to be laughable; ridiculous.", // ludicrous
+    "mournful and gloomy, often exaggeratedly so.", // lugubrious
+    "only moderately warm; lacking enthusiasm.", // lukewarm
+    "to soothe or calm; to make someone feel safe.", // lull
+    "a celebrity who is an inspiration to others.", // luminary
+    "giving off light; bright or shining.", // luminous
+    "heavy, dull and slow-witted.", // lumpish
+    "extreme foolishness; insanity.", // lunacy
     "to make a thrusting forward movement.", // lunge
-    "to provoke someone to do something through promises or persuasion.", // lure
-    "produced or growing in extreme abundance.", // lush
-    "the property of being strong and healthy in constitution.", // lustiness
-    "to move out of position.", // luxate
-    "marked by complexity and richness of detail.", // luxuriant
-    "rich and superior in quality.", // luxurious
-    "being seven more than fifty.", // lvii
-    "being two more than sixty.", // lxii
-    "being seven more than sixty.", // lxvii
-    "to separate into constituents by soaking.", // macerate
-    "a crafty and involved plot to achieve your ends.", // machination
+    "to stagger or sway suddenly and unsteadily.", // lurch
+    "to tempt or entice, especially with a reward.", // lure
+    "shocking and sensational; glaringly vivid.", // lurid
+    "richly sweet and delicious; sexually attractive.", // luscious
+    "growing thickly and abundantly; rich and luxurious.", // lush
+    "shining with a soft, glowing light.", // lustrous
+    "growing thickly and richly; abundant.", // luxuriant
+    "very comfortable and costly; rich.", // luxurious
+    "expressing strong emotion in a beautiful, song-like way.", // lyrical
+    "shockingly repellent; inspiring horror.", // macabre
+    "a crafty scheme or plot.", // machination
     "exaggerated masculinity.", // machismo
-    "very large in scale or scope or capability.", // macro
-    "to cause to go crazy; to cause to lose one's mind.", // madden
-    "a powerful circular current of water.", // maelstrom
-    "a primary subtractive color for light; a dark purple-red color.", // magenta
-    "a lay judge or civil authority who administers the law.", // magistrate
+    "to make insane or very angry.", // madden
+    "a powerful whirlpool; a scene of violent turmoil.", // maelstrom
+    "an artist of consummate skill.", // maestro
+    "a civil officer who administers the law; a minor judge.", // magistrate
     "noble and generous in spirit.", // magnanimous
-    "splendid or imposing in size or appearance.", // magnificence
-    "Chinese game played by 4 people with 144 tiles.", // mahjong
-    "to inject into the vein.", // mainline
-    "done or made using whatever is available.", // makeshift
-    "empty rhetoric or insincere or exaggerated talk.", // malarkey
-    "wishing evil to others.", // malevolence
+    "using grand, pompous language.", // magniloquent
+    "great size or importance; extent.", // magnitude
+    "a chief support or main part.", // mainstay
+    "having or displaying great dignity or nobility.", // majestic
+    "serving as a temporary substitute; improvised.", // makeshift
+    "clumsy; lacking skill or tact.", // maladroit
+    "a vague feeling of illness, unease or discontent.", // malaise
+    "dissatisfied and rebellious toward authority.", // malcontent
+    "a spoken curse; the calling down of evil.", // malediction
+    "the wish to do evil or harm to others.", // malevolence
     "wrongful conduct by a public official.", // malfeasance
-    "something abnormal or anomalous.", // malformation
-    "to fail to function or function improperly.", // malfunction
     "evil or harmful in nature or influence.", // malign
-    "a state of poor nutrition.", // malnutrition
+    "easily shaped or influenced; adaptable.", // malleable
     "having an unpleasant smell.", // malodorous
-    "professional wrongdoing that results in injury or damage.", // malpractice
-    "to treat badly.", // maltreat
-    "required by rule.", // mandatory
-    "to injure badly by beating.", // mangle
-    "to handle roughly.", // manhandle
-    "to trim carefully and neatly.", // manicure
+    "to treat cruelly or roughly.", // maltreat
+    "wealth regarded as an evil influence.", // mammon
+    "required by law or rule; compulsory.", // mandatory
+    "to move or steer skillfully or cunningly.", // maneuver
+    "to crush or tear so as to disfigure; to spoil.", // mangle
     "a public declaration of intentions.", // manifesto
-    "skillful in influencing or controlling others to your own advantage.", // manipulative
-    "to put together out of artificial or natural components or parts.", // manufacture
+    "to control or influence cleverly and unfairly.", // manipulate
+    "a habitual gesture or way of speaking.", // mannerism
+    "a commonly repeated word or phrase.", // mantra
     "to free from slavery or servitude.", // manumit
-    "any long and arduous undertaking.", // marathon
-    "to relegate to a lower or outer edge, as of specific groups of people.", // marginalize
+    "a book or document written by hand or before printing.", // manuscript
+    "to roam in search of plunder.", // maraud
+    "notes written in the margin.", // marginalia
+    "connected with the sea or sailing.", // maritime
     "to leave stranded or isolated with little hope of rescue.", // maroon
-    "befitting a warrior.", // martial
+    "relating to war or warriors; warlike.", // martial
     // 32: martinet - miscellany
-    "someone who demands exact conformity to rules and forms.", // martinet
-    "to be amazed at.", // marvel
-    "of grammatical gender.", // masculine
-    "to compress with violence, out of natural shape or condition.", // mash
-    "someone who obtains pleasure from receiving punishment.", // masochist
+    "a strict disciplinarian who demands exact obedience to rules.", // martinet
+    "death or great suffering endured for a belief or cause.", // martyrdom
+    "to be filled with wonder or astonishment.", // marvel
+    "to hide under a false appearance.", // mask
     "to pretend to be someone or something that you are not.", // masquerade
-    "imposing in size or bulk or solidity.", // massive
-    "to plan and direct.", // mastermind
-    "to grind and knead.", // masticate
-    "admission to a group.", // matriculation
-    "the state of being a married couple voluntarily joined for life.", // matrimony
-    "not reflecting light; not glossy.", // matt
-    "to injure badly by beating.", // maul
-    "of a pale to moderate greyish violet color.", // mauve
+    "to kill a large number of people indiscriminately.", // massacre
+    "to plan and direct a complex scheme.", // mastermind
+    "the most outstanding work of a creative artist or craftsman.", // masterpiece
+    "an achievement demonstrating great skill or mastery.", // masterstroke
+    "to chew food.", // masticate
+    "so excellent that nothing can equal it.", // matchless
+    "to come into being; to become reality.", // materialize
+    "a female head of a family or tribe.", // matriarch
+    "the state of being married.", // matrimony
+    "fully grown or developed; wise from experience.", // mature
+    "tearfully or foolishly sentimental.", // maudlin
+    "to wound by scratching and tearing; to handle roughly.", // maul
     "someone who exhibits great independence in thought and action.", // maverick
-    "the greatest or most complete or best possible.", // maximal
-    "the position of mayor.", // mayoralty
-    "deficient in amount or quality or extent.", // meager
-    "to move or cause to move in a sinuous, spiral, or circular course.", // meander
-    "contemptibly small in amount.", // measly
-    "the condition of having a highly technical implementation.", // mechanization
-    "intrusive in a meddling or offensive manner.", // meddlesome
-    "the act of intervening for the purpose of bringing about a settlement.", // mediation
-    "moderate to inferior in quality.", // mediocre
-    "deeply or seriously thoughtful.", // meditative
-    "a pathological egotist.", // megalomaniac
-    "characterized by or causing or expressing sadness.", // melancholic
-    "to announce for a score; to of cards in a card game.", // meld
-    "having a musical sound; especially a pleasing tune.", // melodious
+    "a saying that is widely accepted on its own merits.", // maxim
+    "violent disorder and confusion; chaos.", // mayhem
+    "scanty in amount or quality; insufficient.", // meager
+    "to follow a winding course; to wander aimlessly.", // meander
+    "given to interfering in other people's affairs.", // meddlesome
+    "to intervene between parties to settle a dispute.", // mediate
+    "of only ordinary or moderate quality.", // mediocre
+    "given to deep, quiet thought; reflective.", // meditative
+    "quiet, gentle and submissive.", // meek
+    "a person obsessed with their own power and importance.", // megalomaniac
+    "sad and gloomy; depressed.", // melancholic
+    "sweet and smooth-sounding; pleasing to the ear.", // mellifluous
+    "having a pleasant tune; tuneful.", // melodious
+    "exaggeratedly emotional or theatrical.", // melodramatic
     "a reminder of past events.", // memento
-    "a written proposal or reminder.", // memorandum
-    "a recognition of meritorious service.", // memorial
-    "the tendency to be untruthful.", // mendacity
+    "an account of the author's personal experiences.", // memoir
+    "a collection of live animals for study or display.", // menagerie
+    "the habit of lying; untruthfulness.", // mendacity
     "a pauper who lives by begging.", // mendicant
+    "lowly and degrading, as unskilled work is.", // menial
     "to serve as a teacher or trusted counselor.", // mentor
-    "to cry like a cat.", // meow
-    "profit oriented.", // mercantile
-    "to treat to strengthen and improve the luster.", // mercerize
-    "the highest level or degree attainable.", // meridian
-    "a gay feeling.", // merriment
-    "to attract strongly, as if with a magnet.", // mesmerize
-    "a state of confusion and disorderliness.", // messiness
-    "the science and technology of metals.", // metallurgy
+    "foul-smelling; poisonous.", // mephitic
+    "relating to trade or merchants.", // mercantile
+    "a soldier hired to fight for a foreign country.", // mercenary
+    "having or showing no mercy.", // merciless
+    "subject to sudden, unpredictable changes of mood.", // mercurial
+    "the highest point of success or power; a peak.", // meridian
+    "deserving reward or praise.", // meritorious
+    "cheerful fun and laughter.", // merriment
+    "to hold the attention of completely; to fascinate.", // mesmerize
     "a striking change in appearance or character or circumstances.", // metamorphosis
-    "the philosophical study of being and knowing.", // metaphysics
-    "to spread throughout the body.", // metastasize
-    "the system of methods followed in a particular discipline.", // methodology
-    "marked by precise accordance with details.", // meticulous
-    "having a proud and unbroken spirit.", // mettlesome
-    "to make a cat-like sound.", // miaow
-    "being in the exact middle.", // midmost
-    "equally distant from the extremes.", // midway
-    "to cause to be annoyed.", // miff
-    "physical strength.", // mightiness
-    "a severe recurring vascular headache.", // migraine
-    "the movement of persons from one country or locality to another.", // migration
-    "used of animals that move seasonally.", // migratory
-    "disposed to warfare or hard-line policies.", // militant
-    "position 1,000,000 in a countable series of things.", // millionth
-    "to imitate, especially for satirical effect.", // mime
-    "to make less severe or harsh.", // mince
-    "the trait of staying aware of your responsibilities.", // mindfulness
-    "to design or construct on a smaller scale.", // miniaturize
-    "very small.", // miniscule
-    "assistance in time of difficulty.", // ministration
-    "being or relating to the smaller in number of two parts.", // minority
-    "something illusory and unattainable.", // mirage
-    "full of or showing high-spirited merriment.", // mirthful
-    "believing the worst of human nature and motives.", // misanthropic
-    "to interpret in the wrong way.", // misapprehend
-    "to behave badly.", // misbehave
-    "to judge incorrectly.", // miscalculate
-    "to be unsuccessful.", // miscarry
-    "reproduction by parents of different races.", // miscegenation
-    "a collection containing a variety of sorts of things.", // miscellany
+    "to deal out or allot, as punishment or reward.", // mete
+    "showing great attention to detail; very careful.", // meticulous
+    "courage and strength of spirit in facing difficulty.", // mettle
+    "an unpleasant or unhealthy atmosphere.", // miasma
+    "a small world that mirrors a larger one.", // microcosm
+    "a person's look, bearing or manner.", // mien
+    "possessing great power or strength.", // mighty
+    "to move from one country or region to another and settle there.", // migrate
+    "aggressively active in support of a cause.", // militant
+    "a timid man or boy considered childish or unassertive.", // milksop
+    "a heavy burden or responsibility.", // millstone
+    "to act out without words, using gestures.", // mime
+    "threatening; menacing.", // minatory
+    "to walk with short, affected steps; to soften one's words.", // mince
+    "to bring or combine together or with something else.", // mingle
+    "a servile or fawning dependant.", // minion
+    "a medieval singer or musician.", // minstrel
+    "extremely small; tiny.", // minuscule
+    "a small or minor detail.", // minutia
+    "an optical illusion in hot weather; an unattainable hope.", // mirage
+    "full of cheerful fun and laughter.", // mirthful
+    "an instance of misfortune.", // misadventure
+    "disliking and distrusting people in general.", // misanthropic
+    "to take dishonestly for one's own use.", // misappropriate
+    "badly conceived or planned; born out of wedlock.", // misbegotten
+    "a collection of various kinds of things.", // miscellany
     // 33: mischance - natation
-    "an unpredictable outcome that is unfortunate.", // mischance
-    "naughtily or annoyingly playful.", // mischievous
-    "an incorrect conception.", // misconception
-    "to behave badly.", // misconduct
-    "a person without moral scruples.", // miscreant
-    "to do wrongly or improperly.", // misdo
-    "total lack of generosity with money.", // miserliness
-    "doing a proper act in a wrongful or injurious manner.", // misfeasance
-    "to identify incorrectly.", // misidentify
-    "to place where one cannot find it again.", // mislay
+    "bad luck; an unlucky event.", // mischance
+    "playfully troublesome; causing minor harm.", // mischievous
+    "to interpret in the wrong way.", // misconstrue
+    "a wrongdoer; a villain.", // miscreant
+    "a minor wrongdoing or crime.", // misdemeanor
+    "a stingy hoarder of money and possessions.", // miser
+    "someone unable to adapt to their circumstances.", // misfit
+    "an unlucky accident, usually a minor one.", // mishap
+    "to judge incorrectly.", // misjudge
     "an incorrect or unsuitable name.", // misnomer
-    "hatred of women.", // misogyny
-    "a written message addressed to a person or organization.", // missive
-    "to state something incorrectly.", // misstate
-    "cloudiness resulting from haze or mist or vapor.", // mistiness
-    "to regard as untrustworthy; to regard with suspicion.", // mistrust
-    "to act in such a way as to cause an offense to seem less serious.", // mitigation
-    "act of marshaling and organizing and making ready for use or action.", // mobilization
-    "the act of making something different.", // modification
-    "to make humid.", // moisturize
-    "the quality of smelling or tasting old or stale or mouldy.", // moldiness
-    "to cause to be more favorably inclined; to gain the good will of.", // mollify
+    "hatred of or prejudice against women.", // misogyny
+    "government that is inefficient or dishonest.", // misrule
+    "so badly formed or out of shape as to be ugly.", // misshapen
+    "a letter, especially a long or formal one.", // missive
+    "an unintentional but embarrassing blunder.", // misstep
+    "to treat badly.", // mistreat
+    "to make less severe, serious or painful.", // mitigate
+    "intended to aid the memory.", // mnemonic
+    "to make a low sound of pain; to complain.", // moan
+    "ridicule; a ridiculous imitation.", // mockery
+    "the avoidance of excess or extremes.", // moderation
+    "freedom from vanity or conceit.", // modesty
+    "a small or moderate or token amount.", // modicum
+    "an important or powerful person, especially in business.", // mogul
+    "a half; one of two parts.", // moiety
+    "to soothe the anger of; to calm or pacify.", // mollify
     "to treat with excessive indulgence.", // mollycoddle
-    "lasting for a markedly brief time.", // momentary
     "of very great significance.", // momentous
-    "of communal life sequestered from the world under religious vows.", // monastic
-    "to give legal value to or establish as the legal tender of a country.", // monetize
-    "to sell or offer for sale from place to place.", // monger
-    "a familiar name for a person.", // moniker
-    "having only one wavelength.", // monochromatic
-    "having one mate.", // monogamous
-    "a graphic symbol consisting of 2 or more letters combined.", // monogram
-    "using or knowing only one language.", // monolingual
-    "imposing in size or bulk or solidity.", // monolithic
-    "a mania restricted to one thing or idea.", // monomania
+    "relating to monks; austere and secluded.", // monastic
+    "a dog of mixed breed; anything of mixed origin.", // mongrel
+    "a name or nickname.", // moniker
+    "a picture in shades of a single color.", // monochrome
+    "massive, uniform and unchanging, like a single block.", // monolithic
+    "a long speech by one person.", // monologue
+    "an obsessive interest in one thing.", // monomania
     "to have and control fully and exclusively.", // monopolize
-    "belief in a single God.", // monotheism
-    "tediously repetitious or lacking in variety.", // monotonous
-    "abnormally large.", // monstrous
-    "to ask for and get free; to be a parasite.", // mooch
-    "a sullen gloomy feeling.", // moodiness
-    "suspension of an ongoing activity.", // moratorium
-    "harshly ironic or sinister.", // mordant
-    "not growing or changing; without force or vitality.", // moribund
-    "having a mental age of between eight and twelve years.", // moronic
-    "minimal meaningful language unit.", // morpheme
-    "studies of the rules for forming admissible words.", // morphology
-    "to practice self-denial of one's body and appetites.", // mortify
-    "to walk leisurely.", // mosey
-    "ability to move spontaneously and independently.", // motility
-    "to give an incentive for action.", // motivate
-    "the wetness of ground that is covered or soaked with water.", // muddiness
-    "to deaden, especially by wrapping.", // muffle
-    "a state of warm humidity.", // mugginess
-    "unreasonably rigid in the face of argument or entreaty or attack.", // mulish
-    "having many aspects.", // multifarious
-    "using or knowing more than one language.", // multilingual
-    "transmission that combine media of communication.", // multimedia
-    "having multiple uses.", // multipurpose
-    "to talk indistinctly; to usually in a low voice.", // mumble
-    "to preserve while making lifeless.", // mummify
-    "found in the ordinary course of events.", // mundane
-    "very generous.", // munificent
-    "the quality of being cloudy.", // murkiness
-    "the quality of being capable of mutation.", // mutability
-    "to destroy or injure severely.", // mutilate
-    "unable to see distant objects clearly.", // myopic
-    "confusion resulting from failure to understand.", // mystification
-    "based on or told of in traditional stories.", // mythical
-    "lack of sophistication or worldliness.", // naivety
-    "to provide commentary for a film, for example.", // narrate
-    "to pronounce with a lowered velum.", // nasalize
-    "being born or beginning.", // nascent
-    "a state characterized by foul or disgusting dirt and refuse.", // nastiness
-    "the act of someone who floats on the water.", // natation
+    "dull through lack of variety; repetitive.", // monotonous
+    "foolish talk or ideas; illegally distilled whisky.", // moonshine
+    "open to debate; of no practical importance.", // moot
+    "to be gloomy and listless; to sulk.", // mope
+    "narrowly and conventionally moral.", // moralistic
+    "a temporary ban or suspension of an activity.", // moratorium
+    "having an unhealthy interest in death or gloom.", // morbid
+    "sharply sarcastic or biting.", // mordant
+    "dying; stagnant and without vitality.", // moribund
+    "sullen, gloomy and bad-tempered.", // morose
+    "to cause to feel deeply embarrassed or humiliated.", // mortify
+    "a varied, ill-assorted mixture.", // motley
+    "a favorite saying of a sect or political group.", // motto
+    "a swindler or charlatan.", // mountebank
+    "to feel or show sorrow, especially for a death.", // mourn
+    "a state of confusion or disorder.", // muddle
+    "to deaden or soften a sound; to wrap up warmly.", // muffle
+    "to extract money by fine or fraud.", // mulct
+    "stubborn and unreasonable.", // mulish
+    "to think over carefully.", // mull
+    "of many and varied kinds.", // multifarious
+    "very numerous; vast.", // multitudinous
+    "to speak quietly and indistinctly.", // mumble
+    "ordinary and dull; of the everyday world.", // mundane
+    "extremely generous.", // munificent
+    "liable to change; inconstant.", // mutable
+    "open rebellion against constituted authority.", // mutiny
+    "common to or shared by two or more parties.", // mutual
+    "short-sighted; lacking foresight.", // myopic
+    "a follower who carries out orders without question.", // myrmidon
+    "to utterly bewilder or puzzle.", // mystify
+    "existing only in myths; imaginary.", // mythical
+    "a body of traditional stories of a people.", // mythology
+    "the lowest point.", // nadir
+    "innocent lack of experience or judgment.", // naivety
+    "being or having an unknown or unnamed source.", // nameless
+    "excessive admiration of oneself.", // narcissism
+    "just coming into being; beginning to develop.", // nascent
+    "the act or art of swimming.", // natation
     // 34: natty - obnoxious
-    "marked by up-to-dateness in dress and manners.", // natty
-    "to make into a citizen.", // naturalize
-    "an attribute of mischievous children.", // naughtiness
-    "to cause aversion in; to offend the moral sense of.", // nauseate
+    "smartly and neatly dressed.", // natty
+    "nothing at all; zero.", // naught
+    "to make sick; to disgust.", // nauseate
     "the guidance of ships or airplanes from place to place.", // navigation
-    "unable to see distant objects clearly.", // nearsighted
-    "to require as useful, just, or proper.", // necessitate
-    "conjuring up the dead, especially for prophesying.", // necromancy
-    "an irresistible sexual attraction to dead bodies.", // necrophilia
-    "a state of extreme poverty.", // neediness
-    "extremely wicked.", // nefarious
-    "to be in contradiction with.", // negate
-    "not showing due care or attention.", // neglectful
-    "the trait of neglecting responsibilities and lacking concern.", // negligence
+    "someone with an aggressively negative attitude.", // naysayer
+    "vague and unclear; hazy in form.", // nebulous
+    "poor enough to need help from others.", // necessitous
+    "communicating with the dead to foretell the future.", // necromancy
+    "required or necessary for a purpose.", // needful
+    "wicked and criminal.", // nefarious
+    "to nullify or cancel out; to deny.", // negate
     "so small as to be meaningless; insignificant.", // negligible
-    "a discussion intended to produce an agreement.", // negotiation
-    "to make a characteristic sound, of a horse.", // neigh
+    "to discuss the terms of an arrangement.", // negotiate
     "a newly invented word or phrase.", // neologism
     "favoritism shown to relatives or close friends by those in power.", // nepotism
-    "easily agitated.", // nervous
-    "farthest down.", // nethermost
-    "to cause annoyance in; to disturb, especially by minor irritations.", // nettle
-    "to make ineffective by counterbalancing the effect of.", // neutralize
+    "to settle snugly and comfortably.", // nestle
+    "lower in position; underground.", // nether
+    "to irritate or annoy.", // nettle
+    "excessively anxious or obsessive.", // neurotic
+    "nonparticipation in a dispute or war.", // neutrality
+    "any new participant in some activity.", // newcomer
+    "new and unnecessarily novel; objectionably modern.", // newfangled
+    "a connection or link; a central point.", // nexus
     "to bite off very small pieces.", // nibble
-    "to cut slightly, with a razor.", // nick
-    "to briefly shut the eyes.", // nictate
-    "a daughter of your brother or sister.", // niece
-    "extreme stinginess.", // niggardliness
-    "not far distant in time or space or degree or circumstances.", // nigh
-    "to make or become black.", // nigrify
-    "the ordinal number of ninety in counting order.", // ninetieth
-    "to be overly critical; to criticize minor details.", // nitpick
-    "making no sound.", // noiseless
-    "the auditory effect characterized by loud and constant noise.", // noisiness
-    "a system of words used to name things in a particular discipline.", // nomenclature
-    "the act of officially naming a candidate.", // nomination
-    "the trait of remaining calm and seeming not to care.", // nonchalance
-    "used of civilians in time of war.", // noncombatant
-    "the failure to obey.", // noncompliance
+    "a fine detail or distinction; precision.", // nicety
+    "a comfortable or suitable position; a recess in a wall.", // niche
+    "to worry or trouble slightly; to find fault pettily.", // niggle
+    "extremely alarming.", // nightmarish
+    "the rejection of all moral and religious principles.", // nihilism
+    "quick and light in movement or thought.", // nimble
+    "a stupid foolish person.", // nincompoop
+    "a privileged class holding hereditary titles.", // nobility
+    "a person of no influence.", // nobody
+    "a pensive lyrical piece of music.", // nocturne
+    "offensive, especially in smell; harmful.", // noisome
+    "a system of names used in a science or art.", // nomenclature
+    "to propose as a candidate for some honor.", // nominate
+    "the period of legal minority; immaturity.", // nonage
+    "calm and casual; seeming unconcerned.", // nonchalant
+    "refusal to follow accepted customs or beliefs.", // nonconformity
     "lacking distinct or individual characteristics.", // nondescript
-    "the state of not existing.", // nonentity
-    "not having existence or being or actuality.", // nonexistent
-    "to be a mystery or bewildering to.", // nonplus
-    "incongruous; inviting ridicule.", // nonsensical
-    "the imposition of standards or regulations.", // normalization
-    "coming from the northeast.", // northeasterly
-    "situated farthest north.", // northernmost
-    "moving toward the north.", // northward
-    "situated in or oriented toward the northwest.", // northwestern
-    "to eat a snack; to eat lightly.", // nosh
-    "offensive inquisitiveness.", // nosiness
-    "unhappy about being away and longing for familiar things or persons.", // nostalgic
-    "a technical system of symbols used to represent special things.", // notation
-    "an accusation of crime made by a grand jury on its own initiative.", // notification
-    "not based on fact; unreal.", // notional
-    "the state of being known for some unfavorable act or quality.", // notoriety
-    "injurious to physical or mental health.", // noxious
+    "a person or thing of no importance.", // nonentity
+    "a person or thing without equal.", // nonpareil
+    "to puzzle completely; to perplex.", // nonplus
+    "longing wistfully for the past.", // nostalgic
+    "a quack remedy; a pet scheme for solving a problem.", // nostrum
+    "worthy of notice.", // notable
+    "the state of nonexistence.", // nothingness
+    "existing only in theory; imaginary.", // notional
+    "fame for something bad.", // notoriety
+    "known widely and usually unfavorably.", // notorious
+    "the quality of being new and unusual; a new thing.", // novelty
+    "someone new to a field or activity.", // novice
+    "harmful or poisonous; very unpleasant.", // noxious
+    "a subtle difference in meaning or opinion or attitude.", // nuance
+    "young and attractive; of an age to marry.", // nubile
     "to push against gently.", // nudge
-    "the state of being without clothing or covering of any kind.", // nudity
-    "to strike at with firepower or bombs.", // nuke
-    "to declare invalid.", // nullify
-    "to determine the number or amount of.", // numerate
-    "the collection and study of money.", // numismatics
-    "to help develop, help grow.", // nurture
-    "to move or arrange oneself in a comfortable and cozy position.", // nuzzle
-    "abnormally intense sexual desire in women.", // nymphomania
-    "the act of obeying.", // obeisance
-    "excessively fat.", // obese
-    "to make obscure or unclear.", // obfuscate
+    "of no value or importance; worthless.", // nugatory
+    "a person or thing causing annoyance.", // nuisance
+    "to make legally void; to cancel out.", // nullify
+    "unable to feel anything; deadened.", // numb
+    "filled with a sense of the divine; awe-inspiring.", // numinous
+    "relating to marriage or a wedding.", // nuptial
+    "to care for and encourage the growth of.", // nurture
+    "of or providing nourishment.", // nutritious
+    "stubbornly refusing to change one's mind.", // obdurate
+    "willingness to follow orders or rules.", // obedience
+    "a gesture of deep respect, such as a bow.", // obeisance
+    "to make obscure or confusing.", // obfuscate
     "a notice of someone's death; usually includes a short biography.", // obituary
-    "to express strong disapproval of.", // objurgate
-    "morally or legally constraining or binding.", // obligatory
-    "destruction by annihilating something.", // obliteration
-    "the state of being disregarded or forgotten.", // oblivion
-    "causing disapproval or protest.", // obnoxious
+    "indirect; not straightforward; slanting.", // oblique
+    "to destroy completely; to wipe out.", // obliterate
+    "not aware of what is happening around one.", // oblivious
+    "strong public criticism; disgrace.", // obloquy
+    "extremely unpleasant or offensive.", // obnoxious
     // 35: obscurantism - ostensible
     "a policy of opposition to enlightenment or the spread of knowledge.", // obscurantism
-    "the quality of being unclear or abstruse and hard to understand.", // obscurity
-    "a formal event performed on a special occasion.", // observance
-    "the process of becoming obsolete.", // obsolescence
-    "tenaciously unwilling or marked by tenacious unwillingness to yield.", // obstinate
+    "the quality of being hard to understand; the state of being unknown.", // obscurity
+    "excessively eager to please or obey; fawning.", // obsequious
+    "the keeping of a law, custom or religious rite.", // observance
+    "an unhealthy and compulsive preoccupation with something or someone.", // obsession
+    "no longer in use; out of date.", // obsolete
+    "an obstruction that stands in the way.", // obstacle
+    "stubbornly refusing to change one's opinion or course.", // obstinate
     "noisily and stubbornly defiant.", // obstreperous
-    "preventing movement.", // obstructive
-    "undesirably noticeable.", // obtrusive
-    "to reduce the edge or violence of.", // obtund
-    "the more conspicuous of two alternatives or cases or sides.", // obverse
-    "to do away with.", // obviate
-    "to block passage through.", // occlude
-    "the act of occupying or taking possession of a building.", // occupancy
-    "a scientist who studies physical and biological aspects of the seas.", // oceanographer
-    "a moderate yellow-orange to orange color.", // ocher
-    "eight performers or singers who perform together.", // octette
-    "being from 80 to 89 years old.", // octogenarian
-    "unequivocally detestable.", // odious
-    "morally offensive.", // odoriferous
+    "causing deliberate delay or difficulty.", // obstructive
+    "noticeable in an unwelcome way; intrusive.", // obtrusive
+    "slow to understand; insensitive.", // obtuse
+    "to remove a need or difficulty; to prevent.", // obviate
+    "occurring from time to time.", // occasional
+    "to block or close up an opening.", // occlude
+    "a job or profession; the seizing of a place by force.", // occupation
+    "a series of eight musical notes; the interval they span.", // octave
+    "aged between eighty and eighty-nine.", // octogenarian
+    "a strange person, thing or trait.", // oddity
+    "extremely unpleasant; hateful.", // odious
     "a long wandering and eventful journey.", // odyssey
-    "for the purpose of attack rather than defense.", // offensive
-    "the offerings of the congregation at a religious service.", // offertory
-    "intrusive in a meddling or offensive manner.", // officious
-    "to transfer to a peripheral device, of computer data.", // offload
-    "coming from the land.", // offshore
-    "to look at with amorous intentions.", // ogle
-    "consisting of or covered with oil.", // oiliness
-    "to utter a high-pitched cry, characteristic of pigs.", // oink
-    "long past.", // olden
-    "a song that was formerly popular.", // oldie
-    "containing an unusual amount of grease or oil.", // oleaginous
-    "a mistake resulting from neglect.", // omission
+    "the complete works of a writer, artist or composer.", // oeuvre
+    "unusual and unconventional in style.", // offbeat
+    "to cause to feel resentment or indignation.", // offend
+    "casual or curt in manner; done without preparation.", // offhand
+    "too eager to give advice or orders; meddlesome.", // officious
+    "something that develops from something else.", // offshoot
+    "the immediate descendants of a person.", // offspring
+    "to stare at with obvious desire.", // ogle
+    "a cruel wicked and inhuman person.", // ogre
+    "of days long past.", // olden
+    "oily; falsely flattering and ingratiating.", // oleaginous
+    "government by a small, powerful group.", // oligarchy
+    "a sign of something about to happen.", // omen
+    "threatening; suggesting that something bad will happen.", // ominous
+    "something left out or not done.", // omission
     "having unlimited power.", // omnipotent
     "being present everywhere at once.", // omnipresent
-    "infinitely wise.", // omniscient
-    "a person who eats all kinds of foods.", // omnivore
-    "moving toward one.", // oncoming
-    "not easily borne; wearing.", // onerous
-    "belonging to some prior time.", // onetime
+    "knowing everything.", // omniscient
+    "eating both plants and animals; taking in everything.", // omnivorous
+    "burdensome and demanding great effort.", // onerous
     "currently happening.", // ongoing
-    "someone who looks on.", // onlooker
-    "using words that imitate the sound they denote.", // onomatopoeia
-    "an offensive against an enemy.", // onrush
-    "coming from the sea toward the land.", // onshore
-    "a sudden and severe onset of trouble.", // onslaught
-    "to pass gradually or leak through or as if through small openings.", // ooze
-    "having a play of lustrous rainbow colors.", // opalescent
-    "not transmitting or reflecting light or radiant energy.", // opaque
-    "given or giving freely.", // openhanded
+    "a person who watches without taking part.", // onlooker
+    "the forming of words that imitate sounds, such as buzz.", // onomatopoeia
+    "a forceful forward rush.", // onrush
+    "a fierce or violent attack.", // onslaught
+    "a burden or duty; responsibility.", // onus
+    "to flow or leak out slowly.", // ooze
+    "not letting light through; hard to understand.", // opaque
+    "generous in giving.", // openhanded
     "a short amusing opera.", // operetta
+    "stubbornly sure of one's own views.", // opinionated
     "a contestant that you are matched against.", // opponent
-    "weighing heavily on the senses or spirit.", // oppressive
-    "state of disgrace resulting from public abuse.", // opprobrium
-    "to challenge the accuracy, probity, or propriety of.", // oppugn
-    "to make more susceptible to the action of phagocytes.", // opsonize
+    "harsh and cruel in the use of power; stifling.", // oppressive
+    "harsh public criticism; disgrace.", // opprobrium
     "a general disposition to expect the best in all things.", // optimism
     "possible but not necessary; left to personal choice.", // optional
-    "rich and superior in quality.", // opulent
-    "an authoritative person who divines the future.", // oracle
-    "to talk pompously.", // orate
-    "to plan and direct.", // orchestrate
-    "the quality of appreciating method and system.", // orderliness
-    "an authoritative rule.", // ordinance
-    "the status of being ordained to a sacred office.", // ordination
-    "used of frenzied sexual activity.", // orgiastic
-    "denoting or characteristic of countries of Asia.", // oriental
-    "an event that is a beginning.", // origination
-    "marked by elaborate rhetoric and elaborated with decorative details.", // ornate
-    "a belief or orientation agreeing with conventional standards.", // orthodoxy
-    "not pertinent to the matter under consideration.", // orthogonal
-    "a specialist in correcting deformities of the skeletal system.", // orthopaedist
-    "to be undecided about something.", // oscillate
-    "to be intermediate between two taxonomic groups.", // osculate
-    "to become bony.", // ossify
-    "appearing as such but not necessarily so.", // ostensible
+    "showing great wealth; luxurious.", // opulent
+    "a musical or literary work.", // opus
+    "mysteriously prophetic; hard to interpret.", // oracular
+    "to speak pompously or at length.", // orate
+    "to arrange or direct the elements of a complex plan.", // orchestrate
+    "a severe or trying experience.", // ordeal
+    "an official decree or local law.", // ordinance
+    "the ceremony of making someone a priest or minister.", // ordination
+    "to find or fix one's position; to adjust to new surroundings.", // orient
+    "the ability to think and act independently.", // originality
+    "a spoken prayer.", // orison
+    "elaborately decorated; showy in style.", // ornate
+    "bad-tempered and difficult to deal with.", // ornery
+    "pompous in style; full and rich in sound.", // orotund
+    "conformity to accepted or traditional beliefs.", // orthodoxy
+    "to swing back and forth; to waver between opinions.", // oscillate
+    "to harden into bone; to become rigid and unchanging.", // ossify
+    "stated or appearing to be true, but not necessarily so.", // ostensible
     // 36: ostentatious - patina
-    "intended to attract notice and impress others.", // ostentatious
-    "to expel from a community or group.", // ostracize
-    "a person who refuses to face reality or recognize the truth.", // ostrich
-    "other than as supposed or expected.", // otherwise
-    "serving no useful purpose; having no excuse for being.", // otiose
-    "to weigh more heavily.", // outbalance
-    "that is going out or leaving.", // outbound
-    "situated at the farthest possible point from a center.", // outermost
-    "to be or do something to a greater degree.", // outgo
+    "showy and designed to impress others.", // ostentatious
+    "to exclude from a group or society.", // ostracize
+    "concerned with spiritual matters; unworldly; dreamy.", // otherworldly
+    "serving no practical purpose; pointless.", // otiose
+    "to remove from a position or office.", // oust
+    "a strong public protest.", // outcry
+    "to grow too large or too mature for.", // outgrow
+    "strikingly strange or unfamiliar; bizarre.", // outlandish
+    "illegality as a consequence of unlawful acts; defiance of the law.", // outlawry
     "to live longer than.", // outlive
-    "relatively far from a center or middle.", // outlying
-    "to defeat by more skillful maneuvering.", // outmanoeuvre
-    "to shine brighter than.", // outshine
+    "remote from a center; far away.", // outlying
+    "to be larger in number.", // outnumber
+    "shockingly bad or offensive; excessive.", // outrageous
+    "complete and total; open and direct.", // outright
+    "to be much better than; to surpass.", // outshine
     "larger than normal for its kind.", // outsize
-    "enthusiastic recognition.", // ovation
-    "excessively abundant.", // overabundant
-    "anxious or nervous to an excessive degree.", // overanxious
-    "to rip off; to ask an unreasonable price.", // overcharge
-    "marked by excessive confidence.", // overconfident
-    "exceeding demand.", // overfull
-    "very generous.", // overgenerous
-    "traveling or passing over land.", // overland
-    "very great in quantity; overabundant.", // overmuch
-    "to exaggerate one's acting.", // overplay
-    "to cause to have too great a population.", // overpopulate
-    "to make too high an estimate of.", // overrate
-    "too ripe and beginning to turn soft.", // overripe
-    "to shoot beyond or over.", // overshoot
-    "to simplify to an excessive degree.", // oversimplify
-    "to enlarge beyond bounds or the truth.", // overstate
-    "to overcome, as with emotions or perceptual stimuli.", // overwhelm
-    "to produce and discharge eggs.", // ovulate
-    "conjoining contradictory terms.", // oxymoron
+    "to beat through cleverness and wit.", // outsmart
+    "frank and direct in stating one's opinions.", // outspoken
+    "to go faster or further than; to surpass.", // outstrip
+    "on the surface; visible or apparent.", // outward
+    "to be greater in weight, value or importance than.", // outweigh
+    "a long, enthusiastic round of applause.", // ovation
+    "open and observable; not secret or hidden.", // overt
+    "a phrase combining contradictory terms, as in cruel kindness.", // oxymoron
     "the doctrine that all violence is unjustifiable.", // pacifism
-    "a rich and spectacular ceremony.", // pageantry
-    "the system of numbering pages.", // pagination
-    "requiring little hard work or exertion.", // painless
-    "characterized by extreme care and great effort.", // painstaking
-    "to speak rapidly and incessantly.", // palaver
+    "a formal agreement between parties.", // pact
+    "a song or speech of praise or triumph.", // paean
+    "a follower of a polytheistic or nature religion; a heathen.", // pagan
+    "elaborate and colorful display or ceremony.", // pageantry
+    "done with great care and thoroughness.", // painstaking
+    "a heroic champion of a cause.", // paladin
+    "pleasant to taste; acceptable.", // palatable
+    "to talk at length to no purpose; to chatter.", // palaver
     "a word or phrase that reads the same backward as forward.", // palindrome
-    "to surround with a wall in order to fortify.", // palisade
-    "moderating pain or sorrow by making it easier to bear.", // palliative
+    "to enclose with a fence of stakes.", // palisade
+    "pale, typically from poor health; feeble.", // pallid
     "telling fortunes by lines on the palm of the hand.", // palmistry
-    "a rapid and irregular heart beat.", // palpitation
-    "worthlessness due to insignificance.", // paltriness
-    "a small book usually having a paper cover.", // pamphlet
-    "epidemic over a wide geographical area.", // pandemic
-    "thrown into a state of intense fear or desperation.", // panicky
+    "so intense as to be almost felt; obvious.", // palpable
+    "small or meager; trivial.", // paltry
+    "to indulge with every comfort; to spoil.", // pamper
+    "distinctive and stylish elegance.", // panache
+    "wild and noisy disorder; uproar.", // pandemonium
+    "formally expressing praise.", // panegyric
+    "a sudden sharp feeling.", // pang
+    "feeling or showing sudden fear; alarmed.", // panicky
     "a complete and impressive array.", // panoply
-    "as from an altitude or distance.", // panoramic
-    "to act out without words but with gestures and bodily movements only.", // pantomime
-    "an American Indian infant.", // papoose
-    "a statement that contradicts itself.", // paradox
-    "an ideal instance; a perfect embodiment of a concept.", // paragon
-    "a person with specialized training who assists lawyers.", // paralegal
-    "loss of the ability to move a body part.", // paralysis
-    "rewording for the purpose of clarification.", // paraphrase
-    "paralysis of the lower half of the body.", // paraplegia
-    "qualifying or explaining; placed or as if placed in parentheses.", // parenthetical
-    "a member of a parish.", // parishioner
-    "to discuss, as between enemies.", // parley
+    "giving a wide, sweeping view.", // panoramic
+    "all the gods of a people; a group of revered figures.", // pantheon
+    "to express by gestures without words.", // pantomime
+    "a typical example or model; a pattern.", // paradigm
+    "seemingly contradictory but nonetheless possibly true.", // paradoxical
+    "a model of excellence or perfection.", // paragon
+    "loss of the ability to move; helpless inactivity.", // paralysis
+    "more important than anything else; supreme.", // paramount
+    "a restatement of a text in other words.", // paraphrase
+    "living on or exploiting another; sponging.", // parasitic
+    "to forgive or excuse; to release from punishment.", // pardon
+    "the kinship relation of an offspring to the parents.", // parentage
+    "a remark inserted into a passage; a bracket.", // parenthesis
+    "a social outcast.", // pariah
+    "a particular way of speaking; idiom.", // parlance
+    "full of danger or uncertainty; precarious.", // parlous
     "narrowly restricted in outlook or scope.", // parochial
-    "a sudden uncontrollable attack.", // paroxysm
-    "to impede the movement of.", // parry
-    "extreme care in spending money.", // parsimony
+    "a sudden violent outburst of emotion or activity.", // paroxysm
+    "to ward off a blow; to evade a question.", // parry
+    "extremely unwilling to spend money; stingy.", // parsimonious
+    "to take part in; to eat or drink some of.", // partake
+    "unfair bias; a special fondness.", // partiality
     "someone who takes part in an activity.", // participant
-    "to be specific about.", // particularize
-    "a fervent and even militant proponent of something.", // partisan
-    "the process of giving birth.", // parturition
+    "a strong, often biased supporter of a party or cause.", // partisan
     "the trait of remaining inactive; a lack of initiative.", // passivity
-    "to heat food in order to kill harmful microorganisms.", // pasteurize
-    "unevenness in quality or performance.", // patchiness
+    "a work of art that imitates the style of some previous work.", // pastiche
     "the state of being a father.", // paternity
-    "any deviation from a healthy or normal condition.", // pathology
-    "a fine coating of oxide on the surface of a metal.", // patina
+    "a quality that arouses pity or sadness.", // pathos
+    "a green film on old bronze; a sheen produced by age.", // patina
     // 37: patois - pessimism
-    "a characteristic language of a particular group.", // patois
-    "title for the heads of the Eastern Orthodox Churches.", // patriarch
-    "a person who murders their father.", // patricide
-    "inherited or inheritable by established rules of descent.", // patrimonial
-    "to assume sponsorship of.", // patronize
-    "an insufficient quantity or number.", // paucity
-    "having a large belly.", // paunchy
-    "to reduce to beggary.", // pauperize
+    "a regional dialect, especially of ordinary people.", // patois
+    "the male head of a family or tribe; a venerable old man.", // patriarch
+    "aristocratic; belonging to the upper class.", // patrician
+    "inherited from one's father or ancestors.", // patrimonial
+    "love of country and willingness to sacrifice for it.", // patriotism
+    "to treat condescendingly; to be a regular customer of.", // patronize
+    "scarcity; a small or insufficient amount.", // paucity
+    "a person who is very poor.", // pauper
+    "a person used by others for their own purposes.", // pawn
+    "the final outcome or reward.", // payoff
+    "inclined to avoid quarrels; calm and friendly.", // peaceable
+    "someone who settles quarrels.", // peacemaker
     "a petty misdeed.", // peccadillo
-    "to hit lightly with a picking motion.", // peck
-    "to appropriate fraudulently to one's own use.", // peculate
-    "beyond or deviating from the usual or expected.", // peculiar
-    "someone who educates young people.", // pedagog
-    "an ostentatious and inappropriate display of learning.", // pedantry
-    "to sell or offer for sale from place to place.", // peddle
-    "lacking wit or imagination.", // pedestrian
-    "a specialist in the care of babies.", // pediatrist
-    "a game played with young children.", // peekaboo
-    "to look furtively.", // peep
-    "to cause to be annoyed, irritated, or resentful.", // peeve
-    "expressing disapproval.", // pejorative
-    "transmitting light; able to be seen through with clarity.", // pellucid
-    "to cast, hurl, or throw repeatedly with some missile.", // pelt
-    "awaiting conclusion or confirmation.", // pending
-    "to pass into or through, often by overcoming resistance.", // penetrate
-    "remorse for your past conduct.", // penitence
-    "beautiful handwriting.", // penmanship
-    "the award given to the champion.", // pennant
-    "a person who studies the theory and practice of prison management.", // penologist
-    "deeply or seriously thoughtful.", // pensive
-    "a verse line having five metrical feet.", // pentameter
-    "an athletic contest consisting of five different events.", // pentathlon
+    "an odd or unusual characteristic.", // peculiarity
+    "relating to or involving money.", // pecuniary
+    "a teacher, especially a strict or pedantic one.", // pedagogue
+    "excessive concern with minor details and rules of learning.", // pedantry
+    "to sell goods from place to place; to promote an idea.", // peddle
+    "dull and ordinary; lacking imagination.", // pedestrian
+    "a line of ancestors; a distinguished lineage.", // pedigree
+    "the peers of a kingdom considered as a group.", // peerage
+    "without equal; unrivaled.", // peerless
+    "easily irritated or annoyed.", // peevish
+    "expressing contempt or disapproval.", // pejorative
+    "money, especially when gained dishonestly.", // pelf
+    "clear and transparent; easy to understand.", // pellucid
+    "a punishment for breaking a rule or law.", // penalty
+    "an act of self-punishment to show repentance.", // penance
+    "a strong liking or inclination.", // penchant
+    "feeling sorrow and regret for wrongdoing.", // penitent
+    "engaged in deep, often sad, thought.", // pensive
     "next to the last.", // penultimate
-    "not having enough money to pay for necessities.", // penurious
-    "marked by lively action.", // peppy
-    "to make an official inspection on foot of.", // perambulate
-    "capable of being apprehended or understood.", // perceivable
-    "capable of being perceived by the mind or senses.", // perceptible
-    "the slow passage of a liquid through a filtering medium.", // percolation
-    "to strike or tap firmly.", // percuss
-    "the abode of Satan and the forces of evil.", // perdition
-    "traveling or wandering around.", // peregrination
-    "not allowing contradiction or refusal.", // peremptory
-    "to survive from season to season, of plants.", // perennate
-    "tending to betray.", // perfidious
-    "to make a hole into or between, as for ease of separation.", // perforate
-    "hasty and without attention to detail; not thorough.", // perfunctory
-    "fraught with danger.", // perilous
-    "on or near an edge or constituting an outer boundary; the outer area.", // peripheral
-    "a style that involves indirect ways of expressing things.", // periphrasis
-    "criminal offense of making false statements under oath.", // perjury
-    "cheerfulness that bubbles to the surface.", // perkiness
-    "the property of being able to exist for an indefinite duration.", // permanence
-    "the property of something that can be pervaded by a liquid.", // permeability
-    "not preventive.", // permissive
-    "an event in which one thing is substituted for another.", // permutation
-    "exceedingly harmful.", // pernicious
-    "a flowery and highly rhetorical oration.", // peroration
-    "to perform an act, usually with a negative connotation.", // perpetrate
-    "continuing forever or indefinitely.", // perpetual
-    "to be a mystery or bewildering to.", // perplex
-    "to cause to suffer.", // persecute
-    "persistent determination.", // perseverance
-    "light teasing.", // persiflage
-    "overly conceited or arrogant.", // persnickety
-    "an actor's portrayal of someone in a play.", // persona
-    "acutely insightful and wise.", // perspicacious
-    "the act of persuading.", // persuasion
-    "stubbornly unyielding.", // pertinacious
-    "relevance by virtue of being applicable to the matter at hand.", // pertinence
-    "to disturb in mind or make uneasy or cause to be worried or alarmed.", // perturb
-    "reading carefully with intent to remember.", // perusal
-    "spreading or spread throughout.", // pervasive
-    "marked by a disposition to oppose and contradict.", // perverse
+    "a partly shaded area; a fringe or borderland.", // penumbra
+    "extremely poor; also, stingy.", // penurious
+    "a poorly paid laborer; a drudge.", // peon
+    "to walk about or through a place.", // perambulate
+    "the ability to notice and understand; an impression.", // perception
+    "having keen perception; discerning.", // percipient
+    "eternal damnation; utter ruin.", // perdition
+    "a long journey or wandering.", // peregrination
+    "insisting on immediate obedience; brooking no refusal.", // peremptory
+    "a disposition to feel that anything less than perfect is unacceptable.", // perfectionism
+    "extremely passionate or zealous.", // perfervid
+    "deceitful betrayal of trust; treachery.", // perfidy
+    "done as a routine duty, with little care or interest.", // perfunctory
+    "full of danger; hazardous.", // perilous
+    "a magazine or journal published at regular intervals.", // periodical
+    "traveling from place to place; itinerant.", // peripatetic
+    "at or near the edge; of minor importance.", // peripheral
+    "the use of roundabout language; circumlocution.", // periphrasis
+    "the crime of lying under oath.", // perjury
+    "lasting or meant to last forever.", // permanent
+    "to spread or diffuse through.", // permeate
+    "allowing great freedom; tolerant.", // permissive
+    "harmful in a gradual or hidden way; deadly.", // pernicious
+    "the concluding part of a speech; a grand speech.", // peroration
+    "to carry out a crime or harmful act.", // perpetrate
+    "never ending or changing; constant.", // perpetual
+    "to puzzle or confuse completely.", // perplex
+    "a benefit or privilege in addition to one's pay; a perk.", // perquisite
+    "to harass or punish cruelly, especially for one's beliefs.", // persecute
+    "steady persistence despite difficulty.", // perseverance
+    "light, teasing talk; banter.", // persiflage
+    "continuing firmly in spite of difficulty.", // persistent
+    "overly fussy about small details.", // persnickety
+    "the image or character a person presents to others.", // persona
+    "having keen insight and judgment.", // perspicacious
+    "holding firmly to an opinion or purpose; stubborn.", // pertinacious
+    "relevant to the matter at hand.", // pertinent
+    "to make anxious or uneasy; to disturb.", // perturb
+    "to read or examine carefully.", // peruse
+    "spreading widely throughout something.", // pervasive
+    "deliberate and unreasonable contrariness.", // perversity
+    "annoying and troublesome.", // pesky
     "the feeling that things will turn out badly.", // pessimism
     // 38: pestilential - posse
-    "likely to spread and cause an epidemic disease.", // pestilential
-    "very small.", // petite
-    "to cause to become stonelike or stiff or dazed and stunned.", // petrify
-    "to argue over petty things.", // pettifog
-    "narrowness of mind or ideas or views.", // pettiness
-    "something many people believe that is false.", // phantasy
-    "exceedingly or unbelievably great.", // phenomenal
-    "to have amorous affairs; to of men.", // philander
-    "voluntary promotion of human welfare.", // philanthropy
+    "deadly or harmful; extremely annoying.", // pestilential
+    "to terrify so as to make motionless; to turn to stone.", // petrify
+    "trivial; small-minded.", // petty
+    "childishly sulky or bad-tempered.", // petulant
+    "a constantly changing medley of real or imagined images.", // phantasmagoria
+    "extraordinarily good or great; remarkable.", // phenomenal
+    "to have casual love affairs with women.", // philander
+    "generosity in promoting the welfare of others.", // philanthropy
     "the collection and study of postage stamps.", // philately
-    "a speech of violent denunciation.", // philippic
-    "the humanistic study of language and literature.", // philology
-    "apathy demonstrated by an absence of emotional reactions.", // phlegm
-    "to reproduce by xerography.", // photocopy
+    "a bitter verbal attack or denunciation.", // philippic
+    "calm and unemotional; not easily excited.", // phlegmatic
+    "looking attractive in photographs.", // photogenic
     "the manner in which something is expressed in words.", // phraseology
-    "constitution of the human body.", // physique
-    "a graphic character used in picture writing.", // pictograph
-    "suggesting or suitable for a picture; pretty as a picture.", // picturesque
-    "to waste time; to spend one's time idly or inefficiently.", // piddle
-    "one thing at a time.", // piecemeal
-    "to speak rapidly and incessantly.", // piffle
-    "to place into a small compartment.", // pigeonhole
-    "resembling swine; coarsely gluttonous or greedy.", // piggish
-    "to ride on someone's shoulders or back.", // piggyback
-    "obstinate and stupid.", // pigheaded
-    "to make off with belongings of others.", // pilfer
+    "the form, size and build of a person's body.", // physique
+    "expressed in pictures; illustrated.", // pictorial
+    "visually charming, as if painted.", // picturesque
+    "done bit by bit rather than all at once.", // piecemeal
+    "devout reverence for God; religious devotion.", // piety
+    "to categorize rigidly; to put aside.", // pigeonhole
+    "stubborn and foolish.", // pigheaded
+    "to steal small things.", // pilfer
+    "someone who journeys in foreign lands.", // pilgrim
+    "plundering by force, especially in war.", // pillage
     "to expose to ridicule or public scorn.", // pillory
-    "of a light shade of red.", // pinkish
-    "a card game played with a pack of forty-eight cards.", // pinochle
-    "to open up an area or prepare a way.", // pioneer
-    "having an agreeably pungent taste.", // piquant
-    "inspiring mixed contempt and pity.", // pitiful
-    "an inadequate payment.", // pittance
-    "the activeness of an energetic personality.", // pizzazz
-    "free from disturbance by heavy waves.", // placid
-    "expressing sorrow.", // plaintive
-    "loud and resounding.", // plangent
+    "cheap and showy; counterfeit.", // pinchbeck
+    "devoutly religious; reverent.", // pious
+    "pleasantly sharp in taste; stimulating.", // piquant
+    "an unforeseen or unexpected or surprising difficulty.", // pitfall
+    "brief but full of meaning.", // pithy
+    "deserving pity; contemptibly poor.", // pitiable
+    "without mercy or pity.", // pitiless
+    "a very small or inadequate amount of money.", // pittance
+    "being of crucial importance.", // pivotal
+    "to calm the anger of; to appease.", // placate
+    "a calm, peaceful manner or state.", // placidity
+    "to trouble or annoy continually.", // plague
+    "sounding sad and mournful.", // plaintive
+    "loud and resonant, with a mournful tone.", // plangent
     "a trite or obvious remark.", // platitude
-    "enthusiastic approval.", // plaudit
-    "apparent validity.", // plausibility
-    "to perform on a stage or theater.", // playact
-    "full of fun and high spirits.", // playful
+    "an expression of praise or approval.", // plaudit
+    "seeming reasonable or likely.", // plausible
     "an agreeable or amusing remark.", // pleasantry
-    "of or associated with the great masses of people.", // plebeian
-    "to promise solemnly and formally.", // pledge
-    "affording an abundant supply.", // plenteous
-    "existing in great number or quantity.", // plentiful
-    "extreme excess.", // plethora
-    "the property of being easily bent without breaking.", // pliability
-    "adaptability of mind or character.", // pliancy
-    "to drop with the sound of something falling into water.", // plop
-    "to rip off; to ask an unreasonable price.", // plume
-    "composed of more than one member, set, or kind.", // plural
-    "characterized by extravagance and profusion.", // plush
+    "of the common people; coarse or unrefined.", // plebeian
+    "abundance; completeness.", // plenitude
+    "present in great quantity.", // plenteous
+    "an excess; far more than is needed.", // plethora
+    "easily bent; easily influenced.", // pliant
+    "a difficult or dangerous situation.", // plight
+    "a clever tactic or trick to gain an advantage.", // ploy
+    "sufficiently fat so as to have a pleasing fullness of figure.", // plump
+    "luxurious and expensive.", // plush
+    "a political system governed by the wealthy people.", // plutocracy
     "to hunt illegally.", // poach
-    "a state of deeply felt distress or sorrow.", // poignancy
-    "serving no useful purpose; having no excuse for being.", // pointless
-    "the condition of having or giving polarity.", // polarization
-    "a writer who argues in opposition to others.", // polemic
-    "courtesy towards women.", // politesse
-    "to make impure.", // pollute
-    "characterized by complete cowardliness.", // poltroon
-    "having more than one mate at a time.", // polygamous
+    "poetry; the art of writing poems.", // poesy
+    "organized persecution of an ethnic group.", // pogrom
+    "deeply moving; keenly distressing.", // poignant
+    "to balance or hold steady in position.", // poise
+    "a strong verbal or written attack on an opinion.", // polemic
+    "wise and shrewd; sensible in the circumstances.", // politic
+    "utterly cowardly.", // poltroon
     "having a command of or composed in many languages.", // polyglot
-    "a word of more than three syllables.", // polysyllable
-    "belief in multiple Gods.", // polytheism
-    "to strike, usually with the fist.", // pommel
+    "a person of great and varied learning.", // polymath
+    "one who believes in a plurality of gods.", // polytheist
+    "self-important and grand in manner.", // pompous
+    "slow and clumsy because of weight; dull and labored.", // ponderous
     "to talk in a dogmatic and pompous manner.", // pontificate
-    "to round one's lips as if intending to kiss.", // pooch
-    "to inhabit or live in; to be an inhabitant of.", // populate
-    "a sign of something about to happen.", // portent
+    "a vain and talkative person.", // popinjay
+    "people in general considered as a whole.", // populace
+    "a politician who appeals to ordinary people's concerns.", // populist
+    "relating to or suggesting swine.", // porcine
+    "a sign or warning of a coming event; an omen.", // portent
     "a new word formed by joining two others and combining their meanings.", // portmanteau
-    "a word picture of a person's appearance and character.", // portraiture
-    "to put firmly.", // posit
-    "a temporary police force.", // posse
+    "a person who habitually pretends to be something he is not.", // poseur
+    "to put forward as a basis of argument; to assume.", // posit
+    "a group of people summoned to help a sheriff; a gang.", // posse
     // 39: posterity - prodigal
-    "all of the offspring of a given progenitor.", // posterity
-    "of or relating to studies beyond a bachelor's degree.", // postgraduate
-    "occurring or coming into existence after a person's death.", // posthumous
-    "a voluntary played at the end of a religious service.", // postlude
-    "occurring immediately after birth.", // postnatal
-    "belonging to the period after a war.", // postwar
-    "having a large belly.", // potbellied
-    "the power or right to give orders or make decisions.", // potency
-    "a collection containing a variety of sorts of things.", // potpourri
-    "to move down on as if in an attack.", // pounce
-    "someone who practices a learned profession.", // practitioner
-    "someone who plays practical jokes on others.", // prankster
-    "a fall onto your buttocks.", // pratfall
-    "to speak rapidly and incessantly.", // prattle
-    "to arrange beforehand.", // prearrange
-    "taken in advance to protect against possible danger or failure.", // precautionary
-    "status established in order of importance or urgency.", // precedence
-    "the quality of being fastidious or excessively refined.", // preciosity
-    "to bring about abruptly.", // precipitate
-    "to keep from happening or arising; to make impossible.", // preclude
-    "intelligence achieved far ahead of normal developmental schedules.", // precocity
-    "to conceive beforehand.", // preconceive
-    "to be earlier in time; to go back further.", // predate
+    "all future generations of people.", // posterity
+    "occurring or published after a person's death.", // posthumous
+    "happening after a meal, especially dinner.", // postprandial
+    "the way a person holds their body; an attitude.", // posture
+    "suitable for drinking.", // potable
+    "a monarch or ruler with great power.", // potentate
+    "a mixture of various things; a medley.", // potpourri
+    "a shard of pottery.", // potsherd
+    "to spring suddenly to seize or attack.", // pounce
+    "a sulky pushing out of the lips.", // pout
+    "the quality of being sensible and realistic; usefulness.", // practicality
+    "dealing with things sensibly and realistically.", // pragmatic
+    "worthy of high praise.", // praiseworthy
+    "to move with high springy steps; to strut.", // prance
+    "to talk at length in a foolish or childish way.", // prattle
+    "an introductory statement; a preface.", // preamble
+    "dangerously insecure or unstable.", // precarious
+    "a measure taken in advance to prevent harm.", // precaution
+    "a rule of conduct or action.", // precept
+    "a district of a city or town marked out for administrative purposes.", // precinct
+    "excessive refinement in language or taste.", // preciosity
+    "dangerously steep; hasty and rash.", // precipitous
+    "to make impossible in advance; to prevent.", // preclude
+    "unusually early development of mental ability.", // precocity
     "one who precedes you in time.", // predecessor
-    "to decree or determine beforehand.", // predestine
-    "to determine beforehand.", // predetermine
-    "to affirm or declare as an attribute or quality of.", // predicate
-    "information that supports a probabilistic estimate of future events.", // predictor
-    "a predisposition in favor of something.", // predilection
-    "to make susceptible.", // predispose
-    "to be larger in number, quantity, power, status or importance.", // predominate
-    "greatest in importance or degree or significance or achievement.", // preeminent
-    "to exist beforehand or prior to a certain point in time.", // preexist
+    "a special liking; a preference.", // predilection
+    "to make susceptible or inclined beforehand.", // predispose
+    "to be the strongest or main element; to prevail.", // predominate
+    "surpassing all others; outstanding.", // preeminent
     "serving as an introduction or preface.", // prefatory
-    "more desirable than another.", // preferable
-    "a strong liking.", // preference
-    "to imagine or consider beforehand.", // prefigure
-    "rich in significance or implication.", // pregnant
-    "belonging to or existing in times before recorded history.", // prehistoric
+    "promotion to a higher rank or office.", // preferment
+    "full of meaning; significant.", // pregnant
+    "adapted for grasping especially by wrapping around an object.", // prehensile
     "causing harm or injury.", // prejudicial
-    "something that serves as a preceding event or introduces what follows.", // prelude
-    "to consider, ponder, or plan beforehand.", // premeditate
-    "the first public performance of a play or movie.", // premiere
-    "a feeling of evil to come.", // premonition
-    "occurring or existing before birth.", // prenatal
-    "to foreordain or determine beforehand.", // preordain
-    "preceding and preparing for something.", // preparatory
-    "having superior power and influence.", // preponderant
-    "to possess beforehand.", // prepossess
-    "incongruous; inviting ridicule.", // preposterous
+    "a senior clergyman and dignitary.", // prelate
+    "an introductory piece or event.", // prelude
+    "occurring or done before the proper time.", // premature
+    "planning something, especially a crime, beforehand.", // premeditation
+    "a strong feeling that something bad is about to happen.", // premonition
+    "greater in number, weight or influence; dominant.", // preponderant
+    "utterly absurd; ridiculous.", // preposterous
+    "something that is required in advance.", // prerequisite
     "a right reserved exclusively by a particular person or group.", // prerogative
-    "very fast.", // presto
-    "a false or unsupportable quality.", // pretence
-    "a term formerly used to refer to the simple past tense.", // preterite
-    "surpassing the ordinary or normal.", // preternatural
-    "the quality of being appealing in a delicate or graceful way.", // prettiness
-    "a statement that deviates from or perverts the truth.", // prevarication
-    "existing or belonging to a time before a war.", // prewar
-    "having incalculable monetary, intellectual, or spiritual worth.", // priceless
-    "to cause a stinging or tingling sensation.", // prickle
+    "to be a sign of a future event; to foreshadow.", // presage
+    "knowing about events before they happen.", // prescient
+    "to recommend a remedy; to lay down as a rule.", // prescribe
+    "fit to be seen.", // presentable
+    "sleight of hand; conjuring tricks.", // prestidigitation
+    "having high status; respected and admired.", // prestigious
+    "overstepping due bounds; too bold.", // presumptuous
+    "to take for granted or as a given; to suppose beforehand.", // presuppose
+    "a claim to merit or importance; showy display.", // pretension
+    "trying to impress by claiming more importance than is real.", // pretentious
+    "beyond what is normal or natural.", // preternatural
+    "widespread in a particular area or time.", // prevalent
+    "evasion of the truth; lying.", // prevarication
+    "so precious that its value cannot be measured.", // priceless
+    "self-righteously proper and moralistic.", // priggish
     "the state of being first in importance.", // primacy
-    "belonging to an early stage of technical development.", // primitive
-    "right of inheritance belongs exclusively to the eldest son.", // primogeniture
-    "having existed from the beginning.", // primordial
-    "a female member of a royal family other than the queen.", // princess
-    "the superior of a group of nuns.", // prioress
-    "a state of extreme poverty.", // privation
-    "to establish the legal validity of.", // probate
-    "complete and confirmed integrity; having strong moral principles.", // probity
+    "of the earliest ages; ancient.", // primeval
+    "a stiff, formal and prudish manner.", // primness
+    "the right of the eldest son to inherit all.", // primogeniture
+    "magnificent and lavish; very generous.", // princely
+    "status established in order of importance or urgency.", // priority
+    "in original, unspoiled condition; spotless.", // pristine
+    "a lack of basic necessities; hardship.", // privation
+    "a special advantage or immunity or benefit not enjoyed by all.", // privilege
+    "relating to a trial period of testing.", // probationary
+    "strict honesty and integrity.", // probity
     "a formal public statement.", // proclamation
-    "a natural inclination.", // proclivity
-    "to postpone doing what one should be doing.", // procrastinate
-    "to watch over.", // proctor
-    "to get by special effort.", // procure
-    "recklessly wasteful.", // prodigal
+    "a natural tendency to do something.", // proclivity
+    "to delay or put off doing something.", // procrastinate
+    "the producing of offspring.", // procreation
+    "to obtain, especially with care or effort.", // procure
+    "wastefully extravagant.", // prodigal
     // 40: prodigious - pundit
-    "so great in size or force or extent as to elicit awe.", // prodigious
-    "not concerned with or devoted to religion.", // profane
-    "to confess one's faith in, or allegiance to.", // profess
-    "the quality of having great facility and competence.", // proficiency
-    "recklessly wasteful.", // profligate
-    "produced or growing in extreme abundance.", // profuse
-    "the immediate descendants of a person.", // progeny
-    "of or relating to prediction; having value for making predictions.", // prognostic
-    "an integrated course of academic studies.", // programme
+    "remarkably great in size, extent or degree.", // prodigious
+    "yielding good results; fruitful.", // productive
+    "irreverent toward sacred things; secular.", // profane
+    "to claim openly, often falsely; to declare one's faith.", // profess
+    "a high degree of skill; expertise.", // proficiency
+    "recklessly extravagant; dissolute.", // profligate
+    "exuberantly plentiful; pouring out freely.", // profuse
+    "an ancestor in the direct line.", // progenitor
+    "to foretell or predict.", // prognosticate
     "favoring or promoting reform.", // progressive
-    "tending to discourage.", // prohibitive
-    "to slip or fall out of place, as of body parts.", // prolapse
+    "so high as to prevent use or purchase.", // prohibitive
     "a social class comprising those who do manual labor or work for wages.", // proletariat
-    "intellectually productive.", // prolific
+    "producing much work or many offspring; fruitful.", // prolific
+    "tedious wordiness.", // prolixity
     "an introduction to a play.", // prologue
-    "amount or degree or range to which something extends.", // prolongation
-    "relative importance.", // prominence
-    "not selective of a single class or person.", // promiscuous
+    "a leisurely walk; a paved public walk.", // promenade
+    "the state of being important or noticeable.", // prominence
+    "having many casual sexual partners; indiscriminate.", // promiscuous
     "act of raising in rank or position.", // promotion
-    "to put a law into effect by formal declaration.", // promulgate
+    "readiness to act without delay.", // promptitude
+    "to make known officially; to proclaim.", // promulgate
+    "being disposed to do something.", // proneness
+    "an authoritative declaration.", // pronouncement
     "the manner in which someone utters a word.", // pronunciation
-    "to read for errors.", // proofread
-    "the spreading of something into new regions.", // propagation
+    "to read and mark errors in a text.", // proofread
+    "the spreading of ideas or beliefs; breeding.", // propagation
     "an inclination to do something.", // propensity
-    "to predict or reveal through, or as if through, divine inspiration.", // prophesy
-    "capable of preventing conception or impregnation.", // prophylactic
-    "intended to reconcile or appease.", // propitiatory
-    "a person who pleads for a cause or propounds an idea.", // proponent
-    "correct or appropriate behavior.", // propriety
-    "tending to or capable of propelling.", // propulsive
-    "not fanciful or imaginative.", // prosaic
-    "to command against.", // proscribe
+    "to foretell future events.", // prophesy
+    "nearness in place, time or relationship.", // propinquity
+    "favorable; likely to lead to success.", // propitious
+    "a plan or offer put forward for consideration.", // proposal
+    "to put forward an idea for consideration.", // propound
+    "correct behavior according to accepted standards; decorum.", // propriety
+    "dull and matter-of-fact; lacking imagination.", // prosaic
+    "to forbid or ban officially.", // proscribe
     "to bring a criminal action against.", // prosecute
-    "to convert to another faith or religion.", // proselytize
-    "the patterns of stress and intonation in a language.", // prosody
-    "of or concerned with or related to the future.", // prospective
+    "to try to convert others to one's faith or views.", // proselytize
+    "likely or expected to happen or become.", // prospective
     "in fortunate circumstances financially; moderately rich.", // prosperous
-    "an abrupt failure of function or complete physical exhaustion.", // prostration
-    "the principal character in a work of fiction.", // protagonist
-    "a person who cares for persons or property.", // protector
-    "a formal and solemn declaration of objection.", // protestation
-    "a standard or typical example.", // prototype
-    "to lengthen in time; to cause to be or last longer.", // protract
-    "the act of projecting out from something.", // protrusion
-    "curving outward.", // protuberant
-    "where something originated or was nurtured in its early existence.", // provenance
+    "to lie face down in submission; to overwhelm.", // prostrate
+    "the main character of a story; a leading supporter.", // protagonist
+    "able to change form or character readily; versatile.", // protean
+    "an original model on which later forms are based.", // prototype
+    "to prolong; to extend in time.", // protract
+    "something that sticks out.", // protrusion
+    "bulging out; swelling.", // protuberant
+    "the place of origin or history of ownership of something.", // provenance
     "widely known and spoken of.", // proverbial
-    "careful in regard to your own interests.", // provident
-    "characteristic of the provinces or their people.", // provincial
-    "exciting sexual desire.", // provocative
-    "to move about in or as if in a predatory manner.", // prowl
-    "the property of being close together.", // proximity
-    "careful and sensible; marked by sound judgment.", // prudent
-    "exaggeratedly proper.", // prudish
-    "to cultivate, tend, and cut back the growth of.", // prune
-    "feeling morbid sexual desire or a propensity to lewdness.", // prurience
-    "affecting or influenced by the human mind.", // psychic
-    "a copy of a printed work offered for distribution.", // publication
+    "careful to provide for the future; thrifty.", // provident
+    "unsophisticated or narrow-minded; of the provinces.", // provincial
+    "unfriendly behavior that causes anger or resentment.", // provocation
+    "to move about stealthily in search of prey.", // prowl
+    "a person authorized to act for another.", // proxy
+    "acting with care and thought for the future.", // prudent
+    "excessively concerned with propriety, especially about sex.", // prudish
+    "to cut back; to reduce by removing what is unneeded.", // prune
+    "having excessive interest in sexual matters.", // prurient
+    "having supposed powers of the mind, such as telepathy.", // psychic
+    "the time of life when sex glands become functional.", // puberty
+    "a book, magazine or other printed work issued to the public.", // publication
     "to call attention to.", // publicize
-    "naughtily or annoyingly playful.", // puckish
+    "playful and mischievous.", // puckish
     "short and plump.", // pudgy
-    "the state of a child between infancy and adolescence.", // puerility
-    "an abnormal protuberance or localized enlargement.", // puffiness
-    "fighting with the fists.", // pugilism
-    "tough and callous by virtue of experience.", // pugnacious
+    "childishly silly; immature.", // puerile
+    "a professional boxer.", // pugilist
+    "eager to argue or fight; combative.", // pugnacious
+    "great power or influence.", // puissance
     "physical beauty.", // pulchritude
-    "to cry weakly or softly.", // pule
-    "to be teeming, be abuzz.", // pullulate
-    "to expand and contract rhythmically; to beat rhythmically.", // pulsate
-    "to make into a powder by breaking up or cause to become dust.", // pulverize
+    "to throb or beat rhythmically.", // pulsate
+    "to crush to powder; to defeat utterly.", // pulverize
     "to strike, usually with the fist.", // pummel
-    "to deliver forth.", // pump
-    "marked by precise accordance with details.", // punctilious
+    "to move liquid or gas by pressure; to question persistently.", // pump
+    "showing great attention to detail or correct behavior.", // punctilious
     "the quality or habit of adhering to an appointed time.", // punctuality
-    "someone who has been admitted to membership in a scholarly field.", // pundit
+    "an expert who gives opinions in public.", // pundit
     // 41: pungent - rebut
     "having a strong, sharp smell or taste.", // pungent
     "inflicting punishment.", // punitive

@@ -1,0 +1,172 @@
+// The start-up window: its place on the desktop, its buttons, continue to
+// the main window and "&Quit Program" ending the process at once.
+#include "acopyrt.hpp"
+#include "adrill.hpp"
+#include "avars.h"
+#include "avocwdw.hpp"
+#include "geometry.h"
+#include "lxresources.h"
+#include "messagebox.h"
+#include "profile.h"
+#include "testsupport.h"
+
+#include <QLabel>
+#include <QAction>
+#include <QListWidget>
+#include <QPointer>
+#include <QTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { data_ = std::make_unique<FreshDataDir>(); }
+    void cleanup() { data_.reset(); }
+
+    void startRectangle_data();
+    void startRectangle();
+    void layoutAndFocus();
+    void continueShowsMainWindow();
+    void quitProgramEndsAtOnce();
+    void closingMainWindowEndsEventLoop();
+
+private:
+    std::unique_ptr<FreshDataDir> data_;
+};
+
+void TestStartup::startRectangle_data()
+{
+    QTest::addColumn<QRect>("desktop");
+    QTest::addColumn<QRect>("expected"); // Qt geometry: top left, size
+
+    // (80, 80) to (944, 688) from the lower left, and (80, 80) to (560, 400).
+    QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 768) << QRect(80, 80, 864, 608);
+    QTest::newRow("640 x 480") << QRect(0, 0, 640, 480) << QRect(80, 80, 480, 320);
+}
+
+void TestStartup::startRectangle()
+{
+    QFETCH(QRect, desktop);
+    QFETCH(QRect, expected);
+    QCOMPARE(ACopyrightWindow::startRectangle(desktop), expected);
+}
+
+void TestStartup::layoutAndFocus()
+{
+    AVocabularyWindow main(2062, QString());
+    ACopyrightWindow copy(2050, &main);
+    QVERIFY(copy.isVisible());
+    QVERIFY(!main.isVisible());
+    QCOMPARE(copy.geometry(), ACopyrightWindow::startRectangle(desktopRect()));
+    QCOMPARE(copy.windowTitle(), QString("Lexorin"));
+    QCOMPARE(copy.progTitle->text(), QString("Lexorin"));
+    QCOMPARE(copy.progTitle->font().pointSize(), 38);
+    QCOMPARE(copy.version->text(), QString("for Windows 95 and Windows NT, Version 1.03"));
+    QCOMPARE(copy.version->font().pointSize(), 10);
+    QCOMPARE(copy.copyMessage->text(), resString(4868));
+    QVERIFY(copy.copyMessage->wordWrap());
+    QCOMPARE(copy.continueButton->text(), resString(4869));
+    QCOMPARE(copy.quitAllButton->text(), QString("&Quit Program"));
+    QCOMPARE(copy.focusWidget(), static_cast<QWidget*>(copy.continueButton));
+    QVERIFY(copy.continueButton->focusPolicy() & Qt::TabFocus);
+    QVERIFY(copy.quitAllButton->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(copy.buttons->height(), 82);
+    // The panes share the height 60 : 10 : 30, top to bottom.
+    QVERIFY(copy.progTitle->y() < copy.version->y());
+    QVERIFY(copy.version->y() < copy.copyMessage->y());
+    QVERIFY(copy.progTitle->height() > copy.copyMessage->height());
+    QVERIFY(copy.copyMessage->height() > copy.version->height());
+}
+
+void TestStartup::continueShowsMainWindow()
+{
+    AVocabularyWindow main(2062, "/UAlice");
+    ACopyrightWindow copy(2050, &main);
+    QTest::mouseClick(copy.continueButton, Qt::LeftButton);
+    QVERIFY(!copy.isVisible());
+    QVERIFY(main.isVisible());
+    QCOMPARE(main.copyrightWindow, &copy);
+    QCOMPARE(main.cnrCtl->count(), 53);
+    QVERIFY(main.menuBar);
+    const QRect desk = desktopRect();
+    // The desktop but a 25-pixel strip at the bottom (the platform may
+    // shift the window to fit its frame on the screen).
+    QCOMPARE(main.geometry().size(), desktopFromLowerLeft(0, 25, desk.width(), desk.height()).size());
+
+    // Closing the main window closes the start-up window too.
+    main.close();
+    QVERIFY(!copy.isVisible());
+    QVERIFY(!main.isVisible());
+}
+
+void TestStartup::quitProgramEndsAtOnce()
+{
+    // Run in a child process of this test, which the button must end.
+    if (qEnvironmentVariableIsSet("LEXORIN_QUIT_CHILD")) {
+        setMessageBoxHook([](const MessageBoxCall&) {
+            qFatal("no question may be asked");
+            return MsgResult::Cancel;
+        });
+        AVocabularyWindow main(2062, "/UAlice");
+        ACopyrightWindow copy(2050, &main);
+        QTest::mouseClick(copy.quitAllButton, Qt::LeftButton);
+        QFAIL("the process went on after Quit Program");
+        return;
+    }
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LEXORIN_QUIT_CHILD", "1");
+    // Leaving at once leaves the libraries' allocations in place; under the
+    // sanitizers that is not a leak of ours.
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"quitProgramEndsAtOnce"});
+    QVERIFY(child.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, qPrintable(output));
+    QVERIFY2(!output.contains("PASS   : TestStartup::quitProgramEndsAtOnce"), qPrintable(output));
+    QVERIFY2(!output.contains("FAIL!"), qPrintable(output));
+
+    // Nothing was written.
+    for (const char* store : {lexrnsco_ini, lexrnlvl_ini, lexrnmst_ini}) {
+        Profile profile(QString::fromLatin1(store));
+        Profile::Cursor apps(profile);
+        QVERIFY(!apps.setToFirst());
+    }
+}
+
+void TestStartup::closingMainWindowEndsEventLoop()
+{
+    setMessageBoxHook([](const MessageBoxCall&) { return MsgResult::Ok; });
+    AVocabularyWindow main(2062, "/UAlice");
+    ACopyrightWindow copy(2050, &main);
+    QPointer<QWidget> drill;
+    QTimer::singleShot(0, &main, [&] {
+        QTest::mouseClick(copy.continueButton, Qt::LeftButton);
+        main.cnrCtl->setCurrentItem(main.cnrCtl->item(1));
+        main.menuItem(5385)->trigger(); // a drill stays open
+        drill = main.findChild<ADrillWindow*>();
+        QVERIFY(drill);
+        main.menuItem(5376)->trigger(); // Exit, OK
+    });
+    // Only a safety net should the loop not end.
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+    setMessageBoxHook({});
+    QVERIFY(!main.isVisible());
+    QVERIFY(!copy.isVisible());
+    QVERIFY(!drill);
+    QCOMPARE(Profile(lexrnsco_ini).elementWithKey(lastUserName, lastUserName), QString("Alice"));
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"

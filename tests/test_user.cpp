@@ -1,0 +1,567 @@
+// The user dialog, driven through the main window as a user would.
+#include "auser.hpp"
+#include "messagebox.h"
+#include "testsupport.h"
+#include "trainerfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace fixture;
+
+namespace {
+
+AUserNameBox* nameBox(AUserDialog* d)
+{
+    return d->findChild<AUserNameBox*>(QStringLiteral("2092"));
+}
+
+QStringList listed(AUserDialog* d)
+{
+    QStringList names;
+    AUserNameBox* box = nameBox(d);
+    for (int i = 0; i < box->count(); ++i)
+        names << box->itemText(i);
+    return names;
+}
+
+void typeName(AUserDialog* d, const QString& name)
+{
+    QLineEdit* entry = nameBox(d)->entry();
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Backspace);
+    QTest::keyClicks(entry, name);
+}
+
+void selectName(AUserDialog* d, const QString& name)
+{
+    QListWidget* list = nameBox(d)->list();
+    QCoreApplication::processEvents(); // lets the list lay out its items
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(name));
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+}
+
+// Whether a closed dialog has been deleted.
+bool gone(const QPointer<AUserDialog>& d)
+{
+    settle();
+    return d.isNull();
+}
+
+} // namespace
+
+class TestUser : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FreshDataDir> data;
+    QList<MessageBoxCall> boxes;
+    MsgResult answer = MsgResult::Ok;
+
+private slots:
+    void init()
+    {
+        data = std::make_unique<FreshDataDir>();
+        boxes.clear();
+        answer = MsgResult::Ok;
+        setMessageBoxHook([this](const MessageBoxCall& call) {
+            boxes << call;
+            return answer;
+        });
+    }
+    void cleanup()
+    {
+        setMessageBoxHook({});
+        data.reset();
+    }
+
+    // The frame as the user sees it.
+    void dialogLooks()
+    {
+        putRecord("Alice", {});
+        Trainer t("-uAlice");
+        QVERIFY(t.menuUnlocked());
+        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        QVERIFY(d);
+        QCOMPARE(d->objectName(), QStringLiteral("2093"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("User Selection & Maintenance"));
+        QVERIFY(!d->windowIcon().isNull());
+        QCOMPARE(d->size(), QSize(275, 200));
+        QVERIFY(d->isVisible());
+        QCOMPARE(nameBox(d)->text(), QStringLiteral("Alice"));
+        QCOMPARE(d->focusWidget(), nameBox(d)->entry());
+        const QStringList labels = {"&Ok", "&Cancel", "&Delete", "&Reset"};
+        const std::uint32_t ids[] = {5636, 5633, 5638, 5639};
+        for (int i = 0; i < 4; ++i) {
+            auto* b = d->findChild<QPushButton*>(QString::number(ids[i]));
+            QVERIFY(b);
+            QCOMPARE(b->text(), labels[i]);
+            QVERIFY(!b->isDefault());
+            QVERIFY(!b->autoDefault());
+        }
+        QVERIFY(t.menuLocked());
+        QVERIFY(t.main->menuItem(5376)->isEnabled());
+        d->grab().save(QDir::tempPath() + "/lexorin-user-dialog.png");
+    }
+
+    // The list: every user of the score store but "Last User", in unsigned
+    // byte order; the very first start opens the dialog for User1, who has
+    // no record and is therefore not listed.
+    void listOrder_data()
+    {
+        QTest::addColumn<QStringList>("users");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("upper before lower") << QStringList{"alice", "Zed"} << QStringList{"Zed", "alice"};
+        QTest::newRow("bytes, not letters")
+            << QStringList{"bob", "\u00c9mile", "Bob2", "Amy", "amy2", "Zoe"}
+            << QStringList{"Amy", "Bob2", "Zoe", "amy2", "bob", "\u00c9mile"};
+        QTest::newRow("prefix first") << QStringList{"Annabel", "Ann", "An"}
+                                      << QStringList{"An", "Ann", "Annabel"};
+        QTest::newRow("no users") << QStringList{} << QStringList{};
+    }
+    void listOrder()
+    {
+        QFETCH(QStringList, users);
+        QFETCH(QStringList, expected);
+        for (const QString& u : users)
+            putRecord(u, {});
+        {
+            Profile p(sco);
+            p.addOrReplaceElementWithKey(QString::fromLatin1(lastUserName), QStringLiteral("User1"),
+                                         QString::fromLatin1(lastUserName));
+        }
+        Trainer t({});
+        QPointer<AUserDialog> d = t.window<AUserDialog>();
+        QVERIFY2(d, "the first start opens the user dialog");
+        QCOMPARE(listed(d), expected);
+        QCOMPARE(nameBox(d)->text(), QStringLiteral("User1"));
+        QVERIFY(t.menuLocked());
+        QVERIFY(!namesOf(sco).contains("User1"));
+    }
+
+    // "&Ok": the typed name becomes current; its record decides the options.
+    void okUser_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("cheatBefore");
+        QTest::addColumn<QString>("storedAs");     // application the name meets
+        QTest::addColumn<bool>("cheatAfter");
+        QTest::addColumn<bool>("tabulateAfter");
+        QTest::addColumn<uint>("cursor");
+        QTest::addColumn<uint>("iconOfSecond");   // "adamant - alluvial"
+        QTest::addColumn<QStringList>("usersAfter");
+
+        // Stored beforehand: Alice (current), Bob (Cheat 5, Tabulate 0,
+        // LastRange 4910, level 1 on 4897), Dan (only "Cheat" 1).
+        const QStringList before = {"Alice", "Bob", "Dan"};
+        QTest::newRow("new name, cheat mode on")
+            << "Carol" << true << "Carol" << true << true << 4896u << 2305u
+            << QStringList{"Alice", "Bob", "Carol", "Dan"};
+        QTest::newRow("new name, cheat mode off")
+            << "Carol" << false << "Carol" << false << true << 4896u << 2305u
+            << QStringList{"Alice", "Bob", "Carol", "Dan"};
+        QTest::newRow("existing name, any nonzero checks")
+            << "Bob" << false << "Bob" << true << false << 4910u << 2306u << before;
+        QTest::newRow("other letter case meets the stored record")
+            << "bob" << false << "Bob" << true << false << 4910u << 2306u << before;
+        QTest::newRow("incomplete record is completed")
+            << "Dan" << false << "Dan" << true << true << 4896u << 2305u << before;
+        QTest::newRow("current user again")
+            << "Alice" << true << "Alice" << true << false << 4899u << 2305u << before;
+    }
+    void okUser()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, cheatBefore);
+        QFETCH(QString, storedAs);
+        QFETCH(bool, cheatAfter);
+        QFETCH(bool, tabulateAfter);
+        QFETCH(uint, cursor);
+        QFETCH(uint, iconOfSecond);
+        QFETCH(QStringList, usersAfter);
+
+        putRecord("Alice", {.lastRange = 4899, .tabulate = 0});
+        putRecord("Bob", {.tests = 2, .correct = 20, .answered = 25, .lastRange = 4910, .cheat = 5, .tabulate = 0});
+        putKeys(lvl, "Bob", {{"4897", 1}});
+        putKeys(sco, "Dan", {{"Cheat", 1}});
+        const Keys bobBefore = keysOf(sco, "Bob");
+
+        Trainer t("-uAlice");
+        if (cheatBefore)
+            t.main->menuItem(5410)->trigger();
+        QCOMPARE(t.checked(5410), cheatBefore);
+        const Keys aliceBefore = keysOf(sco, "Alice");
+
+        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        typeName(d, typed);
+        press(d, 5636);
+
+        QVERIFY(boxes.isEmpty());
+        QVERIFY(gone(d));
+        QCOMPARE(t.main->userName, typed);
+        QCOMPARE(t.main->userStatus->text(), "Current User: " + typed);
+        QCOMPARE(t.checked(5410), cheatAfter);
+        QCOMPARE(t.checked(5411), tabulateAfter);
+        QCOMPARE(t.cursorRange(), std::uint32_t(cursor));
+        QCOMPARE(t.iconIds()[1], std::uint32_t(iconOfSecond));
+        QVERIFY(t.menuUnlocked());
+
+        QStringList apps = namesOf(sco);
+        apps.removeAll(QString::fromLatin1(lastUserName));
+        QCOMPARE(apps, usersAfter);
+        const Keys rec = keysOf(sco, storedAs);
+        if (storedAs == "Carol") {
+            QCOMPARE(rec, freshRecord(cheatBefore ? 1 : 0, 1));
+        } else if (storedAs == "Dan") {
+            QCOMPARE(rec, freshRecord(1, 1));
+        } else if (storedAs == "Bob") {
+            QCOMPARE(rec, bobBefore);
+        } else {
+            QCOMPARE(rec, aliceBefore);
+        }
+    }
+
+    // An empty name: nothing at all, whichever button.
+    void emptyName_data()
+    {
+        QTest::addColumn<uint>("button");
+        QTest::newRow("Ok") << 5636u;
+        QTest::newRow("Delete") << 5638u;
+        QTest::newRow("Reset") << 5639u;
+    }
+    void emptyName()
+    {
+        QFETCH(uint, button);
+        putRecord("Alice", {.tests = 3});
+        Trainer t("-uAlice");
+        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        const Keys before = keysOf(sco, "Alice");
+        typeName(d, {});
+        press(d, button);
+        QVERIFY(boxes.isEmpty());
+        QVERIFY(!gone(d));
+        QVERIFY(d->isEnabled());
+        QCOMPARE(t.main->userName, QStringLiteral("Alice"));
+        QCOMPARE(keysOf(sco, "Alice"), before);
+        QCOMPARE(namesOf(sco), QStringList{"Alice"});
+        QVERIFY(t.menuLocked());
+    }
+
+    // The reserved last-user record is never touched through the dialog.
+    void reservedName_data()
+    {
+        QTest::addColumn<uint>("button");
+        QTest::addColumn<QString>("typed");
+        for (const char* spelling : {"Last User", "last user", "LAST USER"}) {
+            QTest::addRow("Ok %s", spelling) << 5636u << QString(spelling);
+            QTest::addRow("Delete %s", spelling) << 5638u << QString(spelling);
+            QTest::addRow("Reset %s", spelling) << 5639u << QString(spelling);
+        }
+    }
+    void reservedName()
+    {
+        QFETCH(uint, button);
+        QFETCH(QString, typed);
+        putRecord("Alice", {});
+        {
+            Profile p(sco);
+            p.addOrReplaceElementWithKey(QString::fromLatin1(lastUserName), QStringLiteral("Alice"),
+                                         QString::fromLatin1(lastUserName));
+        }
+        Trainer t({});
+        QCOMPARE(t.main->userName, QStringLiteral("Alice"));
+        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        typeName(d, typed);
+        press(d, button);
+
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].severity, MsgSeverity::Information);
+        QVERIFY2(boxes[0].text.contains("reserved") || boxes[0].text.contains("last-user"),
+                 qPrintable(boxes[0].text));
+        QVERIFY(!gone(d));
+        QCOMPARE(t.main->userName, QStringLiteral("Alice"));
+        Profile p(sco);
+        QCOMPARE(p.elementWithKey(QString::fromLatin1(lastUserName), QString::fromLatin1(lastUserName)),
+                 QStringLiteral("Alice"));
+        Profile::Cursor c(p, QString::fromLatin1(lastUserName));
+        int keys = 0;
+        for (c.setToFirst(); c.isValid(); c.setToNext())
+            ++keys;
+        QCOMPARE(keys, 1);
+    }
+
+    // "&Delete": the name's data goes from all three stores; only the
+    // current user, exactly spelled, makes "User1" current.
+    void deleteUser_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("select");          // chosen in the list, else typed
+        QTest::addColumn<QString>("storedAs");
+        QTest::addColumn<QString>("currentAfter");
+        QTest::addColumn<uint>("cursorAfter");
+        QTest::addColumn<bool>("unlisted");        // its list entry removed
+
+        // Stored: Alice (LastRange 4899), Bob (LastRange 4910), User1 only
+        // where a row says so; every user has levels and missed words.
+        QTest::newRow("another user") << "Alice" << "Bob" << true << "Bob" << "Alice" << 4899u << true;
+        QTest::newRow("the current user") << "Alice" << "Alice" << true << "Alice" << "User1" << 4896u << true;
+        QTest::newRow("User1 while current") << "User1" << "User1" << true << "User1" << "User1" << 4896u << true;
+        QTest::newRow("alice while Alice is current") << "Alice" << "alice" << false << "Alice" << "Alice" << 4899u << false;
+        QTest::newRow("a name no store holds") << "Alice" << "Nobody" << false << QString() << "Alice" << 4899u << false;
+        QTest::newRow("typed, not selected") << "Alice" << "Bob" << false << "Bob" << "Alice" << 4899u << false;
+    }
+    void deleteUser()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, name);
+        QFETCH(bool, select);
+        QFETCH(QString, storedAs);
+        QFETCH(QString, currentAfter);
+        QFETCH(uint, cursorAfter);
+        QFETCH(bool, unlisted);
+
+        for (const auto& [user, range] : {std::pair{QStringLiteral("Alice"), 4899}, {QStringLiteral("Bob"), 4910}}) {
+            putRecord(user, {.tests = 1, .lastRange = range});
+            putKeys(lvl, user, {{"4896", 2}, {"4897", 1}});
+            putKeys(mst, user, {{"abase", 2}});
+        }
+        if (current == "User1") {
+            putRecord("User1", {.tests = 4, .lastRange = 4900, .cheat = 1});
+            putKeys(lvl, "User1", {{"4896", 1}});
+            putKeys(mst, "User1", {{"adage", 1}});
+        }
+        Trainer t("-u" + current);
+        const std::vector<std::uint32_t> iconsBefore = t.iconIds();
+        const bool cheat = t.checked(5410), tabulate = t.checked(5411);
+        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        if (select)
+            selectName(d, name);
+        else
+            typeName(d, name);
+        QCOMPARE(nameBox(d)->text(), name);
+        const QStringList listBefore = listed(d);
+        press(d, 5638);
+
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].severity, MsgSeverity::Warning);
+        QCOMPARE(boxes[0].text, "Are you sure you want to delete this user?\n" + name);
+        QCOMPARE(boxes[0].title, QStringLiteral("User Selection & Maintenance"));
+        QVERIFY(!gone(d));
+        QCOMPARE(nameBox(d)->text(), name);
+
+        QCOMPARE(t.main->userName, currentAfter);
+        QCOMPARE(t.main->userStatus->text(), "Current User: " + currentAfter);
+        QCOMPARE(t.cursorRange(), std::uint32_t(cursorAfter));
+        QCOMPARE(t.checked(5410), cheat);
+        QCOMPARE(t.checked(5411), tabulate);
+        QStringList listAfter = listBefore;
+        if (unlisted)
+            listAfter.removeOne(name);
+        QCOMPARE(listed(d), listAfter);
+
+        for (const QString& user : {QStringLiteral("Alice"), QStringLiteral("Bob")}) {
+            const bool deleted = user == storedAs;
+            QCOMPARE(namesOf(lvl).contains(user), !deleted);
+            QCOMPARE(namesOf(mst).contains(user), !deleted);
+            QCOMPARE(namesOf(sco).contains(user), !deleted);
+        }
+        if (currentAfter == "User1") {
+            // Deleted (if it was stored) and written afresh.
+            QCOMPARE(keysOf(sco, "User1"), freshRecord(cheat, tabulate));
+            QVERIFY(!namesOf(lvl).contains("User1"));
+            QVERIFY(!namesOf(mst).contains("User1"));
+            QCOMPARE(t.iconIds(), std::vector<std::uint32_t>(53, 2305));
+        } else {
+            QCOMPARE(t.iconIds(), iconsBefore);
+        }
+    }
+
+    // Cancel in the warning box: nothing changes.
+    void warningCancelled_data()
+    {
+        QTest::addColumn<uint>("button");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("Delete") << 5638u << "Are you sure you want to delete this user?\nAlice";
+        QTest::newRow("Reset") << 5639u << "Are you sure you want to this user's scores?\nAlice";
+    }
+    void warningCancelled()
+    {
+        QFETCH(uint, button);
+        QFETCH(QString, question);
+        putRecord("Alice", {.tests = 2, .lastRange = 4899});
+        putKeys(lvl, "Alice", {{"4896", 2}});
+        putKeys(mst, "Alice", {{"abase", 1}});
+        Trainer t("-uAlice");
+        const Keys s = keysOf(sco, "Alice"), l = keysOf(lvl, "Alice"), m = keysOf(mst, "Alice");
+        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        answer = MsgResult::Cancel;
+        press(d, button);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, question);
+        QVERIFY(!gone(d));
+        QCOMPARE(keysOf(sco, "Alice"), s);
+        QCOMPARE(keysOf(lvl, "Alice"), l);
+        QCOMPARE(keysOf(mst, "Alice"), m);
+        QCOMPARE(t.main->userName, QStringLiteral("Alice"));
+        QCOMPARE(t.iconIds()[0], 2307u);
+        QCOMPARE(listed(d), QStringList{"Alice"});
+    }
+
+    // "&Reset": the name starts afresh; only for the current user do the
+    // icons and the cursor follow.
+    void resetUser_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("isCurrent");
+        QTest::addColumn<bool>("hadRecord");
+        QTest::newRow("the current user") << "Alice" << true << true;
+        QTest::newRow("a name without record") << "Newbie" << false << false;
+        QTest::newRow("another user") << "Bob" << false << true;
+    }
+    void resetUser()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, isCurrent);
+        QFETCH(bool, hadRecord);
+        for (const auto& [user, range] : {std::pair{QStringLiteral("Alice"), 4910}, {QStringLiteral("Bob"), 4920}}) {
+            putRecord(user, {.tests = 3, .correct = 30, .answered = 40, .lastRange = range, .cheat = 1, .tabulate = 0});
+            putKeys(lvl, user, {{"4896", 2}, {"4897", 1}, {"4898", 3}});
+            putKeys(mst, user, {{"abase", 2}, {"zephyr", 1}});
+        }
+        Trainer t("-uAlice");
+        t.main->menuItem(5410)->trigger(); // cheat mode on: the fresh record takes it
+        QCOMPARE(t.cursorRange(), 4910u);
+        const std::vector<std::uint32_t> iconsBefore = t.iconIds();
+        QCOMPARE(iconsBefore[0], 2307u);
+        QCOMPARE(iconsBefore[2], 2308u);
+
+        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        const QStringList listBefore = listed(d);
+        if (hadRecord)
+            selectName(d, name);
+        else
+            typeName(d, name);
+        press(d, 5639);
+
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, "Are you sure you want to this user's scores?\n" + name);
+        QVERIFY(!gone(d));
+        QCOMPARE(listed(d), listBefore);
+        QCOMPARE(keysOf(sco, name), freshRecord(1, 1));
+        QVERIFY(!namesOf(lvl).contains(name));
+        QVERIFY(!namesOf(mst).contains(name));
+        QCOMPARE(t.main->userName, QStringLiteral("Alice"));
+        QCOMPARE(t.main->userStatus->text(), QStringLiteral("Current User: Alice"));
+        if (isCurrent) {
+            QCOMPARE(t.iconIds(), std::vector<std::uint32_t>(53, 2305));
+            QCOMPARE(t.cursorRange(), 4896u);
+            QCOMPARE(t.main->cursoredRange()->text(), QStringLiteral("abase - adage"));
+        } else {
+            QCOMPARE(t.iconIds(), iconsBefore);
+            QCOMPARE(t.cursorRange(), 4910u);
+            QCOMPARE(keysOf(lvl, "Alice").size(), std::size_t(3));
+        }
+        QVERIFY(t.checked(5410));
+    }
+
+    // Cancel or the frame's close control: no change, the menu comes back.
+    void closeWithoutChange_data()
+    {
+        QTest::addColumn<bool>("viaCancel");
+        QTest::newRow("Cancel") << true;
+        QTest::newRow("close control") << false;
+    }
+    void closeWithoutChange()
+    {
+        QFETCH(bool, viaCancel);
+        putRecord("Alice", {.lastRange = 4899});
+        putRecord("Bob", {.lastRange = 4910});
+        Trainer t("-uAlice");
+        t.main->show();
+        t.main->activateWindow();
+        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        QVERIFY(t.menuLocked());
+        selectName(d, "Bob");
+        if (viaCancel)
+            press(d, 5633);
+        else
+            d->close();
+        QVERIFY(gone(d));
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(t.main->userName, QStringLiteral("Alice"));
+        QCOMPARE(t.cursorRange(), 4899u);
+        QVERIFY(t.menuUnlocked());
+        QTRY_VERIFY(t.main->isActiveWindow());
+    }
+
+    // Keypad Enter is "&Ok"; the main Return key does nothing; editing keys
+    // work as usual.
+    void keys()
+    {
+        putRecord("Alice", {});
+        Trainer t("-uAlice");
+        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        QLineEdit* entry = nameBox(d)->entry();
+        QTest::keyClick(entry, Qt::Key_End);
+        QTest::keyClick(entry, Qt::Key_Backspace);
+        QCOMPARE(entry->text(), QStringLiteral("Alic"));
+        QTest::keyClick(entry, Qt::Key_Home);
+        QTest::keyClick(entry, Qt::Key_Delete);
+        QCOMPARE(entry->text(), QStringLiteral("lic"));
+        typeName(d, "Carol");
+
+        QTest::keyClick(entry, Qt::Key_Return);
+        QVERIFY(!gone(d));
+        QCOMPARE(t.main->userName, QStringLiteral("Alice"));
+        QVERIFY(!namesOf(sco).contains("Carol"));
+
+        QTest::keyClick(entry, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(gone(d));
+        QCOMPARE(t.main->userName, QStringLiteral("Carol"));
+        QCOMPARE(keysOf(sco, "Carol"), freshRecord(0, 1));
+        QVERIFY(t.menuUnlocked());
+    }
+
+    // Delete and Reset keep the dialog open for the next user.
+    void severalUsersInOneDialog()
+    {
+        for (const char* u : {"Alice", "Bob", "Carl"})
+            putRecord(u, {.tests = 1});
+        Trainer t("-uAlice");
+        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        selectName(d, "Bob");
+        press(d, 5638);
+        selectName(d, "Carl");
+        press(d, 5639);
+        selectName(d, "Alice");
+        press(d, 5636);
+        QVERIFY(gone(d));
+        QCOMPARE(namesOf(sco), (QStringList{"Alice", "Carl"}));
+        QCOMPARE(keysOf(sco, "Carl")["Tests"], 0);
+        QCOMPARE(keysOf(sco, "Alice")["Tests"], 1);
+    }
+
+    // Closing the main window with the dialog open takes the dialog along.
+    void mainWindowGoesFirst()
+    {
+        putRecord("Alice", {});
+        auto t = std::make_unique<Trainer>("-uAlice");
+        QPointer<AUserDialog> d = t->open<AUserDialog>(5409);
+        t.reset();
+        QVERIFY(d.isNull());
+    }
+};
+
+QTEST_MAIN(TestUser)
+#include "test_user.moc"

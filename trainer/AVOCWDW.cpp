@@ -1,0 +1,733 @@
+// Entry of the trainer, the main window with its range container and
+// handlers, and the main window's help viewer and word lists.
+#include "avocwdw.hpp"
+
+#include "acopyrt.hpp"
+#include "adrill.hpp"
+#include "amistake.hpp"
+#include "areview.hpp"
+#include "ascore.hpp"
+#include "atest.hpp"
+#include "auser.hpp"
+#include "avars.h"
+#include "geometry.h"
+#include "lxresources.h"
+#include "messagebox.h"
+#include "profile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+constexpr std::uint32_t containerId = 2049;
+constexpr std::uint32_t userLineId = 2095;
+constexpr std::uint32_t programIconId = 2062;
+constexpr std::uint32_t mainMenuId = 2062;
+constexpr std::uint32_t rangeMenuId = 2070;
+constexpr std::uint32_t generalHelpTable = 6145;
+constexpr std::uint32_t helpTitleId = 4878;
+constexpr std::uint32_t infoTextId = 4895;
+constexpr std::uint32_t levelIconBase = 2305;
+constexpr std::uint32_t drillFrameBase = 2144;
+constexpr std::uint32_t firstTwoDigitRange = 4905; // LEXRNW10.HLP
+constexpr long questionsPerTest = 15;
+
+// Command ids.
+constexpr std::uint32_t cmdExit = 5376;
+constexpr std::uint32_t cmdWordList = 5380;
+constexpr std::uint32_t cmdGuessWord = 5385;
+constexpr std::uint32_t cmdGuessDefinition = 5386;
+constexpr std::uint32_t cmdTest = 5392;
+constexpr std::uint32_t cmdUser = 5409;
+constexpr std::uint32_t cmdScores = 5424;
+constexpr std::uint32_t cmdMistakes = 5472;
+constexpr std::uint32_t cmdCheat = 5410;
+constexpr std::uint32_t cmdTabulate = 5411;
+constexpr std::uint32_t cmdGeneralHelp = 5441;
+constexpr std::uint32_t cmdHelpContents = 5442;
+constexpr std::uint32_t cmdAbout = 5443;
+
+// Every top-level item of the menu bar but "&Exit".
+constexpr std::uint32_t lockedItems[] = {5409, 5380, 5384, 5392, 5424, 5472, 5408, 5440};
+// What the range pop-up menu disables while the main menu is locked.
+constexpr std::uint32_t popUpLockedItems[] = {5380, 5392, 5424};
+
+QString scoreStore() { return QString::fromLatin1(lexrnsco_ini); }
+QString levelStore() { return QString::fromLatin1(lexrnlvl_ini); }
+
+// The icon of a stored range level; a level the trainer never writes
+// shows as "not yet".
+std::uint32_t levelIcon(std::int32_t level)
+{
+    return level >= 0 && level <= 3 ? levelIconBase + std::uint32_t(level) : levelIconBase;
+}
+
+// Builds the items of a menu resource into a menu bar or a pop-up menu.
+// Every action keeps its command id as object name and data; commands go
+// to onCommand. A checkable item's mark is left for the command to set,
+// so that it changes only when the command succeeds.
+template <class Bar>
+void buildMenu(Bar* bar, std::uint32_t menuId, QObject* context,
+               const std::function<void(std::uint32_t)>& onCommand,
+               const std::function<void(QMenu*)>& onSubmenu)
+{
+    const std::vector<MenuItemResource> items = resMenu(menuId);
+    QHash<std::uint32_t, QMenu*> submenus;
+    for (const MenuItemResource& item : items) {
+        const QString text = QString::fromUtf8(item.text);
+        const bool hasItems = std::any_of(items.begin(), items.end(),
+                                          [&](const MenuItemResource& i) { return i.parent == item.id; });
+        QMenu* parentMenu = item.parent ? submenus.value(item.parent) : nullptr;
+        QAction* action = nullptr;
+        if (hasItems) {
+            QMenu* sub = parentMenu ? parentMenu->addMenu(text) : bar->addMenu(text);
+            sub->setObjectName(QString::number(item.id));
+            submenus.insert(item.id, sub);
+            onSubmenu(sub);
+            action = sub->menuAction();
+        } else {
+            action = parentMenu ? parentMenu->addAction(text) : bar->addAction(text);
+            action->setCheckable(item.checkable);
+            const std::uint32_t id = item.id;
+            QObject::connect(action, &QAction::triggered, context, [action, id, onCommand] {
+                if (action->isCheckable())
+                    action->setChecked(!action->isChecked());
+                onCommand(id);
+            });
+        }
+        action->setObjectName(QString::number(item.id));
+        action->setData(item.id);
+    }
+}
+
+// F1 in the range container asks for general help; F1 on a highlighted
+// menu item asks for that item's help panel.
+class HelpKeyFilter : public QObject {
+public:
+    explicit HelpKeyFilter(AVocabularyWindow* window) : QObject(window), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+            return false;
+        if (watched == window_->cnrCtl) {
+            guarded(window_, [&] { window_->rangeHandler.help(); });
+            return true;
+        }
+        QAction* active = nullptr;
+        if (auto* menu = qobject_cast<QMenu*>(watched))
+            active = menu->activeAction();
+        else if (auto* bar = qobject_cast<QMenuBar*>(watched))
+            active = bar->activeAction();
+        if (!active || !window_->review)
+            return false;
+        const std::uint32_t id = active->data().toUInt();
+        guarded(window_, [&] { window_->review->showHelpFor(id); });
+        return true;
+    }
+
+private:
+    AVocabularyWindow* window_;
+};
+
+} // namespace
+
+// --- free helpers ---------------------------------------------------------
+
+QString argUserFromArguments(const QStringList& args)
+{
+    if (args.size() < 2)
+        return {};
+    const QString& first = args.at(1);
+    for (const char* prefix : {"/U", "/u", "-U", "-u"}) {
+        if (first.startsWith(QLatin1String(prefix)))
+            return first;
+    }
+    return {};
+}
+
+bool isReservedUserName(const QString& name)
+{
+    return name.isEmpty() || name.toCaseFolded() == QString::fromLatin1(lastUserName).toCaseFolded();
+}
+
+void completeUserRecord(Profile& scores, const QString& user, bool cheat, bool tabulate)
+{
+    // One transaction: readers never meet a record that is half written.
+    Profile::Batch batch(scores);
+    const bool exists = scores.containsApplication(user);
+    auto put = [&](const char* key, std::int32_t value) {
+        if (!exists || !scores.containsKeyName(QLatin1String(key), user))
+            scores.addOrReplaceElementWithKey(QLatin1String(key), value, user);
+    };
+    put("Tests", 0);
+    put("Correct", 0);
+    put("Answered", 0);
+    put("LastRange", std::int32_t(firstRangeNumber));
+    put("Cheat", cheat ? 1 : 0);
+    put("Tabulate", tabulate ? 1 : 0);
+    batch.commit();
+}
+
+int trainerMain(int argc, char** argv)
+{
+    // The user comes from the command line as given, before the toolkit
+    // takes out any options of its own.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const QString argv1 = argUserFromArguments(args);
+
+    QApplication app(argc, argv);
+
+    AVocabularyWindow mainWindow(2062, argv1);
+    ACopyrightWindow copyWindow(2050, &mainWindow);
+    QApplication::exec();
+    return 0;
+}
+
+// --- AVocabularyRange -----------------------------------------------------
+
+AVocabularyRange::AVocabularyRange(std::uint32_t Icon, std::uint32_t rngNum)
+    : QListWidgetItem(resString(rngNum)), rangeNumber(rngNum), iconId(Icon)
+{
+    setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    showIcon(Icon);
+}
+
+void AVocabularyRange::showIcon(std::uint32_t icon)
+{
+    setIcon(resIcon(icon));
+    setData(ShownIconRole, icon);
+}
+
+void AVocabularyRange::handleOpen(AVocabularyWindow* owner)
+{
+    if (owner)
+        owner->showReview();
+}
+
+// --- AVocabularyFrameHandler ----------------------------------------------
+
+bool AVocabularyFrameHandler::command(std::uint32_t id)
+{
+    AVocabularyWindow* w = pwin;
+    guarded(w, [&] {
+        if (id == cmdWordList) {
+            w->showReview();
+            return;
+        }
+        w->rebuildGeneralReview();
+        switch (id) {
+        case cmdExit:
+            if (showMessage(w, MsgSeverity::Warning, QStringLiteral("Exit Lexorin?")) == MsgResult::Ok)
+                w->close();
+            break;
+        case cmdGuessWord:
+            w->openDrill(1);
+            break;
+        case cmdGuessDefinition:
+            w->openDrill(0);
+            break;
+        case cmdTest:
+            w->openWholeTest();
+            break;
+        case cmdUser:
+            (new AUserDialog(w->userName, w))->setAttribute(Qt::WA_DeleteOnClose);
+            break;
+        case cmdScores:
+            (new AScoreWindow(w))->setAttribute(Qt::WA_DeleteOnClose);
+            break;
+        case cmdMistakes:
+            (new AMistakeWindow(QString(w->userName), w))->setAttribute(Qt::WA_DeleteOnClose);
+            break;
+        case cmdCheat:
+            w->storeOption(cmdCheat, "Cheat");
+            break;
+        case cmdTabulate:
+            w->storeOption(cmdTabulate, "Tabulate");
+            break;
+        case cmdGeneralHelp:
+            w->review->showGeneralHelp();
+            break;
+        case cmdHelpContents:
+            w->review->showContents();
+            break;
+        case cmdAbout:
+            w->review->showKeysHelp();
+            break;
+        default:
+            break;
+        }
+    });
+    return false;
+}
+
+bool AVocabularyFrameHandler::closed()
+{
+    AVocabularyWindow* w = pwin;
+    if (w->copyrightWindow)
+        w->copyrightWindow->close();
+    AVocabularyRange* range = w->cursoredRange();
+    if (range && w->userMayBeStored()) {
+        guarded(w, [&] {
+            Profile scores(scoreStore());
+            if (!scores.containsApplication(w->userName)) {
+                const QAction* cheat = w->menuItem(cmdCheat);
+                const QAction* tabulate = w->menuItem(cmdTabulate);
+                completeUserRecord(scores, w->userName, cheat && cheat->isChecked(),
+                                 !tabulate || tabulate->isChecked());
+            }
+            scores.addOrReplaceElementWithKey("LastRange", std::int32_t(range->rangeNumber), w->userName);
+            scores.addOrReplaceElementWithKey(QString::fromLatin1(lastUserName), w->userName,
+                                              QString::fromLatin1(lastUserName));
+        });
+    }
+    return true;
+}
+
+// --- ARangeMenuHandler, ARangeHandler, AReviewHandler ----------------------
+
+bool ARangeMenuHandler::makePopUpMenu(const QPoint& pos)
+{
+    if (!pcnrCtl || !pcnrCtl->itemAt(pos))
+        return false;
+    auto* owner = qobject_cast<AVocabularyWindow*>(pcnrCtl->window());
+    if (!owner)
+        return false;
+
+    auto* menu = new QMenu(pcnrCtl);
+    menu->setObjectName(QString::number(rangeMenuId));
+    buildMenu(
+        menu, rangeMenuId, owner, [owner](std::uint32_t id) { owner->vfHandler.command(id); }, [](QMenu*) {});
+    const QAction* wordList = owner->menuItem(cmdWordList);
+    if (wordList && !wordList->isEnabled()) {
+        for (std::uint32_t id : popUpLockedItems) {
+            if (auto* item = menu->findChild<QAction*>(QString::number(id)))
+                item->setEnabled(false);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    if (owner->helpKeys)
+        menu->installEventFilter(owner->helpKeys);
+    menu->popup(pcnrCtl->viewport()->mapToGlobal(pos));
+    return true;
+}
+
+bool ARangeHandler::help()
+{
+    if (vReview)
+        vReview->showGeneralHelp();
+    return false;
+}
+
+int AReviewHandler::keysHelpId(const AVocabularyWindow* window) const
+{
+    return window && window->inWordlist ? 100 : 998;
+}
+
+// --- AVocabRangeIterator ---------------------------------------------------
+
+AVocabRangeIterator::AVocabRangeIterator(AVocabularyWindow* vWdw, long selRange)
+    : parentUserName(vWdw->userName), selectRange(selRange), vCtl(vWdw->cnrCtl)
+{
+}
+
+bool AVocabRangeIterator::applyTo(AVocabularyRange* object)
+{
+    Profile levels(levelStore());
+    std::uint32_t icon = levelIconBase;
+    if (!parentUserName.isEmpty() && levels.containsApplication(parentUserName)) {
+        const QString key = QString::number(object->rangeNumber);
+        if (levels.containsKeyName(key, parentUserName))
+            icon = levelIcon(levels.integerWithKey(key, parentUserName));
+    }
+    if (icon != object->iconId) {
+        object->iconId = icon;
+        object->showIcon(icon);
+    }
+    if (long(object->rangeNumber) == selectRange) {
+        vCtl->setCurrentItem(object);
+        vCtl->scrollToItem(object);
+    }
+    return true;
+}
+
+void AVocabRangeIterator::run()
+{
+    for (int i = 0; i < vCtl->count(); ++i) {
+        if (auto* range = dynamic_cast<AVocabularyRange*>(vCtl->item(i))) {
+            if (!applyTo(range))
+                break;
+        }
+    }
+}
+
+// --- AVocabularyWindow -----------------------------------------------------
+
+AVocabularyWindow::AVocabularyWindow(std::uint32_t windowId, const QString& argUser) : vfHandler(this)
+{
+    setObjectName(QString::number(windowId));
+    setWindowTitle(resString(windowId));
+
+    // Name view flowed into columns, small icons, titles not editable.
+    cnrCtl = new QListWidget(this);
+    cnrCtl->setObjectName(QString::number(containerId));
+    cnrCtl->setViewMode(QListView::ListMode);
+    cnrCtl->setFlow(QListView::TopToBottom);
+    cnrCtl->setWrapping(true);
+    cnrCtl->setResizeMode(QListView::Adjust);
+    cnrCtl->setIconSize(QSize(16, 16));
+    cnrCtl->setSpacing(2);
+    cnrCtl->setSelectionMode(QAbstractItemView::SingleSelection);
+    cnrCtl->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cnrCtl->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    setWindowIcon(resIcon(programIconId));
+    inWordlist = 0;
+    review = nullptr;
+
+    if (!argUser.isEmpty()) {
+        const QString named = argUser.mid(2);
+        if (!isReservedUserName(named))
+            userName = named;
+        else if (!named.isEmpty())
+            refusedUser = named;
+    }
+    if (userName.isEmpty()) {
+        userName = QString::fromLatin1(defaultUserName);
+        guarded(this, [&] {
+            const QString lastUser = QString::fromLatin1(lastUserName);
+            Profile scores(scoreStore());
+            if (scores.containsApplication(lastUser) && scores.containsKeyName(lastUser, lastUser)) {
+                const QString stored = scores.elementWithKey(lastUser, lastUser);
+                if (!isReservedUserName(stored))
+                    userName = stored;
+            }
+        });
+    }
+}
+
+AVocabularyWindow::~AVocabularyWindow()
+{
+    // Detach the handlers, then let the owned windows go while this window
+    // is still whole: their destructors unlock the main menu.
+    QObject::disconnect(cnrCtl, nullptr, this, nullptr);
+    delete review;
+    review = nullptr;
+    rangeHandler.setCnr(nullptr);
+    destroyOwnedWindows();
+}
+
+void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
+{
+    copyrightWindow = cWindow;
+
+    menuBar = new QMenuBar(this);
+    helpKeys = new HelpKeyFilter(this);
+    buildMenu(
+        menuBar, mainMenuId, this, [this](std::uint32_t id) { vfHandler.command(id); },
+        [this](QMenu* sub) { sub->installEventFilter(helpKeys); });
+    menuBar->installEventFilter(helpKeys);
+    setMenuBar(menuBar);
+    menuItem(cmdTabulate)->setChecked(true);
+
+    setupInfoArea();
+    setupUserLine();
+    setupReview();
+
+    QFont org_font = cnrCtl->font();
+    if (org_font.pointSizeF() > 0)
+        org_font.setPointSizeF(org_font.pointSizeF() * 2);
+    else
+        org_font.setPixelSize(org_font.pixelSize() * 2);
+    cnrCtl->setFont(org_font);
+
+    rangeHandler.setCnr(review);
+    rMenuHandler.setCnr(cnrCtl);
+    connect(cnrCtl, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { rMenuHandler.makePopUpMenu(pos); });
+    connect(cnrCtl, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (auto* range = dynamic_cast<AVocabularyRange*>(item))
+            guarded(this, [&] { range->handleOpen(this); });
+    });
+    cnrCtl->installEventFilter(helpKeys);
+
+    // The client: user line above the container, a thin line on either side.
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* upperLine = new QFrame(client);
+    upperLine->setFrameShape(QFrame::HLine);
+    upperLine->setFrameShadow(QFrame::Sunken);
+    auto* lowerLine = new QFrame(client);
+    lowerLine->setFrameShape(QFrame::HLine);
+    lowerLine->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(userStatus);
+    layout->addWidget(upperLine);
+    layout->addWidget(cnrCtl, 1);
+    layout->addWidget(lowerLine);
+    setCentralWidget(client);
+    cnrCtl->setFocus();
+
+    // Which user record there is, and the user's last range.
+    bool needUserDialog = true;
+    long lastVocabRange = firstRangeNumber;
+    const bool scoresRead = guarded(this, [&] {
+        Profile scores(scoreStore());
+        if (scores.containsApplication(userName)) {
+            needUserDialog = false;
+            if (scores.containsKeyName("LastRange", userName))
+                lastVocabRange = scores.integerWithKey("LastRange", userName);
+        } else if (userName != QLatin1String(defaultUserName)) {
+            needUserDialog = false;
+        }
+    });
+
+    // The user's range levels.
+    std::vector<std::uint32_t> icons(rangeCount, levelIconBase);
+    guarded(this, [&] {
+        Profile levels(levelStore());
+        if (!levels.containsApplication(userName))
+            return;
+        levels.setDefaultApplicationName(userName);
+        for (std::uint32_t r = firstRangeNumber; r <= lastRangeNumber; ++r) {
+            const QString key = QString::number(r);
+            if (levels.containsKeyName(key))
+                icons[r - firstRangeNumber] = levelIcon(levels.integerWithKey(key));
+        }
+    });
+
+    for (std::uint32_t r = firstRangeNumber; r <= lastRangeNumber; ++r) {
+        auto* range = new AVocabularyRange(icons[r - firstRangeNumber], r);
+        cnrCtl->addItem(range);
+        if (long(r) == lastVocabRange)
+            cnrCtl->setCurrentItem(range);
+    }
+    // Marks the cursor as placed, so that the list does not hand it to the
+    // first object when it gets the focus.
+    if (!cnrCtl->currentItem())
+        cnrCtl->setCurrentIndex(QModelIndex());
+
+    const QRect desk = desktopRect();
+    setGeometry(desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
+    show();
+    if (cnrCtl->currentItem())
+        cnrCtl->scrollToItem(cnrCtl->currentItem());
+
+    if (!refusedUser.isEmpty()) {
+        showMessage(this, MsgSeverity::Information,
+                    QStringLiteral("This name is reserved and cannot be a user's name:\n") + refusedUser);
+    }
+
+    if (!scoresRead)
+        return; // nothing known about the user: write nothing
+    if (needUserDialog) {
+        guarded(this, [&] { (new AUserDialog(userName, this))->setAttribute(Qt::WA_DeleteOnClose); });
+    } else if (userMayBeStored()) {
+        guarded(this, [&] {
+            Profile scores(scoreStore());
+            if (!scores.containsApplication(userName)) {
+                completeUserRecord(scores, userName, menuItem(cmdCheat)->isChecked(),
+                                 menuItem(cmdTabulate)->isChecked());
+            }
+        });
+    }
+}
+
+void AVocabularyWindow::setupInfoArea()
+{
+    infoArea = new QLabel(resString(infoTextId), this);
+    infoArea->setObjectName(QStringLiteral("infoArea"));
+    statusBar()->addWidget(infoArea, 1);
+    statusBar()->setSizeGripEnabled(false);
+}
+
+void AVocabularyWindow::setupUserLine()
+{
+    userStatus = new QLabel(this);
+    userStatus->setObjectName(QString::number(userLineId));
+    userStatus->setText(QStringLiteral("Current User: ") + userName);
+    userStatus->setContentsMargins(4, 2, 4, 2);
+}
+
+void AVocabularyWindow::setupReview()
+{
+    review = newGeneralReview();
+}
+
+void AVocabularyWindow::changeInfoArea()
+{
+    if (infoArea)
+        infoArea->setText(resString(infoTextId));
+}
+
+void AVocabularyWindow::openDrill(int is_word)
+{
+    AVocabularyRange* range = cursoredRange();
+    if (!range)
+        return;
+    std::uint32_t r1 = range->rangeNumber - firstRangeNumber;
+    if (r1 > rangeCount - 1)
+        r1 = 0;
+    if (review)
+        review->hide();
+    auto* drill = new ADrillWindow(drillFrameBase + r1, this, is_word, r1);
+    drill->setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void AVocabularyWindow::openWholeTest()
+{
+    AVocabularyRange* range = cursoredRange();
+    if (!range)
+        return;
+    std::uint32_t r1 = range->rangeNumber - firstRangeNumber;
+    if (r1 > rangeCount - 1)
+        r1 = 0;
+    if (review)
+        review->hide();
+    auto* test = new ATestWindow(this, r1, range, questionsPerTest);
+    test->setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void AVocabularyWindow::showReview()
+{
+    delete review;
+    review = nullptr;
+
+    const AVocabularyRange* range = cursoredRange();
+    if (!range || range->rangeNumber < firstRangeNumber || range->rangeNumber > lastRangeNumber) {
+        inWordlist = 0;
+        review = newGeneralReview();
+        rangeHandler.setCnr(review);
+        return;
+    }
+
+    inWordlist = 1;
+    QString libName = QStringLiteral("LEXRN") + QStringLiteral("W");
+    if (range->rangeNumber < firstTwoDigitRange)
+        libName += QLatin1Char('0');
+    libName += QString::number(range->rangeNumber - (firstRangeNumber - 1)) + QStringLiteral(".HLP ")
+               + QString::fromLatin1(lexrnhlp);
+
+    review = new AHelpWindow(generalHelpTable, this);
+    review->setTitle(resString(range->rangeNumber));
+    review->addLibraries(libName);
+    review->setKeysHelpProvider([this] { return reviewHandler.keysHelpId(this); });
+    rangeHandler.setCnr(review);
+    review->showKeysHelp();
+    const QRect desk = desktopRect();
+    review->setViewerGeometry(desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
+}
+
+AVocabularyRange* AVocabularyWindow::cursoredRange() const
+{
+    return cnrCtl ? dynamic_cast<AVocabularyRange*>(cnrCtl->currentItem()) : nullptr;
+}
+
+QAction* AVocabularyWindow::menuItem(std::uint32_t id) const
+{
+    return menuBar ? menuBar->findChild<QAction*>(QString::number(id)) : nullptr;
+}
+
+void AVocabularyWindow::lockMainMenu()
+{
+    for (std::uint32_t id : lockedItems) {
+        if (QAction* item = menuItem(id))
+            item->setEnabled(false);
+    }
+}
+
+void AVocabularyWindow::unlockMainMenu()
+{
+    for (std::uint32_t id : lockedItems) {
+        if (QAction* item = menuItem(id))
+            item->setEnabled(true);
+    }
+    if (isVisible())
+        activateWindow();
+}
+
+void AVocabularyWindow::closeEvent(QCloseEvent* event)
+{
+    vfHandler.closed();
+    event->accept();
+    // The windows this one owns go with it.
+    delete review;
+    review = nullptr;
+    rangeHandler.setCnr(nullptr);
+    destroyOwnedWindows();
+}
+
+AHelpWindow* AVocabularyWindow::newGeneralReview()
+{
+    auto* help = new AHelpWindow(generalHelpTable, this);
+    help->addLibraries(QString::fromLatin1(lexrnhlp));
+    help->setTitle(resString(helpTitleId));
+    help->setKeysHelpProvider([this] { return reviewHandler.keysHelpId(this); });
+    return help;
+}
+
+void AVocabularyWindow::rebuildGeneralReview()
+{
+    delete review;
+    review = nullptr;
+    inWordlist = 0;
+    review = newGeneralReview();
+    rangeHandler.setCnr(review);
+}
+
+void AVocabularyWindow::destroyOwnedWindows()
+{
+    // Message boxes live on the stack of whoever shows them; menus belong
+    // to the menu bar and the container.
+    QList<QPointer<QWidget>> owned;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && !qobject_cast<QMessageBox*>(child) && !qobject_cast<QMenu*>(child))
+            owned.append(child);
+    }
+    for (const QPointer<QWidget>& child : owned)
+        delete child.data();
+}
+
+bool AVocabularyWindow::userMayBeStored() const
+{
+    return !isReservedUserName(userName);
+}
+
+void AVocabularyWindow::storeOption(std::uint32_t id, const char* key)
+{
+    QAction* item = menuItem(id);
+    if (!item)
+        return;
+    const bool checked = !item->isChecked();
+    if (userMayBeStored()) {
+        Profile scores(scoreStore());
+        if (!scores.containsApplication(userName)) {
+            const bool cheat = id == cmdCheat ? checked : menuItem(cmdCheat)->isChecked();
+            const bool tabulate = id == cmdTabulate ? checked : menuItem(cmdTabulate)->isChecked();
+            completeUserRecord(scores, userName, cheat, tabulate);
+        } else {
+            scores.addOrReplaceElementWithKey(QString::fromLatin1(key), std::int32_t(checked ? 1 : 0), userName);
+        }
+    }
+    item->setChecked(checked);
+}

@@ -1,0 +1,7 @@
+// The trainer program; the windows live in lexorin_trainer.
+#include "avocwdw.hpp"
+
+int main(int argc, char** argv)
+{
+    return trainerMain(argc, argv);
+}
