@@ -2894,915 +2894,915 @@ static const char* const defn_dat2[3750] = {
     "something that makes repeated and regular interruptions or divisions.", // punctuation
     "an expert who gives opinions in public.", // pundit
     // 41: pungent - rebut
-    "strong and sharp.", // pungent
-    "a stilted dramatic performance.", // puppetry
-    "bred for many generations from member of a recognized breed or strain.", // purebred
+    "having a strong, sharp smell or taste.", // pungent
+    "having greatly reduced vision.", // purblind
     "a temporary condition of torment or suffering.", // purgatory
-    "to oust politically.", // purge
-    "the act of cleaning by getting rid of impurities.", // purification
+    "strict and disapproving in matters of morals and pleasure.", // puritanical
     "to make off with belongings of others.", // purloin
-    "of a color intermediate between red and blue.", // purplish
-    "having meaning through having an aim.", // purposeful
-    "a search for an alternative that meets cognitive criteria.", // pursuance
     "to supply with provisions.", // purvey
-    "the range of interest or activity that can be anticipated.", // purview
-    "offensive boldness and assertiveness.", // pushiness
-    "lacking in courage and manly strength and resolution.", // pusillanimous
-    "becoming putrid.", // putrescent
+    "the range of authority, concern or activity of something.", // purview
+    "lacking courage and resolve; contemptibly timid.", // pusillanimous
+    "to go stealthily or furtively.", // pussyfoot
+    "rotting and giving off a foul smell.", // putrescent
     "in an advanced state of decomposition and having a foul odor.", // putrid
-    "to be a mystery or bewildering to.", // puzzle
-    "discharge of pus.", // pyorrhea
-    "an uncontrollable desire to set fire to things.", // pyromania
-    "having four sides.", // quadrilateral
-    "paralysis of both arms and both legs.", // quadriplegia
-    "a person who is paralyzed in both arms and both legs.", // quadriplegic
-    "having four feet.", // quadruped
-    "having four units or components.", // quadruplicate
+    "a sudden and decisive change of government illegally or by force.", // putsch
+    "to work lightly.", // putter
+    "wood heaped for burning a dead body as a funeral rite.", // pyre
+    "the dishonesty of a charlatan.", // quackery
     "to swallow hurriedly or greedily or in one draught.", // quaff
-    "strange in an interesting or pleasing way.", // quaint
+    "to draw back, as with fear or pain.", // quail
     "involving distinctions based on qualities.", // qualitative
-    "four performers or singers who perform together.", // quartette
+    "isolation to prevent the spread of infectious disease.", // quarantine
+    "given to quarreling.", // quarrelsome
     "to put down by force or intimidation.", // quash
-    "a mild state of nausea.", // queasiness
-    "to put out, as of fires, flames, or lights.", // quench
+    "a trembling quality in a voice or other sound.", // quaver
+    "to suppress or crush completely.", // quell
+    "habitually complaining.", // querulous
+    "to pose a question.", // query
+    "a search for an alternative that meets cognitive criteria.", // quest
     "to argue over petty things.", // quibble
     "to move faster.", // quicken
-    "a state of quiet inaction.", // quiescence
+    "in a state of rest or inactivity; dormant.", // quiescent
     "a state of peace and quiet.", // quietude
-    "euphemisms for death.", // quietus
-    "having five units or components.", // quintuple
-    "playfully vexing.", // quizzical
-    "belonging to some prior time.", // quondam
+    "death, or something that brings an end to an activity.", // quietus
+    "representing the perfect example of a class or quality.", // quintessential
+    "a strange attitude or habit.", // quirk
+    "someone who collaborates with an enemy occupying force.", // quisling
+    "not sensible about practical matters; idealistic and unrealistic.", // quixotic
+    "showing mild or amused puzzlement.", // quizzical
+    "former; having once been but no longer.", // quondam
     "found in the ordinary course of events.", // quotidian
-    "the ratio of two quantities to be divided.", // quotient
-    "rabbis collectively.", // rabbinate
-    "a strong odor or taste property.", // raciness
-    "discriminatory or abusive behavior towards members of another race.", // racism
+    "a disorderly crowd of people.", // rabble
+    "someone who commits crimes for profit.", // racketeer
+    "a person skilled in telling anecdotes.", // raconteur
+    "full of zest or vigor.", // racy
     "the quality of being bright and sending out rays of light.", // radiance
-    "to dispose of in a lottery.", // raffle
+    "unconventional and slightly disreputable, but attractive.", // raffish
+    "a dirty shabbily clothed urchin.", // ragamuffin
     "light teasing repartee.", // raillery
-    "to provide with clothes or put clothes on.", // raiment
     "to continue talking or writing in a desultory manner.", // ramble
-    "the act of branching out or dividing into branches.", // ramification
-    "to act violently, recklessly, or destructively.", // rampage
-    "smelling of fermentation or staleness.", // rancid
-    "showing deep-seated resentment.", // rancorous
-    "tall and thin and having long slender limbs.", // rangy
-    "to gnaw into; to make resentful or angry.", // rankle
-    "to steal goods; to take as spoils.", // ransack
-    "extreme gluttony.", // rapacity
-    "the act of despoiling a country in warfare.", // rapine
+    "a consequence of an action, especially a complicating one.", // ramification
+    "spreading or growing unchecked; unrestrained.", // rampant
+    "badly made and falling apart.", // ramshackle
+    "a feeling of deep and bitter anger and ill-will.", // rancor
+    "to cause lasting resentment or irritation.", // rankle
+    "to search a place thoroughly and roughly, often to rob it.", // ransack
+    "a loud bombastic declamation expressed with strong emotion.", // rant
+    "aggressively greedy, especially for money or possessions.", // rapacious
+    "a straight sword with a narrow blade and two edges.", // rapier
     "the reestablishing of cordial relations.", // rapprochement
     "a deceitful and unreliable scoundrel.", // rapscallion
-    "a state of being carried away by overwhelming emotion.", // rapture
     "to lessen the density or solidity of.", // rarefy
-    "noteworthy scarcity.", // rarity
-    "to move by degrees in one direction only.", // ratchet
-    "making something valid by formally ratifying or confirming it.", // ratification
-    "extremely hungry.", // ravenous
-    "to force to have sex against their will.", // ravish
-    "having a lean and bony physique.", // rawboned
+    "the state of being uncommon; something uncommon and valued.", // rarity
+    "acting hastily without thinking of the risks.", // rash
+    "to approve formally and so make valid.", // ratify
+    "unpleasantly loud and harsh.", // raucous
     "to tear down so as to make flat with the ground.", // raze
-    "to allocate, distribute, or apportion anew.", // reallocate
+    "an extreme conservative; an opponent of progress or liberalism.", // reactionary
+    "prompt willingness.", // readiness
+    "a kingdom; a field or domain of activity or interest.", // realm
+    "to harvest a crop; to receive as a result of one's actions.", // reap
+    "to allocate, distribute, or apportion anew.", // reapportion
+    "to appraise anew.", // reappraise
     "to arm again.", // rearm
-    "located farthest to the rear.", // rearmost
-    "located in or toward the back or rear.", // rearward
+    "resisting control or authority.", // rebellious
+    "a revival or renewal of life or activity.", // rebirth
     "to censure severely or angrily.", // rebuke
-    "to overthrow by argument, evidence, or proof.", // rebut
+    "to prove a claim or argument false by evidence or reasoning.", // rebut
     // 42: recalcitrant - repeal
     "stubbornly resistant to authority or control.", // recalcitrant
     "a disavowal or taking back of a previous assertion.", // recantation
-    "awaiting payment.", // receivable
+    "to summarize briefly.", // recapitulate
     "open to arguments, ideas, or change.", // receptive
-    "habitual relapse into crime.", // recidivism
-    "directions for making something.", // recipe
+    "a period of temporary decline in economic activity.", // recession
     "to act, feel, or give mutually or in return.", // reciprocate
     "a relation of mutual dependence or action or influence.", // reciprocity
+    "performance of music or dance especially by soloists.", // recital
     "marked by defiant disregard for danger or consequences.", // reckless
-    "rescuing from error and returning to a rightful course.", // reclamation
-    "to move the upper body backwards and down.", // recline
+    "the recovery of something lost, or of waste land for use.", // reclamation
     "withdrawn from society; seeking solitude.", // reclusive
-    "easily perceived; easy to become aware of.", // recognizable
     "to make amends for; to pay compensation for.", // recompense
-    "to make compatible with.", // reconcile
-    "difficult to penetrate.", // recondite
-    "to explore, often with the goal of finding something or somebody.", // reconnoiter
+    "to restore friendly relations between; to make compatible.", // reconcile
+    "little known; obscure and hard to understand.", // recondite
+    "a survey of an area to gather military information.", // reconnaissance
+    "a turning to someone or something for help in difficulty.", // recourse
+    "a return to health, strength or a normal state.", // recovery
     "having deserted a cause or principle.", // recreant
+    "engaged in as a pastime.", // recreational
     "mutual accusations.", // recrimination
+    "countering one charge with another.", // recriminatory
     "a return of something after a period of abatement.", // recrudescence
-    "having four right angles.", // rectangular
-    "to math: determine the length of.", // rectify
-    "characterized by a straight line or lines.", // rectilinear
+    "righteousness as a consequence of being honorable and honest.", // rectitude
     "lying down; in a position of comfort or rest.", // recumbent
-    "to regain or make up for.", // recuperate
-    "happening again.", // recurrence
-    "capable of being used again.", // recyclable
+    "to recover health or strength after illness or exertion.", // recuperate
     "the act of delivering from sin or saving from evil.", // redemption
-    "a pleasingly sweet olfactory property.", // redolence
+    "serving to bring to mind.", // redolent
+    "formidable; worthy of respect or fear.", // redoubtable
+    "the setting right of a wrong; compensation for it.", // redress
     "more than is needed, desired, or required.", // redundant
-    "to pass a rope through.", // reeve
-    "referring or pointing to something.", // referential
-    "to fit out again.", // refit
+    "to give off a strong unpleasant smell.", // reek
+    "a communal dining-hall.", // refectory
+    "a highly developed state of perfection.", // refinement
     "deeply or seriously thoughtful.", // reflective
-    "the restoration of a forest that had been reduced by fire or cutting.", // reforestation
-    "causing cooling or freezing.", // refrigerant
     "radiating or as if radiating light.", // refulgent
+    "to restore and decorate anew.", // refurbish
     "to overthrow by argument, evidence, or proof.", // refute
-    "without due thought or consideration.", // regardless
-    "a meeting for boat races.", // regatta
-    "the act of killing a king.", // regicide
+    "belonging to or befitting a supreme ruler.", // regal
+    "a person who rules while the monarch is a child or absent.", // regent
     "the imposition of order or discipline.", // regimentation
-    "the administrator responsible for student records.", // registrar
-    "an official written record of names or events or transactions.", // registry
-    "to pour or rush back.", // regurgitate
+    "a feature that is characteristic of a particular region.", // regionalism
+    "unwelcome and unfortunate.", // regrettable
+    "to bring swallowed food back up; to repeat without understanding.", // regurgitate
     "to help to readapt, as to a former state of health or good repute.", // rehabilitate
+    "regarding something abstract as a material thing.", // reification
+    "to have sovereign power.", // reign
     "to pay back for some expense incurred.", // reimburse
-    "to feel happiness or joy.", // rejoice
+    "to restore to the previous state or rank.", // reinstate
+    "to say, state, or perform again.", // reiterate
     "a quick reply to a question or remark.", // rejoinder
     "the phenomenon of vitality and freshness being restored.", // rejuvenation
+    "to light again; to revive a feeling or interest.", // rekindle
     "to deteriorate in health.", // relapse
     "to give in, as to influence or pressure.", // relent
+    "having a bearing on or connection with the subject at issue.", // relevant
     "to part with a possession or right.", // relinquish
-    "unwillingness to do something contrary to your custom.", // reluctant
-    "to have confidence or faith in.", // rely
+    "unwilling and hesitant.", // reluctant
     "tending or intended to rectify or improve.", // remedial
-    "the ability to recall past occurrences.", // remembrance
-    "serving to bring to mind.", // reminiscent
+    "the act of calling the past to mind; a memorial to the dead.", // remembrance
+    "a mental impression retained and recalled from the past.", // reminiscence
     "failing in what duty requires.", // remiss
-    "a payment of money sent to a person in another place.", // remittance
     "to argue in protest or opposition.", // remonstrate
     "a feeling of deep regret.", // remorse
     "to make payment to; to compensate.", // remunerate
-    "a meeting planned at a certain time and place.", // rendezvous
-    "an explanation of something that is not immediately obvious.", // rendition
-    "someone who rebels and becomes an outlaw.", // renegade
+    "of or relating to the kidneys.", // renal
+    "rising again as to new life and vigor.", // renascent
+    "a performance or interpretation of a musical or dramatic work.", // rendition
     "to fail to fulfill a promise or obligation.", // renege
     "the act of improving by renewing and restoring.", // renovation
     "the state or quality of being widely honored and acclaimed.", // renown
     "widely known and esteemed.", // renowned
-    "rejecting or disowning or disclaiming as invalid.", // renunciation
+    "the formal giving up of a right, claim or belief.", // renunciation
     "compensation for an insult or injury.", // reparation
-    "adroitness and cleverness in reply.", // repartee
-    "to send someone back to his homeland against his will, as of refugees.", // repatriate
+    "to send or bring someone back to their own country.", // repatriate
     "to cancel officially.", // repeal
     // 43: repellent - roue
     "highly offensive; arousing aversion or disgust.", // repellent
     "remorse for your past conduct.", // repentance
-    "to fill something that had previously been emptied.", // replenish
-    "filled to satisfaction with food or drink.", // replete
-    "to bend or turn backward.", // replicate
+    "to express discontent.", // repine
+    "well filled or supplied with something; full.", // replete
+    "to make an exact copy of; to repeat.", // replicate
+    "a facility where things can be deposited for storage or safekeeping.", // repository
     "bringing or deserving severe rebuke or censure.", // reprehensible
+    "severely restricting personal freedom.", // repressive
+    "a cancellation or postponement of punishment; temporary relief.", // reprieve
     "to rebuke formally.", // reprimand
-    "to repeat an earlier theme of a composition.", // reprise
-    "to take to task.", // reprove
-    "rejecting or disowning or disclaiming as invalid.", // repudiation
+    "a retaliatory action against an enemy in wartime.", // reprisal
+    "to refuse to accept or be associated with; to deny.", // repudiate
     "intense aversion.", // repugnance
-    "the force by which bodies repel one another.", // repulsion
-    "the state of being held in high esteem and honor.", // reputation
-    "to make a formal request for official services.", // requisition
+    "to look on as or consider.", // repute
+    "required for a particular purpose; essential.", // requisite
     "to make repayment for or return something.", // requite
-    "the act of rescinding.", // rescission
-    "to set anew.", // reset
-    "the act of dwelling in a place.", // residency
-    "acceptance of despair.", // resignation
+    "to cancel officially.", // rescind
+    "bitter indignation at having been treated unfairly.", // resentment
+    "a doubt or qualification that limits agreement.", // reservation
+    "remaining after the greater part is gone.", // residual
+    "the acceptance of something undesirable but inevitable.", // resignation
     "recovering readily from adversity, depression, or the like.", // resilient
-    "serving to bring to mind.", // resonant
-    "considered individually.", // respective
-    "a single complete act of breathing in and out.", // respiration
+    "firm in purpose or belief.", // resolute
+    "to evoke a shared feeling or belief; to echo.", // resonate
+    "to ring or echo with sound.", // resound
     "having great beauty and splendor.", // resplendent
-    "the codefendant who is accused of adultery with the corespondent.", // respondent
     "a sum of money paid in compensation for loss or injury.", // restitution
-    "being in a tense state.", // restive
+    "unable to keep still; impatient under restraint.", // restive
     "tending to impart new life and vigor to.", // restorative
-    "to submit again to a program or automatic system.", // resubmit
-    "beginning again.", // resumption
-    "bringing again into activity and prominence.", // resurgence
+    "self-control; a measure that limits or holds back.", // restraint
+    "a rise or revival after a period of decline.", // resurgence
     "to cause to become alive again.", // resurrect
-    "the act of reviving a person and returning them to consciousness.", // resuscitation
     "to take revenge for a perceived wrong.", // retaliate
-    "a decrease in rate of change.", // retardation
     "good at remembering.", // retentive
     "temperamentally disinclined to talk.", // reticent
+    "the group following and attending to some important person.", // retinue
+    "to reply sharply or wittily.", // retort
+    "to withdraw a statement, promise or claim.", // retract
+    "to reduce costs or spending.", // retrench
     "a justly deserved penalty.", // retribution
     "affecting things past.", // retroactive
-    "to fit in or on an existing structure, such as an older house.", // retrofit
-    "to move backward in an orbit, of celestial bodies.", // retrograde
     "going from better to worse.", // retrogressive
     "contemplation of things past.", // retrospect
     "to hear or try a court case anew.", // retry
-    "to unify again, as of a country.", // reunify
     "signal to wake up.", // reveille
     "unrestrained merrymaking.", // revelry
-    "a remote or indirect consequence of some action.", // reverberation
     "to love unquestioningly and uncritically or to excess.", // revere
     "absentminded dreaming while awake.", // reverie
-    "to go back to a previous state.", // revert
-    "markedly new or introducing radical change.", // revolutionary
+    "to criticize in an abusive or angrily insulting manner.", // revile
+    "the state of being cancelled or annulled.", // revocation
     "feeling great rapture or delight.", // rhapsodic
     "using language effectively to please or persuade.", // rhetoric
-    "humorously vulgar.", // ribald
     "behavior or language bordering on indelicacy.", // ribaldry
+    "an abundance of material possessions and resources.", // riches
+    "inclined to shake as from weakness or defect.", // rickety
     "to spring back; to spring away from an impact.", // ricochet
-    "a set of confused and meaningless statements.", // rigamarole
+    "the act of removing or getting rid of something.", // riddance
+    "widespread, especially of something bad.", // rife
+    "disreputable or worthless people.", // riffraff
+    "morally justified.", // righteous
+    "a long, complicated and pointless procedure.", // rigmarole
+    "rigidly accurate; allowing no deviation from a standard.", // rigorous
     "to cause annoyance in; to disturb, especially by minor irritations.", // rile
-    "produced or growing in extreme abundance.", // riotous
-    "arousing or provoking laughter.", // risible
+    "a person who leads others in crime or mischief.", // ringleader
+    "any customary observance or practice.", // ritual
     "the act of competing as for profit or a prize.", // rivalry
-    "to direct one's attention on something.", // rivet
     "the area of AI concerned with the practical use of robots.", // robotics
     "sturdy and strong in form, constitution, or construction.", // robust
-    "the quality of abounding in rocks and stones.", // rockiness
     "having excessive asymmetrical ornamentation.", // rococo
-    "playful in an appealingly bold way.", // roguish
+    "to make turbid or agitated; to stir up.", // roil
     "to engage in boisterous, drunken merrymaking.", // roister
     "to play boisterously.", // rollick
-    "intellectual breadth.", // roominess
-    "of something having a dusty purplish pink color.", // roseate
-    "a healthy reddish complexion.", // rosiness
-    "spherical in shape.", // rotund
+    "memorization by repetition.", // rote
+    "plump and round in shape.", // rotund
     "a dissolute man in fashionable society.", // roue
     // 44: rubble - scullion
     "the remains of something that has been destroyed or broken up.", // rubble
+    "an authoritative rule of conduct or procedure.", // rubric
     "the act of making a noisy disturbance.", // ruckus
-    "a healthy reddish complexion.", // ruddiness
+    "expressing sorrow or regret, often with wry humor.", // rueful
+    "a cruel and brutal fellow.", // ruffian
+    "to disarrange; to disturb someone's composure.", // ruffle
     "sturdy and strong in constitution or construction; enduring.", // rugged
     "causing injury or blight.", // ruinous
     "a calm, lengthy, intent consideration.", // rumination
     "to search haphazardly.", // rummage
-    "to disturb the smoothness of.", // rumple
-    "characteristic of a fluid.", // runny
     "to separate or cause to separate abruptly.", // rupture
+    "a deceptive maneuver.", // ruse
     "characteristic of rural life.", // rustic
-    "ineptitude or awkwardness as a consequence of age or lack of practice.", // rustiness
-    "treated against rusting.", // rustproof
+    "treated against rusting.", // rustproofed
+    "without mercy or pity.", // ruthless
     "someone who commits sabotage or deliberately causes wrecks.", // saboteur
-    "overly sweet.", // saccharine
-    "grossly irreverent toward what is held to be sacred.", // sacrilegious
-    "must be kept sacred.", // sacrosanct
-    "to make unhappy.", // sadden
-    "someone who obtains pleasure from inflicting pain or others.", // sadist
-    "having a quality that thrusts itself into attention.", // salient
-    "the taste experience when common salt is taken into the mouth.", // salinity
-    "language or humor that is down-to-earth.", // saltiness
+    "blasphemous behavior.", // sacrilege
+    "too important or sacred to be interfered with.", // sacrosanct
+    "a person who enjoys inflicting pain on others.", // sadist
+    "to protect from harm or loss.", // safeguard
+    "acutely insightful and wise.", // sagacious
+    "characterized by lust.", // salacious
+    "most noticeable or important; prominent.", // salient
+    "of a sickly, yellowish complexion.", // sallow
+    "promoting health; healthful.", // salubrious
+    "producing a good or beneficial effect.", // salutary
     "an act of honor or courteous recognition.", // salutation
-    "capable of being saved from ruin.", // salvageable
-    "the quality of being alike.", // sameness
+    "to save from ruin, destruction, or harm.", // salvage
     "to render holy by means of religious rites.", // sanctify
-    "excessively or hypocritically pious.", // sanctimonious
     "the quality of being holy.", // sanctity
-    "accompanied by bloodshed.", // sanguinary
+    "a place of refuge and safety; a holy place.", // sanctuary
     "confidently optimistic and cheerful.", // sanguine
-    "the state of being clean and conducive to health.", // sanitation
-    "normal or sound powers of mind.", // sanity
-    "acutely insightful and wise.", // sapient
     "witty language used to convey insults or scorn.", // sarcasm
+    "a stone coffin.", // sarcophagus
+    "disdainfully or ironically humorous; scornful and mocking.", // sardonic
+    "of or relating to a tailor or to tailoring.", // sartorial
+    "to walk in a showy, swaggering way.", // sashay
+    "to answer back in an impudent or insolent manner.", // sass
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // satanic
-    "to overeat or eat immodestly; to make a pig of oneself.", // satiate
-    "the state of being satisfactorily full and unable to take on more.", // satiety
-    "a humorist who uses ridicule and irony and sarcasm.", // satirist
-    "the act of soaking thoroughly with a liquid.", // saturation
-    "characterized by a lightly pert and exuberant quality.", // saucy
-    "a careless leisurely gait.", // saunter
+    "to satisfy fully, or to excess.", // satiate
+    "a governor of a province in ancient Persia.", // satrap
+    "showing a brooding ill humor.", // saturnine
+    "in Greek myth, a woodland god that is part man and part goat.", // satyr
+    "a leisurely walk; a stroll.", // saunter
     "the property of being untamed and ferocious.", // savagery
-    "to get the meaning of something.", // savvy
-    "to perform hastily and carelessly.", // scamp
-    "giving offense to moral sensibilities and injurious to reputation.", // scandalous
-    "analysis of verse into metrical patterns.", // scansion
-    "the quality of being meager.", // scantiness
-    "someone who is punished for the errors of others.", // scapegoat
-    "deficient in quantity or number compared with the demand.", // scarce
-    "to scratch the surface of.", // scarify
+    "a learned person; a scholar of great knowledge.", // savant
+    "to derive or receive pleasure from; to get enjoyment from.", // savor
+    "a sheath for a sword or dagger or bayonet.", // scabbard
+    "a deceitful and unreliable scoundrel.", // scalawag
+    "to strike with disgust or revulsion.", // scandalize
+    "barely sufficient; less than is needed.", // scant
+    "a reckless and unprincipled reprobate.", // scapegrace
+    "a small and inadequate amount.", // scarcity
     "lacking sense or discretion.", // scatterbrained
-    "to clean refuse from.", // scavenge
-    "an outline or synopsis of a play.", // scenario
+    "to search through waste for anything usable.", // scavenge
     "a ceremonial or emblematic staff.", // scepter
-    "a fast movement.", // scherzo
-    "to talk idly or casually and in a friendly way.", // schmooze
-    "a book prepared for use in schools or colleges.", // schoolbook
-    "to give off.", // scintillate
-    "to form scallops in.", // scollop
+    "division of a group into opposing factions.", // schism
+    "a curved oriental saber; the edge is on the convex side of the blade.", // scimitar
+    "to sparkle; to be brilliantly lively or witty.", // scintillate
+    "a descendent or heir.", // scion
+    "to laugh at with contempt and derision.", // scoff
+    "lack of respect accompanied by a feeling of intense dislike.", // scorn
     "a wicked or evil person; someone who does evil deliberately.", // scoundrel
-    "to feel searchingly.", // scrabble
-    "the roughness of a substance that causes abrasions.", // scratchiness
+    "to examine minutely.", // scour
+    "a cause of great trouble or suffering.", // scourge
+    "to frown with displeasure.", // scowl
+    "to leave immediately; to used usually in the imperative form.", // scram
     "to write carelessly.", // scrawl
     "being very thin.", // scrawny
-    "to utter a harsh abrupt scream.", // screech
-    "to write down quickly without much attention to detail.", // scribble
     "to score a line on with a pointed instrument, as in metalworking.", // scribe
     "to subsist on a meager allowance.", // scrimp
-    "to collect or look around for.", // scrounge
-    "shabby and untidy.", // scruffy
-    "extremely pleasing to the sense of taste.", // scrumptious
-    "to hesitate on moral grounds.", // scruple
+    "to seek or obtain by begging or foraging.", // scrounge
+    "guided by strict moral principles; careful and exact.", // scrupulous
     "to look at critically or searchingly, or in minute detail.", // scrutinize
-    "disorderly fighting.", // scuffle
     "a kitchen servant employed to do menial tasks.", // scullion
     // 45: scurrilous - slattern
-    "expressing offensive reproach.", // scurrilous
-    "the work of a sailor.", // seafaring
-    "experiencing motion sickness.", // seasick
-    "the quality of being secluded from the presence or view of others.", // seclusion
+    "grossly insulting and abusive; scandalous.", // scurrilous
+    "of the most contemptible kind.", // scurvy
+    "to make very hot and dry.", // sear
+    "to withdraw from an organization or communion.", // secede
+    "the state of being private and away from others.", // seclusion
+    "inclined to secrecy or reticence about divulging information.", // secretive
+    "a subdivision of a larger religious group.", // sect
+    "a doctrine that rejects religion and religious considerations.", // secularism
+    "calm, dignified and unhurried.", // sedate
+    "requiring sitting or little activity.", // sedentary
+    "arousing to action or rebellion.", // seditious
     "enticing someone astray from right behavior.", // seduction
     "marked by care and persistent effort.", // sedulous
-    "a sense of propriety and consideration for others.", // seemliness
-    "to be noisy with activity.", // seethe
-    "to separate by race or religion.", // segregate
+    "a person with unusual powers of foresight.", // seer
+    "to be in a state of suppressed anger or agitation; to churn.", // seethe
+    "to set apart from others, especially by race.", // segregate
     "the study of language meaning.", // semantics
-    "an erroneous mental representation.", // semblance
-    "partially automatic.", // semiautomatic
+    "an outward appearance, often a false one.", // semblance
     "a philosophical theory of the functions of signs and symbols.", // semiotics
-    "confined to a small number of hospital patients.", // semiprivate
-    "mentally or physically infirm with age.", // senile
-    "older; higher in rank; longer in length of tenure or service.", // senior
-    "the state of being sensitive.", // sensitization
-    "marked by the appetites and passions of the body.", // sensual
-    "endowed with feeling and unstructured consciousness.", // sentient
+    "the process of growing old.", // senescence
+    "mental responsiveness and awareness.", // sensibility
+    "abounding in or given to pompous or aphoristic moralizing.", // sententious
+    "able to perceive and feel things.", // sentient
+    "a soldier or guard posted to keep watch.", // sentinel
     "a disposition toward schism and secession from a larger group.", // separatism
-    "the act of segregating or sequestering.", // sequestration
+    "to isolate or set apart; to seize property by legal authority.", // sequester
+    "a song or piece performed outdoors for a loved one.", // serenade
     "lucky in making unexpected and fortunate discoveries.", // serendipitous
     "a disposition free from stress or emotion.", // serenity
-    "publication in serial form.", // serialization
     "resembling a serpent in form.", // serpentine
-    "pressed together.", // serried
-    "abject or cringing submissiveness.", // servility
-    "a personal or social separation.", // severance
-    "being from 60 to 69 years old.", // sexagenarian
-    "the arousal of feelings of sexual desire.", // sexiness
-    "an unjust act.", // shabbiness
-    "of questionable honesty or legality.", // shadiness
-    "unkemptness of hair.", // shagginess
-    "the imposition of a new organization; organizing differently.", // shakeup
-    "the quality of being unstable and insecure.", // shakiness
+    "crowded closely together, as soldiers in ranks.", // serried
+    "submissive or fawning in attitude or behavior.", // servile
+    "the act of ending a connection or relationship; separation.", // severance
+    "a restraint that confines or restricts freedom.", // shackle
     "to walk by dragging one's feet.", // shamble
-    "the quality of having a well-rounded body.", // shapeliness
-    "software that is available free of charge.", // shareware
-    "to hold back to a later time.", // shelve
-    "the quality of being a slippery rascal.", // shiftiness
+    "a package of several things tied together for carrying or storing.", // sheaf
+    "embarrassed from shame or shyness.", // sheepish
+    "to put aside or postpone a plan.", // shelve
+    "the use of tricks to deceive someone.", // shenanigan
+    "a saying or custom that marks members of a group; a platitude.", // shibboleth
+    "lacking or characterized by lack of ambition or initiative; lazy.", // shiftless
     "to shine with a weak or fitful light.", // shimmer
-    "the visual property of something that shines with reflected light.", // shininess
-    "to climb awkwardly, as if by scrambling.", // shinny
-    "to avoid dealing with.", // shirk
-    "to walk or tramp about.", // shlep
-    "of inferior workmanship and materials.", // shoddy
-    "written in abbreviated or symbolic form.", // shorthand
-    "extravagant elaborateness.", // showiness
+    "to force into a tight or unsuitable place.", // shoehorn
+    "a failing or deficiency.", // shortcoming
     "marked by practical hardheaded intelligence.", // shrewd
-    "to grant remission of a sin to.", // shrive
+    "having or emitting a high-pitched and sharp tone or tones.", // shrill
     "to wither, as with a loss of moisture.", // shrivel
-    "to travel back and forth between two points.", // shuttle
-    "the message that is intended or expressed or signified.", // signification
+    "to avoid and stay away from deliberately; to stay clear of.", // shun
+    "to avoid or try to avoid fulfilling, answering, or performing.", // sidestep
+    "to move unobtrusively or furtively.", // sidle
+    "to examine closely; to pass through a sieve.", // sift
+    "to convey or express a meaning.", // signify
     "a movie without a soundtrack.", // silents
-    "having a smooth, gleaming surface reflecting light.", // silken
-    "a ludicrous folly.", // silliness
-    "relating to or characteristic of wooded regions.", // silvan
+    "an outline of a solid object.", // silhouette
     "to smile affectedly or derisively.", // simper
+    "a person lacking intelligence or common sense.", // simpleton
     "to make simpler or easier or reduce in complexity or extent.", // simplify
     "characterized by extreme and often misleading simplicity.", // simplistic
-    "to reproduce someone's behavior or looks.", // simulate
+    "to imitate the appearance or character of.", // simulate
     "the quality of being open and truthful; not deceitful or hypocritical.", // sincerity
+    "a paid position requiring little or no work.", // sinecure
+    "to burn superficially or lightly.", // singe
+    "threatening or foreshadowing evil or tragic developments.", // sinister
     "curved or curving in and out.", // sinuous
-    "having a succession of waves or curves.", // sinusoidal
-    "to put firmly.", // situate
-    "fairly large.", // sizable
-    "to make a sound like frying fat.", // sizzle
-    "to run away, as if in a panic.", // skedaddle
-    "to work hastily or carelessly.", // skimp
+    "a loose coil of yarn or thread; a tangle.", // skein
+    "someone who habitually doubts accepted beliefs.", // skeptic
+    "to spend or use less than is needed.", // skimp
+    "a selfish person who is unwilling to give or spend.", // skinflint
+    "a minor short-term fight.", // skirmish
     "to move about or proceed hurriedly.", // skitter
-    "to become slow or slower.", // slacken
-    "to race on skis around obstacles.", // slalom
+    "unpredictably excitable.", // skittish
+    "to play boisterously.", // skylark
     "harmful and often untrue; tending to discredit or malign.", // slanderous
-    "to spread thickly.", // slather
-    "a prostitute who attracts customers by walking the streets.", // slattern
+    "marked by great carelessness.", // slapdash
+    "a dirty, untidy woman.", // slattern
     // 46: sleazy - stigma
-    "of cloth; thin and loosely woven.", // sleazy
-    "to watch, observe, or inquire secretly.", // sleuth
+    "sordid, cheap and disreputable.", // sleazy
+    "to act as a detective; to search for information.", // sleuth
+    "to walk stealthily.", // slink
+    "marked by great carelessness.", // slipshod
     "to pass or move unobtrusively or smoothly.", // slither
     "to let saliva drivel from the mouth.", // slobber
-    "the wetness of ground that is covered or soaked with water.", // sloppiness
+    "to work doggedly or persistently.", // slog
+    "a disinclination to work or exert yourself.", // sloth
     "to assume a drooping posture or carriage.", // slouch
     "moving slowly.", // sluggish
-    "quiet and tranquil.", // slumbrous
-    "to get hold of or seize quickly and easily.", // snaffle
-    "to make off with belongings of others.", // snarf
-    "to cry or whine with snuffling.", // sniffle
-    "to laugh quietly.", // snigger
-    "to take by theft.", // snitch
+    "to be asleep.", // slumber
+    "to smile affectedly or derisively.", // smirk
+    "to suffocate; to suppress or cover thickly.", // smother
+    "marked by excessive complacency or self-satisfaction.", // smug
+    "to express through a scornful smile.", // sneer
     "to talk in a tearful manner.", // snivel
     "the trait of condescending to those of lower social status.", // snobbery
-    "the quality of being snooty.", // snootiness
-    "to sniff or smell inquiringly.", // snuffle
+    "to refuse to acknowledge.", // snub
     "the state of being sober and not intoxicated by alcohol.", // sobriety
-    "a familiar name for a person.", // sobriquet
-    "the action of establishing on a socialist basis.", // socialization
-    "the study and classification of human societies.", // sociology
-    "easily moved to pity or sorrow.", // softhearted
-    "a heavy wetness.", // sogginess
+    "wet through and through; thoroughly wet.", // sodden
     "a temporary stay.", // sojourn
+    "the comfort you feel when consoled in times of disappointment.", // solace
     "a socially awkward or tactless act.", // solecism
-    "an entreaty addressed to someone of superior status.", // solicitation
+    "a trait of dignified seriousness.", // solemnity
+    "a British lawyer who gives legal advice and prepares legal documents.", // solicitor
+    "full of anxiety and concern.", // solicitous
     "to talk to oneself.", // soliloquize
     "a state of social isolation.", // solitude
-    "the ability to meet maturing obligations as they come due.", // solvency
-    "lacking brightness or color; dull.", // somber
+    "the ability to pay all one's debts.", // solvency
     "walking by a person who is asleep.", // somnambulism
     "a very sleepy state.", // somnolence
     "full and loud and deep.", // sonorous
-    "to give moral or emotional strength to.", // soothe
+    "to calm or comfort; to ease pain.", // soothe
     "a worldly-wise person.", // sophisticate
-    "an emotion of great sadness associated with loss or bereavement.", // sorrow
-    "given to or marked by the consumption of alcohol.", // sottish
-    "to make a murmuring sound.", // sough
+    "sleep inducing.", // soporific
+    "morally degraded; dirty and squalid.", // sordid
+    "a sudden attack by troops from a defended position.", // sortie
     "government free from external control.", // sovereignty
-    "very large in expanse or scope.", // spacious
-    "not dense.", // sparse
-    "a detailed description of design criteria for a piece of work.", // specification
-    "plausible but false.", // specious
-    "to produce a mottled effect.", // speckle
+    "a sudden flood or rush of things.", // spate
+    "to produce or give rise to, especially in large numbers.", // spawn
+    "to be the leader of.", // spearhead
+    "a striking or impressive public display.", // spectacle
     "resembling or characteristic of a phantom.", // spectral
-    "the property of being seasoned with spice and so highly flavored.", // spiciness
-    "to speak at great length.", // spiel
-    "long and lean.", // spindly
-    "very good; of the highest quality.", // splendid
-    "an irregularly shaped spot.", // splodge
+    "to attract strongly, as if with a magnet.", // spellbind
+    "recklessly wasteful.", // spendthrift
+    "to expel or eject from the mouth.", // spew
+    "an elderly unmarried woman.", // spinster
+    "a desire to hurt, annoy or offend someone.", // spite
     "to indulge oneself.", // splurge
     "the act of stripping and taking by force.", // spoliation
-    "happening or arising without apparent external cause.", // spontaneous
     "transposition of initial consonants in a pair of words.", // spoonerism
     "recurring in scattered and irregular or unpredictable instances.", // sporadic
-    "given to merry frolicking.", // sportive
-    "to broadcast a sports event.", // sportscast
     "full of spirit and vitality.", // sprightly
+    "plausible but false.", // spurious
     "a quarrel about petty points.", // squabble
     "to make high-pitched, whiney noises.", // squall
     "sordid dirtiness.", // squalor
     "to spend thoughtlessly; to throw away.", // squander
-    "to make stable and keep from fluctuating or put into an equilibrium.", // stabilize
+    "excessively fastidious and easily disgusted.", // squeamish
+    "to suppress or crush completely.", // squelch
     "not circulating or flowing.", // stagnant
-    "characterized by dignity and propriety.", // staid
-    "having rugged physical strength; inured to fatigue or hardships.", // stalwart
-    "a rationalized mental attitude.", // stance
-    "the act of depriving of food or subjecting to famine.", // starvation
-    "to save up as for future use.", // stash
-    "of size and dignity suggestive of a statue.", // statuesque
-    "avoiding detection by moving carefully.", // stealth
-    "a method of writing rapidly.", // stenography
-    "used of the voice.", // stentorian
+    "sedate, respectable and unadventurous.", // staid
+    "lacking freshness, palatability, or showing deterioration from age.", // stale
+    "loyal, reliable and hard-working; sturdy.", // stalwart
+    "an attitude or position taken on an issue.", // stance
+    "a fixed number of lines of verse forming a unit of a poem.", // stanza
+    "inactivity resulting from a static balance between opposing forces.", // stasis
+    "firm and dependable especially in loyalty.", // staunch
+    "marked by firm determination or resolution; not shakable.", // steadfast
+    "cautious and secret action or movement.", // stealth
+    "a distinctive odor that is offensively unpleasant.", // stench
+    "very loud and powerful in sound.", // stentorian
+    "a conventional or formulaic conception or image.", // stereotype
     "highest in quality.", // sterling
-    "the apical end of the style where deposited pollen enters the pistil.", // stigma
+    "a mark of disgrace associated with a circumstance or person.", // stigma
     // 47: stilted - surfeit
     "artificially formal.", // stilted
-    "a lack of generosity; a general unwillingness to part with money.", // stinginess
-    "to engrave by means of dots and flicks.", // stipple
-    "an assumption on which rests the validity or effect of something else.", // stipulation
-    "dull and pompous gravity.", // stodginess
-    "to stir up or tend; to of a fire.", // stoke
-    "violent passion in speech or action.", // storminess
+    "an unbroken period of time during which you do something.", // stint
+    "a sum of money allotted on a regular basis.", // stipend
+    "a condition or requirement specified in an agreement.", // stipulation
+    "something kept back or saved for future use or a special purpose.", // stockpile
+    "seeming unaffected by pleasure or pain; impassive.", // stoic
+    "to stir up and feed a fire; to encourage a feeling.", // stoke
+    "having or revealing little emotion or sensibility.", // stolid
+    "to obstruct or hinder any discussion.", // stonewall
+    "to pack or store away neatly.", // stow
+    "to sit or stand astride of.", // straddle
     "to wander from a direct or straight course.", // straggle
-    "lack of a tendency to curl.", // straightness
     "to bring into difficulties or distress, especially financial hardship.", // straiten
-    "the act of suffocating by constricting the windpipe.", // strangulation
-    "a maneuver in a game or conversation.", // stratagem
+    "anything immaterial that severely hinders or confines.", // straitjacket
+    "a cunning plan or scheme to outwit an opponent.", // stratagem
     "to divide society into social classes or castes.", // stratify
-    "to contour economically or efficiently.", // streamline
     "characterized by or performed with much energy or force.", // strenuous
-    "abnormal narrowing of a bodily canal or passageway.", // stricture
+    "a severe criticism or restriction.", // stricture
     "conspicuously and offensively loud; given to vehement outcry.", // strident
-    "a state occasioned by scarcity of money and a shortage of credit.", // stringency
-    "to walk leisurely and with no apparent aim.", // stroll
-    "one section of a lyric poem or choral ode in classical Greek drama.", // strophe
-    "short and blunt.", // stubby
-    "marked by care and effort.", // studious
-    "state of obstruction or stoppage or air in the nose or throat.", // stuffiness
-    "to prove to be of unsound mind or demonstrate someone's incompetence.", // stultify
-    "a feeling of stupefied astonishment.", // stupefaction
+    "lack of agreement or harmony.", // strife
+    "demanding strict attention to rules and procedures.", // stringent
+    "a young man not yet fully grown.", // stripling
+    "devoted to study and learning; diligent.", // studious
+    "to make useless or ineffective, especially by dull routine.", // stultify
+    "to make dull or stupid or muddle with drunkenness or infatuation.", // stupefy
     "so great in size or force or extent as to elicit awe.", // stupendous
-    "the state of being vigorous and robust.", // sturdiness
-    "to speak haltingly.", // stutter
+    "lacking or marked by lack of intellectual acuity.", // stupid
+    "marginal consciousness.", // stupor
+    "an obstacle or situation that blocks progress.", // stymie
+    "the act of persuading.", // suasion
     "the quality of being bland and gracious or ingratiating in manner.", // suavity
     "taking place within the mind and modified by individual bias.", // subjective
     "to put down by force or intimidation.", // subjugate
-    "nobility in thought or feeling or style.", // sublimity
-    "sinking until covered completely with water.", // submersion
-    "perjured testimony that someone was persuaded to give.", // subornation
+    "of such excellence or beauty as to inspire awe.", // sublime
+    "an assistant subject to the authority or control of another.", // subordinate
+    "to incite to commit a crime or an evil deed.", // suborn
     "following in time or order.", // subsequent
-    "an assistant subject to the authority or control of another.", // subsidiary
-    "to support oneself.", // subsist
-    "less than that of sound in a designated medium.", // subsonic
+    "compliant and obedient to authority.", // subservient
+    "to maintain life, especially on limited resources.", // subsist
     "to establish or strengthen as with new evidence or facts.", // substantiate
-    "the act of putting one thing or person in the place of another.", // substitution
     "to consider as part of a general rule or principle.", // subsume
-    "something intended to misrepresent the true nature of an activity.", // subterfuge
+    "a trick or deception used to achieve a goal.", // subterfuge
+    "being or operating under the surface of the earth.", // subterranean
     "the quality of being difficult to detect or analyze.", // subtlety
-    "to cause the downfall of; to of rulers.", // subvert
+    "to undermine or overthrow an established system or institution.", // subvert
     "briefly giving the gist of something.", // succinct
-    "a juicy appetizingness.", // succulence
-    "to consent reluctantly.", // succumb
-    "of the same kind.", // suchlike
-    "a force over an area produced by a pressure difference.", // suction
+    "assistance in time of difficulty.", // succor
+    "to give way to a superior force or temptation.", // succumb
     "patient endurance especially of pain or distress.", // sufferance
-    "killing by depriving of oxygen.", // suffocation
-    "a legal right guaranteed by the 15th amendment to the US Constitution.", // suffrage
-    "to cause to spread or flush or flood through, over, or across.", // suffuse
-    "pointing out or revealing clearly.", // suggestive
-    "a mood or display of sullen aloofness or withdrawal.", // sulkiness
-    "to place under suspicion or cast doubt upon.", // sully
-    "sexually exciting or gratifying.", // sultry
+    "an affix that is added at the end of the word.", // suffix
+    "the right to vote in political elections.", // suffrage
+    "to spread over or through, as light or color does.", // suffuse
+    "a man who courts a woman.", // suitor
+    "to stain or tarnish, especially a reputation.", // sully
+    "the ruler of a Muslim country.", // sultan
+    "hot and humid; passionate.", // sultry
+    "to order to come; to call upon.", // summon
     "rich and superior in quality.", // sumptuous
-    "most excessively abundant.", // superabundant
-    "to retire and pension because of age or physical inability.", // superannuate
+    "to break apart or in two, using violence.", // sunder
     "of surpassing excellence.", // superb
+    "expressive of contempt.", // supercilious
     "concerned with or comprehending only what is apparent or obvious.", // superficial
     "serving no useful purpose; having no excuse for being.", // superfluous
-    "an exaggerated expression.", // superlative
-    "to take the place or move into the position of.", // supersede
-    "greater than the speed of sound in a given medium.", // supersonic
+    "an expression of the highest degree of praise.", // superlative
+    "a person serving no apparent function.", // supernumerary
+    "an irrational belief arising from ignorance or fear.", // superstition
     "to take place as an additional or unexpected development.", // supervene
-    "lying face upward.", // supine
-    "moving and bending with ease.", // supple
-    "functioning in a supporting capacity.", // supplementary
+    "lying face upward; passive and inactive.", // supine
+    "to take the place or move into the position of.", // supplant
     "humbly entreating.", // suppliant
-    "to cause to ripen and discharge pus.", // suppurate
-    "a stopping.", // surcease
-    "to charge an extra fee, as for a special service.", // surcharge
-    "to indulge to satiety.", // surfeit
+    "something assumed without proof.", // supposition
+    "power to dominate or defeat.", // supremacy
+    "an end or cessation.", // surcease
+    "a guarantee; a person who takes responsibility for another's debt.", // surety
+    "to supply or indulge to excess.", // surfeit
     // 48: surly - terse
     "inclined to anger or bad feelings with overtones of menace.", // surly
     "to infer from incomplete evidence.", // surmise
     "to get on top of; to deal with successfully.", // surmount
-    "the name used to identify the members of a family.", // surname
-    "to distinguish oneself.", // surpass
+    "to be greater or better than; to exceed.", // surpass
+    "marked by quiet and caution and secrecy.", // surreptitious
     "someone who takes the place of another person.", // surrogate
-    "to levy an extra tax on.", // surtax
+    "the environmental condition.", // surroundings
     "close observation of a person or group.", // surveillance
+    "easily influenced or affected; liable to.", // susceptible
     "apprehension about what is going to happen.", // suspense
-    "moving and bending with ease.", // svelte
-    "to wrap in swaddling clothes.", // swathe
+    "the indistinct sound of people whispering.", // susurration
+    "slender and elegant.", // svelte
+    "to discourage or frighten with threats or a domineering manner.", // swagger
+    "a man who is the lover of a girl or young woman.", // swain
+    "a swaggering, daring adventurer.", // swashbuckler
+    "to wrap in bands of cloth; to envelop.", // swathe
     "to splash and flutter about in or as if in water.", // swatter
-    "a person loved by another person.", // sweetie
-    "somewhat sweet.", // sweetish
     "to be uncomfortably hot.", // swelter
+    "to turn sharply; to change direction abruptly.", // swerve
+    "to drink greedily; to wash out with large amounts of water.", // swill
     "to deprive of by deceit.", // swindle
-    "to turn on a pivot.", // swivel
-    "someone skilled at fencing.", // swordsman
     "a person addicted to luxury and pleasures of the senses.", // sybarite
-    "forming or dividing words into syllables.", // syllabication
-    "to divide into syllables.", // syllabify
-    "an integrated course of academic studies.", // syllabus
+    "attempting to win favor from influential people by flattery.", // sycophantic
+    "a slender graceful young woman.", // sylph
     "relating to or characteristic of wooded regions.", // sylvan
-    "the use of symbols to convey meaning.", // symbolization
-    "to share the feelings of; to understand the sentiments of.", // sympathize
     "to happen at the same time.", // synchronize
-    "to omit a sound or letter in a word.", // syncopate
-    "a complex of concurrent things.", // syndrome
     "a sketchy summary of the main points of an argument or theory.", // synopsis
-    "to combine so as to form a more complex, product.", // synthesize
-    "to arrange according to a system or reduce to a system.", // systematize
-    "sensationalist journalism.", // tabloid
+    "to combine parts into a more complex whole.", // synthesize
+    "a group of people attractively arranged.", // tableau
+    "a newspaper with short sensational stories and many pictures.", // tabloid
     "excluded from use or mention.", // taboo
-    "forbidden to profane use especially in South Pacific islands.", // tabu
     "implied by or inferred from actions or statements.", // tacit
     "habitually reserved and uncommunicative.", // taciturn
-    "the property of being cohesive and sticky.", // tackiness
+    "of or relating to or proceeding from the sense of touch.", // tactile
     "revealing lack of perceptiveness or judgment or finesse.", // tactless
-    "full of trivial conversation.", // talkative
-    "an arrangement of two or more objects or persons one behind another.", // tandem
+    "to adjust to a specific need or market.", // tailor
+    "a trace of something bad or corrupting.", // taint
+    "an arrangement of two people or things one behind the other.", // tandem
+    "of superficial relevance if any.", // tangential
     "perceptible by the senses especially the sense of touch.", // tangible
-    "to harass with persistent criticism or carping.", // tantalize
+    "to torment with the sight of something desired but out of reach.", // tantalize
+    "being essentially equal to something.", // tantamount
     "a display of bad temper.", // tantrum
-    "to make dirty or spotty, as by exposure to air.", // tarnish
-    "lacking flavor.", // tasteless
-    "pleasant palatability.", // tastiness
-    "to speak rapidly and incessantly.", // tattle
-    "of something having a dusky brownish grey color.", // taupe
+    "a heavy textile with a woven design; used for curtains and upholstery.", // tapestry
+    "a government tax on imports or exports.", // tariff
+    "to dull the shine of; to damage a reputation.", // tarnish
+    "to linger or delay in leaving.", // tarry
+    "someone who imposes hard or continuous work.", // taskmaster
+    "pulled or drawn tight.", // taut
     "a statement that is necessarily true.", // tautology
     "tastelessly showy.", // tawdry
-    "showing sorrow.", // tearful
-    "an excessively sentimental narrative.", // tearjerker
-    "an expert who is a member of a highly skilled elite group.", // technocrat
-    "a person who uses scientific knowledge to solve practical problems.", // technologist
+    "to annoy persistently.", // tease
+    "a detail that is considered insignificant.", // technicality
     "dullness owing to length or slowness.", // tedium
+    "to be full of or swarming with.", // teem
+    "being of the age 13 through 19.", // teenaged
     "to move unsteadily, with a rocking motion.", // teeter
-    "practicing complete abstinence from alcoholic beverages.", // teetotal
-    "having the style of a telegram with many short words left out.", // telegraphic
-    "communicating without apparent physical signals.", // telepathic
-    "transmitting speech at a distance.", // telephony
-    "to crush together or collapse.", // telescope
     "fearless daring.", // temerity
     "the trait of avoiding excesses.", // temperance
     "characterized by violent emotions or behavior.", // tempestuous
-    "a model or standard for making comparisons.", // template
-    "not eternal.", // temporal
-    "not permanent; not lasting.", // temporary
     "to draw out a discussion or process in order to gain time.", // temporize
+    "something that seduces or has the quality to seduce.", // temptation
     "persistent determination.", // tenacity
-    "having thin consistency.", // tenuous
-    "moderately warm.", // tepid
+    "an inexperienced person.", // tenderfoot
+    "dark and gloomy.", // tenebrous
+    "a run-down apartment house barely meeting minimal standards.", // tenement
+    "the general meaning or character of something.", // tenor
+    "done as a trial; not certain or fixed.", // tentative
+    "very weak or slight; thin.", // tenuous
+    "lukewarm; showing little enthusiasm.", // tepid
+    "to change repeatedly one's attitude or opinions; to equivocate.", // tergiversate
     "a scolding nagging bad-tempered woman.", // termagant
-    "to bring to an end or halt.", // terminate
-    "a system of words used to name things in a particular discipline.", // terminology
+    "of or relating to or inhabiting the land as opposed to the sea or air.", // terrestrial
+    "to coerce by violence or with threats.", // terrorize
     "brief and to the point; effectively cut short.", // terse
     // 49: tertiary - tremulous
-    "coming next after the second and just before the fourth in position.", // tertiary
-    "a profession of belief.", // testament
+    "third in order, rank or importance.", // tertiary
+    "something that serves as proof or evidence of a fact.", // testament
     "something that serves as evidence.", // testimonial
-    "feeling easily irritated.", // testiness
+    "unappreciated and unrewarding; ungrateful.", // thankless
     "the doctrine or belief in the existence of a God or gods.", // theism
-    "to believe especially on uncertain or tentative grounds.", // theorize
-    "a book containing a classified list of synonyms.", // thesaurus
+    "government by priests or by religious law.", // theocracy
+    "to form theories; to speculate.", // theorize
+    "of or relating to drama.", // thespian
     "having a short and solid form or stature.", // thickset
-    "the act of taking something from someone unlawfully.", // thievery
-    "painstakingly careful and accurate.", // thorough
-    "a well-bred person.", // thoroughbred
-    "the state of being under the control of another person.", // thraldom
-    "frugality in the expenditure of money or resources.", // thriftiness
+    "to take by theft.", // thieve
+    "the state of being under the control of another person.", // thrall
+    "repeated too often; overfamiliar through overuse.", // threadbare
     "to grow vigorously.", // thrive
-    "to sound with a monotonous hum.", // thrum
+    "a violent pang or spasm of pain; a hard struggle.", // throe
     "loud enough to cause hearing loss.", // thunderous
     "as if struck dumb with astonishment and surprise.", // thunderstruck
     "to feel sudden intense sensation or emotion.", // tickle
     "difficult to handle; requiring great tact.", // ticklish
-    "the trait of being neat and orderly.", // tidiness
-    "showing fear and lack of confidence.", // timid
-    "to affect as in thought or feeling.", // tinge
-    "to make or emit a high sound.", // tinkle
-    "to impart a cheap brightness to.", // tinsel
-    "to drink moderately but regularly.", // tipple
+    "information about recent and important events.", // tidings
+    "a quarrel about petty points.", // tiff
+    "unwilling to part with money.", // tightfisted
+    "a dangerous state of affairs.", // tinderbox
+    "to color slightly; to give a slight trace of a quality.", // tinge
+    "to walk on one's toes.", // tiptoe
     "a speech of violent denunciation.", // tirade
     "showing sustained enthusiastic action with unflagging vitality.", // tireless
+    "so lacking in interest as to cause mental weariness.", // tiresome
     "of great force or power.", // titanic
     "to excite pleasurably or erotically.", // titillate
-    "to walk unsteadily.", // toddle
-    "the act of dressing and preparing yourself.", // toilette
-    "characterized by effort to the point of exhaustion.", // toilsome
-    "capable of being borne or endured.", // tolerable
-    "a disposition to allow freedom of choice and behavior.", // tolerance
+    "to try to gain favor by cringing or flattering.", // toady
+    "the sound of an alarm.", // tocsin
+    "to work hard.", // toil
+    "a thing serving as a sign or symbol; a keepsake.", // token
+    "a large and scholarly book.", // tome
     "foolish or senseless behavior.", // tomfoolery
-    "precise detailed study of the surface features of a region.", // topography
-    "topographic study of a given place.", // topology
+    "acceptable to the taste or mind.", // toothsome
+    "the arrangement of the natural features of an area.", // topography
+    "to fall down, as if collapsing.", // topple
+    "a state of sluggish inactivity; lethargy.", // torpor
     "a heavy rain.", // torrent
-    "characterized by intense emotion.", // torrid
     "highly complex or intricate and occasionally devious.", // tortuous
-    "a series of jousts between knights contesting for a prize.", // tournament
-    "the people living in a municipality smaller than a city.", // townspeople
+    "a standard by which something is judged.", // touchstone
+    "of hair color; whitish.", // towheaded
+    "easily managed.", // tractable
     "to speak unfavorably about.", // traduce
-    "very sad; especially involving grief or death or destruction.", // tragic
     "a comedy with serious elements or overtones.", // tragicomedy
+    "a pioneer; one who leads the way in a field.", // trailblazer
     "to walk or tramp about.", // traipse
-    "free from disturbance by heavy waves.", // tranquil
-    "to make calm or still.", // tranquillize
+    "someone who betrays his country by committing treason.", // traitor
+    "the path followed by an object moving through space.", // trajectory
+    "something that hinders freedom of action.", // trammel
+    "calm, peaceful and free from disturbance.", // tranquil
     "to conduct business.", // transact
     "exceeding or surpassing usual limits especially in excellence.", // transcendent
-    "spanning or crossing or on the farther side of a continent.", // transcontinental
-    "a reproduction of a written record.", // transcript
+    "to write out a copy of spoken or written words.", // transcribe
     "to change completely the nature or appearance of.", // transfigure
     "to pierce with a sharp stake or point.", // transfix
-    "to impart gradually.", // transfuse
+    "to cause to pass into; to instil.", // transfuse
     "to act in disregard of laws, rules, contracts, or promises.", // transgress
-    "of a mental act; causing effects outside the mind.", // transient
+    "lasting only a short time; passing.", // transient
     "lasting a very short time.", // transitory
-    "someone who mediates between speakers of different languages.", // translator
-    "to rewrite in a different script.", // transliterate
     "allowing light to pass through diffusely.", // translucent
-    "to be born anew in another body after death.", // transmigrate
-    "the act of sending a message; causing a message to be transmitted.", // transmission
     "an act that changes the form or character or substance of something.", // transmutation
-    "permitting the free passage of electromagnetic radiation.", // transparency
-    "to exude water vapor.", // transpire
+    "to lift and reset in another soil or situation.", // transplant
+    "to change the order or arrangement of.", // transpose
     "extending or lying across; in a crosswise direction.", // transverse
     "an emotional wound or shock often having long-lasting effects.", // trauma
-    "a film or illustrated lecture on traveling.", // travelogue
-    "a comedy characterized by broad satire and improbable situations.", // travesty
-    "dangerously unstable and unpredictable.", // treacherous
-    "having or denoting a high range.", // treble
-    "to move or jerk quickly and involuntarily up and down or sideways.", // tremble
-    "vocal vibrato especially an excessive or poorly controlled one.", // tremolo
+    "painful or laborious effort.", // travail
+    "to travel across or pass over.", // traverse
+    "a false, absurd or distorted imitation of something.", // travesty
+    "betraying trust; disloyal; also hazardous.", // treacherous
+    "the betrayal of one's country, especially by aiding its enemies.", // treason
+    "a formal written work on a subject.", // treatise
+    "to journey on foot, especially in the mountains.", // trek
     "quivering as from weakness or fear.", // tremulous
     // 50: trenchant - unscathed
-    "characterized by or full of force and vigor.", // trenchant
+    "vigorous and incisive; sharply perceptive.", // trenchant
     "a feeling of alarm or dread.", // trepidation
-    "a method of surveying.", // triangulation
-    "someone who lives in a tribe.", // tribesman
-    "an annoying or frustrating or catastrophic event.", // tribulation
+    "a cause of great trouble or suffering.", // tribulation
     "an assembly to conduct judicial business.", // tribunal
-    "flowing into a larger stream.", // tributary
     "to raise with a line.", // trice
     "the use of tricks to deceive someone.", // trickery
-    "the quality of being a slippery rascal.", // trickiness
     "to run or flow slowly, as in drops or in an unsteady stream.", // trickle
+    "to waste time; to spend one's time idly or inefficiently.", // trifle
     "a set of three literary or dramatic works related in subject or theme.", // trilogy
-    "involving three parties or elements.", // tripartite
-    "to reproduce threefold.", // triplicate
-    "final honors degree examinations at Cambridge University.", // tripos
-    "a metrical unit with stressed-unstressed syllables.", // trochee
-    "one who lives in solitude.", // troglodyte
-    "an award for success in war or hunting.", // trophy
-    "an involuntary orienting response.", // tropism
-    "to beat severely with a whip or rod.", // trounce
-    "failure to attend.", // truancy
-    "to yield to out of weakness.", // truckle
-    "obstreperous and defiant aggressiveness.", // truculence
+    "cheap showy jewelry or ornament on clothing.", // trinket
+    "repeated too often; overfamiliar through overuse.", // trite
+    "a cave dweller; a person of reclusive or primitive habits.", // troglodyte
+    "a mutual promise to marry.", // troth
+    "to defeat thoroughly.", // trounce
+    "the personal outfit of a bride; clothes and accessories and linens.", // trousseau
+    "one who is absent from school without permission.", // truant
+    "to submit or behave obsequiously.", // truckle
+    "defiantly aggressive.", // truculent
+    "to walk heavily and firmly, as when weary, or through mud.", // trudge
     "an obvious truth.", // truism
+    "a short stout club used primarily by policemen.", // truncheon
     "to move heavily.", // trundle
-    "a fee paid for instruction.", // tuition
-    "to move through by or as by digging.", // tunnel
+    "a secret meeting between lovers.", // tryst
+    "a state of commotion and noise and confusion.", // tumult
     "clouded as with sediment.", // turbid
     "unstable flow of a liquid or gas.", // turbulence
+    "a violent disturbance.", // turmoil
     "a corrupt or depraved or degenerate act or practice.", // turpitude
-    "to overturn accidentally.", // turtle
     "to fight or struggle in a confused way at close quarters.", // tussle
-    "teaching pupils individually.", // tutelage
-    "to speak rapidly and incessantly.", // twaddle
-    "to make a weak, chirping sound.", // tweet
-    "to turn in a twisting or spinning motion.", // twiddle
-    "to gleam or glow intermittently.", // twinkle
-    "a tropical cyclone occurring in the western Pacific or Indian oceans.", // typhoon
+    "guardianship; instruction or guidance by a tutor.", // tutelage
+    "to talk foolishly; to prattle.", // twaddle
+    "a very wealthy or powerful businessman.", // tycoon
     "to express indirectly by an image, form, or model; to be a symbol.", // typify
     "marked by unjust severity or arbitrary behavior.", // tyrannous
+    "someone new to a field or activity.", // tyro
     "being present everywhere at once.", // ubiquitous
-    "qualities of appearance that do not give pleasure to the senses.", // ugliness
     "lying beyond what is openly revealed or avowed.", // ulterior
     "a final peremptory demand.", // ultimatum
     "to emit long loud cries.", // ululate
     "a feeling of anger caused by being offended.", // umbrage
-    "continuing at full strength or intensity.", // unabated
+    "bold and unembarrassed; not disguised.", // unabashed
     "in complete agreement.", // unanimous
+    "modest; not seeking attention.", // unassuming
     "producing no result or effect.", // unavailing
-    "to remove a bar from.", // unbar
+    "to relieve oneself of troubling information.", // unbosom
+    "to free or relieve of a burden.", // unburden
     "continuing forever or indefinitely.", // unceasing
-    "excessive but superficial compliments given with affected charm.", // unction
+    "lacking refinement or cultivation or taste.", // uncouth
+    "a smooth, excessively earnest or flattering manner.", // unction
+    "unshaken in purpose.", // undaunted
     "to free from deception or illusion.", // undeceive
+    "a subdued emotional quality underlying an utterance; implicit meaning.", // undercurrent
     "to pass through.", // undergo
-    "to make too low an estimate of.", // underrate
-    "smaller than normal for its kind.", // undersize
+    "an assistant subject to the authority or control of another.", // underling
+    "to weaken gradually or secretly.", // undermine
+    "to give extra weight to.", // underscore
     "to represent as less significant or important.", // understate
-    "being very thin.", // underweight
+    "a quiet or hushed tone of voice.", // undertone
+    "the criminal class.", // underworld
+    "to guarantee financial support of.", // underwrite
     "wavelike motion; a gentle rising and falling in the manner of waves.", // undulation
-    "concerned with or affecting the spirit or soul.", // unearthly
-    "wasteful of resources.", // uneconomic
-    "composed of one legislative body.", // unicameral
-    "an occurrence that involves the production of a union.", // unification
+    "supernatural; mysterious and frightening.", // unearthly
+    "admitting of no doubt or misunderstanding.", // unequivocal
+    "always accurate.", // unerring
+    "calm in a crisis; imperturbable.", // unflappable
+    "lacking grace in movement or posture.", // ungainly
     "involving only one part or side.", // unilateral
-    "not important.", // unimportant
-    "not distinguished on the basis of sex.", // unisex
-    "corresponding exactly.", // unison
-    "to remove the pins from; to unfasten the pins of.", // unpin
-    "situated at or extending to great depth.", // unplumbed
+    "simultaneous performance or utterance; complete agreement.", // unison
+    "untidy or disheveled in appearance.", // unkempt
+    "to reveal the true nature of.", // unmask
+    "to disturb the composure of.", // unnerve
     "tenaciously unwilling or marked by tenacious unwillingness to yield.", // unregenerate
-    "not made available for distribution or publication.", // unreleased
     "not returned in kind.", // unrequited
-    "the trait of being prone to disobedience and lack of discipline.", // unruliness
     "to take back what one has said.", // unsay
-    "not injured.", // unscathed
+    "without suffering any injury or damage.", // unscathed
     // 51: unseemly - vilify
     "not in keeping with accepted standards of proper behaviour.", // unseemly
-    "to disturb the composure of.", // unsettle
+    "to deprive of sex or sexual powers.", // unsex
     "unpleasant to look at.", // unsightly
-    "to extricate from entanglement.", // unsnarl
-    "lacking material form or substance; unreal.", // unsubstantial
-    "to release from entanglement of difficulty.", // untangle
-    "to undo the ties of.", // untie
+    "to remove the soldering from.", // unsolder
+    "spotlessly clean and fresh.", // unsullied
+    "lacking self-confidence.", // unsure
+    "steady and constant in purpose or loyalty.", // unswerving
     "of an incalculable amount.", // untold
-    "trouble in carrying or managing caused by bulk or shape.", // unwieldiness
+    "contrary to your interests or welfare.", // untoward
+    "plain and straightforward; stated without softening.", // unvarnished
+    "not alert to danger or deception.", // unwary
     "to reverse the winding or twisting of.", // unwind
-    "to remove the outer cover or wrapping of.", // unwrap
-    "to open the zipper of.", // unzip
-    "to express criticism towards.", // upbraid
-    "to become turned or set on end.", // upend
+    "not done with purpose or intent.", // unwitting
+    "to scold or reproach severely.", // upbraid
     "a state of violent disturbance and disorder.", // upheaval
-    "to fill with high spirits; to fill with optimism.", // uplift
+    "to keep or maintain in unaltered condition.", // uphold
+    "to raise morally, spiritually or emotionally.", // uplift
     "uncontrollably noisy.", // uproarious
     "to destroy completely, as if down to the roots.", // uproot
-    "to make more industrial or city-like.", // urbanize
+    "a phenomenon that follows and is caused by some previous phenomenon.", // upshot
+    "to treat snobbishly, put in one's place.", // upstage
+    "on or of upper floors of a building.", // upstairs
+    "an arrogant or presumptuous person.", // upstart
     "poor and often mischievous city child.", // urchin
-    "compelling immediate action.", // urgent
-    "capable of being put to use.", // usable
-    "to take to their seats, as in theaters or auditoriums.", // usher
-    "entry to another's property without right or permission.", // usurpation
-    "the act of using.", // utilization
-    "of the greatest possible degree or extent or intensity.", // utmost
-    "void of thought or knowledge.", // vacant
+    "charging excessively high interest on loans.", // usurious
+    "to seize and take control without authority and possibly with force.", // usurp
+    "to say or speak aloud.", // utter
+    "to leave voluntarily.", // vacate
     "to be undecided about something.", // vacillate
-    "devoid of intelligence.", // vacuous
-    "an unexpected and inexplicable change in something.", // vagary
+    "showing a lack of thought or intelligence; empty.", // vacuous
+    "an unexpected and unpredictable change or whim.", // vagary
     "the state of wandering from place to place.", // vagrancy
+    "feeling self-importance.", // vainglorious
+    "a farewell oration.", // valediction
     "having or showing valor.", // valiant
+    "the qualities of a hero or heroine.", // valor
     "someone who willfully destroys or defaces property.", // vandal
-    "to come out better in a competition, race, or conflict.", // vanquish
-    "lacking taste or flavor or tang.", // vapid
-    "so thin as to transmit light.", // vaporous
-    "the quality of being subject to variation.", // variability
-    "having a variety of colors.", // varicolored
+    "the leading units moving at the head of an army.", // vanguard
+    "feelings of excessive pride.", // vanity
+    "to defeat thoroughly.", // vanquish
+    "place or situation affording some advantage.", // vantage
+    "offering nothing stimulating; dull and insipid.", // vapid
     "to make something more diverse and varied.", // variegate
-    "an irritating or obnoxious person.", // varmint
-    "a British abbreviation of 'university'.", // varsity
-    "the state of a serf.", // vassalage
-    "to show off.", // vaunt
+    "to predict or reveal through, or as if through, divine inspiration.", // vaticinate
+    "to boast about or praise excessively.", // vaunt
+    "to turn sharply; to change direction abruptly.", // veer
     "to lead a passive existence without using one's body or mind.", // vegetate
     "marked by extreme intensity of emotions or convictions.", // vehement
+    "to cover or conceal.", // veil
+    "capable of being corrupted.", // venal
     "to sell or offer for sale from place to place.", // vend
-    "a feud in which members of the opposing parties murder each other.", // vendetta
-    "impressive by reason of age.", // venerable
+    "a prolonged bitter feud, often between families.", // vendetta
     "a feeling of profound respect for someone or something.", // veneration
-    "the act of taking revenge especially in the next life.", // vengeance
-    "the act of supplying fresh air and getting rid of foul air.", // ventilation
-    "a performer who projects the voice into a wooden dummy.", // ventriloquist
-    "unwillingness to tell lies.", // veracity
-    "to be verbose.", // verbalize
-    "overabundance of words.", // verbiage
+    "punishment inflicted in return for an injury or wrong.", // vengeance
+    "marked by deep ill will; deliberately harmful.", // venomous
+    "to proceed somewhere despite the risk of possible dangers.", // venture
+    "truthfulness; accuracy.", // veracity
     "an expressive style that uses excessive or empty words.", // verbosity
-    "the findings of a jury on issues of fact submitted to it for decision.", // verdict
-    "capable of being tested by experiment or observation.", // verifiable
-    "conformity to reality or actuality.", // verity
-    "of a vivid red to reddish-orange color.", // vermilion
+    "to confirm the truth of.", // verify
+    "the appearance of truth; the quality of seeming to be true.", // verisimilitude
+    "harmful or objectionable animals or people.", // vermin
     "a characteristic language of a particular group.", // vernacular
-    "suggestive of youth; vigorous and fresh.", // vernal
-    "having great diversity or variety.", // versatile
-    "a metrical adaptation of something.", // versification
-    "having or causing a whirling sensation; liable to falling.", // vertiginous
-    "an indication that something has been present.", // vestige
+    "of or occurring in spring; fresh and youthful.", // vernal
+    "a reeling sensation; a feeling that you are about to fall.", // vertigo
+    "an energetic style.", // verve
+    "a trace of something that no longer exists.", // vestige
+    "gown worn by the clergy.", // vestment
     "anger produced by some annoying irritation.", // vexation
-    "capable of life or normal growth and development.", // viable
     "vigorous and animated.", // vibrant
-    "mutability in life or nature.", // vicissitude
-    "to punish unjustly.", // victimize
-    "to supply with food.", // victual
+    "experienced at secondhand.", // vicarious
+    "immoral or wicked behavior; a moral failing.", // vice
+    "a change of circumstances, usually an unwelcome one.", // vicissitude
     "the process of paying close and continuous attention.", // vigilance
-    "a brief literary description.", // vignette
-    "to spread negative information about.", // vilify
+    "a brief, evocative description or episode.", // vignette
+    "to speak or write about in an abusive, disparaging way.", // vilify
     // 52: vindicate - zephyr
-    "to show to be right by providing justification or proof.", // vindicate
-    "a punctuation mark used to separate related items of information.", // virgule
-    "characterized by energy and vigor.", // virile
+    "to clear of blame or suspicion; to show to be right.", // vindicate
+    "disposed to seek revenge or intended for revenge.", // vindictive
+    "having strength, energy and masculine vigor.", // virile
     "morally excellent.", // virtuous
+    "extremely poisonous or damaging; bitterly hostile.", // virulent
     "having a relatively high resistance to flow.", // viscous
-    "degree of exposure to public notice.", // visibility
-    "an annoying or frustrating or catastrophic event.", // visitation
-    "a mental image that is similar to a visual perception.", // visualization
-    "to corrupt morally or by intemperance or sensuality.", // vitiate
-    "the cultivation of grapes and grape vines; grape growing.", // viticulture
-    "to subject to bitter verbal abuse.", // vitriol
-    "to spread negative information about.", // vituperate
-    "vigorous and animated.", // vivacious
-    "the use of uttered sounds for auditory communication.", // vocalization
-    "the particular occupation for which you are trained.", // vocation
+    "a person with unusual powers of foresight.", // visionary
+    "a pleasing view, especially a long and narrow one.", // vista
+    "to spoil or impair the quality of; to make invalid.", // vitiate
+    "to criticize or abuse harshly.", // vituperate
+    "lively and animated.", // vivacious
+    "a malicious woman with a fierce temper.", // vixen
+    "a strong feeling of suitability for a career; an occupation.", // vocation
     "to utter in a very loud voice.", // vociferate
     "conspicuously and offensively loud; given to vehement outcry.", // vociferous
-    "the property of changing readily from a solid or liquid to a vapor.", // volatility
+    "the popular taste at a given time.", // vogue
     "the capability of conscious choice and decision and intention.", // volition
     "marked by a ready flow of speech.", // voluble
-    "excessive desire to eat.", // voracity
-    "a speech sound made with the vocal tract open.", // vowel
-    "the act of rendering something coarse and unrefined.", // vulgarization
-    "susceptibility to injury or attack.", // vulnerability
-    "to walk unsteadily.", // waddle
-    "to move from side to side.", // waggle
-    "to do without or cease to hold or adhere to.", // waive
-    "to achieve something by means of trickery or devious methods.", // wangle
-    "to sing by changing register; to sing by yodeling.", // warble
-    "the trait of being cautious and watchful.", // wariness
-    "to celebrate noisily, often indulging in drinking.", // wassail
-    "soft and watery.", // waterlogged
-    "not allowing water to pass in or out.", // watertight
-    "a tendency to curl.", // waviness
-    "the quality of being made of wax or covered with wax.", // waxiness
-    "the state of being rich and affluent.", // wealthiness
-    "the relative importance granted to something.", // weightiness
+    "having a huge appetite; excessively eager.", // voracious
+    "a whirling mass of water or air; a whirlpool.", // vortex
+    "one bound by vows to a religion or life of worship or service.", // votary
+    "to grant in a condescending manner.", // vouchsafe
+    "to be driven or carried along, as by the air.", // waft
+    "a homeless child especially one forsaken or orphaned.", // waif
+    "to give up a right or claim voluntarily.", // waive
+    "very strong or irresistible impulse to travel.", // wanderlust
+    "to decrease in size, strength or intensity.", // wane
+    "to obtain something by trickery or persuasion.", // wangle
+    "a person who advocates war or warlike policies.", // warmonger
+    "someone who dissipates resources self-indulgently.", // wastrel
+    "a slogan used to rally support for a cause.", // watchword
+    "to wait in hiding to attack.", // waylay
+    "resistant to guidance or discipline.", // wayward
+    "the state of being a married couple voluntarily joined for life.", // wedlock
     "bodybuilding by exercise that involves lifting weights.", // weightlifting
-    "of wind; from the west.", // westerly
-    "moving toward the west.", // westward
-    "one or some or every or all without specification.", // whatsoever
-    "to influence or urge by gentle urging, caressing, or flattering.", // wheedle
-    "having a tone of a reed instrument.", // wheezy
-    "to cry weakly or softly.", // whimper
-    "an odd or fanciful or capricious idea.", // whimsey
-    "to talk in a tearful manner.", // whine
-    "to make a characteristic sound, of a horse.", // whinny
-    "the quality or state of the achromatic color of greatest lightness.", // whiteness
+    "to direct one's course or way.", // wend
+    "to coax or persuade by flattery.", // wheedle
+    "the necessary means.", // wherewithal
+    "to make keen or more acute.", // whet
+    "someone who is unimportant but cheeky and presumptuous.", // whippersnapper
+    "to cover up a misdemeanor, fault, or error.", // whitewash
     "to cut small bits or pare shavings from.", // whittle
-    "noisy and boisterous revelry.", // whoopee
-    "to move with a sibilant sound.", // whoosh
     "in the shape of a coil.", // whorled
     "morally bad in principle or practice.", // wicked
-    "curved or curving in and out.", // wiggly
-    "shrewdness as demonstrated by being skilled in deception.", // wiliness
-    "feelings of uneasiness.", // willies
-    "boring verbosity.", // windiness
-    "the property of being lean and tough and sinewy.", // wiriness
+    "to hold and use a weapon or tool; to exercise power.", // wield
+    "marked by skill in deception.", // wily
+    "to draw back, as with fear or pain.", // wince
+    "a boring person who talks a great deal about uninteresting topics.", // windbag
+    "to separate grain from chaff; to sift out the less valuable.", // winnow
+    "charming and engaging.", // winsome
+    "an upstart who makes conceited, sardonic, insolent comments.", // wiseacre
+    "a small tuft or lock.", // wisp
     "showing pensive sadness.", // wistful
-    "the art of sorcery.", // witchery
-    "to lose freshness, vigor, or vitality.", // wither
     "to resist or confront with resistance.", // withstand
     "lacking sense or understanding or judgment.", // witless
     "lean and wrinkled by shrinkage as from age or illness.", // wizened
-    "worn and broken down by hard use.", // woebegone
+    "sad or miserable in appearance.", // woebegone
+    "a habit or custom.", // wont
     "found in the ordinary course of events.", // workaday
-    "to quarrel noisily, angrily or disruptively.", // wrangle
-    "to move with slow, sinuous movements.", // wreathe
-    "to combat to overcome an opposing tendency or force.", // wrestle
+    "a ghost or ghostlike apparition.", // wraith
+    "to quarrel noisily and at length.", // wrangle
+    "intense anger.", // wrath
+    "to encircle or cover, as with a ring of flowers.", // wreathe
+    "an unfortunate or despicable person.", // wretch
     "of very poor quality or condition.", // wretched
-    "to move in a twisting or contorted motion,.", // wriggle
+    "to twist or squirm, as in pain.", // writhe
     "departure from what is ethically acceptable.", // wrongdoing
     "a fear of foreigners or strangers.", // xenophobia
+    "to desire strongly or persistently.", // yearn
+    "a farmer who owns and works a small estate; a loyal worker.", // yeoman
+    "a person who is not very intelligent or interested in culture.", // yokel
     "distant but within sight.", // yonder
-    "a slight wind.", // zephyr
+    "time long past.", // yore
+    "marked by active interest and enthusiasm.", // zealous
+    "a soft, gentle breeze.", // zephyr
 };
