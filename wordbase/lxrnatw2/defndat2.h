@@ -2895,31 +2895,32 @@ static const char* const defn_dat2[3750] = {
     "an expert who gives opinions in public.", // pundit
     // 41: pungent - rebut
     "having a strong, sharp smell or taste.", // pungent
+    "inflicting or intended as punishment.", // punitive
     "having greatly reduced vision.", // purblind
     "a temporary condition of torment or suffering.", // purgatory
+    "to rid of people or things considered undesirable.", // purge
     "strict and disapproving in matters of morals and pleasure.", // puritanical
     "to make off with belongings of others.", // purloin
     "to supply with provisions.", // purvey
     "the range of authority, concern or activity of something.", // purview
     "lacking courage and resolve; contemptibly timid.", // pusillanimous
     "to go stealthily or furtively.", // pussyfoot
+    "commonly supposed or believed to be so.", // putative
     "rotting and giving off a foul smell.", // putrescent
-    "in an advanced state of decomposition and having a foul odor.", // putrid
     "a sudden and decisive change of government illegally or by force.", // putsch
-    "to work lightly.", // putter
     "wood heaped for burning a dead body as a funeral rite.", // pyre
     "the dishonesty of a charlatan.", // quackery
     "to swallow hurriedly or greedily or in one draught.", // quaff
     "to draw back, as with fear or pain.", // quail
     "involving distinctions based on qualities.", // qualitative
+    "a state of uncertainty about what to do; a dilemma.", // quandary
     "isolation to prevent the spread of infectious disease.", // quarantine
     "given to quarreling.", // quarrelsome
     "to put down by force or intimidation.", // quash
     "a trembling quality in a voice or other sound.", // quaver
     "to suppress or crush completely.", // quell
+    "to put out a fire; to satisfy one's thirst.", // quench
     "habitually complaining.", // querulous
-    "to pose a question.", // query
-    "a search for an alternative that meets cognitive criteria.", // quest
     "to argue over petty things.", // quibble
     "to move faster.", // quicken
     "in a state of rest or inactivity; dormant.", // quiescent
@@ -2935,13 +2936,12 @@ static const char* const defn_dat2[3750] = {
     "a disorderly crowd of people.", // rabble
     "someone who commits crimes for profit.", // racketeer
     "a person skilled in telling anecdotes.", // raconteur
-    "full of zest or vigor.", // racy
     "the quality of being bright and sending out rays of light.", // radiance
     "unconventional and slightly disreputable, but attractive.", // raffish
     "a dirty shabbily clothed urchin.", // ragamuffin
     "light teasing repartee.", // raillery
     "to continue talking or writing in a desultory manner.", // ramble
-    "a consequence of an action, especially a complicating one.", // ramification
+    "to have or develop complicating consequences.", // ramify
     "spreading or growing unchecked; unrestrained.", // rampant
     "badly made and falling apart.", // ramshackle
     "a feeling of deep and bitter anger and ill-will.", // rancor
@@ -2950,31 +2950,32 @@ static const char* const defn_dat2[3750] = {
     "a loud bombastic declamation expressed with strong emotion.", // rant
     "aggressively greedy, especially for money or possessions.", // rapacious
     "a straight sword with a narrow blade and two edges.", // rapier
+    "a close, harmonious relationship of mutual understanding.", // rapport
     "the reestablishing of cordial relations.", // rapprochement
-    "a deceitful and unreliable scoundrel.", // rapscallion
+    "a state of being carried away by overwhelming emotion.", // rapture
     "to lessen the density or solidity of.", // rarefy
     "the state of being uncommon; something uncommon and valued.", // rarity
     "acting hastily without thinking of the risks.", // rash
     "to approve formally and so make valid.", // ratify
+    "to defend, explain, clear away, or make excuses for by reasoning.", // rationalize
     "unpleasantly loud and harsh.", // raucous
+    "to talk wildly or incoherently; to praise with enthusiasm.", // rave
     "to tear down so as to make flat with the ground.", // raze
     "an extreme conservative; an opponent of progress or liberalism.", // reactionary
     "prompt willingness.", // readiness
     "a kingdom; a field or domain of activity or interest.", // realm
     "to harvest a crop; to receive as a result of one's actions.", // reap
-    "to allocate, distribute, or apportion anew.", // reapportion
-    "to appraise anew.", // reappraise
-    "to arm again.", // rearm
     "resisting control or authority.", // rebellious
     "a revival or renewal of life or activity.", // rebirth
     "to censure severely or angrily.", // rebuke
     "to prove a claim or argument false by evidence or reasoning.", // rebut
     // 42: recalcitrant - repeal
     "stubbornly resistant to authority or control.", // recalcitrant
-    "a disavowal or taking back of a previous assertion.", // recantation
+    "to formally withdraw a statement or belief one held.", // recant
     "to summarize briefly.", // recapitulate
     "open to arguments, ideas, or change.", // receptive
     "a period of temporary decline in economic activity.", // recession
+    "habitual relapse into crime.", // recidivism
     "to act, feel, or give mutually or in return.", // reciprocate
     "a relation of mutual dependence or action or influence.", // reciprocity
     "performance of music or dance especially by soloists.", // recital
@@ -2988,9 +2989,7 @@ static const char* const defn_dat2[3750] = {
     "a turning to someone or something for help in difficulty.", // recourse
     "a return to health, strength or a normal state.", // recovery
     "having deserted a cause or principle.", // recreant
-    "engaged in as a pastime.", // recreational
     "mutual accusations.", // recrimination
-    "countering one charge with another.", // recriminatory
     "a return of something after a period of abatement.", // recrudescence
     "righteousness as a consequence of being honorable and honest.", // rectitude
     "lying down; in a position of comfort or rest.", // recumbent
@@ -3004,11 +3003,13 @@ static const char* const defn_dat2[3750] = {
     "a communal dining-hall.", // refectory
     "a highly developed state of perfection.", // refinement
     "deeply or seriously thoughtful.", // reflective
+    "a phrase or verse repeated at intervals in a song or poem.", // refrain
     "radiating or as if radiating light.", // refulgent
     "to restore and decorate anew.", // refurbish
     "to overthrow by argument, evidence, or proof.", // refute
     "belonging to or befitting a supreme ruler.", // regal
     "a person who rules while the monarch is a child or absent.", // regent
+    "the act of killing a king.", // regicide
     "the imposition of order or discipline.", // regimentation
     "a feature that is characteristic of a particular region.", // regionalism
     "unwelcome and unfortunate.", // regrettable
@@ -3024,7 +3025,6 @@ static const char* const defn_dat2[3750] = {
     "to light again; to revive a feeling or interest.", // rekindle
     "to deteriorate in health.", // relapse
     "to give in, as to influence or pressure.", // relent
-    "having a bearing on or connection with the subject at issue.", // relevant
     "to part with a possession or right.", // relinquish
     "unwilling and hesitant.", // reluctant
     "tending or intended to rectify or improve.", // remedial
@@ -3034,15 +3034,15 @@ static const char* const defn_dat2[3750] = {
     "to argue in protest or opposition.", // remonstrate
     "a feeling of deep regret.", // remorse
     "to make payment to; to compensate.", // remunerate
-    "of or relating to the kidneys.", // renal
     "rising again as to new life and vigor.", // renascent
+    "a meeting planned at a certain time and place.", // rendezvous
     "a performance or interpretation of a musical or dramatic work.", // rendition
     "to fail to fulfill a promise or obligation.", // renege
-    "the act of improving by renewing and restoring.", // renovation
     "the state or quality of being widely honored and acclaimed.", // renown
     "widely known and esteemed.", // renowned
     "the formal giving up of a right, claim or belief.", // renunciation
     "compensation for an insult or injury.", // reparation
+    "adroitness and cleverness in reply.", // repartee
     "to send or bring someone back to their own country.", // repatriate
     "to cancel officially.", // repeal
     // 43: repellent - roue
@@ -3057,9 +3057,9 @@ static const char* const defn_dat2[3750] = {
     "a cancellation or postponement of punishment; temporary relief.", // reprieve
     "to rebuke formally.", // reprimand
     "a retaliatory action against an enemy in wartime.", // reprisal
+    "to criticize or correct, especially gently.", // reprove
     "to refuse to accept or be associated with; to deny.", // repudiate
     "intense aversion.", // repugnance
-    "to look on as or consider.", // repute
     "required for a particular purpose; essential.", // requisite
     "to make repayment for or return something.", // requite
     "to cancel officially.", // rescind
@@ -3089,17 +3089,17 @@ static const char* const defn_dat2[3750] = {
     "affecting things past.", // retroactive
     "going from better to worse.", // retrogressive
     "contemplation of things past.", // retrospect
-    "to hear or try a court case anew.", // retry
     "signal to wake up.", // reveille
     "unrestrained merrymaking.", // revelry
-    "to love unquestioningly and uncritically or to excess.", // revere
+    "action taken in return for an injury or offense.", // revenge
+    "to regard with deep respect and admiration.", // revere
     "absentminded dreaming while awake.", // reverie
+    "to go back to a previous state.", // revert
     "to criticize in an abusive or angrily insulting manner.", // revile
     "the state of being cancelled or annulled.", // revocation
     "feeling great rapture or delight.", // rhapsodic
     "using language effectively to please or persuade.", // rhetoric
     "behavior or language bordering on indelicacy.", // ribaldry
-    "an abundance of material possessions and resources.", // riches
     "inclined to shake as from weakness or defect.", // rickety
     "to spring back; to spring away from an impact.", // ricochet
     "the act of removing or getting rid of something.", // riddance
@@ -3112,9 +3112,9 @@ static const char* const defn_dat2[3750] = {
     "a person who leads others in crime or mischief.", // ringleader
     "any customary observance or practice.", // ritual
     "the act of competing as for profit or a prize.", // rivalry
-    "the area of AI concerned with the practical use of robots.", // robotics
     "sturdy and strong in form, constitution, or construction.", // robust
     "having excessive asymmetrical ornamentation.", // rococo
+    "a deceitful and unreliable scoundrel.", // rogue
     "to make turbid or agitated; to stir up.", // roil
     "to engage in boisterous, drunken merrymaking.", // roister
     "to play boisterously.", // rollick
@@ -3124,7 +3124,7 @@ static const char* const defn_dat2[3750] = {
     // 44: rubble - scullion
     "the remains of something that has been destroyed or broken up.", // rubble
     "an authoritative rule of conduct or procedure.", // rubric
-    "the act of making a noisy disturbance.", // ruckus
+    "being or involving basic facts or principles.", // rudimentary
     "expressing sorrow or regret, often with wry humor.", // rueful
     "a cruel and brutal fellow.", // ruffian
     "to disarrange; to disturb someone's composure.", // ruffle
@@ -3135,9 +3135,9 @@ static const char* const defn_dat2[3750] = {
     "to separate or cause to separate abruptly.", // rupture
     "a deceptive maneuver.", // ruse
     "characteristic of rural life.", // rustic
-    "treated against rusting.", // rustproofed
     "without mercy or pity.", // ruthless
     "someone who commits sabotage or deliberately causes wrecks.", // saboteur
+    "excessively sweet or sentimental.", // saccharine
     "blasphemous behavior.", // sacrilege
     "too important or sacred to be interfered with.", // sacrosanct
     "a person who enjoys inflicting pain on others.", // sadist
@@ -3151,17 +3151,17 @@ static const char* const defn_dat2[3750] = {
     "an act of honor or courteous recognition.", // salutation
     "to save from ruin, destruction, or harm.", // salvage
     "to render holy by means of religious rites.", // sanctify
+    "to give authority or permission to.", // sanction
     "the quality of being holy.", // sanctity
     "a place of refuge and safety; a holy place.", // sanctuary
     "confidently optimistic and cheerful.", // sanguine
-    "witty language used to convey insults or scorn.", // sarcasm
     "a stone coffin.", // sarcophagus
     "disdainfully or ironically humorous; scornful and mocking.", // sardonic
     "of or relating to a tailor or to tailoring.", // sartorial
     "to walk in a showy, swaggering way.", // sashay
-    "to answer back in an impudent or insolent manner.", // sass
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // satanic
     "to satisfy fully, or to excess.", // satiate
+    "the state of being satisfactorily full and unable to take on more.", // satiety
     "a governor of a province in ancient Persia.", // satrap
     "showing a brooding ill humor.", // saturnine
     "in Greek myth, a woodland god that is part man and part goat.", // satyr
@@ -3171,11 +3171,12 @@ static const char* const defn_dat2[3750] = {
     "to derive or receive pleasure from; to get enjoyment from.", // savor
     "a sheath for a sword or dagger or bayonet.", // scabbard
     "a deceitful and unreliable scoundrel.", // scalawag
+    "to move about or proceed hurriedly.", // scamper
     "to strike with disgust or revulsion.", // scandalize
     "barely sufficient; less than is needed.", // scant
+    "someone who is punished for the errors of others.", // scapegoat
     "a reckless and unprincipled reprobate.", // scapegrace
     "a small and inadequate amount.", // scarcity
-    "lacking sense or discretion.", // scatterbrained
     "to search through waste for anything usable.", // scavenge
     "a ceremonial or emblematic staff.", // scepter
     "division of a group into opposing factions.", // schism
@@ -3185,21 +3186,20 @@ static const char* const defn_dat2[3750] = {
     "to laugh at with contempt and derision.", // scoff
     "lack of respect accompanied by a feeling of intense dislike.", // scorn
     "a wicked or evil person; someone who does evil deliberately.", // scoundrel
-    "to examine minutely.", // scour
+    "to search a place thoroughly; to clean by hard rubbing.", // scour
     "a cause of great trouble or suffering.", // scourge
     "to frown with displeasure.", // scowl
-    "to leave immediately; to used usually in the imperative form.", // scram
     "to write carelessly.", // scrawl
     "being very thin.", // scrawny
-    "to score a line on with a pointed instrument, as in metalworking.", // scribe
     "to subsist on a meager allowance.", // scrimp
     "to seek or obtain by begging or foraging.", // scrounge
+    "to clean with hard rubbing.", // scrub
     "guided by strict moral principles; careful and exact.", // scrupulous
     "to look at critically or searchingly, or in minute detail.", // scrutinize
     "a kitchen servant employed to do menial tasks.", // scullion
     // 45: scurrilous - slattern
     "grossly insulting and abusive; scandalous.", // scurrilous
-    "of the most contemptible kind.", // scurvy
+    "to run with quick short steps; to sink a ship deliberately.", // scuttle
     "to make very hot and dry.", // sear
     "to withdraw from an organization or communion.", // secede
     "the state of being private and away from others.", // seclusion
@@ -3214,16 +3214,16 @@ static const char* const defn_dat2[3750] = {
     "a person with unusual powers of foresight.", // seer
     "to be in a state of suppressed anger or agitation; to churn.", // seethe
     "to set apart from others, especially by race.", // segregate
-    "the study of language meaning.", // semantics
     "an outward appearance, often a false one.", // semblance
-    "a philosophical theory of the functions of signs and symbols.", // semiotics
     "the process of growing old.", // senescence
     "mental responsiveness and awareness.", // sensibility
     "abounding in or given to pompous or aphoristic moralizing.", // sententious
     "able to perceive and feel things.", // sentient
     "a soldier or guard posted to keep watch.", // sentinel
     "a disposition toward schism and secession from a larger group.", // separatism
+    "gloomy and dismal, suggesting a tomb or death.", // sepulchral
     "to isolate or set apart; to seize property by legal authority.", // sequester
+    "an angel of the first order.", // seraph
     "a song or piece performed outdoors for a loved one.", // serenade
     "lucky in making unexpected and fortunate discoveries.", // serendipitous
     "a disposition free from stress or emotion.", // serenity
@@ -3240,21 +3240,22 @@ static const char* const defn_dat2[3750] = {
     "a saying or custom that marks members of a group; a platitude.", // shibboleth
     "lacking or characterized by lack of ambition or initiative; lazy.", // shiftless
     "to shine with a weak or fitful light.", // shimmer
+    "to avoid or neglect a duty or responsibility.", // shirk
     "to force into a tight or unsuitable place.", // shoehorn
     "a failing or deficiency.", // shortcoming
+    "a scolding nagging bad-tempered woman.", // shrew
     "marked by practical hardheaded intelligence.", // shrewd
     "having or emitting a high-pitched and sharp tone or tones.", // shrill
     "to wither, as with a loss of moisture.", // shrivel
     "to avoid and stay away from deliberately; to stay clear of.", // shun
+    "a woman who tells fortunes.", // sibyl
     "to avoid or try to avoid fulfilling, answering, or performing.", // sidestep
     "to move unobtrusively or furtively.", // sidle
     "to examine closely; to pass through a sieve.", // sift
     "to convey or express a meaning.", // signify
-    "a movie without a soundtrack.", // silents
     "an outline of a solid object.", // silhouette
     "to smile affectedly or derisively.", // simper
     "a person lacking intelligence or common sense.", // simpleton
-    "to make simpler or easier or reduce in complexity or extent.", // simplify
     "characterized by extreme and often misleading simplicity.", // simplistic
     "to imitate the appearance or character of.", // simulate
     "the quality of being open and truthful; not deceitful or hypocritical.", // sincerity
@@ -3264,12 +3265,11 @@ static const char* const defn_dat2[3750] = {
     "curved or curving in and out.", // sinuous
     "a loose coil of yarn or thread; a tangle.", // skein
     "someone who habitually doubts accepted beliefs.", // skeptic
-    "to spend or use less than is needed.", // skimp
     "a selfish person who is unwilling to give or spend.", // skinflint
     "a minor short-term fight.", // skirmish
-    "to move about or proceed hurriedly.", // skitter
     "unpredictably excitable.", // skittish
     "to play boisterously.", // skylark
+    "to quench or satisfy, as thirst.", // slake
     "harmful and often untrue; tending to discredit or malign.", // slanderous
     "marked by great carelessness.", // slapdash
     "a dirty, untidy woman.", // slattern
@@ -3279,7 +3279,6 @@ static const char* const defn_dat2[3750] = {
     "to walk stealthily.", // slink
     "marked by great carelessness.", // slipshod
     "to pass or move unobtrusively or smoothly.", // slither
-    "to let saliva drivel from the mouth.", // slobber
     "to work doggedly or persistently.", // slog
     "a disinclination to work or exert yourself.", // sloth
     "to assume a drooping posture or carriage.", // slouch
@@ -3289,6 +3288,7 @@ static const char* const defn_dat2[3750] = {
     "to suffocate; to suppress or cover thickly.", // smother
     "marked by excessive complacency or self-satisfaction.", // smug
     "to express through a scornful smile.", // sneer
+    "to laugh quietly.", // snicker
     "to talk in a tearful manner.", // snivel
     "the trait of condescending to those of lower social status.", // snobbery
     "to refuse to acknowledge.", // snub
@@ -3298,7 +3298,6 @@ static const char* const defn_dat2[3750] = {
     "the comfort you feel when consoled in times of disappointment.", // solace
     "a socially awkward or tactless act.", // solecism
     "a trait of dignified seriousness.", // solemnity
-    "a British lawyer who gives legal advice and prepares legal documents.", // solicitor
     "full of anxiety and concern.", // solicitous
     "to talk to oneself.", // soliloquize
     "a state of social isolation.", // solitude
@@ -3329,15 +3328,14 @@ static const char* const defn_dat2[3750] = {
     "full of spirit and vitality.", // sprightly
     "plausible but false.", // spurious
     "a quarrel about petty points.", // squabble
-    "to make high-pitched, whiney noises.", // squall
     "sordid dirtiness.", // squalor
     "to spend thoughtlessly; to throw away.", // squander
     "excessively fastidious and easily disgusted.", // squeamish
     "to suppress or crush completely.", // squelch
     "not circulating or flowing.", // stagnant
     "sedate, respectable and unadventurous.", // staid
-    "lacking freshness, palatability, or showing deterioration from age.", // stale
     "loyal, reliable and hard-working; sturdy.", // stalwart
+    "to speak haltingly.", // stammer
     "an attitude or position taken on an issue.", // stance
     "a fixed number of lines of verse forming a unit of a poem.", // stanza
     "inactivity resulting from a static balance between opposing forces.", // stasis
@@ -3347,7 +3345,9 @@ static const char* const defn_dat2[3750] = {
     "a distinctive odor that is offensively unpleasant.", // stench
     "very loud and powerful in sound.", // stentorian
     "a conventional or formulaic conception or image.", // stereotype
+    "incapable of reproducing.", // sterile
     "highest in quality.", // sterling
+    "someone who manages property or other affairs for someone else.", // steward
     "a mark of disgrace associated with a circumstance or person.", // stigma
     // 47: stilted - surfeit
     "artificially formal.", // stilted
@@ -3355,6 +3355,7 @@ static const char* const defn_dat2[3750] = {
     "a sum of money allotted on a regular basis.", // stipend
     "a condition or requirement specified in an agreement.", // stipulation
     "something kept back or saved for future use or a special purpose.", // stockpile
+    "dull, heavy and uninspired.", // stodgy
     "seeming unaffected by pleasure or pain; impassive.", // stoic
     "to stir up and feed a fire; to encourage a feeling.", // stoke
     "having or revealing little emotion or sensibility.", // stolid
@@ -3363,7 +3364,6 @@ static const char* const defn_dat2[3750] = {
     "to sit or stand astride of.", // straddle
     "to wander from a direct or straight course.", // straggle
     "to bring into difficulties or distress, especially financial hardship.", // straiten
-    "anything immaterial that severely hinders or confines.", // straitjacket
     "a cunning plan or scheme to outwit an opponent.", // stratagem
     "to divide society into social classes or castes.", // stratify
     "characterized by or performed with much energy or force.", // strenuous
@@ -3376,40 +3376,40 @@ static const char* const defn_dat2[3750] = {
     "to make useless or ineffective, especially by dull routine.", // stultify
     "to make dull or stupid or muddle with drunkenness or infatuation.", // stupefy
     "so great in size or force or extent as to elicit awe.", // stupendous
-    "lacking or marked by lack of intellectual acuity.", // stupid
-    "marginal consciousness.", // stupor
+    "a state of near-unconsciousness or dazed insensibility.", // stupor
     "an obstacle or situation that blocks progress.", // stymie
     "the act of persuading.", // suasion
     "the quality of being bland and gracious or ingratiating in manner.", // suavity
     "taking place within the mind and modified by individual bias.", // subjective
     "to put down by force or intimidation.", // subjugate
     "of such excellence or beauty as to inspire awe.", // sublime
+    "the act of yielding to a superior force or authority.", // submission
     "an assistant subject to the authority or control of another.", // subordinate
     "to incite to commit a crime or an evil deed.", // suborn
     "following in time or order.", // subsequent
     "compliant and obedient to authority.", // subservient
+    "an abatement in intensity or degree.", // subsidence
     "to maintain life, especially on limited resources.", // subsist
     "to establish or strengthen as with new evidence or facts.", // substantiate
     "to consider as part of a general rule or principle.", // subsume
     "a trick or deception used to achieve a goal.", // subterfuge
     "being or operating under the surface of the earth.", // subterranean
     "the quality of being difficult to detect or analyze.", // subtlety
-    "to undermine or overthrow an established system or institution.", // subvert
+    "a grant of money, especially from a government.", // subvention
+    "in opposition to a civil authority or government.", // subversive
     "briefly giving the gist of something.", // succinct
     "assistance in time of difficulty.", // succor
     "to give way to a superior force or temptation.", // succumb
     "patient endurance especially of pain or distress.", // sufferance
-    "an affix that is added at the end of the word.", // suffix
     "the right to vote in political elections.", // suffrage
     "to spread over or through, as light or color does.", // suffuse
     "a man who courts a woman.", // suitor
+    "to be in a huff and display one's displeasure.", // sulk
     "to stain or tarnish, especially a reputation.", // sully
-    "the ruler of a Muslim country.", // sultan
     "hot and humid; passionate.", // sultry
     "to order to come; to call upon.", // summon
     "rich and superior in quality.", // sumptuous
     "to break apart or in two, using violence.", // sunder
-    "of surpassing excellence.", // superb
     "expressive of contempt.", // supercilious
     "concerned with or comprehending only what is apparent or obvious.", // superficial
     "serving no useful purpose; having no excuse for being.", // superfluous
@@ -3432,17 +3432,15 @@ static const char* const defn_dat2[3750] = {
     "to be greater or better than; to exceed.", // surpass
     "marked by quiet and caution and secrecy.", // surreptitious
     "someone who takes the place of another person.", // surrogate
-    "the environmental condition.", // surroundings
     "close observation of a person or group.", // surveillance
     "easily influenced or affected; liable to.", // susceptible
     "apprehension about what is going to happen.", // suspense
     "the indistinct sound of people whispering.", // susurration
     "slender and elegant.", // svelte
-    "to discourage or frighten with threats or a domineering manner.", // swagger
+    "to walk or behave in an arrogant, self-important way.", // swagger
     "a man who is the lover of a girl or young woman.", // swain
     "a swaggering, daring adventurer.", // swashbuckler
     "to wrap in bands of cloth; to envelop.", // swathe
-    "to splash and flutter about in or as if in water.", // swatter
     "to be uncomfortably hot.", // swelter
     "to turn sharply; to change direction abruptly.", // swerve
     "to drink greedily; to wash out with large amounts of water.", // swill
@@ -3463,6 +3461,7 @@ static const char* const defn_dat2[3750] = {
     "revealing lack of perceptiveness or judgment or finesse.", // tactless
     "to adjust to a specific need or market.", // tailor
     "a trace of something bad or corrupting.", // taint
+    "to interfere with something so as to damage or alter it.", // tamper
     "an arrangement of two people or things one behind the other.", // tandem
     "of superficial relevance if any.", // tangential
     "perceptible by the senses especially the sense of touch.", // tangible
@@ -3481,7 +3480,6 @@ static const char* const defn_dat2[3750] = {
     "a detail that is considered insignificant.", // technicality
     "dullness owing to length or slowness.", // tedium
     "to be full of or swarming with.", // teem
-    "being of the age 13 through 19.", // teenaged
     "to move unsteadily, with a rocking motion.", // teeter
     "fearless daring.", // temerity
     "the trait of avoiding excesses.", // temperance
@@ -3489,6 +3487,7 @@ static const char* const defn_dat2[3750] = {
     "to draw out a discussion or process in order to gain time.", // temporize
     "something that seduces or has the quality to seduce.", // temptation
     "persistent determination.", // tenacity
+    "promoting a particular cause or point of view; biased.", // tendentious
     "an inexperienced person.", // tenderfoot
     "dark and gloomy.", // tenebrous
     "a run-down apartment house barely meeting minimal standards.", // tenement
@@ -3498,6 +3497,7 @@ static const char* const defn_dat2[3750] = {
     "lukewarm; showing little enthusiasm.", // tepid
     "to change repeatedly one's attitude or opinions; to equivocate.", // tergiversate
     "a scolding nagging bad-tempered woman.", // termagant
+    "a place where something ends or is complete.", // terminus
     "of or relating to or inhabiting the land as opposed to the sea or air.", // terrestrial
     "to coerce by violence or with threats.", // terrorize
     "brief and to the point; effectively cut short.", // terse
@@ -3516,9 +3516,9 @@ static const char* const defn_dat2[3750] = {
     "repeated too often; overfamiliar through overuse.", // threadbare
     "to grow vigorously.", // thrive
     "a violent pang or spasm of pain; a hard struggle.", // throe
-    "loud enough to cause hearing loss.", // thunderous
+    "extremely loud and booming.", // thunderous
     "as if struck dumb with astonishment and surprise.", // thunderstruck
-    "to feel sudden intense sensation or emotion.", // tickle
+    "to prevent someone from accomplishing something.", // thwart
     "difficult to handle; requiring great tact.", // ticklish
     "information about recent and important events.", // tidings
     "a quarrel about petty points.", // tiff
@@ -3541,10 +3541,10 @@ static const char* const defn_dat2[3750] = {
     "the arrangement of the natural features of an area.", // topography
     "to fall down, as if collapsing.", // topple
     "a state of sluggish inactivity; lethargy.", // torpor
-    "a heavy rain.", // torrent
+    "a strong, fast-moving stream of water; a violent outpouring.", // torrent
+    "very hot and dry; full of passion.", // torrid
     "highly complex or intricate and occasionally devious.", // tortuous
     "a standard by which something is judged.", // touchstone
-    "of hair color; whitish.", // towheaded
     "easily managed.", // tractable
     "to speak unfavorably about.", // traduce
     "a comedy with serious elements or overtones.", // tragicomedy
@@ -3558,7 +3558,7 @@ static const char* const defn_dat2[3750] = {
     "exceeding or surpassing usual limits especially in excellence.", // transcendent
     "to write out a copy of spoken or written words.", // transcribe
     "to change completely the nature or appearance of.", // transfigure
-    "to pierce with a sharp stake or point.", // transfix
+    "to make motionless with horror, wonder or fascination.", // transfix
     "to cause to pass into; to instil.", // transfuse
     "to act in disregard of laws, rules, contracts, or promises.", // transgress
     "lasting only a short time; passing.", // transient
@@ -3580,9 +3580,9 @@ static const char* const defn_dat2[3750] = {
     // 50: trenchant - unscathed
     "vigorous and incisive; sharply perceptive.", // trenchant
     "a feeling of alarm or dread.", // trepidation
+    "to enter unlawfully on someone's property.", // trespass
     "a cause of great trouble or suffering.", // tribulation
     "an assembly to conduct judicial business.", // tribunal
-    "to raise with a line.", // trice
     "the use of tricks to deceive someone.", // trickery
     "to run or flow slowly, as in drops or in an unsteady stream.", // trickle
     "to waste time; to spend one's time idly or inefficiently.", // trifle
@@ -3603,7 +3603,7 @@ static const char* const defn_dat2[3750] = {
     "a secret meeting between lovers.", // tryst
     "a state of commotion and noise and confusion.", // tumult
     "clouded as with sediment.", // turbid
-    "unstable flow of a liquid or gas.", // turbulence
+    "a state of conflict, confusion or violent disorder.", // turbulence
     "a violent disturbance.", // turmoil
     "a corrupt or depraved or degenerate act or practice.", // turpitude
     "to fight or struggle in a confused way at close quarters.", // tussle
@@ -3630,7 +3630,6 @@ static const char* const defn_dat2[3750] = {
     "unshaken in purpose.", // undaunted
     "to free from deception or illusion.", // undeceive
     "a subdued emotional quality underlying an utterance; implicit meaning.", // undercurrent
-    "to pass through.", // undergo
     "an assistant subject to the authority or control of another.", // underling
     "to weaken gradually or secretly.", // undermine
     "to give extra weight to.", // underscore
@@ -3644,6 +3643,7 @@ static const char* const defn_dat2[3750] = {
     "always accurate.", // unerring
     "calm in a crisis; imperturbable.", // unflappable
     "lacking grace in movement or posture.", // ungainly
+    "to disturb in mind or make uneasy or cause to be worried or alarmed.", // unhinge
     "involving only one part or side.", // unilateral
     "simultaneous performance or utterance; complete agreement.", // unison
     "untidy or disheveled in appearance.", // unkempt
@@ -3655,18 +3655,15 @@ static const char* const defn_dat2[3750] = {
     "without suffering any injury or damage.", // unscathed
     // 51: unseemly - vilify
     "not in keeping with accepted standards of proper behaviour.", // unseemly
-    "to deprive of sex or sexual powers.", // unsex
-    "unpleasant to look at.", // unsightly
-    "to remove the soldering from.", // unsolder
     "spotlessly clean and fresh.", // unsullied
-    "lacking self-confidence.", // unsure
     "steady and constant in purpose or loyalty.", // unswerving
     "of an incalculable amount.", // untold
     "contrary to your interests or welfare.", // untoward
     "plain and straightforward; stated without softening.", // unvarnished
     "not alert to danger or deception.", // unwary
-    "to reverse the winding or twisting of.", // unwind
     "not done with purpose or intent.", // unwitting
+    "out of the ordinary.", // unwonted
+    "not wise in the ways of the world.", // unworldly
     "to scold or reproach severely.", // upbraid
     "a state of violent disturbance and disorder.", // upheaval
     "to keep or maintain in unaltered condition.", // uphold
@@ -3675,12 +3672,13 @@ static const char* const defn_dat2[3750] = {
     "to destroy completely, as if down to the roots.", // uproot
     "a phenomenon that follows and is caused by some previous phenomenon.", // upshot
     "to treat snobbishly, put in one's place.", // upstage
-    "on or of upper floors of a building.", // upstairs
     "an arrogant or presumptuous person.", // upstart
     "poor and often mischievous city child.", // urchin
     "charging excessively high interest on loans.", // usurious
     "to seize and take control without authority and possibly with force.", // usurp
+    "having a useful function.", // utilitarian
     "to say or speak aloud.", // utter
+    "foolishly fond of or submissive to your wife.", // uxorious
     "to leave voluntarily.", // vacate
     "to be undecided about something.", // vacillate
     "showing a lack of thought or intelligence; empty.", // vacuous
@@ -3708,12 +3706,14 @@ static const char* const defn_dat2[3750] = {
     "a prolonged bitter feud, often between families.", // vendetta
     "a feeling of profound respect for someone or something.", // veneration
     "punishment inflicted in return for an injury or wrong.", // vengeance
+    "easily excused or forgiven; minor and pardonable.", // venial
     "marked by deep ill will; deliberately harmful.", // venomous
     "to proceed somewhere despite the risk of possible dangers.", // venture
     "truthfulness; accuracy.", // veracity
+    "in precisely the same words used by a writer or speaker.", // verbatim
     "an expressive style that uses excessive or empty words.", // verbosity
-    "to confirm the truth of.", // verify
     "the appearance of truth; the quality of seeming to be true.", // verisimilitude
+    "truly so; real (used to stress an apt description).", // veritable
     "harmful or objectionable animals or people.", // vermin
     "a characteristic language of a particular group.", // vernacular
     "of or occurring in spring; fresh and youthful.", // vernal
@@ -3748,6 +3748,8 @@ static const char* const defn_dat2[3750] = {
     "the popular taste at a given time.", // vogue
     "the capability of conscious choice and decision and intention.", // volition
     "marked by a ready flow of speech.", // voluble
+    "very large in volume or extent; copious.", // voluminous
+    "devoted to luxury and the pleasures of the senses.", // voluptuary
     "having a huge appetite; excessively eager.", // voracious
     "a whirling mass of water or air; a whirlpool.", // vortex
     "one bound by vows to a religion or life of worship or service.", // votary
@@ -3764,16 +3766,14 @@ static const char* const defn_dat2[3750] = {
     "to wait in hiding to attack.", // waylay
     "resistant to guidance or discipline.", // wayward
     "the state of being a married couple voluntarily joined for life.", // wedlock
-    "bodybuilding by exercise that involves lifting weights.", // weightlifting
     "to direct one's course or way.", // wend
     "to coax or persuade by flattery.", // wheedle
     "the necessary means.", // wherewithal
     "to make keen or more acute.", // whet
+    "playfully quaint or fanciful, especially in an appealing way.", // whimsical
     "someone who is unimportant but cheeky and presumptuous.", // whippersnapper
     "to cover up a misdemeanor, fault, or error.", // whitewash
     "to cut small bits or pare shavings from.", // whittle
-    "in the shape of a coil.", // whorled
-    "morally bad in principle or practice.", // wicked
     "to hold and use a weapon or tool; to exercise power.", // wield
     "marked by skill in deception.", // wily
     "to draw back, as with fear or pain.", // wince
@@ -3785,7 +3785,6 @@ static const char* const defn_dat2[3750] = {
     "showing pensive sadness.", // wistful
     "to resist or confront with resistance.", // withstand
     "lacking sense or understanding or judgment.", // witless
-    "lean and wrinkled by shrinkage as from age or illness.", // wizened
     "sad or miserable in appearance.", // woebegone
     "a habit or custom.", // wont
     "found in the ordinary course of events.", // workaday
@@ -3804,5 +3803,6 @@ static const char* const defn_dat2[3750] = {
     "distant but within sight.", // yonder
     "time long past.", // yore
     "marked by active interest and enthusiasm.", // zealous
+    "the highest point reached; the peak.", // zenith
     "a soft, gentle breeze.", // zephyr
 };
