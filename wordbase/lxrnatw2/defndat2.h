@@ -3155,6 +3155,7 @@ static const char* const defn_dat2[3750] = {
     "the quality of being holy.", // sanctity
     "a place of refuge and safety; a holy place.", // sanctuary
     "confidently optimistic and cheerful.", // sanguine
+    "witty language used to convey insults or scorn.", // sarcasm
     "a stone coffin.", // sarcophagus
     "disdainfully or ironically humorous; scornful and mocking.", // sardonic
     "of or relating to a tailor or to tailoring.", // sartorial
@@ -3178,7 +3179,6 @@ static const char* const defn_dat2[3750] = {
     "a reckless and unprincipled reprobate.", // scapegrace
     "a small and inadequate amount.", // scarcity
     "to search through waste for anything usable.", // scavenge
-    "a ceremonial or emblematic staff.", // scepter
     "division of a group into opposing factions.", // schism
     "a curved oriental saber; the edge is on the convex side of the blade.", // scimitar
     "to sparkle; to be brilliantly lively or witty.", // scintillate
@@ -3189,11 +3189,11 @@ static const char* const defn_dat2[3750] = {
     "to search a place thoroughly; to clean by hard rubbing.", // scour
     "a cause of great trouble or suffering.", // scourge
     "to frown with displeasure.", // scowl
+    "to move hurriedly.", // scramble
     "to write carelessly.", // scrawl
     "being very thin.", // scrawny
     "to subsist on a meager allowance.", // scrimp
     "to seek or obtain by begging or foraging.", // scrounge
-    "to clean with hard rubbing.", // scrub
     "guided by strict moral principles; careful and exact.", // scrupulous
     "to look at critically or searchingly, or in minute detail.", // scrutinize
     "a kitchen servant employed to do menial tasks.", // scullion
@@ -3619,7 +3619,7 @@ static const char* const defn_dat2[3750] = {
     "to emit long loud cries.", // ululate
     "a feeling of anger caused by being offended.", // umbrage
     "bold and unembarrassed; not disguised.", // unabashed
-    "in complete agreement.", // unanimous
+    "everyone being of one mind.", // unanimity
     "modest; not seeking attention.", // unassuming
     "producing no result or effect.", // unavailing
     "to relieve oneself of troubling information.", // unbosom
@@ -3630,6 +3630,7 @@ static const char* const defn_dat2[3750] = {
     "unshaken in purpose.", // undaunted
     "to free from deception or illusion.", // undeceive
     "a subdued emotional quality underlying an utterance; implicit meaning.", // undercurrent
+    "marked by deception.", // underhanded
     "an assistant subject to the authority or control of another.", // underling
     "to weaken gradually or secretly.", // undermine
     "to give extra weight to.", // underscore
@@ -3645,7 +3646,6 @@ static const char* const defn_dat2[3750] = {
     "lacking grace in movement or posture.", // ungainly
     "to disturb in mind or make uneasy or cause to be worried or alarmed.", // unhinge
     "involving only one part or side.", // unilateral
-    "simultaneous performance or utterance; complete agreement.", // unison
     "untidy or disheveled in appearance.", // unkempt
     "to reveal the true nature of.", // unmask
     "to disturb the composure of.", // unnerve
@@ -3765,6 +3765,7 @@ static const char* const defn_dat2[3750] = {
     "a slogan used to rally support for a cause.", // watchword
     "to wait in hiding to attack.", // waylay
     "resistant to guidance or discipline.", // wayward
+    "so lacking in interest as to cause mental weariness.", // wearisome
     "the state of being a married couple voluntarily joined for life.", // wedlock
     "to direct one's course or way.", // wend
     "to coax or persuade by flattery.", // wheedle
@@ -3800,7 +3801,6 @@ static const char* const defn_dat2[3750] = {
     "to desire strongly or persistently.", // yearn
     "a farmer who owns and works a small estate; a loyal worker.", // yeoman
     "a person who is not very intelligent or interested in culture.", // yokel
-    "distant but within sight.", // yonder
     "time long past.", // yore
     "marked by active interest and enthusiasm.", // zealous
     "the highest point reached; the peak.", // zenith
