@@ -2915,7 +2915,7 @@ static const char* const defn_dat2[3750] = {
     "involving distinctions based on qualities.", // qualitative
     "a state of uncertainty about what to do; a dilemma.", // quandary
     "isolation to prevent the spread of infectious disease.", // quarantine
-    "given to quarreling.", // quarrelsome
+    "inclined to argue or fight; bad-tempered.", // quarrelsome
     "to put down by force or intimidation.", // quash
     "a trembling quality in a voice or other sound.", // quaver
     "to suppress or crush completely.", // quell
@@ -2941,7 +2941,7 @@ static const char* const defn_dat2[3750] = {
     "a dirty shabbily clothed urchin.", // ragamuffin
     "light teasing repartee.", // raillery
     "to continue talking or writing in a desultory manner.", // ramble
-    "to have or develop complicating consequences.", // ramify
+    "a consequence of an action, especially a complicating one.", // ramification
     "spreading or growing unchecked; unrestrained.", // rampant
     "badly made and falling apart.", // ramshackle
     "a feeling of deep and bitter anger and ill-will.", // rancor
@@ -2949,7 +2949,6 @@ static const char* const defn_dat2[3750] = {
     "to search a place thoroughly and roughly, often to rob it.", // ransack
     "a loud bombastic declamation expressed with strong emotion.", // rant
     "aggressively greedy, especially for money or possessions.", // rapacious
-    "a straight sword with a narrow blade and two edges.", // rapier
     "a close, harmonious relationship of mutual understanding.", // rapport
     "the reestablishing of cordial relations.", // rapprochement
     "a state of being carried away by overwhelming emotion.", // rapture
@@ -2957,6 +2956,7 @@ static const char* const defn_dat2[3750] = {
     "the state of being uncommon; something uncommon and valued.", // rarity
     "acting hastily without thinking of the risks.", // rash
     "to approve formally and so make valid.", // ratify
+    "to reason methodologically and logically.", // ratiocinate
     "to defend, explain, clear away, or make excuses for by reasoning.", // rationalize
     "unpleasantly loud and harsh.", // raucous
     "to talk wildly or incoherently; to praise with enthusiasm.", // rave
@@ -3072,7 +3072,7 @@ static const char* const defn_dat2[3750] = {
     "to evoke a shared feeling or belief; to echo.", // resonate
     "to ring or echo with sound.", // resound
     "having great beauty and splendor.", // resplendent
-    "a sum of money paid in compensation for loss or injury.", // restitution
+    "the return of something lost or stolen; compensation for a loss.", // restitution
     "unable to keep still; impatient under restraint.", // restive
     "tending to impart new life and vigor to.", // restorative
     "self-control; a measure that limits or holds back.", // restraint
@@ -3138,7 +3138,7 @@ static const char* const defn_dat2[3750] = {
     "without mercy or pity.", // ruthless
     "someone who commits sabotage or deliberately causes wrecks.", // saboteur
     "excessively sweet or sentimental.", // saccharine
-    "blasphemous behavior.", // sacrilege
+    "the violation or misuse of something regarded as sacred.", // sacrilege
     "too important or sacred to be interfered with.", // sacrosanct
     "a person who enjoys inflicting pain on others.", // sadist
     "to protect from harm or loss.", // safeguard
@@ -3167,13 +3167,13 @@ static const char* const defn_dat2[3750] = {
     "showing a brooding ill humor.", // saturnine
     "in Greek myth, a woodland god that is part man and part goat.", // satyr
     "a leisurely walk; a stroll.", // saunter
-    "the property of being untamed and ferocious.", // savagery
+    "cruel, ferocious or untamed behavior.", // savagery
     "a learned person; a scholar of great knowledge.", // savant
     "to derive or receive pleasure from; to get enjoyment from.", // savor
     "a sheath for a sword or dagger or bayonet.", // scabbard
     "a deceitful and unreliable scoundrel.", // scalawag
-    "to move about or proceed hurriedly.", // scamper
-    "to strike with disgust or revulsion.", // scandalize
+    "to run with quick light steps, especially in play or fear.", // scamper
+    "to shock or offend by improper or immoral behavior.", // scandalize
     "barely sufficient; less than is needed.", // scant
     "someone who is punished for the errors of others.", // scapegoat
     "a reckless and unprincipled reprobate.", // scapegrace
@@ -3254,7 +3254,7 @@ static const char* const defn_dat2[3750] = {
     "to examine closely; to pass through a sieve.", // sift
     "to convey or express a meaning.", // signify
     "an outline of a solid object.", // silhouette
-    "to smile affectedly or derisively.", // simper
+    "to smile in a silly, affected or self-conscious way.", // simper
     "a person lacking intelligence or common sense.", // simpleton
     "characterized by extreme and often misleading simplicity.", // simplistic
     "to imitate the appearance or character of.", // simulate
@@ -3275,6 +3275,7 @@ static const char* const defn_dat2[3750] = {
     "a dirty, untidy woman.", // slattern
     // 46: sleazy - stigma
     "sordid, cheap and disreputable.", // sleazy
+    "skillful use of the hands in tricks; cunning deception.", // sleight
     "to act as a detective; to search for information.", // sleuth
     "to walk stealthily.", // slink
     "marked by great carelessness.", // slipshod
@@ -3282,17 +3283,16 @@ static const char* const defn_dat2[3750] = {
     "to work doggedly or persistently.", // slog
     "a disinclination to work or exert yourself.", // sloth
     "to assume a drooping posture or carriage.", // slouch
-    "moving slowly.", // sluggish
-    "to be asleep.", // slumber
     "to smile affectedly or derisively.", // smirk
     "to suffocate; to suppress or cover thickly.", // smother
     "marked by excessive complacency or self-satisfaction.", // smug
     "to express through a scornful smile.", // sneer
-    "to laugh quietly.", // snicker
+    "to laugh in a half-suppressed, often disrespectful way.", // snicker
     "to talk in a tearful manner.", // snivel
     "the trait of condescending to those of lower social status.", // snobbery
     "to refuse to acknowledge.", // snub
     "the state of being sober and not intoxicated by alcohol.", // sobriety
+    "a socially prominent person.", // socialite
     "wet through and through; thoroughly wet.", // sodden
     "a temporary stay.", // sojourn
     "the comfort you feel when consoled in times of disappointment.", // solace
@@ -3305,7 +3305,6 @@ static const char* const defn_dat2[3750] = {
     "walking by a person who is asleep.", // somnambulism
     "a very sleepy state.", // somnolence
     "full and loud and deep.", // sonorous
-    "to calm or comfort; to ease pain.", // soothe
     "a worldly-wise person.", // sophisticate
     "sleep inducing.", // soporific
     "morally degraded; dirty and squalid.", // sordid
@@ -3315,18 +3314,20 @@ static const char* const defn_dat2[3750] = {
     "to produce or give rise to, especially in large numbers.", // spawn
     "to be the leader of.", // spearhead
     "a striking or impressive public display.", // spectacle
-    "resembling or characteristic of a phantom.", // spectral
     "to attract strongly, as if with a magnet.", // spellbind
     "recklessly wasteful.", // spendthrift
     "to expel or eject from the mouth.", // spew
     "an elderly unmarried woman.", // spinster
     "a desire to hurt, annoy or offend someone.", // spite
+    "very irritable.", // splenetic
     "to indulge oneself.", // splurge
     "the act of stripping and taking by force.", // spoliation
     "transposition of initial consonants in a pair of words.", // spoonerism
     "recurring in scattered and irregular or unpredictable instances.", // sporadic
     "full of spirit and vitality.", // sprightly
+    "to make neat, smart, or trim.", // spruce
     "plausible but false.", // spurious
+    "to reject with contempt.", // spurn
     "a quarrel about petty points.", // squabble
     "sordid dirtiness.", // squalor
     "to spend thoughtlessly; to throw away.", // squander
@@ -3339,15 +3340,14 @@ static const char* const defn_dat2[3750] = {
     "an attitude or position taken on an issue.", // stance
     "a fixed number of lines of verse forming a unit of a poem.", // stanza
     "inactivity resulting from a static balance between opposing forces.", // stasis
+    "lacking movement, action or change.", // static
     "firm and dependable especially in loyalty.", // staunch
     "marked by firm determination or resolution; not shakable.", // steadfast
     "cautious and secret action or movement.", // stealth
-    "a distinctive odor that is offensively unpleasant.", // stench
     "very loud and powerful in sound.", // stentorian
     "a conventional or formulaic conception or image.", // stereotype
     "incapable of reproducing.", // sterile
     "highest in quality.", // sterling
-    "someone who manages property or other affairs for someone else.", // steward
     "a mark of disgrace associated with a circumstance or person.", // stigma
     // 47: stilted - surfeit
     "artificially formal.", // stilted
@@ -3374,7 +3374,7 @@ static const char* const defn_dat2[3750] = {
     "a young man not yet fully grown.", // stripling
     "devoted to study and learning; diligent.", // studious
     "to make useless or ineffective, especially by dull routine.", // stultify
-    "to make dull or stupid or muddle with drunkenness or infatuation.", // stupefy
+    "to make someone dazed or unable to think; to astonish greatly.", // stupefy
     "so great in size or force or extent as to elicit awe.", // stupendous
     "a state of near-unconsciousness or dazed insensibility.", // stupor
     "an obstacle or situation that blocks progress.", // stymie
@@ -3474,7 +3474,7 @@ static const char* const defn_dat2[3750] = {
     "to linger or delay in leaving.", // tarry
     "someone who imposes hard or continuous work.", // taskmaster
     "pulled or drawn tight.", // taut
-    "a statement that is necessarily true.", // tautology
+    "needless repetition of an idea in different words.", // tautology
     "tastelessly showy.", // tawdry
     "to annoy persistently.", // tease
     "a detail that is considered insignificant.", // technicality
@@ -3519,10 +3519,10 @@ static const char* const defn_dat2[3750] = {
     "extremely loud and booming.", // thunderous
     "as if struck dumb with astonishment and surprise.", // thunderstruck
     "to prevent someone from accomplishing something.", // thwart
-    "difficult to handle; requiring great tact.", // ticklish
     "information about recent and important events.", // tidings
     "a quarrel about petty points.", // tiff
     "unwilling to part with money.", // tightfisted
+    "showing nervousness or a lack of courage; timid.", // timorous
     "a dangerous state of affairs.", // tinderbox
     "to color slightly; to give a slight trace of a quality.", // tinge
     "to walk on one's toes.", // tiptoe
@@ -3630,7 +3630,7 @@ static const char* const defn_dat2[3750] = {
     "unshaken in purpose.", // undaunted
     "to free from deception or illusion.", // undeceive
     "a subdued emotional quality underlying an utterance; implicit meaning.", // undercurrent
-    "marked by deception.", // underhanded
+    "acting or done in a sly, secret and dishonest way.", // underhanded
     "an assistant subject to the authority or control of another.", // underling
     "to weaken gradually or secretly.", // undermine
     "to give extra weight to.", // underscore
@@ -3644,7 +3644,7 @@ static const char* const defn_dat2[3750] = {
     "always accurate.", // unerring
     "calm in a crisis; imperturbable.", // unflappable
     "lacking grace in movement or posture.", // ungainly
-    "to disturb in mind or make uneasy or cause to be worried or alarmed.", // unhinge
+    "to make mentally unbalanced; to unsettle deeply.", // unhinge
     "involving only one part or side.", // unilateral
     "untidy or disheveled in appearance.", // unkempt
     "to reveal the true nature of.", // unmask
@@ -3657,7 +3657,6 @@ static const char* const defn_dat2[3750] = {
     "not in keeping with accepted standards of proper behaviour.", // unseemly
     "spotlessly clean and fresh.", // unsullied
     "steady and constant in purpose or loyalty.", // unswerving
-    "of an incalculable amount.", // untold
     "contrary to your interests or welfare.", // untoward
     "plain and straightforward; stated without softening.", // unvarnished
     "not alert to danger or deception.", // unwary
@@ -3669,16 +3668,15 @@ static const char* const defn_dat2[3750] = {
     "to keep or maintain in unaltered condition.", // uphold
     "to raise morally, spiritually or emotionally.", // uplift
     "uncontrollably noisy.", // uproarious
-    "to destroy completely, as if down to the roots.", // uproot
+    "to pull up by the roots; to force someone from their home.", // uproot
     "a phenomenon that follows and is caused by some previous phenomenon.", // upshot
-    "to treat snobbishly, put in one's place.", // upstage
+    "to divert attention from someone else to oneself.", // upstage
     "an arrogant or presumptuous person.", // upstart
     "poor and often mischievous city child.", // urchin
     "charging excessively high interest on loans.", // usurious
     "to seize and take control without authority and possibly with force.", // usurp
     "having a useful function.", // utilitarian
     "to say or speak aloud.", // utter
-    "foolishly fond of or submissive to your wife.", // uxorious
     "to leave voluntarily.", // vacate
     "to be undecided about something.", // vacillate
     "showing a lack of thought or intelligence; empty.", // vacuous
@@ -3704,6 +3702,7 @@ static const char* const defn_dat2[3750] = {
     "capable of being corrupted.", // venal
     "to sell or offer for sale from place to place.", // vend
     "a prolonged bitter feud, often between families.", // vendetta
+    "commanding respect because of age, wisdom or character.", // venerable
     "a feeling of profound respect for someone or something.", // veneration
     "punishment inflicted in return for an injury or wrong.", // vengeance
     "easily excused or forgiven; minor and pardonable.", // venial
@@ -3715,13 +3714,14 @@ static const char* const defn_dat2[3750] = {
     "the appearance of truth; the quality of seeming to be true.", // verisimilitude
     "truly so; real (used to stress an apt description).", // veritable
     "harmful or objectionable animals or people.", // vermin
-    "a characteristic language of a particular group.", // vernacular
-    "of or occurring in spring; fresh and youthful.", // vernal
+    "the everyday language spoken by the ordinary people of a region.", // vernacular
+    "able to adapt to many different uses, activities or skills.", // versatile
     "a reeling sensation; a feeling that you are about to fall.", // vertigo
     "an energetic style.", // verve
     "a trace of something that no longer exists.", // vestige
     "gown worn by the clergy.", // vestment
     "anger produced by some annoying irritation.", // vexation
+    "capable of working successfully; feasible.", // viable
     "vigorous and animated.", // vibrant
     "experienced at secondhand.", // vicarious
     "immoral or wicked behavior; a moral failing.", // vice
@@ -3794,7 +3794,7 @@ static const char* const defn_dat2[3750] = {
     "intense anger.", // wrath
     "to encircle or cover, as with a ring of flowers.", // wreathe
     "an unfortunate or despicable person.", // wretch
-    "of very poor quality or condition.", // wretched
+    "very unhappy or unfortunate; of very poor quality.", // wretched
     "to twist or squirm, as in pain.", // writhe
     "departure from what is ethically acceptable.", // wrongdoing
     "a fear of foreigners or strangers.", // xenophobia
