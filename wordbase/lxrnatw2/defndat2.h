@@ -2989,13 +2989,13 @@ static const char* const defn_dat2[3750] = {
     "a turning to someone or something for help in difficulty.", // recourse
     "a return to health, strength or a normal state.", // recovery
     "having deserted a cause or principle.", // recreant
-    "mutual accusations.", // recrimination
+    "an accusation made in return against one's accuser.", // recrimination
     "a return of something after a period of abatement.", // recrudescence
     "righteousness as a consequence of being honorable and honest.", // rectitude
     "lying down; in a position of comfort or rest.", // recumbent
     "to recover health or strength after illness or exertion.", // recuperate
     "the act of delivering from sin or saving from evil.", // redemption
-    "serving to bring to mind.", // redolent
+    "strongly suggestive or reminiscent of something; fragrant.", // redolent
     "formidable; worthy of respect or fear.", // redoubtable
     "the setting right of a wrong; compensation for it.", // redress
     "more than is needed, desired, or required.", // redundant
@@ -3021,15 +3021,15 @@ static const char* const defn_dat2[3750] = {
     "to restore to the previous state or rank.", // reinstate
     "to say, state, or perform again.", // reiterate
     "a quick reply to a question or remark.", // rejoinder
-    "the phenomenon of vitality and freshness being restored.", // rejuvenation
+    "the restoring of youthful vigor and freshness.", // rejuvenation
     "to light again; to revive a feeling or interest.", // rekindle
-    "to deteriorate in health.", // relapse
+    "to fall back into illness or a former bad state.", // relapse
     "to give in, as to influence or pressure.", // relent
     "to part with a possession or right.", // relinquish
     "unwilling and hesitant.", // reluctant
     "tending or intended to rectify or improve.", // remedial
     "the act of calling the past to mind; a memorial to the dead.", // remembrance
-    "a mental impression retained and recalled from the past.", // reminiscence
+    "a remembered past event, or the telling of it.", // reminiscence
     "failing in what duty requires.", // remiss
     "to argue in protest or opposition.", // remonstrate
     "a feeling of deep regret.", // remorse
@@ -3038,8 +3038,8 @@ static const char* const defn_dat2[3750] = {
     "a meeting planned at a certain time and place.", // rendezvous
     "a performance or interpretation of a musical or dramatic work.", // rendition
     "to fail to fulfill a promise or obligation.", // renege
+    "to restore to a previous or better condition.", // renovate
     "the state or quality of being widely honored and acclaimed.", // renown
-    "widely known and esteemed.", // renowned
     "the formal giving up of a right, claim or belief.", // renunciation
     "compensation for an insult or injury.", // reparation
     "adroitness and cleverness in reply.", // repartee
@@ -3182,7 +3182,7 @@ static const char* const defn_dat2[3750] = {
     "division of a group into opposing factions.", // schism
     "a curved oriental saber; the edge is on the convex side of the blade.", // scimitar
     "to sparkle; to be brilliantly lively or witty.", // scintillate
-    "a descendent or heir.", // scion
+    "a descendant or heir, especially of a notable family.", // scion
     "to laugh at with contempt and derision.", // scoff
     "lack of respect accompanied by a feeling of intense dislike.", // scorn
     "a wicked or evil person; someone who does evil deliberately.", // scoundrel
@@ -3192,7 +3192,7 @@ static const char* const defn_dat2[3750] = {
     "to move hurriedly.", // scramble
     "to write carelessly.", // scrawl
     "being very thin.", // scrawny
-    "to subsist on a meager allowance.", // scrimp
+    "to be very sparing with money or supplies.", // scrimp
     "to seek or obtain by begging or foraging.", // scrounge
     "guided by strict moral principles; careful and exact.", // scrupulous
     "to look at critically or searchingly, or in minute detail.", // scrutinize
@@ -3200,7 +3200,7 @@ static const char* const defn_dat2[3750] = {
     // 45: scurrilous - slattern
     "grossly insulting and abusive; scandalous.", // scurrilous
     "to run with quick short steps; to sink a ship deliberately.", // scuttle
-    "to make very hot and dry.", // sear
+    "to burn or scorch the surface of with sudden intense heat.", // sear
     "to withdraw from an organization or communion.", // secede
     "the state of being private and away from others.", // seclusion
     "inclined to secrecy or reticence about divulging information.", // secretive
@@ -3227,7 +3227,7 @@ static const char* const defn_dat2[3750] = {
     "a song or piece performed outdoors for a loved one.", // serenade
     "lucky in making unexpected and fortunate discoveries.", // serendipitous
     "a disposition free from stress or emotion.", // serenity
-    "resembling a serpent in form.", // serpentine
+    "winding and twisting like a snake.", // serpentine
     "crowded closely together, as soldiers in ranks.", // serried
     "submissive or fawning in attitude or behavior.", // servile
     "the act of ending a connection or relationship; separation.", // severance
@@ -3279,7 +3279,7 @@ static const char* const defn_dat2[3750] = {
     "to act as a detective; to search for information.", // sleuth
     "to walk stealthily.", // slink
     "marked by great carelessness.", // slipshod
-    "to pass or move unobtrusively or smoothly.", // slither
+    "to slide or glide smoothly along, like a snake.", // slither
     "to work doggedly or persistently.", // slog
     "a disinclination to work or exert yourself.", // sloth
     "to assume a drooping posture or carriage.", // slouch
@@ -3298,7 +3298,7 @@ static const char* const defn_dat2[3750] = {
     "the comfort you feel when consoled in times of disappointment.", // solace
     "a socially awkward or tactless act.", // solecism
     "a trait of dignified seriousness.", // solemnity
-    "full of anxiety and concern.", // solicitous
+    "showing eager care and concern for another's welfare.", // solicitous
     "to talk to oneself.", // soliloquize
     "a state of social isolation.", // solitude
     "the ability to pay all one's debts.", // solvency
@@ -3332,7 +3332,7 @@ static const char* const defn_dat2[3750] = {
     "sordid dirtiness.", // squalor
     "to spend thoughtlessly; to throw away.", // squander
     "excessively fastidious and easily disgusted.", // squeamish
-    "to suppress or crush completely.", // squelch
+    "to silence or suppress crushingly; to squash.", // squelch
     "not circulating or flowing.", // stagnant
     "sedate, respectable and unadventurous.", // staid
     "loyal, reliable and hard-working; sturdy.", // stalwart
@@ -3368,7 +3368,7 @@ static const char* const defn_dat2[3750] = {
     "to divide society into social classes or castes.", // stratify
     "characterized by or performed with much energy or force.", // strenuous
     "a severe criticism or restriction.", // stricture
-    "conspicuously and offensively loud; given to vehement outcry.", // strident
+    "loud, harsh and grating; forcefully assertive.", // strident
     "lack of agreement or harmony.", // strife
     "demanding strict attention to rules and procedures.", // stringent
     "a young man not yet fully grown.", // stripling
@@ -3410,7 +3410,7 @@ static const char* const defn_dat2[3750] = {
     "to order to come; to call upon.", // summon
     "rich and superior in quality.", // sumptuous
     "to break apart or in two, using violence.", // sunder
-    "expressive of contempt.", // supercilious
+    "behaving as if one is superior to others; disdainful.", // supercilious
     "concerned with or comprehending only what is apparent or obvious.", // superficial
     "serving no useful purpose; having no excuse for being.", // superfluous
     "an expression of the highest degree of praise.", // superlative
@@ -3504,7 +3504,7 @@ static const char* const defn_dat2[3750] = {
     // 49: tertiary - tremulous
     "third in order, rank or importance.", // tertiary
     "something that serves as proof or evidence of a fact.", // testament
-    "something that serves as evidence.", // testimonial
+    "a formal statement praising someone's character or qualities.", // testimonial
     "unappreciated and unrewarding; ungrateful.", // thankless
     "the doctrine or belief in the existence of a God or gods.", // theism
     "government by priests or by religious law.", // theocracy
@@ -3513,14 +3513,14 @@ static const char* const defn_dat2[3750] = {
     "having a short and solid form or stature.", // thickset
     "to take by theft.", // thieve
     "the state of being under the control of another person.", // thrall
-    "repeated too often; overfamiliar through overuse.", // threadbare
+    "worn thin with age or use; hackneyed.", // threadbare
     "to grow vigorously.", // thrive
     "a violent pang or spasm of pain; a hard struggle.", // throe
     "extremely loud and booming.", // thunderous
     "as if struck dumb with astonishment and surprise.", // thunderstruck
     "to prevent someone from accomplishing something.", // thwart
     "information about recent and important events.", // tidings
-    "a quarrel about petty points.", // tiff
+    "a slight, short-lived quarrel.", // tiff
     "unwilling to part with money.", // tightfisted
     "showing nervousness or a lack of courage; timid.", // timorous
     "a dangerous state of affairs.", // tinderbox
@@ -3528,7 +3528,7 @@ static const char* const defn_dat2[3750] = {
     "to walk on one's toes.", // tiptoe
     "a speech of violent denunciation.", // tirade
     "showing sustained enthusiastic action with unflagging vitality.", // tireless
-    "so lacking in interest as to cause mental weariness.", // tiresome
+    "causing annoyance or boredom; tedious.", // tiresome
     "of great force or power.", // titanic
     "to excite pleasurably or erotically.", // titillate
     "to try to gain favor by cringing or flattering.", // toady
@@ -3537,7 +3537,7 @@ static const char* const defn_dat2[3750] = {
     "a thing serving as a sign or symbol; a keepsake.", // token
     "a large and scholarly book.", // tome
     "foolish or senseless behavior.", // tomfoolery
-    "acceptable to the taste or mind.", // toothsome
+    "pleasing to the taste; delicious.", // toothsome
     "the arrangement of the natural features of an area.", // topography
     "to fall down, as if collapsing.", // topple
     "a state of sluggish inactivity; lethargy.", // torpor
@@ -3610,7 +3610,7 @@ static const char* const defn_dat2[3750] = {
     "guardianship; instruction or guidance by a tutor.", // tutelage
     "to talk foolishly; to prattle.", // twaddle
     "a very wealthy or powerful businessman.", // tycoon
-    "to express indirectly by an image, form, or model; to be a symbol.", // typify
+    "to be a typical example of.", // typify
     "marked by unjust severity or arbitrary behavior.", // tyrannous
     "someone new to a field or activity.", // tyro
     "being present everywhere at once.", // ubiquitous
@@ -3649,7 +3649,7 @@ static const char* const defn_dat2[3750] = {
     "untidy or disheveled in appearance.", // unkempt
     "to reveal the true nature of.", // unmask
     "to disturb the composure of.", // unnerve
-    "tenaciously unwilling or marked by tenacious unwillingness to yield.", // unregenerate
+    "stubbornly unreformed; not repentant.", // unregenerate
     "not returned in kind.", // unrequited
     "to take back what one has said.", // unsay
     "without suffering any injury or damage.", // unscathed
@@ -3669,20 +3669,20 @@ static const char* const defn_dat2[3750] = {
     "to raise morally, spiritually or emotionally.", // uplift
     "uncontrollably noisy.", // uproarious
     "to pull up by the roots; to force someone from their home.", // uproot
-    "a phenomenon that follows and is caused by some previous phenomenon.", // upshot
+    "the final result or outcome of something.", // upshot
     "to divert attention from someone else to oneself.", // upstage
     "an arrogant or presumptuous person.", // upstart
     "poor and often mischievous city child.", // urchin
     "charging excessively high interest on loans.", // usurious
     "to seize and take control without authority and possibly with force.", // usurp
-    "having a useful function.", // utilitarian
+    "designed to be useful rather than attractive.", // utilitarian
     "to say or speak aloud.", // utter
     "to leave voluntarily.", // vacate
     "to be undecided about something.", // vacillate
     "showing a lack of thought or intelligence; empty.", // vacuous
     "an unexpected and unpredictable change or whim.", // vagary
     "the state of wandering from place to place.", // vagrancy
-    "feeling self-importance.", // vainglorious
+    "excessively proud and boastful.", // vainglorious
     "a farewell oration.", // valediction
     "having or showing valor.", // valiant
     "the qualities of a hero or heroine.", // valor
@@ -3777,7 +3777,7 @@ static const char* const defn_dat2[3750] = {
     "to cut small bits or pare shavings from.", // whittle
     "to hold and use a weapon or tool; to exercise power.", // wield
     "marked by skill in deception.", // wily
-    "to draw back, as with fear or pain.", // wince
+    "to flinch slightly from pain or distress.", // wince
     "a boring person who talks a great deal about uninteresting topics.", // windbag
     "to separate grain from chaff; to sift out the less valuable.", // winnow
     "charming and engaging.", // winsome
@@ -3788,7 +3788,7 @@ static const char* const defn_dat2[3750] = {
     "lacking sense or understanding or judgment.", // witless
     "sad or miserable in appearance.", // woebegone
     "a habit or custom.", // wont
-    "found in the ordinary course of events.", // workaday
+    "ordinary and everyday; not unusual or special.", // workaday
     "a ghost or ghostlike apparition.", // wraith
     "to quarrel noisily and at length.", // wrangle
     "intense anger.", // wrath
