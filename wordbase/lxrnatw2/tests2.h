@@ -626,7 +626,7 @@ static const char* const test_array2[4500] = {
     "7. rancor", "(A) sort", "(B) theorem", "(C) reputation", "(D) goodwill", "(E) commerce",
     "8. rash", "(A) external", "(B) prudent", "(C) decisive", "(D) faint", "(E) respectable",
     "9. pusillanimous", "(A) convenient", "(B) brave", "(C) beautiful", "(D) mechanical", "(E) fast",
-    "10. quondam", "(A) weird", "(B) sick", "(C) relevant", "(D) absolute", "(E) future",
+    "10. quondam", "(A) weird", "(B) sick", "(C) relevant", "(D) absolute", "(E) present",
     "11. quiescent", "(A) active", "(B) mechanical", "(C) ultrasonic", "(D) heroic", "(E) convenient",
     "12. raucous", "(A) quiet", "(B) modern", "(C) careful", "(D) honest", "(E) narrow",
     "13. putrescent", "(A) authentic", "(B) glad", "(C) fresh", "(D) aware", "(E) northern",
