@@ -1012,6 +1012,7 @@ static const char* const defn_dat2[3750] = {
     "not straightforward or candid; giving a false appearance of frankness.", // disingenuous
     "to break into parts or components or lose cohesion or unity.", // disintegrate
     "unaffected by self-interest.", // disinterested
+    "something with a round shape resembling a flat circular plate.", // disk
     "an event that results in a displacement or discontinuity.", // dislocation
     "to remove or force out from a position.", // dislodge
     "not faithful to one's friends, country or cause.", // disloyal
@@ -1049,7 +1050,6 @@ static const char* const defn_dat2[3750] = {
     "to turn away from by persuasion.", // dissuade
     "the female side of a family; women's work.", // distaff
     "a feeling of intense dislike.", // distaste
-    "any of various infectious viral diseases of animals.", // distemper
     "to swell out from pressure within.", // distend
     "serving to mark something as different from others.", // distinctive
     "having the attention diverted especially because of anxiety.", // distrait
@@ -1060,10 +1060,10 @@ static const char* const defn_dat2[3750] = {
     "a digression; a wandering from the subject.", // divagation
     "to move or draw apart.", // diverge
     "many and different.", // diverse
+    "a musical composition in several movements; has no fixed form.", // divertimento
     "the art of foretelling the future by supernatural means.", // divination
     "tending to cause disagreement or hostility between people.", // divisive
     "to make known something private or secret; to reveal.", // divulge
-    "the basic unit of money on Sao Tome e Principe.", // dobra
     "a guide in a museum; a teacher at some universities.", // docent
     "willing to be taught or led or supervised or directed.", // docile
     "stubbornly applying a theory without regard for practical results.", // doctrinaire
@@ -1078,7 +1078,6 @@ static const char* const defn_dat2[3750] = {
     "a person's home; a place of legal residence.", // domicile
     "to rule or exercise power over in a cruel and autocratic manner.", // domineer
     "sovereign authority; the territory ruled by a power.", // dominion
-    "someone who guards an entrance.", // doorman
     "a state of quiet inaction.", // dormancy
     "the weakness of mind that can come with old age.", // dotage
     "to be excessively fond of someone.", // dote
@@ -1089,7 +1088,6 @@ static const char* const defn_dat2[3750] = {
     "failure that results in a loss of position or reputation.", // downfall
     "filled with melancholy and despondency.", // downhearted
     "to represent as less significant or important.", // downplay
-    "a period of time when something is not operating.", // downtime
     "money or property brought by a woman to her husband at marriage.", // dowry
     "the most respected senior member of a group or profession.", // doyen
     "to compel by coercion, threats, or crude means.", // dragoon
@@ -1120,10 +1118,11 @@ static const char* const defn_dat2[3750] = {
     "to become smaller or lose substance.", // dwindle
     "energy and drive; forceful vitality.", // dynamism
     "irritable as if suffering from indigestion.", // dyspeptic
-    "a positive feeling of wanting to push ahead with something.", // eagerness
+    "abnormal depression and discontent.", // dysphoria
     "the trait of being serious.", // earnestness
     "to listen without the speaker's knowledge.", // eavesdrop
     "joyously unrestrained.", // ebullient
+    "an unrestrained expression of emotion.", // ebullition
     "conspicuously or grossly unconventional or unusual.", // eccentric
     "a level or rank in an organization or society.", // echelon
     "selecting what seems best of various styles or ideas.", // eclectic
@@ -1131,6 +1130,7 @@ static const char* const defn_dat2[3750] = {
     "to use cautiously and frugally.", // economize
     "feeling great rapture or delight.", // ecstatic
     "concerned with promoting unity among churches or religions.", // ecumenical
+    "excessive desire to eat.", // edacity
     "to move in a circular current; to swirl.", // eddy
     "a formal or authoritative proclamation.", // edict
     "to instruct and improve, especially morally.", // edify
@@ -1156,7 +1156,6 @@ static const char* const defn_dat2[3750] = {
     "suggesting the operation of supernatural influences.", // eldritch
     "optional; not compulsory.", // elective
     "to excite suddenly and intensely.", // electrify
-    "concerned with or producing electric current.", // electromotive
     "generous in assistance to the poor.", // eleemosynary
     "refined and tasteful in appearance or behavior or style.", // elegant
     "a mournful poem; a lament for the dead.", // elegy
@@ -1200,6 +1199,7 @@ static const char* const defn_dat2[3750] = {
     "to hold spellbound.", // enchant
     "a formal expression of praise.", // encomium
     "to advance beyond the usual limit.", // encroach
+    "to hold back.", // encumber
     "an onerous or difficult concern.", // encumbrance
     "to make attractive or lovable.", // endear
     "a purposeful or industrious undertaking.", // endeavor
@@ -1310,12 +1310,12 @@ static const char* const defn_dat2[3750] = {
     "to take out of a literary work in order to cite or copy.", // excerpt
     "to express strong disapproval of.", // excoriate
     "the act of freeing from guilt or blame.", // exculpation
+    "a message that departs from the main subject.", // excursus
     "extremely bad or detestable.", // execrable
     "to detest utterly; to denounce.", // execrate
     "a person appointed by a testator to carry out the terms of the will.", // executor
     "worthy of imitation.", // exemplary
     "immunity from an obligation or duty.", // exemption
-    "capable of being used up.", // exhaustible
     "performed comprehensively and completely.", // exhaustive
     "to make very happy and lively.", // exhilarate
     "to urge strongly; to encourage earnestly.", // exhort
@@ -1325,7 +1325,6 @@ static const char* const defn_dat2[3750] = {
     "a 20th-century philosophical movement chiefly in Europe.", // existentialism
     "a journey by a large group to escape from a hostile environment.", // exodus
     "to pronounce not guilty of criminal charges.", // exonerate
-    "protrusion of the eyeball from the socket.", // exophthalmos
     "greatly exceeding bounds of reason or moderation.", // exorbitant
     "the driving out of evil spirits.", // exorcism
     "the introductory section of an oration or discourse.", // exordium
@@ -1336,16 +1335,14 @@ static const char* const defn_dat2[3750] = {
     "marked by eager anticipation.", // expectant
     "convenient and practical, though perhaps not proper.", // expedient
     "marked by speed and efficiency.", // expeditious
-    "money paid out; an amount spent.", // expenditure
     "skillfulness by virtue of possessing special knowledge.", // expertise
     "to make amends for.", // expiate
     "profane or obscene expression usually of surprise or anger.", // expletive
     "to make plain and comprehensible.", // explicate
     "a person who pleads for a cause or propounds an idea.", // exponent
     "a systematic interpretation or explanation of a specific topic.", // exposition
+    "a person who explains.", // expositor
     "to reason with for the purpose of dissuasion.", // expostulate
-    "vulnerability to the elements.", // exposure
-    "a broad highway designed for high-speed traffic.", // expressway
     "taking out of an owner's hands.", // expropriation
     "the deletion of objectionable parts from a literary work.", // expurgation
     "still in existence; surviving.", // extant
@@ -1356,18 +1353,21 @@ static const char* const defn_dat2[3750] = {
     "to destroy completely, as if down to the roots.", // extirpate
     "to praise highly; to glorify.", // extol
     "an exorbitant charge.", // extortion
+    "descent or ancestry; origin.", // extraction
     "to hand over to the authorities of another country.", // extradite
     "not bearing on the matter at hand; coming from outside.", // extraneous
     "to draw from specific cases for more general cases.", // extrapolate
-    "a premature systole resulting in a momentary cardiac arrhythmia.", // extrasystole
+    "unrestrained, especially with regard to feelings.", // extravagant
     "any lavishly staged or spectacular entertainment.", // extravaganza
     "far beyond the norm.", // extremist
     "to release from entanglement of difficulty.", // extricate
     "being concerned with the social and physical environment.", // extrovert
     "full of energy, excitement and cheerfulness.", // exuberant
     "joyful and proud especially because of triumph or success.", // exultant
+    "combination of lenses at the viewing end of optical instruments.", // eyepiece
     "something very ugly and offensive.", // eyesore
     "a deliberately false or improbable account.", // fabrication
+    "a person who tells or invents fables.", // fabulist
     "the front of a building; a deceptive outward appearance.", // facade
     "treating serious matters with inappropriate humour.", // facetious
     "arrived at without due care or effort; lacking depth.", // facile
@@ -1377,7 +1377,6 @@ static const char* const defn_dat2[3750] = {
     "artificial; contrived rather than genuine.", // factitious
     "a servant employed to do a variety of jobs.", // factotum
     "one of the inherent cognitive or perceptual powers of the mind.", // faculty
-    "to become less clearly visible or distinguishable.", // fade
     "lacking conviction or boldness or courage.", // fainthearted
     "a misconception resulting from incorrect reasoning.", // fallacy
     "the likelihood of making errors.", // fallibility
@@ -1393,8 +1392,8 @@ static const char* const defn_dat2[3750] = {
     "to cause to be interested or curious.", // fascinate
     "giving careful attention to detail; hard to please.", // fastidious
     "a death resulting from an accident or a disaster.", // fatality
-    "the kinship relation between an offspring and the father.", // fatherhood
     "to come to understand.", // fathom
+    "used of materials in a weakened state caused by long stress.", // fatigue
     "silly and pointless.", // fatuous
     "an inclination to favor some person or group.", // favoritism
     "to disturb the composure of.", // faze
@@ -1407,6 +1406,7 @@ static const char* const defn_dat2[3750] = {
     "to deceive by a mock action.", // feint
     "lively, determined and ready to argue.", // feisty
     "well chosen or suited to the occasion; apt.", // felicitous
+    "involving or being or having the nature of a crime.", // felonious
     "associated with women and not with men.", // feminine
     "to try to manage without help.", // fend
     "wild and menacing.", // feral
@@ -1534,7 +1534,6 @@ static const char* const defn_dat2[3750] = {
     "to present dishonestly or vaguely; to evade.", // fudge
     "someone who flees from an uncongenial situation.", // fugitive
     "thunderous verbal attack.", // fulmination
-    "capable of serving a purpose well.", // functionality
     "a worker who holds or is invested with an office.", // functionary
     "suited to or suggestive of a grave or burial.", // funereal
     "to polish and make shiny.", // furbish
@@ -1572,8 +1571,8 @@ static const char* const defn_dat2[3750] = {
     "a coming into being.", // genesis
     "occurring among members of a family usually by heredity.", // genetic
     "diffusing warmth and friendliness.", // genial
-    "of or relating to the external sex organs.", // genital
     "systematic killing of a racial or cultural group.", // genocide
+    "a kind of literary or artistic work.", // genre
     "elegance by virtue of fineness of manner and expression.", // gentility
     "to renovate so as to make it conform to middle-class aspirations.", // gentrify
     "the most powerful members of a society.", // gentry
@@ -1584,6 +1583,7 @@ static const char* const defn_dat2[3750] = {
     "to begin to grow; to develop.", // germinate
     "to divide unfairly and to one's advantage; to of voting districts.", // gerrymander
     "to show, express or direct through movement.", // gesticulate
+    "shockingly repellent; inspiring horror.", // ghastly
     "to write for someone else.", // ghostwrite
     "to speak rapidly and incessantly.", // gibber
     "to make insulting or mocking remarks.", // gibe
@@ -1613,6 +1613,7 @@ static const char* const defn_dat2[3750] = {
     "appropriate to or befitting a god.", // godlike
     "an employee whose duties include running errands.", // gofer
     "to look with amazement; to look stupidly.", // goggle
+    "the act of departing.", // going
     "characterized by unusual lightness and delicacy.", // gossamer
     "a person who is devoted to eating and drinking to excess.", // gourmand
     "a person devoted to refined sensuous enjoyment.", // gourmet
@@ -1633,7 +1634,6 @@ static const char* const defn_dat2[3750] = {
     "a resentment strong enough to justify retaliation.", // grievance
     "to make soiled, filthy, or dirty.", // grime
     "a Latin American term for foreigners.", // gringo
-    "informal terms for objecting.", // gripe
     "showing courage and determination.", // gritty
     "stunned or confused and slow to react.", // groggy
     "distorted and unnatural in shape or size; abnormal and hideous.", // grotesque
@@ -1681,6 +1681,7 @@ static const char* const defn_dat2[3750] = {
     "a journey by a large group to escape from a hostile environment.", // hegira
     "to become more extreme.", // heighten
     "extremely wicked, deeply criminal.", // heinous
+    "a female heir.", // heiress
     "to commit a burglary; to enter and rob a dwelling.", // heist
     "someone who assists in a plot.", // henchman
     "to praise vociferously.", // herald
@@ -1711,7 +1712,6 @@ static const char* const defn_dat2[3750] = {
     "a motley assortment of things.", // hodgepodge
     "resembling swine; coarsely gluttonous or greedy.", // hoggish
     "to raise or haul up with or as if with mechanical help.", // hoist
-    "robbery at gunpoint.", // holdup
     "an act of mass destruction and loss of life.", // holocaust
     "respectful deference.", // homage
     "grown or originating in a particular place.", // homegrown
@@ -1722,7 +1722,6 @@ static const char* const defn_dat2[3750] = {
     "to break up the fat globules of.", // homogenize
     "to make perfect or complete.", // hone
     "to penetrate thoroughly and into every part.", // honeycomb
-    "to spend a holiday after one's marriage.", // honeymoon
     "an aggressive and violent young criminal.", // hoodlum
     "to influence by slyness.", // hoodwink
     "causing fear or dread or terror.", // horrendous
@@ -1733,6 +1732,7 @@ static const char* const defn_dat2[3750] = {
     "a state of deep-seated ill-will.", // hostility
     "to be undecided about something.", // hover
     "loud confused noise from many sources.", // hubbub
+    "to crowd or draw together.", // huddle
     "disturbance usually in protest.", // hullabaloo
     "modest; not proud or arrogant.", // humble
     "containing or characterized by a great deal of water vapor.", // humid
@@ -1854,7 +1854,6 @@ static const char* const defn_dat2[3750] = {
     "to cause inconvenience or discomfort to.", // incommode
     "lack of physical or intellectual ability or qualifications.", // incompetence
     "the quality of disagreeing; being unsuitable and inappropriate.", // incongruity
-    "a difficulty that causes anxiety.", // inconvenience
     "consolidating two or more things; union in one body.", // incorporation
     "impervious to correction by punishment.", // incorrigible
     "the incapability of being corrupted.", // incorruptibility
@@ -1865,6 +1864,7 @@ static const char* const defn_dat2[3750] = {
     "to teach and impress by frequent repetitions or admonitions.", // inculcate
     "the term during which some position is held.", // incumbency
     "the act of entering some territory or domain.", // incursion
+    "the trait of irresolution; a lack of firmness of character or purpose.", // indecision
     "showing sustained enthusiastic action with unflagging vitality.", // indefatigable
     "incapable of being defended or justified.", // indefensible
     "cannot be removed or erased.", // indelible
