@@ -1762,7 +1762,7 @@ static const char* const defn_dat2[3750] = {
     "to spread or diffuse through.", // imbue
     "someone who assumes the appearance of another.", // imitator
     "completely neat and clean.", // immaculate
-    "of a mental act performed entirely within the mind.", // immanent
+    "inherent; existing or operating within.", // immanent
     "not having reached maturity.", // immaturity
     "long past.", // immemorial
     "unusual largeness in size or extent or number.", // immensity

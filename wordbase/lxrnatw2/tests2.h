@@ -385,7 +385,7 @@ static const char* const test_array2[4500] = {
     "6. impudence", "(A) suspicion", "(B) detail", "(C) courtesy", "(D) discovery", "(E) probability",
     "7. impecunious", "(A) permanent", "(B) solid", "(C) awful", "(D) wealthy", "(E) specific",
     "8. imminent", "(A) blind", "(B) remote", "(C) absolute", "(D) indirect", "(E) careful",
-    "9. immanent", "(A) arbitrary", "(B) solid", "(C) transient", "(D) absurd", "(E) outdoor",
+    "9. immanent", "(A) arbitrary", "(B) solid", "(C) transcendent", "(D) absurd", "(E) outdoor",
     "10. implicit", "(A) vague", "(B) explicit", "(C) shrill", "(D) easy", "(E) potential",
     "11. impalpable", "(A) tangible", "(B) guilty", "(C) relevant", "(D) brilliant", "(E) adequate",
     "12. impervious", "(A) vulnerable", "(B) reasonable", "(C) gray", "(D) nice", "(E) responsible",
