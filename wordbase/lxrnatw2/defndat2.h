@@ -2987,10 +2987,10 @@ static const char* const defn_dat2[3750] = {
     "little known; obscure and hard to understand.", // recondite
     "a survey of an area to gather military information.", // reconnaissance
     "a turning to someone or something for help in difficulty.", // recourse
-    "a return to health, strength or a normal state.", // recovery
     "having deserted a cause or principle.", // recreant
     "an accusation made in return against one's accuser.", // recrimination
     "a return of something after a period of abatement.", // recrudescence
+    "to put something right; to correct.", // rectify
     "righteousness as a consequence of being honorable and honest.", // rectitude
     "lying down; in a position of comfort or rest.", // recumbent
     "to recover health or strength after illness or exertion.", // recuperate
@@ -3026,7 +3026,6 @@ static const char* const defn_dat2[3750] = {
     "to fall back into illness or a former bad state.", // relapse
     "to give in, as to influence or pressure.", // relent
     "to part with a possession or right.", // relinquish
-    "unwilling and hesitant.", // reluctant
     "tending or intended to rectify or improve.", // remedial
     "the act of calling the past to mind; a memorial to the dead.", // remembrance
     "a remembered past event, or the telling of it.", // reminiscence
@@ -3037,6 +3036,7 @@ static const char* const defn_dat2[3750] = {
     "rising again as to new life and vigor.", // renascent
     "a meeting planned at a certain time and place.", // rendezvous
     "a performance or interpretation of a musical or dramatic work.", // rendition
+    "someone who rebels and becomes an outlaw.", // renegade
     "to fail to fulfill a promise or obligation.", // renege
     "to restore to a previous or better condition.", // renovate
     "the state or quality of being widely honored and acclaimed.", // renown
