@@ -2912,7 +2912,6 @@ static const char* const defn_dat2[3750] = {
     "the dishonesty of a charlatan.", // quackery
     "to swallow hurriedly or greedily or in one draught.", // quaff
     "to draw back, as with fear or pain.", // quail
-    "involving distinctions based on qualities.", // qualitative
     "a state of uncertainty about what to do; a dilemma.", // quandary
     "isolation to prevent the spread of infectious disease.", // quarantine
     "inclined to argue or fight; bad-tempered.", // quarrelsome
@@ -2965,6 +2964,7 @@ static const char* const defn_dat2[3750] = {
     "prompt willingness.", // readiness
     "a kingdom; a field or domain of activity or interest.", // realm
     "to harvest a crop; to receive as a result of one's actions.", // reap
+    "unattractive and objectionable; off-putting.", // rebarbative
     "resisting control or authority.", // rebellious
     "a revival or renewal of life or activity.", // rebirth
     "to censure severely or angrily.", // rebuke
@@ -3511,7 +3511,6 @@ static const char* const defn_dat2[3750] = {
     "to form theories; to speculate.", // theorize
     "of or relating to drama.", // thespian
     "having a short and solid form or stature.", // thickset
-    "to take by theft.", // thieve
     "the state of being under the control of another person.", // thrall
     "worn thin with age or use; hackneyed.", // threadbare
     "to grow vigorously.", // thrive
@@ -3525,12 +3524,13 @@ static const char* const defn_dat2[3750] = {
     "showing nervousness or a lack of courage; timid.", // timorous
     "a dangerous state of affairs.", // tinderbox
     "to color slightly; to give a slight trace of a quality.", // tinge
-    "to walk on one's toes.", // tiptoe
+    "to drink alcohol habitually.", // tipple
     "a speech of violent denunciation.", // tirade
     "showing sustained enthusiastic action with unflagging vitality.", // tireless
     "causing annoyance or boredom; tedious.", // tiresome
     "of great force or power.", // titanic
     "to excite pleasurably or erotically.", // titillate
+    "to laugh nervously.", // titter
     "to try to gain favor by cringing or flattering.", // toady
     "the sound of an alarm.", // tocsin
     "to work hard.", // toil
