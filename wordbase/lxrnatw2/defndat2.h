@@ -1971,7 +1971,7 @@ static const char* const defn_dat2[3750] = {
     "stopping and starting at irregular intervals.", // intermittent
     "an insertion into a text, especially a misleading one.", // interpolation
     "to place between; to intervene in a dispute.", // interpose
-    "to place at intervals in or among.", // intersperse
+    "to scatter or place at intervals among other things.", // intersperse
     "to twist together; to link closely.", // intertwine
     "close or warm friendship.", // intimacy
     "an indirect suggestion.", // intimation
@@ -2003,6 +2003,7 @@ static const char* const defn_dat2[3750] = {
     "a tiny or scarcely detectable amount.", // iota
     "easily made angry; hot-tempered.", // irascible
     "feeling or showing extreme anger.", // irate
+    "having a play of lustrous rainbow colors.", // iridescent
     "annoying and tiresome to deal with.", // irksome
     "the use of words to mean the opposite of what they say.", // irony
     "impossible to deny or disprove.", // irrefutable
@@ -2020,7 +2021,6 @@ static const char* const defn_dat2[3750] = {
     "the special words used by a profession or group.", // jargon
     "to make a short trip for pleasure.", // jaunt
     "lively, cheerful and self-confident in manner.", // jaunty
-    "resentment of another's success or advantages; envy.", // jealousy
     "to laugh at with contempt and derision.", // jeer
     "naive and simplistic; dull and uninteresting.", // jejune
     "to put in danger; to risk harm to.", // jeopardize
@@ -2036,7 +2036,7 @@ static const char* const defn_dat2[3750] = {
     "a skilled worker who practices some trade or handicraft.", // journeyman
     "joyful and proud especially because of triumph or success.", // jubilant
     "a massive inexorable force that seems to crush everything in its way.", // juggernaut
-    "a confused multitude of things.", // jumble
+    "a confused, untidy mixture of things.", // jumble
     "a particular point in time, especially a critical one.", // juncture
     "to go on a pleasure trip, especially at public expense.", // junket
     "a group of military officers who rule a country after seizing power.", // junta
@@ -2073,14 +2073,12 @@ static const char* const defn_dat2[3750] = {
     "glowing softly; flickering gently.", // lambent
     "to express deep sorrow or regret.", // lament
     "to mock publicly with satire.", // lampoon
-    "an overwhelming victory in an election; a fall of earth and rock.", // landslide
     "to grow weak; to suffer from neglect or hardship.", // languish
     "a pleasant tiredness or inertia of body or mind.", // languor
     "long, limp and straight, as hair; lean.", // lank
     "a brief failure of attention or memory; a slip.", // lapse
     "the act of taking something from someone unlawfully.", // larceny
     "generosity in giving money or gifts; such gifts.", // largesse
-    "to beat severely with a whip or rod.", // lash
     "physical or mental weariness; a lack of energy.", // lassitude
     "present but not yet visible, active or developed.", // latent
     "freedom to act or think as one chooses; scope.", // latitude
@@ -2094,11 +2092,13 @@ static const char* const defn_dat2[3750] = {
     "a person without professional or specialized knowledge.", // layman
     "showing excessive or offensive sexual desire.", // lecherous
     "to look at someone in a sly, lustful or malicious way.", // leer
+    "a story about mythical or supernatural beings or events.", // legend
     "skillful sleight of hand; deceptive trickery.", // legerdemain
     "a vast number; a large military unit.", // legion
     "to make lawful or acceptable.", // legitimize
+    "done without hurry; relaxed.", // leisurely
     "merciful or tolerant; not harsh or strict.", // lenient
-    "of or characteristic of or resembling a lion.", // leonine
+    "like a lion in appearance or nature.", // leonine
     "able to cause death; deadly.", // lethal
     "sluggish and drowsy; lacking energy.", // lethargic
     "the largest or most massive thing of its kind.", // leviathan
@@ -2131,7 +2131,7 @@ static const char* const defn_dat2[3750] = {
     "a long, tedious list or recital.", // litany
     "slim, supple and graceful.", // lithe
     "to take a dispute to a court of law.", // litigate
-    "uniform worn by some menservants and chauffeurs.", // livery
+    "a special uniform worn by servants or employees.", // livery
     "furiously angry; also, discolored like a bruise.", // livid
     // 31: loath - martial
     "unwilling or reluctant to do something.", // loath
@@ -2147,6 +2147,7 @@ static const char* const defn_dat2[3750] = {
     "traditional knowledge and beliefs passed on by word of mouth.", // lore
     "disreputable in a rather attractive way.", // louche
     "an awkward, rude or aggressive man.", // lout
+    "faithful allegiance to a person, cause or country.", // loyalty
     "offensively displaying sexual interest; lewd.", // lubricious
     "clarity of thought or expression.", // lucidity
     "producing a large profit.", // lucrative
@@ -2155,7 +2156,7 @@ static const char* const defn_dat2[3750] = {
     "mournful and gloomy, often exaggeratedly so.", // lugubrious
     "only moderately warm; lacking enthusiasm.", // lukewarm
     "a temporary period of quiet or calm.", // lull
-    "a celebrity who is an inspiration to others.", // luminary
+    "a person who is prominent or inspiring in a field.", // luminary
     "giving off light; bright or shining.", // luminous
     "heavy, dull and slow-witted.", // lumpish
     "extreme foolishness; insanity.", // lunacy
@@ -2174,7 +2175,7 @@ static const char* const defn_dat2[3750] = {
     "exaggerated masculinity.", // machismo
     "to make insane or very angry.", // madden
     "a powerful whirlpool; a scene of violent turmoil.", // maelstrom
-    "an artist of consummate skill.", // maestro
+    "a distinguished musician or conductor; a master of an art.", // maestro
     "a civil officer who administers the law; a minor judge.", // magistrate
     "noble and generous in spirit.", // magnanimous
     "a very wealthy or powerful businessman.", // magnate
@@ -2202,7 +2203,6 @@ static const char* const defn_dat2[3750] = {
     "a habitual gesture or way of speaking.", // mannerism
     "a commonly repeated word or phrase.", // mantra
     "to free from slavery or servitude.", // manumit
-    "a book or document written by hand or before printing.", // manuscript
     "to roam in search of plunder.", // maraud
     "notes written in the margin.", // marginalia
     "a person who works as a sailor.", // mariner
@@ -2214,7 +2214,6 @@ static const char* const defn_dat2[3750] = {
     "death or great suffering endured for a belief or cause.", // martyrdom
     "to be filled with wonder or astonishment.", // marvel
     "to pretend to be someone or something that you are not.", // masquerade
-    "to kill a large number of people indiscriminately.", // massacre
     "to plan and direct a complex scheme.", // mastermind
     "to chew food.", // masticate
     "so excellent that nothing can equal it.", // matchless
@@ -2225,7 +2224,7 @@ static const char* const defn_dat2[3750] = {
     "to wound by scratching and tearing; to handle roughly.", // maul
     "to talk or move in a rambling, aimless way.", // maunder
     "someone who exhibits great independence in thought and action.", // maverick
-    "a saying that is widely accepted on its own merits.", // maxim
+    "a short statement of a general truth or rule of conduct.", // maxim
     "violent disorder and confusion; chaos.", // mayhem
     "scanty in amount or quality; insufficient.", // meager
     "to follow a winding course; to wander aimlessly.", // meander
@@ -2246,12 +2245,12 @@ static const char* const defn_dat2[3750] = {
     "an account of the author's personal experiences.", // memoir
     "a collection of live animals for study or display.", // menagerie
     "the habit of lying; untruthfulness.", // mendacity
-    "a pauper who lives by begging.", // mendicant
+    "a beggar, especially a member of a begging religious order.", // mendicant
     "lowly and degrading, as unskilled work is.", // menial
     "to serve as a teacher or trusted counselor.", // mentor
     "relating to trade or merchants.", // mercantile
     "a soldier hired to fight for a foreign country.", // mercenary
-    "having or showing no mercy.", // merciless
+    "cruel and relentless; showing no kindness.", // merciless
     "subject to sudden, unpredictable changes of mood.", // mercurial
     "the highest point of success or power; a peak.", // meridian
     "deserving reward or praise.", // meritorious
@@ -2273,14 +2272,15 @@ static const char* const defn_dat2[3750] = {
     "to act out without words, using gestures.", // mime
     "threatening; menacing.", // minatory
     "to walk with short, affected steps; to soften one's words.", // mince
-    "to bring or combine together or with something else.", // mingle
-    "a servile or fawning dependant.", // minion
+    "to mix together; to move about freely among others.", // mingle
+    "a servile follower of a powerful person.", // minion
     "the giving of help or care to someone in need.", // ministration
     "a medieval singer or musician.", // minstrel
     "extremely small; tiny.", // minuscule
     "a small or minor detail.", // minutia
     "an optical illusion in hot weather; an unattainable hope.", // mirage
     "full of cheerful fun and laughter.", // mirthful
+    "an unlucky accident; a mishap.", // misadventure
     "disliking and distrusting people in general.", // misanthropic
     "to take dishonestly for one's own use.", // misappropriate
     "badly conceived or planned; born out of wedlock.", // misbegotten
@@ -2295,19 +2295,19 @@ static const char* const defn_dat2[3750] = {
     "a stingy hoarder of money and possessions.", // miser
     "someone unable to adapt to their circumstances.", // misfit
     "an unlucky accident, usually a minor one.", // mishap
-    "to judge incorrectly.", // misjudge
+    "to form a wrong opinion or estimate of.", // misjudge
     "an incorrect or unsuitable name.", // misnomer
     "hatred of or prejudice against women.", // misogyny
     "government that is inefficient or dishonest.", // misrule
     "so badly formed or out of shape as to be ugly.", // misshapen
     "a letter, especially a long or formal one.", // missive
+    "an unintentional but embarrassing blunder.", // misstep
     "to treat badly.", // mistreat
     "to make less severe, serious or painful.", // mitigate
     "intended to aid the memory.", // mnemonic
-    "to make a low sound of pain; to complain.", // moan
     "ridicule; a ridiculous imitation.", // mockery
     "the avoidance of excess or extremes.", // moderation
-    "a small or moderate or token amount.", // modicum
+    "a small amount of something.", // modicum
     "an important or powerful person, especially in business.", // mogul
     "a half; one of two parts.", // moiety
     "to decay slowly; to crumble to dust.", // molder
@@ -2323,6 +2323,7 @@ static const char* const defn_dat2[3750] = {
     "an obsessive interest in one thing.", // monomania
     "to have and control fully and exclusively.", // monopolize
     "dull through lack of variety; repetitive.", // monotonous
+    "foolish talk or ideas; illegally distilled whisky.", // moonshine
     "open to debate; of no practical importance.", // moot
     "to be gloomy and listless; to sulk.", // mope
     "a temporary ban or suspension of an activity.", // moratorium
@@ -2343,7 +2344,6 @@ static const char* const defn_dat2[3750] = {
     "to think over carefully.", // mull
     "of many and varied kinds.", // multifarious
     "very numerous; vast.", // multitudinous
-    "to speak quietly and indistinctly.", // mumble
     "ordinary and dull; of the everyday world.", // mundane
     "extremely generous.", // munificent
     "to gather or summon up, as courage or troops.", // muster
@@ -2355,9 +2355,9 @@ static const char* const defn_dat2[3750] = {
     "a follower who carries out orders without question.", // myrmidon
     "to utterly bewilder or puzzle.", // mystify
     "existing only in myths; imaginary.", // mythical
-    "a body of traditional stories of a people.", // mythology
     "the lowest point.", // nadir
     "innocent lack of experience or judgment.", // naivety
+    "having no name; too awful to be described.", // nameless
     "excessive admiration of oneself.", // narcissism
     "just coming into being; beginning to develop.", // nascent
     "the act or art of swimming.", // natation
@@ -2374,7 +2374,7 @@ static const char* const defn_dat2[3750] = {
     "wicked and criminal.", // nefarious
     "to nullify or cancel out; to deny.", // negate
     "so small as to be meaningless; insignificant.", // negligible
-    "to discuss the terms of an arrangement.", // negotiate
+    "to discuss terms in order to reach an agreement.", // negotiate
     "a newly invented word or phrase.", // neologism
     "favoritism shown to relatives or close friends by those in power.", // nepotism
     "to settle snugly and comfortably.", // nestle
@@ -2383,14 +2383,14 @@ static const char* const defn_dat2[3750] = {
     "excessively anxious or obsessive.", // neurotic
     "nonparticipation in a dispute or war.", // neutrality
     "to cancel the effect of something; to make harmless.", // neutralize
-    "any new participant in some activity.", // newcomer
+    "a person who has recently arrived or started.", // newcomer
     "new and unnecessarily novel; objectionably modern.", // newfangled
     "a connection or link; a central point.", // nexus
     "to bite off very small pieces.", // nibble
     "a fine detail or distinction; precision.", // nicety
     "a comfortable or suitable position; a recess in a wall.", // niche
     "to worry or trouble slightly; to find fault pettily.", // niggle
-    "extremely alarming.", // nightmarish
+    "extremely frightening and unpleasant.", // nightmarish
     "the rejection of all moral and religious principles.", // nihilism
     "quick and light in movement or thought.", // nimble
     "a stupid foolish person.", // nincompoop
@@ -2409,7 +2409,7 @@ static const char* const defn_dat2[3750] = {
     "to puzzle completely; to perplex.", // nonplus
     "longing wistfully for the past.", // nostalgic
     "a quack remedy; a pet scheme for solving a problem.", // nostrum
-    "worthy of notice.", // notable
+    "remarkable; important and deserving attention.", // notable
     "the state of nonexistence.", // nothingness
     "existing only in theory; imaginary.", // notional
     "known widely and usually unfavorably.", // notorious
@@ -2427,7 +2427,7 @@ static const char* const defn_dat2[3750] = {
     "filled with a sense of the divine; awe-inspiring.", // numinous
     "relating to marriage or a wedding.", // nuptial
     "to care for and encourage the growth of.", // nurture
-    "of or providing nourishment.", // nutritious
+    "rich in the substances the body needs to stay healthy.", // nutritious
     "stubbornly refusing to change one's mind.", // obdurate
     "willingness to follow orders or rules.", // obedience
     "to make obscure or confusing.", // obfuscate
@@ -2464,9 +2464,9 @@ static const char* const defn_dat2[3750] = {
     "casual or curt in manner; done without preparation.", // offhand
     "too eager to give advice or orders; meddlesome.", // officious
     "something that develops from something else.", // offshoot
-    "the immediate descendants of a person.", // offspring
+    "a person's children or an animal's young.", // offspring
     "to stare at with obvious desire.", // ogle
-    "a cruel wicked and inhuman person.", // ogre
+    "a cruel, frightening person; a man-eating giant.", // ogre
     "of days long past.", // olden
     "oily; falsely flattering and ingratiating.", // oleaginous
     "government by a small, powerful group.", // oligarchy
@@ -2489,7 +2489,7 @@ static const char* const defn_dat2[3750] = {
     "generous in giving.", // openhanded
     "a short amusing opera.", // operetta
     "stubbornly sure of one's own views.", // opinionated
-    "a contestant that you are matched against.", // opponent
+    "someone who competes or fights against another.", // opponent
     "harsh and cruel in the use of power; stifling.", // oppressive
     "harsh public criticism; disgrace.", // opprobrium
     "best or most favorable under the circumstances.", // optimal
@@ -2504,7 +2504,7 @@ static const char* const defn_dat2[3750] = {
     "an official decree or local law.", // ordinance
     "the ceremony of making someone a priest or minister.", // ordination
     "to find or fix one's position; to adjust to new surroundings.", // orient
-    "the ability to think and act independently.", // originality
+    "the quality of being new and inventive.", // originality
     "to come into existence; to take on form or shape.", // originate
     "elaborately decorated; showy in style.", // ornate
     "bad-tempered and difficult to deal with.", // ornery
@@ -2595,7 +2595,7 @@ static const char* const defn_dat2[3750] = {
     "aristocratic; belonging to the upper class.", // patrician
     "a person who murders their father.", // patricide
     "inherited from one's father or ancestors.", // patrimonial
-    "inspired by love for your country.", // patriotic
+    "devoted to and proud of one's country.", // patriotic
     "a person who gives financial or other support to an artist or cause.", // patron
     "scarcity; a small or insufficient amount.", // paucity
     "a person who is very poor.", // pauper
@@ -2611,7 +2611,7 @@ static const char* const defn_dat2[3750] = {
     "a base supporting a statue; a position of great admiration.", // pedestal
     "dull and ordinary; lacking imagination.", // pedestrian
     "a line of ancestors; a distinguished lineage.", // pedigree
-    "the peers of a kingdom considered as a group.", // peerage
+    "the rank of a peer; the nobility as a group.", // peerage
     "without equal; unrivaled.", // peerless
     "to cause to be annoyed, irritated, or resentful.", // peeve
     "easily irritated or annoyed.", // peevish
@@ -2688,7 +2688,7 @@ static const char* const defn_dat2[3750] = {
     "to categorize rigidly; to put aside.", // pigeonhole
     "stubborn and foolish.", // pigheaded
     "to steal small things.", // pilfer
-    "someone who journeys in foreign lands.", // pilgrim
+    "a person who travels to a holy place for religious reasons.", // pilgrim
     "plundering by force, especially in war.", // pillage
     "a fundamental principle or practice.", // pillar
     "to expose to ridicule or public scorn.", // pillory
@@ -2698,7 +2698,7 @@ static const char* const defn_dat2[3750] = {
     "a hidden danger or unsuspected difficulty.", // pitfall
     "brief but full of meaning.", // pithy
     "deserving pity; contemptibly poor.", // pitiable
-    "without mercy or pity.", // pitiless
+    "showing no mercy; cruel.", // pitiless
     "a very small or inadequate amount of money.", // pittance
     "being of crucial importance.", // pivotal
     "to calm the anger of; to appease.", // placate
@@ -2720,7 +2720,7 @@ static const char* const defn_dat2[3750] = {
     "to measure the depth of; to explore thoroughly.", // plumb
     "luxurious and expensive.", // plush
     "a political system governed by the wealthy people.", // plutocracy
-    "to hunt illegally.", // poach
+    "to hunt or take game illegally; to cook gently in liquid.", // poach
     "organized persecution of an ethnic group.", // pogrom
     "deeply moving; keenly distressing.", // poignant
     "to balance or hold steady in position.", // poise
@@ -2752,7 +2752,7 @@ static const char* const defn_dat2[3750] = {
     "a sulky pushing out of the lips.", // pout
     "the quality of being sensible and realistic; usefulness.", // practicality
     "dealing with things sensibly and realistically.", // pragmatic
-    "worthy of high praise.", // praiseworthy
+    "deserving approval and admiration.", // praiseworthy
     "to move with high springy steps; to strut.", // prance
     "to talk at length in a foolish or childish way.", // prattle
     "an introductory statement; a preface.", // preamble
@@ -2821,12 +2821,12 @@ static const char* const defn_dat2[3750] = {
     "remarkably great in size, extent or degree.", // prodigious
     "irreverent toward sacred things; secular.", // profane
     "to claim openly, often falsely; to declare one's faith.", // profess
-    "to present for acceptance or rejection.", // proffer
+    "to offer something for acceptance.", // proffer
     "a high degree of skill; expertise.", // proficiency
     "recklessly extravagant; dissolute.", // profligate
     "exuberantly plentiful; pouring out freely.", // profuse
     "an ancestor in the direct line.", // progenitor
-    "the immediate descendants of a person.", // progeny
+    "the descendants or children of a person or animal.", // progeny
     "to foretell or predict.", // prognosticate
     "favoring or promoting reform.", // progressive
     "so high as to prevent use or purchase.", // prohibitive
@@ -2834,13 +2834,12 @@ static const char* const defn_dat2[3750] = {
     "to grow or multiply rapidly.", // proliferate
     "producing much work or many offspring; fruitful.", // prolific
     "tedious wordiness.", // prolixity
-    "an introduction to a play.", // prologue
+    "an introductory section of a play, book or poem.", // prologue
     "a leisurely walk; a paved public walk.", // promenade
     "the state of being important or noticeable.", // prominence
-    "act of raising in rank or position.", // promotion
     "to make known officially; to proclaim.", // promulgate
     "likely to do or suffer something; lying face down.", // prone
-    "the manner in which someone utters a word.", // pronunciation
+    "the way in which a word is spoken.", // pronunciation
     "to read and mark errors in a text.", // proofread
     "biased information spread to promote a political cause.", // propaganda
     "the spreading of ideas or beliefs; breeding.", // propagation
@@ -2867,6 +2866,7 @@ static const char* const defn_dat2[3750] = {
     "to prolong; to extend in time.", // protract
     "something that sticks out.", // protrusion
     "bulging out; swelling.", // protuberant
+    "the place of origin or history of ownership of something.", // provenance
     "careful to provide for the future; thrifty.", // provident
     "unsophisticated or narrow-minded; of the provinces.", // provincial
     "a condition attached to an agreement.", // proviso
@@ -2879,7 +2879,7 @@ static const char* const defn_dat2[3750] = {
     "having supposed powers of the mind, such as telepathy.", // psychic
     "the stage of life when a child becomes sexually mature.", // puberty
     "a book, magazine or other printed work issued to the public.", // publication
-    "to call attention to.", // publicize
+    "to make something widely known.", // publicize
     "to gather something into small wrinkles or folds.", // pucker
     "playful and mischievous.", // puckish
     "childishly silly; immature.", // puerile
@@ -2889,9 +2889,9 @@ static const char* const defn_dat2[3750] = {
     "physical beauty.", // pulchritude
     "to throb or beat rhythmically.", // pulsate
     "to crush to powder; to defeat utterly.", // pulverize
-    "to strike, usually with the fist.", // pummel
+    "to strike repeatedly, especially with the fists.", // pummel
     "showing great attention to detail or correct behavior.", // punctilious
-    "the quality or habit of adhering to an appointed time.", // punctuality
+    "the habit of being on time.", // punctuality
     "an expert who gives opinions in public.", // pundit
     // 41: pungent - rebut
     "having a strong, sharp smell or taste.", // pungent
