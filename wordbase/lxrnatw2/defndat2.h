@@ -2097,7 +2097,7 @@ static const char* const defn_dat2[3750] = {
     "a vast number; a large military unit.", // legion
     "to make lawful or acceptable.", // legitimize
     "done without hurry; relaxed.", // leisurely
-    "merciful or tolerant; not harsh or strict.", // lenient
+    "merciful or tolerant in judging or punishing others.", // lenient
     "like a lion in appearance or nature.", // leonine
     "able to cause death; deadly.", // lethal
     "sluggish and drowsy; lacking energy.", // lethargic
@@ -2434,7 +2434,7 @@ static const char* const defn_dat2[3750] = {
     "a notice of someone's death; usually includes a short biography.", // obituary
     "indirect; not straightforward; slanting.", // oblique
     "to destroy completely; to wipe out.", // obliterate
-    "not aware of what is happening around one.", // oblivious
+    "unmindful of what is happening around one.", // oblivious
     "strong public criticism; disgrace.", // obloquy
     "extremely unpleasant or offensive.", // obnoxious
     // 35: obscurantism - ostensible
@@ -2819,7 +2819,7 @@ static const char* const defn_dat2[3750] = {
     "wastefully extravagant.", // prodigal
     // 40: prodigious - pundit
     "remarkably great in size, extent or degree.", // prodigious
-    "irreverent toward sacred things; secular.", // profane
+    "irreverent toward what is holy; secular.", // profane
     "to claim openly, often falsely; to declare one's faith.", // profess
     "to offer something for acceptance.", // proffer
     "a high degree of skill; expertise.", // proficiency
