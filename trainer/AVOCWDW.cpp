@@ -288,6 +288,8 @@ bool AVocabularyFrameHandler::closed()
     if (range && w->userMayBeStored()) {
         guarded(w, [&] {
             Profile scores(scoreStore());
+            // The last range and the last user go together or not at all.
+            Profile::Batch batch(scores);
             if (!scores.containsApplication(w->userName)) {
                 const QAction* cheat = w->menuItem(cmdCheat);
                 const QAction* tabulate = w->menuItem(cmdTabulate);
@@ -297,6 +299,7 @@ bool AVocabularyFrameHandler::closed()
             scores.addOrReplaceElementWithKey("LastRange", std::int32_t(range->rangeNumber), w->userName);
             scores.addOrReplaceElementWithKey(QString::fromLatin1(lastUserName), w->userName,
                                               QString::fromLatin1(lastUserName));
+            batch.commit();
         });
     }
     return true;

@@ -997,47 +997,49 @@ static const char* const defn_dat2[3750] = {
     "good judgment in speech and conduct; freedom to decide for oneself.", // discretion
     "treating people unfairly because of prejudice.", // discriminatory
     "wandering from one topic to another; rambling.", // discursive
-    "a disk used in throwing competitions.", // discus
     "expressing extreme contempt.", // disdainful
     "to leave a ship, aircraft or train.", // disembark
+    "freeing from false belief or illusions.", // disenchantment
     "the state of being out of favor.", // disfavor
     "an appearance that has been spoiled or is misshapen.", // disfigurement
-    "to bring shame or dishonor upon.", // disgrace
+    "to pour forth; to give up unwillingly.", // disgorge
     "to make discontented or resentful.", // disgruntle
-    "an outward semblance that misrepresents the true nature of something.", // disguise
-    "lacking in harmony.", // disharmonious
+    "the state of being carelessly or partially dressed.", // dishabille
     "to make someone lose hope or enthusiasm.", // dishearten
-    "lack of honesty; acts of lying or cheating or stealing.", // dishonesty
     "to free from a mistaken belief; to disappoint.", // disillusion
     "something that discourages an action or effort.", // disincentive
+    "unwillingness; a lack of desire to do something.", // disinclination
     "not straightforward or candid; giving a false appearance of frankness.", // disingenuous
     "to break into parts or components or lose cohesion or unity.", // disintegrate
-    "tolerance attributable to a lack of involvement.", // disinterest
+    "unaffected by self-interest.", // disinterested
+    "something with a round shape resembling a flat circular plate.", // disk
     "an event that results in a displacement or discontinuity.", // dislocation
+    "to remove or force out from a position.", // dislodge
     "not faithful to one's friends, country or cause.", // disloyal
-    "causing dejection.", // dismal
+    "gloomy and depressing; dreary.", // dismal
     "to take apart piece by piece.", // dismantle
-    "the feeling of despair in the face of obstacles.", // dismay
+    "a sudden loss of courage or hope caused by alarm or shock.", // dismay
+    "to cut off the limbs of; to divide into pieces.", // dismember
     "showing that something is unworthy of consideration.", // dismissive
-    "the failure to obey.", // disobedience
     "to refuse to acknowledge any connection with.", // disown
     "to speak of as having little worth; to belittle.", // disparage
     "inequality or difference in some respect.", // disparity
     "unaffected by strong emotion or prejudice.", // dispassionate
+    "to drive away; to make a doubt or fear vanish.", // dispel
     "an exemption from some rule or obligation.", // dispensation
+    "to scatter or spread widely.", // disperse
     "to lower someone's spirits; to make downhearted.", // dispirit
     "a person's usual temperament or frame of mind.", // disposition
-    "any evidence that helps to establish the falsity of something.", // disproof
+    "to deprive someone of land or property.", // dispossess
+    "lack of proportion; imbalance among the parts of something.", // disproportion
     "to prove to be false.", // disprove
     "capable of being disproved.", // disputable
     "fond of arguing; inclined to dispute.", // disputatious
     "a feeling of mild anxiety about possible developments.", // disquiet
     "an elaborate analytical or explanatory essay or discussion.", // disquisition
     "the state of being held in low esteem.", // disrepute
-    "to hide one's true feelings or motives; to feign.", // dissemble
     "to spread widely, especially information or ideas.", // disseminate
     "disagreement among those expected to cooperate.", // dissension
-    "a treatise advancing a new point of view resulting from research.", // dissertation
     "an act intended to help that turns out badly.", // disservice
     "characterized by departure from accepted beliefs or standards.", // dissident
     "the act of deceiving.", // dissimulation
@@ -1047,32 +1049,30 @@ static const char* const defn_dat2[3750] = {
     "lack of agreement or harmony; a harsh combination of sounds.", // dissonance
     "to turn away from by persuasion.", // dissuade
     "the female side of a family; women's work.", // distaff
+    "a feeling of intense dislike.", // distaste
     "to swell out from pressure within.", // distend
     "serving to mark something as different from others.", // distinctive
     "having the attention diverted especially because of anxiety.", // distrait
     "deeply agitated especially from emotion.", // distraught
-    "no longer in use.", // disused
     "to act nervously; to be undecided; to be uncertain.", // dither
+    "a wildly enthusiastic speech or piece of writing.", // dithyramb
     "a short simple song.", // ditty
-    "someone who works underwater.", // diver
+    "a digression; a wandering from the subject.", // divagation
     "to move or draw apart.", // diverge
     "many and different.", // diverse
-    "the act of introducing variety.", // diversification
-    "likely or designed to confuse or deceive.", // diversionary
-    "to take away possessions from someone.", // divest
+    "a musical composition in several movements; has no fixed form.", // divertimento
     "the art of foretelling the future by supernatural means.", // divination
     "tending to cause disagreement or hostility between people.", // divisive
-    "the number by which a dividend is divided.", // divisor
     "to make known something private or secret; to reveal.", // divulge
     "a guide in a museum; a teacher at some universities.", // docent
     "willing to be taught or led or supervised or directed.", // docile
     "stubbornly applying a theory without regard for practical results.", // doctrinaire
-    "to walk unsteadily.", // dodder
+    "a belief accepted as authoritative by some group or school.", // doctrine
     "stubbornly unyielding.", // dogged
     // 17: doggerel - effusive
     "trivial, clumsily written verse.", // doggerel
-    "a religious doctrine that is proclaimed as true without proof.", // dogma
-    "the habit of asserting opinions as if they were beyond question.", // dogmatism
+    "asserting opinions as if they were beyond question.", // dogmatic
+    "a shapeless lump or spoonful of soft food.", // dollop
     "full of sorrow; mournful.", // dolorous
     "heavy and dull and stupid.", // doltish
     "a person's home; a place of legal residence.", // domicile
@@ -1085,44 +1085,44 @@ static const char* const defn_dat2[3750] = {
     "to drench with water; to put out a fire or light.", // douse
     "a widow holding property received from her deceased husband.", // dowager
     "lacking in smartness or taste.", // dowdy
+    "failure that results in a loss of position or reputation.", // downfall
     "filled with melancholy and despondency.", // downhearted
     "to represent as less significant or important.", // downplay
-    "on or of lower floors of a building.", // downstairs
+    "money or property brought by a woman to her husband at marriage.", // dowry
     "the most respected senior member of a group or profession.", // doyen
-    "a creature of Teutonic mythology.", // dragon
     "to compel by coercion, threats, or crude means.", // dragoon
-    "the art of writing and producing plays.", // dramatics
     "someone who writes plays.", // dramatist
     "a disadvantage or problem.", // drawback
-    "to be afraid or scared of; to be frightened of.", // dread
     "lacking in liveliness or charm or surprise.", // dreary
+    "to be in motion due to some air or water current.", // drift
     "silly, meaningless talk.", // drivel
     "comical in an odd or whimsical manner.", // droll
-    "a comic incident or series of incidents.", // drollery
-    "to let saliva drivel from the mouth.", // drool
     "to hang loosely or laxly.", // droop
-    "someone who drives a herd.", // drover
     "to sleep lightly or for a short period of time.", // drowse
     "to beat thoroughly and conclusively in a competition or fight.", // drub
     "hard monotonous routine work.", // drudgery
     "a deity or nymph of the woods.", // dryad
     "the state of being unsure of something.", // dubiety
     "fraught with uncertainty or doubt.", // dubious
+    "easily drawn out or shaped; pliable.", // ductile
     "a feeling of intense indignation.", // dudgeon
+    "any struggle between two skillful opponents.", // duel
     "sweet and soothing to the ear.", // dulcet
     "a person who is not very bright.", // dullard
     "to astonish so much that one cannot speak.", // dumbfound
-    "a stupid person.", // dunce
     "to deceive or trick someone who is trusting.", // dupe
     "acting in bad faith.", // duplicity
     "compulsory force or threat.", // duress
     "to make appear small by comparison.", // dwarf
+    "to think or speak at length about something, often gloomily.", // dwell
     "to become smaller or lose substance.", // dwindle
     "energy and drive; forceful vitality.", // dynamism
     "irritable as if suffering from indigestion.", // dyspeptic
+    "abnormal depression and discontent.", // dysphoria
     "the trait of being serious.", // earnestness
     "to listen without the speaker's knowledge.", // eavesdrop
     "joyously unrestrained.", // ebullient
+    "an unrestrained expression of emotion.", // ebullition
     "conspicuously or grossly unconventional or unusual.", // eccentric
     "a level or rank in an organization or society.", // echelon
     "selecting what seems best of various styles or ideas.", // eclectic
@@ -1130,45 +1130,41 @@ static const char* const defn_dat2[3750] = {
     "to use cautiously and frugally.", // economize
     "feeling great rapture or delight.", // ecstatic
     "concerned with promoting unity among churches or religions.", // ecumenical
+    "excessive desire to eat.", // edacity
     "to move in a circular current; to swirl.", // eddy
     "a formal or authoritative proclamation.", // edict
     "to instruct and improve, especially morally.", // edify
-    "to supervise the publication of.", // edit
     "to insert personal opinions into an objective statement.", // editorialize
+    "to develop or evolve from a latent or potential state.", // educe
     "suggestive of the supernatural; mysterious.", // eerie
     "to remove completely from recognition or memory.", // efface
-    "having unsuitable feminine qualities.", // effeminate
     "lively and enthusiastic; bubbly.", // effervescent
     "weak and ineffectual; overrefined.", // effete
     "able to produce the intended result.", // efficacious
-    "a representation of a person.", // effigy
+    "a crude model of a person, often one burned in protest.", // effigy
     "shameless boldness; insolent nerve.", // effrontery
     "radiant; shining brilliantly.", // effulgent
     "expressing feelings in an unrestrained, gushing way.", // effusive
     // 18: egalitarian - enormity
     "favoring social equality.", // egalitarian
     "limited to or caring only about yourself and your own needs.", // egocentric
+    "an abnormally egotistical person.", // egomaniac
     "an exaggerated opinion of your own importance.", // egotism
     "conspicuously and outrageously bad or reprehensible.", // egregious
+    "marked by complexity and richness of detail.", // elaborate
     "great happiness and exhilaration.", // elation
-    "a person who is older than you are.", // elder
-    "first in order of birth.", // eldest
     "suggesting the operation of supernatural influences.", // eldritch
     "optional; not compulsory.", // elective
-    "a person who installs or repairs electrical or telephone lines.", // electrician
     "to excite suddenly and intensely.", // electrify
-    "the branch of physics that deals with static electricity.", // electrostatics
     "generous in assistance to the poor.", // eleemosynary
     "refined and tasteful in appearance or behavior or style.", // elegant
     "a mournful poem; a lament for the dead.", // elegy
-    "relating to severe atmospheric conditions.", // elemental
+    "primal and powerful, like the forces of nature.", // elemental
     "of great mass; huge and bulky.", // elephantine
     "to give a promotion to or assign to a higher position.", // elevate
     "small, delicate and mischievously charming.", // elfin
-    "usually good-naturedly mischievous.", // elfish
     "to draw out a response or information.", // elicit
     "qualified for or allowed or worthy of being chosen.", // eligible
-    "a public speaker trained in voice production and gesture and delivery.", // elocutionist
     "to make long or longer by pulling and stretching.", // elongate
     "expressing yourself readily, clearly, effectively.", // eloquent
     "to make clear and comprehensible.", // elucidate
@@ -1176,13 +1172,17 @@ static const char* const defn_dat2[3750] = {
     "extreme leanness.", // emaciation
     "to proceed or issue forth, as from a source.", // emanate
     "freeing someone from the control of another.", // emancipation
+    "to preserve a dead body.", // embalm
     "a government order imposing a trade barrier.", // embargo
-    "the shame you feel when your inadequacy or guilt is made public.", // embarrassment
-    "elaboration of an interpretation by the use of decorative detail.", // embellishment
+    "to make more attractive by adding decoration or details.", // embellish
+    "to appropriate fraudulently to one's own use.", // embezzle
+    "to cause to be bitter or resentful.", // embitter
+    "to decorate conspicuously, as with a coat of arms.", // emblazon
     "serving as a visible symbol for something abstract.", // emblematic
     "a person or thing that gives concrete form to an idea or quality.", // embodiment
     "to give courage or confidence to.", // embolden
     "sufficiently fat so as to have a pleasing fullness of figure.", // embonpoint
+    "to decorate with needlework; to add invented details to a story.", // embroider
     "to force into some kind of situation, condition, or course of action.", // embroil
     "to make improvements or corrections to.", // emend
     "standing above others in quality or position.", // eminent
@@ -1192,33 +1192,33 @@ static const char* const defn_dat2[3750] = {
     "understanding and entering into another's feelings.", // empathy
     "expressed with force and clarity; forceful.", // emphatic
     "derived from experiment and observation rather than theory.", // empirical
-    "the occupation for which you are paid.", // employment
+    "to give or delegate power or authority to.", // empower
+    "of or relating to the sky or heavens.", // empyreal
     "to strive to equal or match, especially by imitating.", // emulate
+    "a place where a group, especially an army, is camped.", // encampment
     "to hold spellbound.", // enchant
-    "a woman who is considered to be dangerously seductive.", // enchantress
     "a formal expression of praise.", // encomium
-    "the expression of approval and support.", // encouragement
     "to advance beyond the usual limit.", // encroach
+    "to hold back.", // encumber
     "an onerous or difficult concern.", // encumbrance
-    "a source of danger; a possibility of incurring loss or misfortune.", // endangerment
     "to make attractive or lovable.", // endear
     "a purposeful or industrious undertaking.", // endeavor
     "regularly found in a particular place or among a particular people.", // endemic
+    "to give qualities or abilities to.", // endow
     "the power to withstand hardship or stress.", // endurance
     "working hard to promote an enterprise.", // energetic
     "to weaken mentally or morally.", // enervate
     "to make weak.", // enfeeble
-    "a hostile meeting of opposing military forces in the course of a war.", // engagement
+    "to give the right to vote; to set free.", // enfranchise
     "to cause to exist; to give rise to.", // engender
-    "a person who uses scientific knowledge to solve practical problems.", // engineer
+    "to absorb all the attention of.", // engross
     "something that baffles understanding and cannot be explained.", // enigma
     "to order or urge someone to do something.", // enjoin
-    "affording satisfaction or pleasure.", // enjoyable
-    "the pleasure felt when having a good time.", // enjoyment
     "to give knowledge or insight to.", // enlighten
     "to make lively.", // enliven
     "to entangle or catch in a mesh.", // enmesh
     "a state of deep-seated ill-will.", // enmity
+    "to confer dignity or honor upon.", // ennoble
     "the feeling of being bored by something tedious.", // ennui
     "great wickedness; a monstrous offence.", // enormity
     // 19: enrapture - evenhanded
@@ -1234,16 +1234,11 @@ static const char* const defn_dat2[3750] = {
     "to have as a logical consequence.", // entail
     "to twist together or entwine into a confusing mass.", // entangle
     "an informal alliance between countries.", // entente
-    "an activity that is diverting and that holds the attention.", // entertainment
-    "to provide with power and authority.", // enthrone
+    "to place on a throne; to give a place of high honor to.", // enthrone
     "to provoke someone to do something through promises or persuasion.", // entice
-    "the state of being total and complete.", // entirety
-    "right granted by law or contract.", // entitlement
-    "to place in a grave or tomb.", // entomb
     "the group following and attending to some important person.", // entourage
     "to ask for or request earnestly.", // entreat
     "earnest or urgent request.", // entreaty
-    "willing to take risks in order to make a profit.", // entrepreneurial
     "to tie or link together.", // entwine
     "to speak, pronounce, or utter in a certain way.", // enunciate
     "a diplomat having less authority than an ambassador.", // envoy
@@ -1251,24 +1246,26 @@ static const char* const defn_dat2[3750] = {
     "very imposing or impressive; surpassing the ordinary.", // epic
     "a person devoted to refined sensuous enjoyment.", // epicure
     "terse and witty and like a maxim.", // epigrammatic
+    "a quotation at the beginning of some piece of writing.", // epigraph
     "a short passage added at the end of a literary work.", // epilogue
+    "a sudden moment of insight or revelation.", // epiphany
     "occurring or appearing at usually irregular intervals.", // episodic
-    "the philosophical theory of knowledge.", // epistemology
     "a specially long, formal letter.", // epistle
     "an inscription on a tomb in memory of the dead.", // epitaph
+    "an ode honoring a bride and bridegroom.", // epithalamium
     "a descriptive word or phrase, often an abusive one.", // epithet
     "a perfect example of a quality or type.", // epitome
+    "the person for whom something is named.", // eponym
     "calm and even-tempered; not varying.", // equable
     "steadiness of mind under stress.", // equanimity
-    "of or relating to or composed of knights.", // equestrian
+    "of or relating to horseback riding or riders.", // equestrian
     "a stable situation in which forces cancel one another.", // equilibrium
-    "resembling a horse.", // equine
     "equality of distribution.", // equipoise
     "fair to all parties as dictated by reason and conscience.", // equitable
-    "the ownership interest of shareholders in a corporation.", // equity
     "open to two or more interpretations.", // equivocal
-    "intentionally vague or ambiguous.", // equivocation
     "to destroy completely; to root out.", // eradicate
+    "characterized by ascetic solitude.", // eremitic
+    "to become ground down or deteriorate.", // erode
     "straying from the right course or from accepted standards.", // errant
     "liable to sudden unpredictable change.", // erratic
     "containing or characterized by error.", // erroneous
@@ -1281,17 +1278,20 @@ static const char* const defn_dat2[3750] = {
     "confined to and understandable by only an enlightened inner circle.", // esoteric
     "the systematic use of spies to get military or political secrets.", // espionage
     "to adopt or support a cause or belief.", // espouse
+    "liveliness of mind or spirit.", // esprit
     "deserving of respect or high regard.", // estimable
     "to make someone unfriendly or no longer close.", // estrange
+    "greedy; hungry for more.", // esurient
     "continuing forever or indefinitely.", // eternal
     "extremely delicate and light; heavenly.", // ethereal
+    "belief in the superiority of one's own ethnic group.", // ethnocentrism
     "rules governing socially acceptable behavior.", // etiquette
     "the origin and history of a word.", // etymology
     "to praise formally and eloquently.", // eulogize
     "a mild word used in place of one thought harsh or blunt.", // euphemism
     "a pleasing sound, especially of words.", // euphony
-    "a feeling of great elation.", // euphoria
     "feeling intense happiness and excitement.", // euphoric
+    "any artificially elegant style of language.", // euphuism
     "the act of killing someone painlessly.", // euthanasia
     "tending to vanish like vapor.", // evanescent
     "to preach the gospel.", // evangelize
@@ -1308,10 +1308,11 @@ static const char* const defn_dat2[3750] = {
     "to recover through digging.", // excavate
     "far beyond what is usual in magnitude or degree.", // exceptional
     "to take out of a literary work in order to cite or copy.", // excerpt
-    "a quantity much larger than is needed.", // excess
     "to express strong disapproval of.", // excoriate
+    "the act of freeing from guilt or blame.", // exculpation
+    "a message that departs from the main subject.", // excursus
     "extremely bad or detestable.", // execrable
-    "to find repugnant.", // execrate
+    "to detest utterly; to denounce.", // execrate
     "a person appointed by a testator to carry out the terms of the will.", // executor
     "worthy of imitation.", // exemplary
     "immunity from an obligation or duty.", // exemption
@@ -1321,10 +1322,12 @@ static const char* const defn_dat2[3750] = {
     "to dig up for reburial or for medical investigation.", // exhume
     "a pressing or urgent situation.", // exigency
     "extremely scanty.", // exiguous
+    "a 20th-century philosophical movement chiefly in Europe.", // existentialism
     "a journey by a large group to escape from a hostile environment.", // exodus
     "to pronounce not guilty of criminal charges.", // exonerate
     "greatly exceeding bounds of reason or moderation.", // exorbitant
     "the driving out of evil spirits.", // exorcism
+    "the introductory section of an oration or discourse.", // exordium
     "being or from or characteristic of another place or part of the world.", // exotic
     "of behavior that is impressive and ambitious in scale or scope.", // expansive
     "to speak or write at length on a subject.", // expatiate
@@ -1332,16 +1335,13 @@ static const char* const defn_dat2[3750] = {
     "marked by eager anticipation.", // expectant
     "convenient and practical, though perhaps not proper.", // expedient
     "marked by speed and efficiency.", // expeditious
-    "the testing of an idea.", // experimentation
     "skillfulness by virtue of possessing special knowledge.", // expertise
     "to make amends for.", // expiate
-    "a coming to an end of a contract period.", // expiry
     "profane or obscene expression usually of surprise or anger.", // expletive
     "to make plain and comprehensible.", // explicate
-    "to travel for the purpose of discovery.", // exploration
     "a person who pleads for a cause or propounds an idea.", // exponent
-    "the process of raising a quantity to some assigned power.", // exponentiation
     "a systematic interpretation or explanation of a specific topic.", // exposition
+    "a person who explains.", // expositor
     "to reason with for the purpose of dissuasion.", // expostulate
     "taking out of an owner's hands.", // expropriation
     "the deletion of objectionable parts from a literary work.", // expurgation
@@ -1353,24 +1353,24 @@ static const char* const defn_dat2[3750] = {
     "to destroy completely, as if down to the roots.", // extirpate
     "to praise highly; to glorify.", // extol
     "an exorbitant charge.", // extortion
-    "properties attributable to your ancestry.", // extraction
+    "descent or ancestry; origin.", // extraction
     "to hand over to the authorities of another country.", // extradite
     "not bearing on the matter at hand; coming from outside.", // extraneous
     "to draw from specific cases for more general cases.", // extrapolate
+    "unrestrained, especially with regard to feelings.", // extravagant
     "any lavishly staged or spectacular entertainment.", // extravaganza
     "far beyond the norm.", // extremist
     "to release from entanglement of difficulty.", // extricate
     "being concerned with the social and physical environment.", // extrovert
-    "not introspective; examining what is outside yourself.", // extroverted
     "full of energy, excitement and cheerfulness.", // exuberant
     "joyful and proud especially because of triumph or success.", // exultant
-    "normal use of the faculty of vision.", // eyesight
+    "combination of lenses at the viewing end of optical instruments.", // eyepiece
     "something very ugly and offensive.", // eyesore
     "a deliberately false or improbable account.", // fabrication
+    "a person who tells or invents fables.", // fabulist
     "the front of a building; a deceptive outward appearance.", // facade
     "treating serious matters with inappropriate humour.", // facetious
     "arrived at without due care or effort; lacking depth.", // facile
-    "the condition of being made easy.", // facilitation
     "an exact copy or reproduction.", // facsimile
     "given to dissent and quarrels; promoting party strife.", // factious
     // 21: factitious - flagging
@@ -1378,7 +1378,6 @@ static const char* const defn_dat2[3750] = {
     "a servant employed to do a variety of jobs.", // factotum
     "one of the inherent cognitive or perceptual powers of the mind.", // faculty
     "lacking conviction or boldness or courage.", // fainthearted
-    "a person who makes deceitful pretenses.", // faker
     "a misconception resulting from incorrect reasoning.", // fallacy
     "the likelihood of making errors.", // fallibility
     "left unplowed and unseeded during a growing season.", // fallow
@@ -1389,11 +1388,12 @@ static const char* const defn_dat2[3750] = {
     "a person motivated by irrational enthusiasm.", // fanatic
     "to imagine; to conceive of; to see in one's mind.", // fancy
     "imagination unrestricted by reality.", // fantasy
+    "a comedy characterized by broad satire and improbable situations.", // farce
     "to cause to be interested or curious.", // fascinate
-    "to cause to be firmly attached.", // fasten
     "giving careful attention to detail; hard to please.", // fastidious
     "a death resulting from an accident or a disaster.", // fatality
     "to come to understand.", // fathom
+    "used of materials in a weakened state caused by long stress.", // fatigue
     "silly and pointless.", // fatuous
     "an inclination to favor some person or group.", // favoritism
     "to disturb the composure of.", // faze
@@ -1406,8 +1406,8 @@ static const char* const defn_dat2[3750] = {
     "to deceive by a mock action.", // feint
     "lively, determined and ready to argue.", // feisty
     "well chosen or suited to the occasion; apt.", // felicitous
+    "involving or being or having the nature of a crime.", // felonious
     "associated with women and not with men.", // feminine
-    "a doctrine that advocates equal rights for women.", // feminism
     "to try to manage without help.", // fend
     "wild and menacing.", // feral
     "a state of agitation or turbulent change or development.", // ferment
@@ -1479,10 +1479,11 @@ static const char* const defn_dat2[3750] = {
     "foolish or senseless behavior.", // foolery
     "marked by defiant disregard for danger or consequences.", // foolhardy
     "to collect or look around for.", // forage
-    "to steal goods; to take as spoils.", // foray
+    "to make a sudden raid; to venture into a new field.", // foray
     "good-natured tolerance of delay or incompetence.", // forbearance
     "to be an omen of, especially of evil.", // forebode
-    "to be earlier in time; to go back further.", // forego
+    "to go before; to precede.", // forego
+    "ranking above all others.", // foremost
     "used in courts of law or in public debate.", // forensic
     "to lose or lose the right to by some error, offense, or crime.", // forfeit
     "to collect in one place.", // forgather
@@ -1496,9 +1497,8 @@ static const char* const defn_dat2[3750] = {
     "to make strong or stronger.", // fortify
     "strength of mind that enables one to endure adversity with courage.", // fortitude
     "having no cause or apparent cause.", // fortuitous
-    "supremely favored.", // fortunate
     "a child who has been abandoned and whose parents are unknown.", // foundling
-    "a specific size and style of type within a type family.", // fount
+    "a source or origin of something.", // fount
     "four times as great or many.", // fourfold
     "noisy quarrel.", // fracas
     "stubbornly resistant to authority or control.", // fractious
@@ -1527,11 +1527,11 @@ static const char* const defn_dat2[3750] = {
     "habitually disposed to disobedience and opposition.", // froward
     // 23: frowzy - gloat
     "scruffy and neglected in appearance.", // frowzy
-    "to become productive or fruitful.", // fructify
-    "a dull unattractive unpleasant girl or woman.", // frump
-    "to hinder or prevent of.", // frustrate
+    "prudence in avoiding waste.", // frugality
+    "enjoyment derived from use or possession.", // fruition
+    "to prevent from succeeding; to thwart.", // frustrate
     "to make stupid with alcohol.", // fuddle
-    "to tamper, with the purpose of deception.", // fudge
+    "to present dishonestly or vaguely; to evade.", // fudge
     "someone who flees from an uncongenial situation.", // fugitive
     "thunderous verbal attack.", // fulmination
     "a worker who holds or is invested with an office.", // functionary
@@ -1544,10 +1544,10 @@ static const char* const defn_dat2[3750] = {
     "smelling stale; old-fashioned.", // fusty
     "producing no result or effect.", // futile
     "the time yet to come.", // futurity
-    "covering with fine light hairs.", // fuzzed
     "a restless seeker after amusement or social companionship.", // gadabout
     "a socially awkward or tactless act.", // gaffe
-    "a gay feeling.", // gaiety
+    "lighthearted cheerfulness and fun.", // gaiety
+    "to take exception to.", // gainsay
     "unflinching in battle or action.", // gallant
     "the qualities of a hero or heroine.", // gallantry
     "to wander aimlessly in search of pleasure.", // gallivant
@@ -1559,13 +1559,11 @@ static const char* const defn_dat2[3750] = {
     "the use of dubious methods to win a game.", // gamesmanship
     "a homeless girl who roams the streets.", // gamine
     "tall and thin and having long slender limbs.", // gangling
-    "to make false by mutilation or addition; to as of a message or story.", // garble
+    "to distort or jumble a message or story.", // garble
     "of great mass; huge and bulky.", // gargantuan
-    "to rinse one's mouth and throat with mouthwash.", // gargle
     "to acquire or deserve by one's efforts or actions.", // garner
     "full of trivial conversation.", // garrulous
     "lacking social polish.", // gauche
-    "a cowboy of the South American pampas.", // gaucho
     "extremely cold.", // gelid
     "successive generations of kin.", // genealogy
     "having the ability to produce or originate.", // generative
@@ -1574,6 +1572,7 @@ static const char* const defn_dat2[3750] = {
     "occurring among members of a family usually by heredity.", // genetic
     "diffusing warmth and friendliness.", // genial
     "systematic killing of a racial or cultural group.", // genocide
+    "a kind of literary or artistic work.", // genre
     "elegance by virtue of fineness of manner and expression.", // gentility
     "to renovate so as to make it conform to middle-class aspirations.", // gentrify
     "the most powerful members of a society.", // gentry
@@ -1584,21 +1583,22 @@ static const char* const defn_dat2[3750] = {
     "to begin to grow; to develop.", // germinate
     "to divide unfairly and to one's advantage; to of voting districts.", // gerrymander
     "to show, express or direct through movement.", // gesticulate
+    "shockingly repellent; inspiring horror.", // ghastly
+    "to write for someone else.", // ghostwrite
     "to speak rapidly and incessantly.", // gibber
-    "to be compatible, similar or consistent.", // gibe
+    "to make insulting or mocking remarks.", // gibe
     "an impulsive scatterbrained manner.", // giddiness
     "a man who has sex with and is supported by a woman.", // gigolo
     "cheap, showy and flimsy.", // gimcrack
-    "a drawback or difficulty that is not readily evident.", // gimmick
+    "a trick or device designed to attract attention.", // gimmick
     "to prepare oneself for a military confrontation.", // gird
+    "the distance around a person's body.", // girth
     "devoid of warmth and cordiality.", // glacial
     "to make glad or happy.", // gladden
-    "alluring beauty or charm.", // glamor
     "full of high-spirited delight.", // gleeful
     "fluent but shallow and insincere.", // glib
     "to be shiny, as if wet.", // glisten
     "a fault or defect in a computer program, system, or machine.", // glitch
-    "tasteless showiness.", // glitz
     "the time of day immediately following sunset.", // gloaming
     "to dwell on with satisfaction.", // gloat
     // 24: global - hegemony
@@ -1613,6 +1613,7 @@ static const char* const defn_dat2[3750] = {
     "appropriate to or befitting a god.", // godlike
     "an employee whose duties include running errands.", // gofer
     "to look with amazement; to look stupidly.", // goggle
+    "the act of departing.", // going
     "characterized by unusual lightness and delicacy.", // gossamer
     "a person who is devoted to eating and drinking to excess.", // gourmand
     "a person devoted to refined sensuous enjoyment.", // gourmet
@@ -1624,13 +1625,12 @@ static const char* const defn_dat2[3750] = {
     "a nobleman of highest rank in Spain or Portugal.", // grandee
     "the quality of being magnificent or splendid or grand.", // grandeur
     "high-flown style; excessive use of verbal ornamentation.", // grandiloquence
-    "the father of your father or mother.", // grandpa
     "to struggle to deal with a problem.", // grapple
     "to make happy or satisfied.", // gratify
     "a feeling of thankfulness and appreciation.", // gratitude
     "without cause.", // gratuitous
     "to move toward.", // gravitate
-    "highest in quality.", // greatest
+    "reprehensible acquisitiveness; insatiable desire for wealth.", // greed
     "a resentment strong enough to justify retaliation.", // grievance
     "to make soiled, filthy, or dirty.", // grime
     "a Latin American term for foreigners.", // gringo
@@ -1638,7 +1638,6 @@ static const char* const defn_dat2[3750] = {
     "stunned or confused and slow to react.", // groggy
     "distorted and unnatural in shape or size; abnormal and hideous.", // grotesque
     "to show one's unhappiness or critical attitude.", // grouch
-    "an enthusiastic young fan.", // groupie
     "to show submission or fear.", // grovel
     "a fully developed person from maturity onward.", // grownup
     "characterized by effort to the point of exhaustion.", // grueling
@@ -1655,11 +1654,10 @@ static const char* const defn_dat2[3750] = {
     "to wind or move in a spiral course.", // gyrate
     "to make psychologically or physically used.", // habituate
     "showing the wearing effects of overwork or care or suffering.", // haggard
-    "a shout or song of praise to God.", // hallelujah
     "to render holy by means of religious rites.", // hallow
     "to perceive what is not there; to have illusions.", // hallucinate
+    "to prevent the progress or free movement of.", // hamper
     "to make ineffective or powerless.", // hamstring
-    "to make something by hand.", // handcraft
     "emotions experienced when in a state of well-being.", // happiness
     "to annoy continually or chronically.", // harass
     "unreasonably rigid in the face of argument or entreaty or attack.", // hardheaded
@@ -1674,13 +1672,16 @@ static const char* const defn_dat2[3750] = {
     "disposed to warfare or hard-line policies.", // hawkish
     "involving risk or danger.", // hazardous
     "to give encouragement to.", // hearten
+    "causing or marked by grief or anguish.", // heartrending
     "to be bossy towards.", // hector
     "devoted to pleasure.", // hedonistic
+    "a lack of attentiveness.", // heedlessness
     "the dominance or leadership of one social group or nation over others.", // hegemony
     // 25: hegira - ignominious
     "a journey by a large group to escape from a hostile environment.", // hegira
     "to become more extreme.", // heighten
     "extremely wicked, deeply criminal.", // heinous
+    "a female heir.", // heiress
     "to commit a burglary; to enter and rob a dwelling.", // heist
     "someone who assists in a plot.", // henchman
     "to praise vociferously.", // herald
@@ -1700,14 +1701,15 @@ static const char* const defn_dat2[3750] = {
     "to move into the foreground to make more visible or prominent.", // highlight
     "marked by or causing boisterous merriment or convulsive laughter.", // hilarious
     "located farthest to the rear.", // hindmost
+    "a person who works only for money.", // hireling
     "having or covered with hair.", // hirsute
     "belonging to the past; of what is important or famous in the past.", // historic
     "a performance of a play.", // histrionics
-    "to travel by getting free rides from motorists.", // hitchhike
     "to save up as for future use.", // hoard
     "showing characteristics of age, especially having grey or white hair.", // hoary
     "to walk impeded by some physical limitation or injury.", // hobble
     "to rub elbows with.", // hobnob
+    "a motley assortment of things.", // hodgepodge
     "resembling swine; coarsely gluttonous or greedy.", // hoggish
     "to raise or haul up with or as if with mechanical help.", // hoist
     "an act of mass destruction and loss of life.", // holocaust
@@ -1718,6 +1720,7 @@ static const char* const defn_dat2[3750] = {
     "the killing of a human being by another human being.", // homicide
     "the quality of being similar or comparable in kind or nature.", // homogeneity
     "to break up the fat globules of.", // homogenize
+    "to make perfect or complete.", // hone
     "to penetrate thoroughly and into every part.", // honeycomb
     "an aggressive and violent young criminal.", // hoodlum
     "to influence by slyness.", // hoodwink
@@ -1728,22 +1731,19 @@ static const char* const defn_dat2[3750] = {
     "a cry of praise or adoration.", // hosanna
     "a state of deep-seated ill-will.", // hostility
     "to be undecided about something.", // hover
+    "loud confused noise from many sources.", // hubbub
+    "to crowd or draw together.", // huddle
     "disturbance usually in protest.", // hullabaloo
-    "low or inferior in station or quality.", // humble
+    "modest; not proud or arrogant.", // humble
     "containing or characterized by a great deal of water vapor.", // humid
     "to cause to feel shame; to hurt the pride of.", // humiliate
     "harmful to living things.", // hurtful
     "to move with or as if with a rushing sound.", // hurtle
     "the practice of cultivating the land or raising stock.", // husbandry
     "to cause to move furtively and hurriedly.", // hustle
-    "study of the mechanics of fluids.", // hydraulics
-    "a condition promoting sanitary practices.", // hygiene
-    "to publicize in an exaggerated and often misleading manner.", // hype
     "enlarged beyond truth or reasonableness.", // hyperbolic
     "a state that resembles sleep but that is induced by suggestion.", // hypnosis
-    "the act of inducing hypnosis.", // hypnotism
     "an expression of agreement that is not supported by real conviction.", // hypocrisy
-    "subnormal body temperature.", // hypothermia
     "based primarily on surmise rather than adequate evidence.", // hypothetical
     "state of violent mental agitation.", // hysteria
     "coldness due to a cold environment.", // iciness
@@ -1755,19 +1755,14 @@ static const char* const defn_dat2[3750] = {
     "deserving or bringing disgrace or shame.", // ignominious
     // 26: illicit - inaudible
     "contrary to accepted morality or convention.", // illicit
-    "lacking in correct logical relation.", // illogical
     "the degree of visibility of your environment.", // illumination
-    "clarifying by use of examples.", // illustrative
-    "widely known and esteemed.", // illustrious
     "not based on fact; unreal.", // imaginary
-    "marked by independence and creativity in thought or action.", // imaginative
-    "a lack of balance or state of disequilibrium.", // imbalance
     "to take in, also metaphorically.", // imbibe
     "an intricate and confusing interpersonal or political situation.", // imbroglio
     "to spread or diffuse through.", // imbue
     "someone who assumes the appearance of another.", // imitator
     "completely neat and clean.", // immaculate
-    "of a mental act performed entirely within the mind.", // immanent
+    "inherent; existing or operating within.", // immanent
     "not having reached maturity.", // immaturity
     "long past.", // immemorial
     "unusual largeness in size or extent or number.", // immensity
@@ -1780,41 +1775,46 @@ static const char* const defn_dat2[3750] = {
     "to be or provide a memorial to a person or an event.", // immortalize
     "the state of not being susceptible.", // immunity
     "to lock up or confine, in or as in a jail.", // immure
+    "the quality of being incapable of mutation.", // immutability
     "the occurrence of a change for the worse.", // impairment
     "to pierce with a sharp stake or point.", // impale
     "imperceptible to the senses or the mind.", // impalpable
     "to bestow a quality on.", // impart
     "an inclination to weigh both views or opinions equally.", // impartiality
     "characterized by intense emotion.", // impassioned
+    "apathy demonstrated by an absence of emotional reactions.", // impassivity
     "to challenge the honesty or veracity of.", // impeach
     "the quality of being without an error or fault.", // impeccability
     "not having enough money to pay for necessities.", // impecunious
     "to be a hindrance or obstacle to.", // impede
     "to be imminent or about to happen.", // impend
     "incomprehensibility by virtue of being too dense to understand.", // impenetrability
+    "the trait of refusing to repent.", // impenitence
     "requiring attention or action.", // imperative
     "to pose a threat to; to present a danger to.", // imperil
     "a representation of a person that is exaggerated for comic effect.", // impersonation
     "not showing proper respect; rude.", // impertinent
-    "calm and unruffled self-assurance.", // imperturbability
+    "not easily perturbed or excited or upset.", // imperturbable
     "not admitting of passage or capable of being affected.", // impervious
     "rash impulsiveness.", // impetuosity
     "a force that moves something along.", // impetus
     "to advance beyond the usual limit.", // impinge
     "naughtily or annoyingly playful.", // impish
+    "incapable of being placated.", // implacable
     "to apply in a manner consistent with its purpose or design.", // implement
     "to bring into intimate and incriminating connection.", // implicate
     "implied though not directly expressed.", // implicit
     "to burst inward.", // implode
     "to call upon in supplication; to entreat.", // implore
+    "not politic.", // impolitic
+    "difficult or impossible to evaluate with precision.", // imponderable
     "expressing earnest entreaty.", // importunate
-    "incapability of existing or occurring.", // impossibility
     "a person who makes deceitful pretenses.", // impostor
     "the quality of lacking strength or power; being weak and feeble.", // impotence
     "to take temporary possession of as a security, by legal authority.", // impound
     "to make poor.", // impoverish
     "the act of calling down a curse that invokes evil.", // imprecation
-    "having the strength to withstand attack.", // impregnability
+    "immune to attack; incapable of being tampered with.", // impregnable
     "a sponsor who books and stages public entertainments.", // impresario
     "formal and explicit approval.", // imprimatur
     "to establish or impress firmly in the mind.", // imprint
@@ -1823,11 +1823,11 @@ static const char* const defn_dat2[3750] = {
     "the trait of being rude and impertinent; inclined to take liberties.", // impudence
     "to attack as false or wrong.", // impugn
     "without forethought.", // impulsive
+    "exemption from punishment or loss.", // impunity
     "a statement attributing something dishonest.", // imputation
     "happening by chance or unexpectedly or unintentionally.", // inadvertent
     "a woman with whom you are in love or have an intimate relationship.", // inamorata
     "devoid of intelligence.", // inane
-    "not in keeping with what is correct or proper.", // inappropriate
     "impossible to hear; imperceptible by the ear.", // inaudible
     // 27: inauguration - infatuated
     "the act of starting a new operation or practice.", // inauguration
@@ -1836,7 +1836,6 @@ static const char* const defn_dat2[3750] = {
     "to make unable to perform a certain action.", // incapacitate
     "lack of intellectual power.", // incapacity
     "to lock up or confine, in or as in a jail.", // incarcerate
-    "to make flesh-colored.", // incarnadine
     "possessing or existing in bodily form.", // incarnate
     "a positive motivational influence.", // incentive
     "an event that is a beginning.", // inception
@@ -1852,12 +1851,11 @@ static const char* const defn_dat2[3750] = {
     "including much or everything; and especially including stated limits.", // inclusive
     "with your identity concealed.", // incognito
     "lack of cohesion or clarity or organization.", // incoherence
-    "arriving at a place or position.", // incoming
     "to cause inconvenience or discomfort to.", // incommode
     "lack of physical or intellectual ability or qualifications.", // incompetence
     "the quality of disagreeing; being unsuitable and inappropriate.", // incongruity
-    "sad beyond comforting; incapable of being consoled.", // inconsolable
     "consolidating two or more things; union in one body.", // incorporation
+    "impervious to correction by punishment.", // incorrigible
     "the incapability of being corrupted.", // incorruptibility
     "doubt about the truth of something.", // incredulity
     "to suggest that someone is guilty.", // incriminate
@@ -1866,6 +1864,7 @@ static const char* const defn_dat2[3750] = {
     "to teach and impress by frequent repetitions or admonitions.", // inculcate
     "the term during which some position is held.", // incumbency
     "the act of entering some territory or domain.", // incursion
+    "the trait of irresolution; a lack of firmness of character or purpose.", // indecision
     "showing sustained enthusiastic action with unflagging vitality.", // indefatigable
     "incapable of being defended or justified.", // indefensible
     "cannot be removed or erased.", // indelible
@@ -1883,26 +1882,27 @@ static const char* const defn_dat2[3750] = {
     "having the characteristic of lacking a true course toward a goal.", // indirectness
     "the trait of being injudicious.", // indiscretion
     "a slight illness.", // indisposition
-    "to produce a literary work.", // indite
     "to make personal or more personal.", // individualize
     "to teach doctrines to; to teach uncritically.", // indoctrinate
     "disinclined to work or exertion.", // indolent
     "impossible to subdue.", // indomitable
+    "too obvious to be doubted.", // indubitable
     "to place ceremoniously or formally in an office or position.", // induct
-    "to give qualities or abilities to.", // indue
     "characterized by or given to yielding to the wishes of someone.", // indulgent
-    "to organize into an industry.", // industrialize
     "characterized by hard work and perseverance.", // industrious
     "to make drunk; to intoxicate.", // inebriate
+    "defying expression or description.", // ineffable
     "not producing an intended effect.", // ineffectual
     "the quality of lacking refinement and good taste.", // inelegance
+    "impossible to avoid or evade.", // ineluctable
     "unskillfulness resulting from a lack of training.", // ineptitude
     "lack of equality.", // inequality
     "injustice by virtue of not conforming with rules or standards.", // inequity
     "incapable of being avoided or prevented.", // inevitable
+    "not to be placated or appeased or moved by entreaty.", // inexorable
+    "not permitting extrication; incapable of being disentangled or untied.", // inextricable
     "the quality of never making an error.", // infallibility
     "a state of extreme dishonor.", // infamy
-    "a person who murders an infant.", // infanticide
     "indicating a lack of maturity.", // infantile
     "marked by foolish or unreasoning fondness.", // infatuated
     // 28: infelicity - intrepid
