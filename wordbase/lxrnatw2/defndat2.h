@@ -1199,8 +1199,8 @@ static const char* const defn_dat2[3750] = {
     "to hold spellbound.", // enchant
     "a formal expression of praise.", // encomium
     "to advance beyond the usual limit.", // encroach
-    "to hold back.", // encumber
     "an onerous or difficult concern.", // encumbrance
+    "covering a wide range of knowledge; comprehensive.", // encyclopedic
     "to make attractive or lovable.", // endear
     "a purposeful or industrious undertaking.", // endeavor
     "regularly found in a particular place or among a particular people.", // endemic
@@ -1224,9 +1224,7 @@ static const char* const defn_dat2[3750] = {
     // 19: enrapture - evenhanded
     "to fill with great delight.", // enrapture
     "to make better or improve in quality.", // enrich
-    "to settle comfortably or securely in a place.", // ensconce
     "to enclose in a shrine.", // enshrine
-    "to cover as if with a shroud.", // enshroud
     "an emblem flown as a symbol of nationality.", // ensign
     "to make a slave of; to bring into servitude.", // enslave
     "to take or catch as if in a snare or trap.", // ensnare
@@ -1239,7 +1237,10 @@ static const char* const defn_dat2[3750] = {
     "the group following and attending to some important person.", // entourage
     "to ask for or request earnestly.", // entreat
     "earnest or urgent request.", // entreaty
+    "to fix firmly or securely.", // entrench
+    "to give someone responsibility for something.", // entrust
     "to tie or link together.", // entwine
+    "to name things one by one; to list.", // enumerate
     "to speak, pronounce, or utter in a certain way.", // enunciate
     "a diplomat having less authority than an ambassador.", // envoy
     "lasting a very short time.", // ephemeral
@@ -1278,9 +1279,8 @@ static const char* const defn_dat2[3750] = {
     "confined to and understandable by only an enlightened inner circle.", // esoteric
     "the systematic use of spies to get military or political secrets.", // espionage
     "to adopt or support a cause or belief.", // espouse
-    "liveliness of mind or spirit.", // esprit
     "deserving of respect or high regard.", // estimable
-    "to make someone unfriendly or no longer close.", // estrange
+    "separation resulting from hostility.", // estrangement
     "greedy; hungry for more.", // esurient
     "continuing forever or indefinitely.", // eternal
     "extremely delicate and light; heavenly.", // ethereal
@@ -1664,7 +1664,6 @@ static const char* const defn_dat2[3750] = {
     "lacking in feeling or pity or warmth.", // hardhearted
     "firm and uncompromising.", // hardline
     "very foolish.", // harebrained
-    "to listen; to used mostly in the imperative.", // hark
     "to go together.", // harmonize
     "a scolding old woman.", // harridan
     "an angry disturbance.", // hassle
@@ -1673,6 +1672,7 @@ static const char* const defn_dat2[3750] = {
     "involving risk or danger.", // hazardous
     "to give encouragement to.", // hearten
     "causing or marked by grief or anguish.", // heartrending
+    "to challenge aggressively.", // heckle
     "to be bossy towards.", // hector
     "devoted to pleasure.", // hedonistic
     "a lack of attentiveness.", // heedlessness
