@@ -870,8 +870,10 @@ class Generator:
             return None
         if word in self.blocklist or word in self.exclusions:
             return None
-        if self.variants(word) & (self.blocklist | self.exclusions):
-            return None           # appal goes out with appall
+        if self.variants(word) & self.blocklist:
+            return None
+        if self.variants(word) & self.exclusions and word not in self.inclusions:
+            return None           # appal goes out with appall; an inclusion keeps lineage beside linage
         if word in NOT_DISTRACTORS or self.number_word(word):
             return None           # function and number words: despite, lxiv
         level = self.level.get(word)

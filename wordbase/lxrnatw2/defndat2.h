@@ -25,7 +25,6 @@ static const char* const defn_dat2[3750] = {
     "an absence of emotion or enthusiasm.", // apathy
     "an opening, hole or gap.", // aperture
     "the highest point.", // apex
-    "a place where bees are kept.", // apiary
     "great coolness and composure under strain.", // aplomb
     "prophetic of devastation or ultimate doom.", // apocalyptic
     "of doubtful authenticity, though widely repeated.", // apocryphal
@@ -49,6 +48,7 @@ static const char* const defn_dat2[3750] = {
     "feeling or expressive of gratitude.", // appreciative
     "anxious or fearful that something bad will happen.", // apprehensive
     "works for an expert to learn a trade.", // apprentice
+    "to inform or tell someone about something.", // apprise
     "easy to talk to or deal with; friendly.", // approachable
     "approval or praise.", // approbation
     "to be close or similar.", // approximate
@@ -1199,8 +1199,8 @@ static const char* const defn_dat2[3750] = {
     "to hold spellbound.", // enchant
     "a formal expression of praise.", // encomium
     "to advance beyond the usual limit.", // encroach
-    "to hold back.", // encumber
     "an onerous or difficult concern.", // encumbrance
+    "covering a wide range of knowledge; comprehensive.", // encyclopedic
     "to make attractive or lovable.", // endear
     "a purposeful or industrious undertaking.", // endeavor
     "regularly found in a particular place or among a particular people.", // endemic
@@ -1224,9 +1224,7 @@ static const char* const defn_dat2[3750] = {
     // 19: enrapture - evenhanded
     "to fill with great delight.", // enrapture
     "to make better or improve in quality.", // enrich
-    "to settle comfortably or securely in a place.", // ensconce
     "to enclose in a shrine.", // enshrine
-    "to cover as if with a shroud.", // enshroud
     "an emblem flown as a symbol of nationality.", // ensign
     "to make a slave of; to bring into servitude.", // enslave
     "to take or catch as if in a snare or trap.", // ensnare
@@ -1239,7 +1237,10 @@ static const char* const defn_dat2[3750] = {
     "the group following and attending to some important person.", // entourage
     "to ask for or request earnestly.", // entreat
     "earnest or urgent request.", // entreaty
+    "to fix firmly or securely.", // entrench
+    "to give someone responsibility for something.", // entrust
     "to tie or link together.", // entwine
+    "to name things one by one; to list.", // enumerate
     "to speak, pronounce, or utter in a certain way.", // enunciate
     "a diplomat having less authority than an ambassador.", // envoy
     "lasting a very short time.", // ephemeral
@@ -1278,9 +1279,8 @@ static const char* const defn_dat2[3750] = {
     "confined to and understandable by only an enlightened inner circle.", // esoteric
     "the systematic use of spies to get military or political secrets.", // espionage
     "to adopt or support a cause or belief.", // espouse
-    "liveliness of mind or spirit.", // esprit
     "deserving of respect or high regard.", // estimable
-    "to make someone unfriendly or no longer close.", // estrange
+    "separation resulting from hostility.", // estrangement
     "greedy; hungry for more.", // esurient
     "continuing forever or indefinitely.", // eternal
     "extremely delicate and light; heavenly.", // ethereal
@@ -1664,7 +1664,6 @@ static const char* const defn_dat2[3750] = {
     "lacking in feeling or pity or warmth.", // hardhearted
     "firm and uncompromising.", // hardline
     "very foolish.", // harebrained
-    "to listen; to used mostly in the imperative.", // hark
     "to go together.", // harmonize
     "a scolding old woman.", // harridan
     "an angry disturbance.", // hassle
@@ -1673,6 +1672,7 @@ static const char* const defn_dat2[3750] = {
     "involving risk or danger.", // hazardous
     "to give encouragement to.", // hearten
     "causing or marked by grief or anguish.", // heartrending
+    "to challenge aggressively.", // heckle
     "to be bossy towards.", // hector
     "devoted to pleasure.", // hedonistic
     "a lack of attentiveness.", // heedlessness
@@ -1911,18 +1911,18 @@ static const char* const defn_dat2[3750] = {
     "unfaithfulness to a spouse or partner.", // infidelity
     "to enter or join secretly and gradually, as a spy does.", // infiltrate
     "extremely small; too small to be measured.", // infinitesimal
-    "time without end.", // infinity
-    "lacking bodily or muscular strength or vitality.", // infirm
+    "weak or frail in body, especially through old age.", // infirm
     "to stir up strong anger or passion; to make worse.", // inflame
     "to cause something painful or unpleasant to be suffered.", // inflict
+    "a person who secretly supplies facts to the police.", // informant
     "a breaking of a law or rule; a minor offence.", // infraction
     "to break a law or agreement; to encroach on a right.", // infringe
-    "to make furious.", // infuriate
+    "to make someone extremely angry.", // infuriate
     "to fill or pervade with a quality or feeling.", // infuse
     "showing inventiveness and skill.", // ingenious
     "innocent, open and trusting; free of guile.", // ingenuous
-    "to serve oneself to, or consume regularly.", // ingest
-    "to thoroughly work in.", // ingrain
+    "to take food, drink or another substance into the body.", // ingest
+    "to fix a habit or belief firmly in someone's mind.", // ingrain
     "a person who shows no gratitude.", // ingrate
     "to gain favor with somebody by deliberate efforts.", // ingratiate
     "existing as a permanent, essential part of something.", // inherent
@@ -1932,27 +1932,28 @@ static const char* const defn_dat2[3750] = {
     "gross injustice or wickedness; a sinful act.", // iniquity
     "the readiness to act or take charge without being told.", // initiative
     "an authoritative warning or order, especially from a court.", // injunction
-    "causing harm or damage.", // injurious
+    "an unfair act or situation; a lack of fairness.", // injustice
     "a slight suggestion or vague understanding.", // inkling
     "inborn; natural rather than learned.", // innate
     "harmless; not likely to offend or cause trouble.", // innocuous
-    "introducing new ideas or methods; original.", // innovative
     "an indirect remark or hint, usually suggestive or disparaging.", // innuendo
+    "too numerous to be counted.", // innumerable
     "unreasonably large; far beyond normal limits.", // inordinate
     "an inquiry into the cause of an unexpected death.", // inquest
     "restlessness and anxiety; uneasiness of mind.", // inquietude
     "eager to know; curious, sometimes intrusively so.", // inquisitive
-    "a questioner who is excessively harsh.", // inquisitor
+    "a harsh or relentless questioner.", // inquisitor
     "an advance made at another's expense; an encroachment.", // inroad
     "impossible to satisfy; always wanting more.", // insatiable
+    "impossible to understand or read; mysterious.", // inscrutable
     "spreading harm in a gradual, subtle or hidden way.", // insidious
     "a badge or emblem showing rank, office or membership.", // insignia
     "to suggest something unpleasant indirectly; to hint slyly.", // insinuate
     "lacking flavor or interest; bland and dull.", // insipid
     "boldly rude and disrespectful.", // insolent
     "a carefree lack of concern; nonchalance.", // insouciance
-    "happening at once, with no delay.", // instantaneous
     "to bring about or start something, especially trouble.", // instigate
+    "too unpleasant or arrogant to be endured.", // insufferable
     "narrow-mindedness that comes from isolation.", // insularity
     "a violent uprising against an authority or government.", // insurrection
     "firm adherence to moral principles; honesty.", // integrity
@@ -1966,18 +1967,17 @@ static const char* const defn_dat2[3750] = {
     "an intervening period or episode.", // interlude
     "a person who acts as a go-between for others.", // intermediary
     "tiresomely long; seemingly without end.", // interminable
-    "to combine into one.", // intermingle
-    "the act of suspending activity temporarily.", // intermission
+    "to mix or blend together.", // intermingle
     "stopping and starting at irregular intervals.", // intermittent
-    "a message that is introduced or inserted.", // interpolation
+    "an insertion into a text, especially a misleading one.", // interpolation
     "to place between; to intervene in a dispute.", // interpose
-    "to place at intervals in or among.", // intersperse
+    "to scatter or place at intervals among other things.", // intersperse
     "to twist together; to link closely.", // intertwine
     "close or warm friendship.", // intimacy
     "an indirect suggestion.", // intimation
     "to frighten someone, especially into doing something.", // intimidate
     "to recite in a slow, even, chanting voice.", // intone
-    "to fill with high spirits; to fill with optimism.", // intoxicate
+    "to make drunk; to excite or elate greatly.", // intoxicate
     "hard to manage, control or solve; stubborn.", // intractable
     "refusing to compromise or change one's views.", // intransigent
     "fearless and adventurous.", // intrepid
@@ -1992,8 +1992,8 @@ static const char* const defn_dat2[3750] = {
     "to accustom to something unpleasant; to harden.", // inure
     "extremely useful; worth more than can be measured.", // invaluable
     "to speak or write with strong hostility; to rail against.", // inveigh
-    "to influence or urge by gentle urging, caressing, or flattering.", // inveigle
-    "to reverse the position, order, relation, or condition of.", // invert
+    "to win someone over by cunning, flattery or coaxing.", // inveigle
+    "able to create or design new things; original.", // inventive
     "the formal ceremony of giving someone an office or rank.", // investiture
     "likely to cause resentment; unfairly discriminating.", // invidious
     "to give life or energy to.", // invigorate
@@ -2003,9 +2003,11 @@ static const char* const defn_dat2[3750] = {
     "a tiny or scarcely detectable amount.", // iota
     "easily made angry; hot-tempered.", // irascible
     "feeling or showing extreme anger.", // irate
+    "having a play of lustrous rainbow colors.", // iridescent
     "annoying and tiresome to deal with.", // irksome
     "the use of words to mean the opposite of what they say.", // irony
     "impossible to deny or disprove.", // irrefutable
+    "impossible to cure, correct or put right.", // irremediable
     "impossible to hold back or restrain; full of high spirits.", // irrepressible
     "beyond criticism; faultless.", // irreproachable
     "unable to decide; hesitant.", // irresolute
@@ -2013,13 +2015,12 @@ static const char* const defn_dat2[3750] = {
     "impossible to change or undo; final.", // irrevocable
     "to say or do again; to repeat.", // iterate
     "traveling from place to place.", // itinerant
-    "an established line of travel or access.", // itinerary
-    "to talk in a noisy, excited, or declamatory manner.", // jabber
+    "a planned route or schedule of a journey.", // itinerary
+    "to talk rapidly and unintelligibly.", // jabber
     "a large, lively celebration or gathering.", // jamboree
     "the special words used by a profession or group.", // jargon
-    "to make a trip for pleasure.", // jaunt
+    "to make a short trip for pleasure.", // jaunt
     "lively, cheerful and self-confident in manner.", // jaunty
-    "resentment of another's success or advantages; envy.", // jealousy
     "to laugh at with contempt and derision.", // jeer
     "naive and simplistic; dull and uninteresting.", // jejune
     "to put in danger; to risk harm to.", // jeopardize
@@ -2031,14 +2032,11 @@ static const char* const defn_dat2[3750] = {
     "to maneuver skillfully to gain an advantage.", // jockey
     "characterized by jokes and good humor.", // jocular
     "cheerful and lighthearted.", // jocund
-    "a person who does something thoughtless or annoying.", // joker
     "to push and shove roughly, as in a crowd.", // jostle
     "a skilled worker who practices some trade or handicraft.", // journeyman
     "joyful and proud especially because of triumph or success.", // jubilant
     "a massive inexorable force that seems to crush everything in its way.", // juggernaut
-    "to influence by slyness.", // juggle
-    "a person who drinks alcoholic beverages.", // juicer
-    "a confused multitude of things.", // jumble
+    "a confused, untidy mixture of things.", // jumble
     "a particular point in time, especially a critical one.", // juncture
     "to go on a pleasure trip, especially at public expense.", // junket
     "a group of military officers who rule a country after seizing power.", // junta
@@ -2046,9 +2044,11 @@ static const char* const defn_dat2[3750] = {
     "the theory and philosophy of law.", // jurisprudence
     "the placing of things side by side, especially for contrast.", // juxtaposition
     "a complex pattern of constantly changing colors and shapes.", // kaleidoscope
+    "a small item kept in memory of a person or event.", // keepsake
     "the central principle on which everything else depends.", // keystone
     "to set alight; to arouse a feeling.", // kindle
-    "similar in quality or character.", // kindred
+    "similar in nature or character; related.", // kindred
+    "the most important person in a group or undertaking.", // kingpin
     "a male relative.", // kinsman
     "excessively garish or sentimental art.", // kitsch
     "a special skill or talent for doing something.", // knack
@@ -2064,94 +2064,99 @@ static const char* const defn_dat2[3750] = {
     "to tear or cut roughly; to wound deeply.", // lacerate
     "tearful; given to weeping.", // lachrymose
     "lacking enthusiasm and effort; careless.", // lackadaisical
-    "a male servant.", // lackey
+    "a servile follower; a servant who obeys without question.", // lackey
     "lacking brilliance or energy; dull.", // lackluster
     "using very few words; terse.", // laconic
     "a blank gap or missing part.", // lacuna
     "someone who takes more time than necessary; someone who lags behind.", // laggard
+    "to criticize harshly.", // lambaste
     "glowing softly; flickering gently.", // lambent
     "to express deep sorrow or regret.", // lament
     "to mock publicly with satire.", // lampoon
-    "an overwhelming victory in an election; a fall of earth and rock.", // landslide
     "to grow weak; to suffer from neglect or hardship.", // languish
-    "a relaxed comfortable feeling.", // languor
+    "a pleasant tiredness or inertia of body or mind.", // languor
+    "long, limp and straight, as hair; lean.", // lank
     "a brief failure of attention or memory; a slip.", // lapse
     "the act of taking something from someone unlawfully.", // larceny
-    "to beat severely with a whip or rod.", // lash
+    "generosity in giving money or gifts; such gifts.", // largesse
     "physical or mental weariness; a lack of energy.", // lassitude
     "present but not yet visible, active or developed.", // latent
-    "up to the immediate present; most recent or most up-to-date.", // latest
     "freedom to act or think as one chooses; scope.", // latitude
     "expressing praise.", // laudatory
+    "so absurd as to invite ridicule.", // laughable
     "a victim of ridicule or pranks.", // laughingstock
     "to wash clothes; to hide the illegal origin of money.", // launder
     "worthy of the greatest honor or distinction.", // laureate
     "rich, costly and plentiful; very generous.", // lavish
     "lack of strictness or care; looseness.", // laxity
     "a person without professional or specialized knowledge.", // layman
-    "to drain away, as a liquid does through soil.", // leach
     "showing excessive or offensive sexual desire.", // lecherous
-    "a record in which commercial accounts are recorded.", // ledger
     "to look at someone in a sly, lustful or malicious way.", // leer
+    "a story about mythical or supernatural beings or events.", // legend
     "skillful sleight of hand; deceptive trickery.", // legerdemain
-    "having legs of a specified kind or number.", // legged
-    "a garment covering the leg.", // legging
-    "archaic terms for army.", // legion
+    "a vast number; a large military unit.", // legion
     "to make lawful or acceptable.", // legitimize
-    "merciful or tolerant; not harsh or strict.", // lenient
-    "of or characteristic of or resembling a lion.", // leonine
-    "to decrease in size, extent, or range.", // lessen
-    "of an instrument of certain death.", // lethal
+    "done without hurry; relaxed.", // leisurely
+    "merciful or tolerant in judging or punishing others.", // lenient
+    "like a lion in appearance or nature.", // leonine
+    "able to cause death; deadly.", // lethal
     "sluggish and drowsy; lacking energy.", // lethargic
     "the largest or most massive thing of its kind.", // leviathan
     "to cause to rise in the air and float, as if in defiance of gravity.", // levitate
     "a lack of seriousness; frivolity.", // levity
     "to impose and collect a tax or fine.", // levy
+    "crude and offensive in a sexual way.", // lewd
     "a compiler or writer of a dictionary.", // lexicographer
     "the vocabulary of a language or field; a dictionary.", // lexicon
     "a link or cooperation between groups; a secret love affair.", // liaison
+    "containing false statements that damage a reputation.", // libelous
     "generosity in giving; broad-mindedness.", // liberality
-    "to give equal rights to; to of women and minorities.", // liberate
+    "to set free, especially from oppression.", // liberate
     "a person who lives without moral restraint.", // libertine
     "full of sexual desire; lustful.", // libidinous
     "the words of an opera or musical play.", // libretto
     "sexually unrestrained; disregarding moral rules.", // licentious
-    "having or covered with a lid or lids; often used in combination.", // lidded
-    "to make less heavy, dark or gloomy.", // lighten
+    "lasting for the whole of one's life.", // lifelong
     "to compare one thing to another as similar.", // liken
     "a pleasant rising and falling rhythm in speech or song.", // lilt
     "an uncertain state of neglect or waiting.", // limbo
     "to depict or describe in painting or words.", // limn
     "clear and transparent; easily understood.", // limpid
     "a person or thing vital to an enterprise.", // linchpin
-    "to remain present although waning or gradually dying.", // linger
-    "the scientific study of language.", // linguistics
+    "descent from an ancestor; ancestry.", // lineage
+    "to stay on longer than needed; to be slow to leave.", // linger
     "to treat as a celebrity.", // lionize
-    "to melt; to turn from solid or gas into a fluid.", // liquefy
     "to wind up a business by selling its assets.", // liquidate
+    "lacking energy or enthusiasm.", // listless
     "a long, tedious list or recital.", // litany
     "slim, supple and graceful.", // lithe
     "to take a dispute to a court of law.", // litigate
+    "a special uniform worn by servants or employees.", // livery
     "furiously angry; also, discolored like a bruise.", // livid
     // 31: loath - martial
     "unwilling or reluctant to do something.", // loath
     "a particular word, phrase or way of speaking.", // locution
+    "of imposing height; noble; haughty.", // lofty
     "to linger idly about a place.", // loiter
     "to lounge or sprawl lazily; to hang loosely.", // loll
-    "a person who avoids the company or assistance of others.", // loner
     "long life; the length of a life or of service.", // longevity
     "a dull, tedious passage or period.", // longueur
     "to come into view indistinctly, often threateningly.", // loom
     "to run with long, easy strides.", // lope
     "talking a great deal; very talkative.", // loquacious
-    "a game of chance; something whose outcome depends on luck.", // lottery
+    "traditional knowledge and beliefs passed on by word of mouth.", // lore
+    "disreputable in a rather attractive way.", // louche
+    "an awkward, rude or aggressive man.", // lout
+    "faithful allegiance to a person, cause or country.", // loyalty
+    "offensively displaying sexual interest; lewd.", // lubricious
     "clarity of thought or expression.", // lucidity
     "producing a large profit.", // lucrative
-    "informal terms for money.", // lucre
+    "money, especially when gained dishonestly.", // lucre
     "so absurd as to be laughable; ridiculous.", // ludicrous
     "mournful and gloomy, often exaggeratedly so.", // lugubrious
     "only moderately warm; lacking enthusiasm.", // lukewarm
-    "a celebrity who is an inspiration to others.", // luminary
+    "a temporary period of quiet or calm.", // lull
+    "a person who is prominent or inspiring in a field.", // luminary
     "giving off light; bright or shining.", // luminous
     "heavy, dull and slow-witted.", // lumpish
     "extreme foolishness; insanity.", // lunacy
@@ -2168,16 +2173,14 @@ static const char* const defn_dat2[3750] = {
     "shockingly repellent; inspiring horror.", // macabre
     "a crafty scheme or plot.", // machination
     "exaggerated masculinity.", // machismo
-    "the theory of promoting health and longevity by means of diet.", // macrobiotics
     "to make insane or very angry.", // madden
     "a powerful whirlpool; a scene of violent turmoil.", // maelstrom
-    "an artist of consummate skill.", // maestro
+    "a distinguished musician or conductor; a master of an art.", // maestro
     "a civil officer who administers the law; a minor judge.", // magistrate
     "noble and generous in spirit.", // magnanimous
     "a very wealthy or powerful businessman.", // magnate
     "using grand, pompous language.", // magniloquent
     "a chief support or main part.", // mainstay
-    "placed in regular school classes.", // mainstreamed
     "having or displaying great dignity or nobility.", // majestic
     "serving as a temporary substitute; improvised.", // makeshift
     "clumsy; lacking skill or tact.", // maladroit
@@ -2186,26 +2189,23 @@ static const char* const defn_dat2[3750] = {
     "a spoken curse; the calling down of evil.", // malediction
     "the wish to do evil or harm to others.", // malevolence
     "wrongful conduct by a public official.", // malfeasance
-    "feeling a need to see others suffer.", // malice
+    "the desire to harm others or to see them suffer.", // malice
     "evil or harmful in nature or influence.", // malign
     "easily shaped or influenced; adaptable.", // malleable
-    "not being provided with adequate nourishment.", // malnourished
     "having an unpleasant smell.", // malodorous
     "to treat cruelly or roughly.", // maltreat
     "wealth regarded as an evil influence.", // mammon
     "required by law or rule; compulsory.", // mandatory
     "to crush or tear so as to disfigure; to spoil.", // mangle
-    "an irrational but irresistible motive for a belief or action.", // mania
+    "an obsessive enthusiasm; a state of wild excitement.", // mania
     "a public declaration of intentions.", // manifesto
     "to control or influence cleverly and unfairly.", // manipulate
     "a habitual gesture or way of speaking.", // mannerism
     "a commonly repeated word or phrase.", // mantra
     "to free from slavery or servitude.", // manumit
-    "a book or document written by hand or before printing.", // manuscript
-    "any long and arduous undertaking.", // marathon
     "to roam in search of plunder.", // maraud
     "notes written in the margin.", // marginalia
-    "a man who serves as a sailor.", // mariner
+    "a person who works as a sailor.", // mariner
     "connected with the sea or sailing.", // maritime
     "to leave stranded or isolated with little hope of rescue.", // maroon
     "relating to war or warriors; warlike.", // martial
@@ -2213,19 +2213,18 @@ static const char* const defn_dat2[3750] = {
     "a strict disciplinarian who demands exact obedience to rules.", // martinet
     "death or great suffering endured for a belief or cause.", // martyrdom
     "to be filled with wonder or astonishment.", // marvel
-    "to hide under a false appearance.", // mask
     "to pretend to be someone or something that you are not.", // masquerade
-    "to kill a large number of people indiscriminately.", // massacre
     "to plan and direct a complex scheme.", // mastermind
     "to chew food.", // masticate
+    "so excellent that nothing can equal it.", // matchless
     "to come into being; to become reality.", // materialize
     "a female head of a family or tribe.", // matriarch
     "the state of being married.", // matrimony
     "tearfully or foolishly sentimental.", // maudlin
     "to wound by scratching and tearing; to handle roughly.", // maul
-    "to wander aimlessly.", // maunder
+    "to talk or move in a rambling, aimless way.", // maunder
     "someone who exhibits great independence in thought and action.", // maverick
-    "a saying that is widely accepted on its own merits.", // maxim
+    "a short statement of a general truth or rule of conduct.", // maxim
     "violent disorder and confusion; chaos.", // mayhem
     "scanty in amount or quality; insufficient.", // meager
     "to follow a winding course; to wander aimlessly.", // meander
@@ -2234,53 +2233,54 @@ static const char* const defn_dat2[3750] = {
     "to intervene between parties to settle a dispute.", // mediate
     "of only ordinary or moderate quality.", // mediocre
     "given to deep, quiet thought; reflective.", // meditative
+    "quiet, gentle and submissive.", // meek
     "a person obsessed with their own power and importance.", // megalomaniac
     "sad and gloomy; depressed.", // melancholic
-    "a motley assortment of things.", // melange
+    "a mixture of varied things; a medley.", // melange
     "sweet and smooth-sounding; pleasing to the ear.", // mellifluous
-    "unhurried and relaxed.", // mellow
+    "relaxed and good-humored; soft and rich in tone.", // mellow
     "having a pleasant tune; tuneful.", // melodious
     "exaggeratedly emotional or theatrical.", // melodramatic
     "a reminder of past events.", // memento
     "an account of the author's personal experiences.", // memoir
-    "a recognition of meritorious service.", // memorial
     "a collection of live animals for study or display.", // menagerie
     "the habit of lying; untruthfulness.", // mendacity
-    "a pauper who lives by begging.", // mendicant
+    "a beggar, especially a member of a begging religious order.", // mendicant
     "lowly and degrading, as unskilled work is.", // menial
     "to serve as a teacher or trusted counselor.", // mentor
     "relating to trade or merchants.", // mercantile
     "a soldier hired to fight for a foreign country.", // mercenary
-    "having or showing no mercy.", // merciless
+    "cruel and relentless; showing no kindness.", // merciless
     "subject to sudden, unpredictable changes of mood.", // mercurial
     "the highest point of success or power; a peak.", // meridian
     "deserving reward or praise.", // meritorious
     "cheerful fun and laughter.", // merriment
     "to hold the attention of completely; to fascinate.", // mesmerize
-    "to change completely the nature or appearance of.", // metamorphose
+    "to change completely in form or nature.", // metamorphose
     "a striking change in appearance or character or circumstances.", // metamorphosis
+    "to deal out or allot, as punishment or reward.", // mete
     "showing great attention to detail; very careful.", // meticulous
     "courage and strength of spirit in facing difficulty.", // mettle
     "an unpleasant or unhealthy atmosphere.", // miasma
     "a small world that mirrors a larger one.", // microcosm
     "a person's look, bearing or manner.", // mien
-    "to move from one country or region to another and settle there.", // migrate
-    "the environmental condition.", // milieu
+    "a person's social environment or setting.", // milieu
     "aggressively active in support of a cause.", // militant
-    "to have force or influence; to bring about an effect or change.", // militate
+    "to be a strong factor for or, usually, against something.", // militate
+    "a timid man or boy considered childish or unassertive.", // milksop
     "someone who makes and sells hats.", // milliner
     "to act out without words, using gestures.", // mime
     "threatening; menacing.", // minatory
     "to walk with short, affected steps; to soften one's words.", // mince
-    "to bring or combine together or with something else.", // mingle
-    "to make small or insignificant.", // minimize
-    "a servile or fawning dependant.", // minion
-    "assistance in time of difficulty.", // ministration
+    "to mix together; to move about freely among others.", // mingle
+    "a servile follower of a powerful person.", // minion
+    "the giving of help or care to someone in need.", // ministration
     "a medieval singer or musician.", // minstrel
     "extremely small; tiny.", // minuscule
     "a small or minor detail.", // minutia
     "an optical illusion in hot weather; an unattainable hope.", // mirage
     "full of cheerful fun and laughter.", // mirthful
+    "an unlucky accident; a mishap.", // misadventure
     "disliking and distrusting people in general.", // misanthropic
     "to take dishonestly for one's own use.", // misappropriate
     "badly conceived or planned; born out of wedlock.", // misbegotten
@@ -2290,39 +2290,40 @@ static const char* const defn_dat2[3750] = {
     "playfully troublesome; causing minor harm.", // mischievous
     "to interpret in the wrong way.", // misconstrue
     "a wrongdoer; a villain.", // miscreant
-    "a faulty shot in billiards; the cue tip slips off the cue ball.", // miscue
-    "improper or wicked or immoral behavior.", // misdeed
+    "a wicked or illegal act.", // misdeed
     "a minor wrongdoing or crime.", // misdemeanor
+    "a stingy hoarder of money and possessions.", // miser
     "someone unable to adapt to their circumstances.", // misfit
     "an unlucky accident, usually a minor one.", // mishap
-    "a motley assortment of things.", // mishmash
-    "to judge incorrectly.", // misjudge
+    "to form a wrong opinion or estimate of.", // misjudge
     "an incorrect or unsuitable name.", // misnomer
     "hatred of or prejudice against women.", // misogyny
+    "government that is inefficient or dishonest.", // misrule
     "so badly formed or out of shape as to be ugly.", // misshapen
     "a letter, especially a long or formal one.", // missive
+    "an unintentional but embarrassing blunder.", // misstep
     "to treat badly.", // mistreat
     "to make less severe, serious or painful.", // mitigate
     "intended to aid the memory.", // mnemonic
-    "to make a low sound of pain; to complain.", // moan
     "ridicule; a ridiculous imitation.", // mockery
     "the avoidance of excess or extremes.", // moderation
-    "a small or moderate or token amount.", // modicum
+    "a small amount of something.", // modicum
     "an important or powerful person, especially in business.", // mogul
     "a half; one of two parts.", // moiety
-    "to break down.", // molder
-    "to harass or assault sexually; to make indecent advances to.", // molest
+    "to decay slowly; to crumble to dust.", // molder
     "to soothe the anger of; to calm or pacify.", // mollify
     "to treat with excessive indulgence.", // mollycoddle
     "of very great significance.", // momentous
-    "an impelling force or strength.", // momentum
     "relating to monks; austere and secluded.", // monastic
+    "a dog of mixed breed; anything of mixed origin.", // mongrel
     "a name or nickname.", // moniker
+    "a picture in shades of a single color.", // monochrome
     "massive, uniform and unchanging, like a single block.", // monolithic
     "a long speech by one person.", // monologue
     "an obsessive interest in one thing.", // monomania
     "to have and control fully and exclusively.", // monopolize
     "dull through lack of variety; repetitive.", // monotonous
+    "foolish talk or ideas; illegally distilled whisky.", // moonshine
     "open to debate; of no practical importance.", // moot
     "to be gloomy and listless; to sulk.", // mope
     "a temporary ban or suspension of an activity.", // moratorium
@@ -2330,9 +2331,10 @@ static const char* const defn_dat2[3750] = {
     "sharply sarcastic or biting.", // mordant
     "dying; stagnant and without vitality.", // moribund
     "sullen, gloomy and bad-tempered.", // morose
-    "subject to death.", // mortal
+    "subject to death; causing death.", // mortal
     "to cause to feel deeply embarrassed or humiliated.", // mortify
     "a varied, ill-assorted mixture.", // motley
+    "a short phrase expressing the guiding belief of a person or group.", // motto
     "a swindler or charlatan.", // mountebank
     "to feel or show sorrow, especially for a death.", // mourn
     "a state of confusion or disorder.", // muddle
@@ -2342,22 +2344,20 @@ static const char* const defn_dat2[3750] = {
     "to think over carefully.", // mull
     "of many and varied kinds.", // multifarious
     "very numerous; vast.", // multitudinous
-    "to speak quietly and indistinctly.", // mumble
-    "an actor who communicates entirely by gesture and facial expression.", // mummer
     "ordinary and dull; of the everyday world.", // mundane
     "extremely generous.", // munificent
-    "to gather or bring together.", // muster
+    "to gather or summon up, as courage or troops.", // muster
     "liable to change; inconstant.", // mutable
-    "to destroy or injure severely.", // mutilate
+    "to damage severely, especially by cutting off parts.", // mutilate
     "open rebellion against constituted authority.", // mutiny
     "common to or shared by two or more parties.", // mutual
     "short-sighted; lacking foresight.", // myopic
     "a follower who carries out orders without question.", // myrmidon
     "to utterly bewilder or puzzle.", // mystify
     "existing only in myths; imaginary.", // mythical
-    "a body of traditional stories of a people.", // mythology
     "the lowest point.", // nadir
     "innocent lack of experience or judgment.", // naivety
+    "having no name; too awful to be described.", // nameless
     "excessive admiration of oneself.", // narcissism
     "just coming into being; beginning to develop.", // nascent
     "the act or art of swimming.", // natation
@@ -2368,12 +2368,13 @@ static const char* const defn_dat2[3750] = {
     "the guidance of ships or airplanes from place to place.", // navigation
     "someone with an aggressively negative attitude.", // naysayer
     "vague and unclear; hazy in form.", // nebulous
+    "poor enough to need help from others.", // necessitous
     "communicating with the dead to foretell the future.", // necromancy
     "required or necessary for a purpose.", // needful
     "wicked and criminal.", // nefarious
     "to nullify or cancel out; to deny.", // negate
     "so small as to be meaningless; insignificant.", // negligible
-    "to discuss the terms of an arrangement.", // negotiate
+    "to discuss terms in order to reach an agreement.", // negotiate
     "a newly invented word or phrase.", // neologism
     "favoritism shown to relatives or close friends by those in power.", // nepotism
     "to settle snugly and comfortably.", // nestle
@@ -2381,25 +2382,25 @@ static const char* const defn_dat2[3750] = {
     "to irritate or annoy.", // nettle
     "excessively anxious or obsessive.", // neurotic
     "nonparticipation in a dispute or war.", // neutrality
-    "to make ineffective by counterbalancing the effect of.", // neutralize
-    "any new participant in some activity.", // newcomer
+    "to cancel the effect of something; to make harmless.", // neutralize
+    "a person who has recently arrived or started.", // newcomer
     "new and unnecessarily novel; objectionably modern.", // newfangled
     "a connection or link; a central point.", // nexus
     "to bite off very small pieces.", // nibble
     "a fine detail or distinction; precision.", // nicety
     "a comfortable or suitable position; a recess in a wall.", // niche
-    "to make a characteristic sound, of a horse.", // nicker
-    "a selfish person who is unwilling to give or spend.", // niggard
     "to worry or trouble slightly; to find fault pettily.", // niggle
-    "extremely alarming.", // nightmarish
+    "extremely frightening and unpleasant.", // nightmarish
     "the rejection of all moral and religious principles.", // nihilism
     "quick and light in movement or thought.", // nimble
     "a stupid foolish person.", // nincompoop
     "a privileged class holding hereditary titles.", // nobility
     "a person of no influence.", // nobody
+    "a pensive lyrical piece of music.", // nocturne
     "offensive, especially in smell; harmful.", // noisome
     "a system of names used in a science or art.", // nomenclature
     "to propose as a candidate for some honor.", // nominate
+    "the period of legal minority; immaturity.", // nonage
     "calm and casual; seeming unconcerned.", // nonchalant
     "refusal to follow accepted customs or beliefs.", // nonconformity
     "lacking distinct or individual characteristics.", // nondescript
@@ -2408,13 +2409,13 @@ static const char* const defn_dat2[3750] = {
     "to puzzle completely; to perplex.", // nonplus
     "longing wistfully for the past.", // nostalgic
     "a quack remedy; a pet scheme for solving a problem.", // nostrum
-    "worthy of notice.", // notable
+    "remarkable; important and deserving attention.", // notable
     "the state of nonexistence.", // nothingness
     "existing only in theory; imaginary.", // notional
-    "fame for something bad.", // notoriety
+    "known widely and usually unfavorably.", // notorious
     "the quality of being new and unusual; a new thing.", // novelty
     "someone new to a field or activity.", // novice
-    "the period during which you are a novice.", // novitiate
+    "the probation period of a new member of a religious order.", // novitiate
     "harmful or poisonous; very unpleasant.", // noxious
     "a subtle difference in meaning or opinion or attitude.", // nuance
     "young and attractive; of an age to marry.", // nubile
@@ -2423,18 +2424,17 @@ static const char* const defn_dat2[3750] = {
     "a person or thing causing annoyance.", // nuisance
     "to make legally void; to cancel out.", // nullify
     "unable to feel anything; deadened.", // numb
-    "too numerous to be counted.", // numberless
     "filled with a sense of the divine; awe-inspiring.", // numinous
     "relating to marriage or a wedding.", // nuptial
     "to care for and encourage the growth of.", // nurture
-    "of or providing nourishment.", // nutritious
+    "rich in the substances the body needs to stay healthy.", // nutritious
     "stubbornly refusing to change one's mind.", // obdurate
     "willingness to follow orders or rules.", // obedience
     "to make obscure or confusing.", // obfuscate
     "a notice of someone's death; usually includes a short biography.", // obituary
     "indirect; not straightforward; slanting.", // oblique
     "to destroy completely; to wipe out.", // obliterate
-    "not aware of what is happening around one.", // oblivious
+    "unmindful of what is happening around one.", // oblivious
     "strong public criticism; disgrace.", // obloquy
     "extremely unpleasant or offensive.", // obnoxious
     // 35: obscurantism - ostensible
@@ -2444,29 +2444,29 @@ static const char* const defn_dat2[3750] = {
     "the keeping of a law, custom or religious rite.", // observance
     "an unhealthy and compulsive preoccupation with something or someone.", // obsession
     "no longer in use; out of date.", // obsolete
-    "the branch of medicine dealing with childbirth and care of the mother.", // obstetrics
     "stubbornly refusing to change one's opinion or course.", // obstinate
     "noisily and stubbornly defiant.", // obstreperous
     "causing deliberate delay or difficulty.", // obstructive
     "noticeable in an unwelcome way; intrusive.", // obtrusive
     "slow to understand; insensitive.", // obtuse
     "to remove a need or difficulty; to prevent.", // obviate
+    "occurring from time to time.", // occasional
     "to block or close up an opening.", // occlude
-    "to cause an eclipse of by intervention.", // occult
     "a job or profession; the seizing of a place by force.", // occupation
     "a series of eight musical notes; the interval they span.", // octave
     "aged between eighty and eighty-nine.", // octogenarian
     "a strange person, thing or trait.", // oddity
     "extremely unpleasant; hateful.", // odious
     "a long wandering and eventful journey.", // odyssey
+    "the complete works of a writer, artist or composer.", // oeuvre
     "unusual and unconventional in style.", // offbeat
     "to cause to feel resentment or indignation.", // offend
     "casual or curt in manner; done without preparation.", // offhand
     "too eager to give advice or orders; meddlesome.", // officious
     "something that develops from something else.", // offshoot
-    "the immediate descendants of a person.", // offspring
+    "a person's children or an animal's young.", // offspring
     "to stare at with obvious desire.", // ogle
-    "a cruel wicked and inhuman person.", // ogre
+    "a cruel, frightening person; a man-eating giant.", // ogre
     "of days long past.", // olden
     "oily; falsely flattering and ingratiating.", // oleaginous
     "government by a small, powerful group.", // oligarchy
@@ -2489,22 +2489,22 @@ static const char* const defn_dat2[3750] = {
     "generous in giving.", // openhanded
     "a short amusing opera.", // operetta
     "stubbornly sure of one's own views.", // opinionated
-    "a contestant that you are matched against.", // opponent
+    "someone who competes or fights against another.", // opponent
     "harsh and cruel in the use of power; stifling.", // oppressive
     "harsh public criticism; disgrace.", // opprobrium
-    "most desirable possible under a restriction expressed or implied.", // optimal
+    "best or most favorable under the circumstances.", // optimal
     "a general disposition to expect the best in all things.", // optimism
     "possible but not necessary; left to personal choice.", // optional
     "showing great wealth; luxurious.", // opulent
     "mysteriously prophetic; hard to interpret.", // oracular
     "to speak pompously or at length.", // orate
-    "addressing an audience formally.", // oratory
+    "the art of public speaking, especially eloquent speaking.", // oratory
     "to arrange or direct the elements of a complex plan.", // orchestrate
     "a severe or trying experience.", // ordeal
     "an official decree or local law.", // ordinance
     "the ceremony of making someone a priest or minister.", // ordination
     "to find or fix one's position; to adjust to new surroundings.", // orient
-    "the ability to think and act independently.", // originality
+    "the quality of being new and inventive.", // originality
     "to come into existence; to take on form or shape.", // originate
     "elaborately decorated; showy in style.", // ornate
     "bad-tempered and difficult to deal with.", // ornery
@@ -2516,77 +2516,77 @@ static const char* const defn_dat2[3750] = {
     // 36: ostentatious - patina
     "showy and designed to impress others.", // ostentatious
     "to exclude from a group or society.", // ostracize
+    "concerned with spiritual matters; unworldly; dreamy.", // otherworldly
     "serving no practical purpose; pointless.", // otiose
+    "to remove from a position or office.", // oust
+    "a strong public protest.", // outcry
     "strikingly strange or unfamiliar; bizarre.", // outlandish
-    "to live longer than.", // outlive
     "remote from a center; far away.", // outlying
+    "no longer fashionable or in use; obsolete.", // outmoded
+    "shockingly bad or offensive; excessive.", // outrageous
+    "complete and total; open and direct.", // outright
     "to be much better than; to surpass.", // outshine
-    "larger than normal for its kind.", // outsize
     "frank and direct in stating one's opinions.", // outspoken
     "to go faster or further than; to surpass.", // outstrip
     "on the surface; visible or apparent.", // outward
-    "to beat through cleverness and wit.", // outwit
+    "to be greater in weight, value or importance than.", // outweigh
+    "to get the better of someone by being cleverer.", // outwit
     "a long, enthusiastic round of applause.", // ovation
-    "to subdue, restrain, or overcome by affecting with a feeling of awe.", // overawe
-    "to bear too much.", // overbear
-    "to rip off; to ask an unreasonable price.", // overcharge
-    "traveling or passing over land.", // overland
-    "to make too high an estimate of.", // overrate
-    "to rule against.", // overrule
-    "in a foreign country.", // overseas
-    "to watch and direct.", // oversee
-    "to shoot beyond or over.", // overshoot
-    "to simplify to an excessive degree.", // oversimplify
-    "to enlarge beyond bounds or the truth.", // overstate
+    "to impress someone so much that they are silenced or cowed.", // overawe
+    "inflated or pretentious; exaggerated.", // overblown
     "open and observable; not secret or hidden.", // overt
-    "unrestrained, especially with regard to feelings.", // overweening
-    "to overcome, as with emotions or perceptual stimuli.", // overwhelm
+    "orchestral music played at the beginning of an opera or oratorio.", // overture
+    "arrogant and presumptuous; excessively proud.", // overweening
     "deeply agitated especially from emotion.", // overwrought
     "a phrase combining contradictory terms, as in cruel kindness.", // oxymoron
     "the doctrine that all violence is unjustifiable.", // pacifism
+    "a formal agreement between parties.", // pact
     "a song or speech of praise or triumph.", // paean
+    "a follower of a polytheistic or nature religion; a heathen.", // pagan
     "elaborate and colorful display or ceremony.", // pageantry
     "done with great care and thoroughness.", // painstaking
+    "a heroic champion of a cause.", // paladin
     "pleasant to taste; acceptable.", // palatable
     "to talk at length to no purpose; to chatter.", // palaver
     "a word or phrase that reads the same backward as forward.", // palindrome
-    "to enclose with a fence of stakes.", // palisade
-    "moderating pain or sorrow by making it easier to bear.", // palliative
+    "to become less interesting or attractive.", // pall
+    "relieving pain or a problem without curing its cause.", // palliative
     "pale, typically from poor health; feeble.", // pallid
-    "telling fortunes by lines on the palm of the hand.", // palmistry
     "so intense as to be almost felt; obvious.", // palpable
     "small or meager; trivial.", // paltry
     "to indulge with every comfort; to spoil.", // pamper
-    "a small book usually having a paper cover.", // pamphlet
     "distinctive and stylish elegance.", // panache
     "wild and noisy disorder; uproar.", // pandemonium
     "formally expressing praise.", // panegyric
-    "feeling or showing sudden fear; alarmed.", // panicky
-    "the visual percept of a region.", // panorama
+    "a sudden sharp pain or painful emotion.", // pang
+    "a complete and impressive array.", // panoply
+    "a wide, unbroken view of a whole area or subject.", // panorama
     "all the gods of a people; a group of revered figures.", // pantheon
     "to express by gestures without words.", // pantomime
     "a typical example or model; a pattern.", // paradigm
-    "a statement that contradicts itself.", // paradox
+    "a seemingly absurd statement that may prove true.", // paradox
     "a model of excellence or perfection.", // paragon
     "loss of the ability to move; helpless inactivity.", // paralysis
     "to make powerless and unable to function.", // paralyze
     "more important than anything else; supreme.", // paramount
-    "a woman's lover.", // paramour
+    "a lover, especially the illicit lover of a married person.", // paramour
     "a restatement of a text in other words.", // paraphrase
-    "a remark inserted into a passage; a bracket.", // parenthesis
+    "living on or exploiting another; sponging.", // parasitic
+    "to forgive or excuse; to release from punishment.", // pardon
+    "a person's origin or descent from their parents.", // parentage
     "a social outcast.", // pariah
     "a particular way of speaking; idiom.", // parlance
-    "to discuss, as between enemies.", // parley
+    "to hold talks, especially with an enemy.", // parley
+    "full of danger or uncertainty; precarious.", // parlous
     "narrowly restricted in outlook or scope.", // parochial
-    "humorous or satirical mimicry.", // parody
+    "an imitation that mocks a style or work for comic effect.", // parody
     "a sudden violent outburst of emotion or activity.", // paroxysm
     "to ward off a blow; to evade a question.", // parry
     "extremely unwilling to spend money; stingy.", // parsimonious
+    "to take part in; to eat or drink some of.", // partake
     "unfair bias; a special fondness.", // partiality
-    "someone who takes part in an activity.", // participant
-    "the trait of remaining inactive; a lack of initiative.", // passivity
+    "a strong, often biased supporter of a party or cause.", // partisan
     "a work of art that imitates the style of some previous work.", // pastiche
-    "the state of being a father.", // paternity
     "a quality that arouses pity or sadness.", // pathos
     "a green film on old bronze; a sheen produced by age.", // patina
     // 37: patois - pessimism
@@ -2595,8 +2595,8 @@ static const char* const defn_dat2[3750] = {
     "aristocratic; belonging to the upper class.", // patrician
     "a person who murders their father.", // patricide
     "inherited from one's father or ancestors.", // patrimonial
-    "inspired by love for your country.", // patriotic
-    "a regular customer.", // patron
+    "devoted to and proud of one's country.", // patriotic
+    "a person who gives financial or other support to an artist or cause.", // patron
     "scarcity; a small or insufficient amount.", // paucity
     "a person who is very poor.", // pauper
     "a person used by others for their own purposes.", // pawn
@@ -2605,18 +2605,18 @@ static const char* const defn_dat2[3750] = {
     "a petty misdeed.", // peccadillo
     "an odd or unusual characteristic.", // peculiarity
     "relating to or involving money.", // pecuniary
-    "the principles and methods of instruction.", // pedagogy
+    "a teacher, especially a strict or pedantic one.", // pedagogue
     "excessive concern with minor details and rules of learning.", // pedantry
     "to sell goods from place to place; to promote an idea.", // peddle
-    "a support or foundation.", // pedestal
+    "a base supporting a statue; a position of great admiration.", // pedestal
     "dull and ordinary; lacking imagination.", // pedestrian
     "a line of ancestors; a distinguished lineage.", // pedigree
-    "having a list of ancestors as proof of being a purebred animal.", // pedigreed
-    "the peers of a kingdom considered as a group.", // peerage
+    "the rank of a peer; the nobility as a group.", // peerage
     "without equal; unrivaled.", // peerless
     "to cause to be annoyed, irritated, or resentful.", // peeve
     "easily irritated or annoyed.", // peevish
     "expressing contempt or disapproval.", // pejorative
+    "wealth or riches, especially when dishonestly acquired.", // pelf
     "clear and transparent; easy to understand.", // pellucid
     "a punishment for breaking a rule or law.", // penalty
     "an act of self-punishment to show repentance.", // penance
@@ -2624,18 +2624,18 @@ static const char* const defn_dat2[3750] = {
     "feeling sorrow and regret for wrongdoing.", // penitent
     "engaged in deep, often sad, thought.", // pensive
     "next to the last.", // penultimate
+    "a partly shaded area; a fringe or borderland.", // penumbra
     "extremely poor; also, stingy.", // penurious
     "a poorly paid laborer; a drudge.", // peon
     "to walk about or through a place.", // perambulate
-    "capable of being perceived by the mind or senses.", // perceptible
+    "the ability to notice and understand; an impression.", // perception
     "eternal damnation; utter ruin.", // perdition
     "a long journey or wandering.", // peregrination
     "insisting on immediate obedience; brooking no refusal.", // peremptory
     "a disposition to feel that anything less than perfect is unacceptable.", // perfectionism
     "deceitful betrayal of trust; treachery.", // perfidy
-    "a distinctive odor that is pleasant.", // perfume
     "done as a routine duty, with little care or interest.", // perfunctory
-    "a source of danger; a possibility of incurring loss or misfortune.", // peril
+    "serious and immediate danger.", // peril
     "traveling from place to place; itinerant.", // peripatetic
     "at or near the edge; of minor importance.", // peripheral
     "the use of roundabout language; circumlocution.", // periphrasis
@@ -2647,7 +2647,7 @@ static const char* const defn_dat2[3750] = {
     "the concluding part of a speech; a grand speech.", // peroration
     "to carry out a crime or harmful act.", // perpetrate
     "never ending or changing; constant.", // perpetual
-    "the act of prolonging something.", // perpetuation
+    "to make something continue indefinitely.", // perpetuate
     "to puzzle or confuse completely.", // perplex
     "a benefit or privilege in addition to one's pay; a perk.", // perquisite
     "to harass or punish cruelly, especially for one's beliefs.", // persecute
@@ -2662,16 +2662,16 @@ static const char* const defn_dat2[3750] = {
     "to make anxious or uneasy; to disturb.", // perturb
     "to read or examine carefully.", // peruse
     "spreading widely throughout something.", // pervasive
-    "a curve that reverses the direction of something.", // perversion
+    "the distortion of something from its proper use or meaning.", // perversion
     "deliberate and unreasonable contrariness.", // perversity
     "the feeling that things will turn out badly.", // pessimism
     // 38: pestilential - posse
     "deadly or harmful; extremely annoying.", // pestilential
     "to terrify so as to make motionless; to turn to stone.", // petrify
-    "to argue over petty things.", // pettifog
+    "to quibble over trivial details.", // pettifog
     "trivial; small-minded.", // petty
     "childishly sulky or bad-tempered.", // petulant
-    "a ghostly appearing figure.", // phantasm
+    "an illusion or ghostly apparition.", // phantasm
     "a constantly changing medley of real or imagined images.", // phantasmagoria
     "extraordinarily good or great; remarkable.", // phenomenal
     "to have casual love affairs with women.", // philander
@@ -2684,58 +2684,58 @@ static const char* const defn_dat2[3750] = {
     "the form, size and build of a person's body.", // physique
     "visually charming, as if painted.", // picturesque
     "done bit by bit rather than all at once.", // piecemeal
+    "devout reverence for God; religious devotion.", // piety
     "to categorize rigidly; to put aside.", // pigeonhole
     "stubborn and foolish.", // pigheaded
     "to steal small things.", // pilfer
-    "someone who journeys in foreign lands.", // pilgrim
+    "a person who travels to a holy place for religious reasons.", // pilgrim
     "plundering by force, especially in war.", // pillage
     "a fundamental principle or practice.", // pillar
     "to expose to ridicule or public scorn.", // pillory
     "cheap and showy; counterfeit.", // pinchbeck
-    "having very thin stripes.", // pinstriped
     "devoutly religious; reverent.", // pious
     "pleasantly sharp in taste; stimulating.", // piquant
+    "a hidden danger or unsuspected difficulty.", // pitfall
     "brief but full of meaning.", // pithy
     "deserving pity; contemptibly poor.", // pitiable
-    "without mercy or pity.", // pitiless
+    "showing no mercy; cruel.", // pitiless
     "a very small or inadequate amount of money.", // pittance
     "being of crucial importance.", // pivotal
     "to calm the anger of; to appease.", // placate
-    "free from disturbance by heavy waves.", // placid
+    "calm and peaceful; not easily upset.", // placid
     "to trouble or annoy continually.", // plague
-    "a person who brings an action in a court of law.", // plaintiff
     "sounding sad and mournful.", // plaintive
     "loud and resonant, with a mournful tone.", // plangent
     "a trite or obvious remark.", // platitude
     "an expression of praise or approval.", // plaudit
+    "seeming reasonable or likely.", // plausible
     "an agreeable or amusing remark.", // pleasantry
     "of the common people; coarse or unrefined.", // plebeian
     "abundance; completeness.", // plenitude
     "present in great quantity.", // plenteous
     "an excess; far more than is needed.", // plethora
-    "susceptible to being led or directed.", // pliable
     "easily bent; easily influenced.", // pliant
     "a difficult or dangerous situation.", // plight
     "a clever tactic or trick to gain an advantage.", // ploy
-    "to measure the depth of something.", // plumb
+    "to measure the depth of; to explore thoroughly.", // plumb
     "luxurious and expensive.", // plush
     "a political system governed by the wealthy people.", // plutocracy
-    "to hunt illegally.", // poach
+    "to hunt or take game illegally; to cook gently in liquid.", // poach
     "organized persecution of an ethnic group.", // pogrom
     "deeply moving; keenly distressing.", // poignant
     "to balance or hold steady in position.", // poise
-    "not safe to eat.", // poisonous
     "a strong verbal or written attack on an opinion.", // polemic
-    "courtesy towards women.", // politesse
+    "formal politeness; courtesy.", // politesse
     "wise and shrewd; sensible in the circumstances.", // politic
     "utterly cowardly.", // poltroon
     "having a command of or composed in many languages.", // polyglot
     "a person of great and varied learning.", // polymath
     "self-important and grand in manner.", // pompous
-    "to reflect deeply on a subject.", // ponder
+    "slow and clumsy because of weight; dull and labored.", // ponderous
     "to talk in a dogmatic and pompous manner.", // pontificate
     "a vain and talkative person.", // popinjay
     "people in general considered as a whole.", // populace
+    "like a pig; fat and heavy.", // porcine
     "a sign or warning of a coming event; an omen.", // portent
     "a new word formed by joining two others and combining their meanings.", // portmanteau
     "a person who habitually pretends to be something he is not.", // poseur
@@ -2745,44 +2745,46 @@ static const char* const defn_dat2[3750] = {
     "all future generations of people.", // posterity
     "occurring or published after a person's death.", // posthumous
     "happening after a meal, especially dinner.", // postprandial
+    "suitable for drinking.", // potable
     "a monarch or ruler with great power.", // potentate
     "a mixture of various things; a medley.", // potpourri
     "to spring suddenly to seize or attack.", // pounce
     "a sulky pushing out of the lips.", // pout
     "the quality of being sensible and realistic; usefulness.", // practicality
     "dealing with things sensibly and realistically.", // pragmatic
-    "worthy of high praise.", // praiseworthy
+    "deserving approval and admiration.", // praiseworthy
     "to move with high springy steps; to strut.", // prance
-    "acting like a clown or buffoon.", // prank
     "to talk at length in a foolish or childish way.", // prattle
-    "to deliver a sermon.", // preach
     "an introductory statement; a preface.", // preamble
     "dangerously insecure or unstable.", // precarious
-    "status established in order of importance or urgency.", // precedence
+    "a measure taken in advance to prevent harm.", // precaution
+    "the right to come before others in order or importance.", // precedence
     "a rule of conduct or action.", // precept
     "a district of a city or town marked out for administrative purposes.", // precinct
     "excessive refinement in language or taste.", // preciosity
-    "to bring about abruptly.", // precipitate
+    "to cause something to happen suddenly or too soon.", // precipitate
     "dangerously steep; hasty and rash.", // precipitous
     "to make impossible in advance; to prevent.", // preclude
     "unusually early development of mental ability.", // precocity
-    "characterized by plundering or pillaging or marauding.", // predatory
+    "living by preying on others; exploiting others.", // predatory
     "a special liking; a preference.", // predilection
     "to make susceptible or inclined beforehand.", // predispose
     "to be the strongest or main element; to prevail.", // predominate
     "surpassing all others; outstanding.", // preeminent
-    "to acquire for oneself before others can do so.", // preempt
+    "to act first to forestall something; to take before others can.", // preempt
     "serving as an introduction or preface.", // prefatory
     "promotion to a higher rank or office.", // preferment
     "full of meaning; significant.", // pregnant
     "adapted for grasping especially by wrapping around an object.", // prehensile
     "to judge beforehand, especially without sufficient evidence.", // prejudge
     "causing harm or injury.", // prejudicial
+    "a senior clergyman and dignitary.", // prelate
     "an introductory piece or event.", // prelude
+    "occurring or done before the proper time.", // premature
     "planning something, especially a crime, beforehand.", // premeditation
     "a strong feeling that something bad is about to happen.", // premonition
     "warning of future misfortune.", // premonitory
-    "greater in number, weight or influence; dominant.", // preponderant
+    "the state of being greater in number, weight or importance.", // preponderance
     "utterly absurd; ridiculous.", // preposterous
     "something that is required in advance.", // prerequisite
     "a right reserved exclusively by a particular person or group.", // prerogative
@@ -2791,22 +2793,20 @@ static const char* const defn_dat2[3750] = {
     "to recommend a remedy; to lay down as a rule.", // prescribe
     "sleight of hand; conjuring tricks.", // prestidigitation
     "having high status; respected and admired.", // prestigious
-    "having a reasonable basis for belief or acceptance.", // presumptive
     "overstepping due bounds; too bold.", // presumptuous
     "to take for granted or as a given; to suppose beforehand.", // presuppose
     "a claim to merit or importance; showy display.", // pretension
     "trying to impress by claiming more importance than is real.", // pretentious
     "beyond what is normal or natural.", // preternatural
-    "something serving to conceal plans.", // pretext
+    "a false reason given to hide the real one.", // pretext
     "widespread in a particular area or time.", // prevalent
     "evasion of the truth; lying.", // prevarication
     "so precious that its value cannot be measured.", // priceless
-    "a person regarded as arrogant and annoying.", // prig
+    "a self-righteously moralistic person.", // prig
     "self-righteously proper and moralistic.", // priggish
-    "to contract one's lips.", // prim
     "the state of being first in importance.", // primacy
+    "of the earliest ages; ancient.", // primeval
     "the right of the eldest son to inherit all.", // primogeniture
-    "having existed from the beginning.", // primordial
     "to dress or groom with elaborate care.", // primp
     "in original, unspoiled condition; spotless.", // pristine
     "a lack of basic necessities; hardship.", // privation
@@ -2819,36 +2819,36 @@ static const char* const defn_dat2[3750] = {
     "wastefully extravagant.", // prodigal
     // 40: prodigious - pundit
     "remarkably great in size, extent or degree.", // prodigious
-    "irreverent toward sacred things; secular.", // profane
+    "irreverent toward what is holy; secular.", // profane
     "to claim openly, often falsely; to declare one's faith.", // profess
-    "to present for acceptance or rejection.", // proffer
+    "to offer something for acceptance.", // proffer
     "a high degree of skill; expertise.", // proficiency
     "recklessly extravagant; dissolute.", // profligate
     "exuberantly plentiful; pouring out freely.", // profuse
     "an ancestor in the direct line.", // progenitor
-    "the immediate descendants of a person.", // progeny
+    "the descendants or children of a person or animal.", // progeny
     "to foretell or predict.", // prognosticate
     "favoring or promoting reform.", // progressive
     "so high as to prevent use or purchase.", // prohibitive
     "a social class comprising those who do manual labor or work for wages.", // proletariat
-    "to grow rapidly.", // proliferate
+    "to grow or multiply rapidly.", // proliferate
     "producing much work or many offspring; fruitful.", // prolific
-    "an introduction to a play.", // prologue
+    "tedious wordiness.", // prolixity
+    "an introductory section of a play, book or poem.", // prologue
     "a leisurely walk; a paved public walk.", // promenade
     "the state of being important or noticeable.", // prominence
-    "act of raising in rank or position.", // promotion
     "to make known officially; to proclaim.", // promulgate
-    "resembling a fork; divided or separated into two branches.", // pronged
-    "the manner in which someone utters a word.", // pronunciation
+    "likely to do or suffer something; lying face down.", // prone
+    "the way in which a word is spoken.", // pronunciation
     "to read and mark errors in a text.", // proofread
-    "information that is spread for the purpose of promoting some cause.", // propaganda
+    "biased information spread to promote a political cause.", // propaganda
     "the spreading of ideas or beliefs; breeding.", // propagation
     "to cause to move forward with force.", // propel
     "an inclination to do something.", // propensity
-    "knowledge of the future.", // prophecy
+    "a prediction of what will happen in the future.", // prophecy
     "to foretell future events.", // prophesy
     "nearness in place, time or relationship.", // propinquity
-    "to make peace with.", // propitiate
+    "to win or regain the favor of; to appease.", // propitiate
     "favorable; likely to lead to success.", // propitious
     "to put forward an idea for consideration.", // propound
     "correct behavior according to accepted standards; decorum.", // propriety
@@ -2861,7 +2861,6 @@ static const char* const defn_dat2[3750] = {
     "to lie face down in submission; to overwhelm.", // prostrate
     "the main character of a story; a leading supporter.", // protagonist
     "able to change form or character readily; versatile.", // protean
-    "a person who cares for persons or property.", // protector
     "a formal and solemn declaration of objection.", // protestation
     "an original model on which later forms are based.", // prototype
     "to prolong; to extend in time.", // protract
@@ -2870,8 +2869,7 @@ static const char* const defn_dat2[3750] = {
     "the place of origin or history of ownership of something.", // provenance
     "careful to provide for the future; thrifty.", // provident
     "unsophisticated or narrow-minded; of the provinces.", // provincial
-    "a stipulated condition.", // proviso
-    "unfriendly behavior that causes anger or resentment.", // provocation
+    "a condition attached to an agreement.", // proviso
     "to move about stealthily in search of prey.", // prowl
     "a person authorized to act for another.", // proxy
     "acting with care and thought for the future.", // prudent
@@ -2879,19 +2877,21 @@ static const char* const defn_dat2[3750] = {
     "to cut back; to reduce by removing what is unneeded.", // prune
     "having excessive interest in sexual matters.", // prurient
     "having supposed powers of the mind, such as telepathy.", // psychic
-    "to call attention to.", // publicize
+    "the stage of life when a child becomes sexually mature.", // puberty
+    "a book, magazine or other printed work issued to the public.", // publication
+    "to make something widely known.", // publicize
     "to gather something into small wrinkles or folds.", // pucker
     "playful and mischievous.", // puckish
     "childishly silly; immature.", // puerile
+    "a professional boxer.", // pugilist
     "eager to argue or fight; combative.", // pugnacious
     "great power or influence.", // puissance
     "physical beauty.", // pulchritude
     "to throb or beat rhythmically.", // pulsate
     "to crush to powder; to defeat utterly.", // pulverize
-    "to strike, usually with the fist.", // pummel
+    "to strike repeatedly, especially with the fists.", // pummel
     "showing great attention to detail or correct behavior.", // punctilious
-    "the quality or habit of adhering to an appointed time.", // punctuality
-    "something that makes repeated and regular interruptions or divisions.", // punctuation
+    "the habit of being on time.", // punctuality
     "an expert who gives opinions in public.", // pundit
     // 41: pungent - rebut
     "having a strong, sharp smell or taste.", // pungent
@@ -3233,6 +3233,7 @@ static const char* const defn_dat2[3750] = {
     "the act of ending a connection or relationship; separation.", // severance
     "a restraint that confines or restricts freedom.", // shackle
     "to walk by dragging one's feet.", // shamble
+    "a sharp broken piece of glass, pottery or metal.", // shard
     "a package of several things tied together for carrying or storing.", // sheaf
     "embarrassed from shame or shyness.", // sheepish
     "to put aside or postpone a plan.", // shelve
@@ -3243,7 +3244,6 @@ static const char* const defn_dat2[3750] = {
     "to avoid or neglect a duty or responsibility.", // shirk
     "to force into a tight or unsuitable place.", // shoehorn
     "a failing or deficiency.", // shortcoming
-    "a scolding nagging bad-tempered woman.", // shrew
     "marked by practical hardheaded intelligence.", // shrewd
     "having or emitting a high-pitched and sharp tone or tones.", // shrill
     "to wither, as with a loss of moisture.", // shrivel
@@ -3284,6 +3284,7 @@ static const char* const defn_dat2[3750] = {
     "a disinclination to work or exert yourself.", // sloth
     "to assume a drooping posture or carriage.", // slouch
     "to smile affectedly or derisively.", // smirk
+    "to burn slowly without flame; to feel suppressed anger.", // smolder
     "to suffocate; to suppress or cover thickly.", // smother
     "marked by excessive complacency or self-satisfaction.", // smug
     "to express through a scornful smile.", // sneer
@@ -3292,6 +3293,7 @@ static const char* const defn_dat2[3750] = {
     "the trait of condescending to those of lower social status.", // snobbery
     "to refuse to acknowledge.", // snub
     "the state of being sober and not intoxicated by alcohol.", // sobriety
+    "a nickname, often a humorous one.", // sobriquet
     "a socially prominent person.", // socialite
     "wet through and through; thoroughly wet.", // sodden
     "a temporary stay.", // sojourn
@@ -3302,6 +3304,7 @@ static const char* const defn_dat2[3750] = {
     "to talk to oneself.", // soliloquize
     "a state of social isolation.", // solitude
     "the ability to pay all one's debts.", // solvency
+    "dark and gloomy in color or mood; serious.", // somber
     "walking by a person who is asleep.", // somnambulism
     "a very sleepy state.", // somnolence
     "full and loud and deep.", // sonorous
@@ -3325,7 +3328,6 @@ static const char* const defn_dat2[3750] = {
     "transposition of initial consonants in a pair of words.", // spoonerism
     "recurring in scattered and irregular or unpredictable instances.", // sporadic
     "full of spirit and vitality.", // sprightly
-    "to make neat, smart, or trim.", // spruce
     "plausible but false.", // spurious
     "to reject with contempt.", // spurn
     "a quarrel about petty points.", // squabble
@@ -3338,9 +3340,7 @@ static const char* const defn_dat2[3750] = {
     "loyal, reliable and hard-working; sturdy.", // stalwart
     "to speak haltingly.", // stammer
     "an attitude or position taken on an issue.", // stance
-    "a fixed number of lines of verse forming a unit of a poem.", // stanza
     "inactivity resulting from a static balance between opposing forces.", // stasis
-    "lacking movement, action or change.", // static
     "firm and dependable especially in loyalty.", // staunch
     "marked by firm determination or resolution; not shakable.", // steadfast
     "cautious and secret action or movement.", // stealth
@@ -3765,7 +3765,6 @@ static const char* const defn_dat2[3750] = {
     "a slogan used to rally support for a cause.", // watchword
     "to wait in hiding to attack.", // waylay
     "resistant to guidance or discipline.", // wayward
-    "so lacking in interest as to cause mental weariness.", // wearisome
     "the state of being a married couple voluntarily joined for life.", // wedlock
     "to direct one's course or way.", // wend
     "to coax or persuade by flattery.", // wheedle
@@ -3776,6 +3775,7 @@ static const char* const defn_dat2[3750] = {
     "to cover up a misdemeanor, fault, or error.", // whitewash
     "to cut small bits or pare shavings from.", // whittle
     "to hold and use a weapon or tool; to exercise power.", // wield
+    "stubbornly determined to have one's own way.", // willful
     "marked by skill in deception.", // wily
     "to flinch slightly from pain or distress.", // wince
     "a boring person who talks a great deal about uninteresting topics.", // windbag
