@@ -12,7 +12,6 @@ static const char* const defn_dat2[3750] = {
     "situated at or toward the front; earlier in time.", // anterior
     "a small room leading into a larger one.", // anteroom
     "a collection of selected literary passages.", // anthology
-    "a highly infectious animal disease; it can be transmitted to people.", // anthrax
     "the representation of objects as having human form or traits.", // anthropomorphism
     "to expect or predict; to act in advance of.", // anticipate
     "a disappointing decline after a previous rise.", // anticlimax
@@ -32,13 +31,14 @@ static const char* const defn_dat2[3750] = {
     "the highest point; the culmination.", // apogee
     "a formal written defense of something you believe in strongly.", // apologia
     "a person who argues to defend or justify some policy or institution.", // apologist
+    "overcome with anger; furious.", // apoplectic
     "the abandoning of one's religious or political beliefs.", // apostasy
     "an ardent early supporter of a cause or reform.", // apostle
     "a short pithy instructive saying.", // apothegm
     "the perfect example of something; elevation to divine status.", // apotheosis
     "a ghost or ghostlike image of a person.", // apparition
     "to calm or pacify someone by giving in to their demands.", // appease
-    "a feeling of craving something.", // appetite
+    "a name or title.", // appellation
     "to clap one's hands or shout after performances to indicate approval.", // applaud
     "capable of being applied; having relevance.", // applicable
     "to create and charge with a task or function.", // appoint
@@ -48,22 +48,22 @@ static const char* const defn_dat2[3750] = {
     "enough to be estimated or measured.", // appreciable
     "feeling or expressive of gratitude.", // appreciative
     "anxious or fearful that something bad will happen.", // apprehensive
-    "works for an expert to learn a trade.", // apprentice
+    "a person learning a trade from a skilled employer.", // apprentice
+    "to inform or tell someone about something.", // apprise
     "easy to talk to or deal with; friendly.", // approachable
     "approval or praise.", // approbation
     "to be close or similar.", // approximate
     "an accessory or minor item belonging to something larger.", // appurtenance
     "appropriate to the situation; fitting.", // apropos
     "a natural ability or talent for something.", // aptitude
-    "relating to or consisting of or being in water.", // aquatic
-    "a conduit that resembles a bridge but carries water over a valley.", // aqueduct
+    "living or growing in or near water.", // aquatic
     "curved down like an eagle's beak.", // aquiline
     "an ornament that interlaces simulated foliage in an intricate design.", // arabesque
     "capable of being farmed productively.", // arable
     "a person with the power to judge or settle a matter.", // arbiter
-    "of or relating to or formed by trees.", // arboreal
+    "based on whim or chance rather than on reason.", // arbitrary
+    "living in trees; of or relating to trees.", // arboreal
     "a facility where trees and shrubs are cultivated for exhibition.", // arboretum
-    "a covered passageway with shops and stalls on either side.", // arcade
     "known or understood by only a few; mysterious.", // arcane
     "very old or old-fashioned; belonging to an earlier period.", // archaic
     "a very typical example; an original model.", // archetype
@@ -83,56 +83,56 @@ static const char* const defn_dat2[3750] = {
     "the act of calling someone before a court to answer a charge.", // arraignment
     // 4: arrant - autocracy
     "complete and utter; out-and-out (of something bad).", // arrant
+    "an impressive display or range of things.", // array
     "the state of being behind in payments.", // arrears
-    "to take into custody.", // arrest
     "overbearing pride evidenced by a superior manner toward inferiors.", // arrogance
     "to claim or seize without justification.", // arrogate
     "all the weapons and equipment that a country has.", // arsenal
     "malicious burning to destroy property.", // arson
-    "someone who is the first to think of or make something.", // artificer
     "contrived by art rather than nature.", // artificial
     "a skilled worker who practices some trade or handicraft.", // artisan
-    "a public performer.", // artiste
     "without guile or deception; simple and natural.", // artless
-    "to travel up.", // ascend
+    "tending or directed upward.", // ascendant
     "to find out for certain; to determine.", // ascertain
     "practicing great self-denial.", // ascetic
     "to attribute or credit to.", // ascribe
     "very pale, especially from shock or fear.", // ashen
     "extremely stupid or foolish.", // asinine
     "with doubt or suspicion; sideways.", // askance
+    "turned or twisted toward one side.", // askew
     "harshness of tone or manner.", // asperity
     "a disparaging remark.", // aspersion
     "to deprive of oxygen and prevent from breathing.", // asphyxiate
     "a will to succeed.", // aspiration
-    "someone who attacks.", // assailant
+    "to attack someone physically or emotionally.", // assail
     "to murder a prominent person, usually for political reasons.", // assassinate
+    "close fighting during the culmination of a military attack.", // assault
     "to create by putting components or members together.", // assemble
     "agreement with a statement or proposal to do something.", // assent
     "aggressively self-assured.", // assertive
-    "to charge with a payment, such as a tax or a fine.", // assess
+    "to judge the value, quality or importance of.", // assess
     "a useful or valuable quality.", // asset
     "to declare solemnly or emphatically.", // asseverate
     "marked by care and persistent effort.", // assiduous
     "a secret rendezvous.", // assignation
     "to absorb and understand fully; to take in.", // assimilate
+    "a collection containing a variety of sorts of things.", // assortment
     "to make an unpleasant feeling less intense; to ease.", // assuage
     "freedom from doubt; belief in yourself and your abilities.", // assurance
-    "a star-shaped character * used in printing.", // asterisk
     "to shock or greatly surprise.", // astound
+    "of or relating to the stars.", // astral
     "harsh, severe or biting in manner; causing tissue to contract.", // astringent
-    "the theory and practice of navigation through air or space.", // astronautics
     "inconceivably large.", // astronomical
     "marked by practical hardheaded intelligence.", // astute
     "into separate parts; apart.", // asunder
+    "protection granted to someone fleeing danger; a safe refuge.", // asylum
     "the return of a trait from remote ancestors; a throwback.", // atavism
     "a studio especially for an artist or designer.", // atelier
     "the doctrine or belief that there is no God.", // atheism
-    "an active diversion requiring physical exertion and competition.", // athletics
-    "to make amends for.", // atone
+    "the making of amends for a wrong.", // atonement
     "shockingly brutal or cruel.", // atrocious
     "a wasting away or gradual decline, as through disuse or neglect.", // atrophy
-    "to gain with effort.", // attain
+    "the act of achieving an aim.", // attainment
     "the act of being present.", // attendance
     "paying particular notice.", // attentiveness
     "weakening in force or intensity.", // attenuation
@@ -147,15 +147,15 @@ static const char* const defn_dat2[3750] = {
     "the public sale of something to the highest bidder.", // auction
     "showing a willingness to take bold risks; daring.", // audacious
     "heard or perceptible by the ear.", // audible
-    "an increase in size or amount.", // augmentation
+    "to make greater in size, amount or strength.", // augment
     "to foretell; to be a sign of a future event.", // augur
+    "an event that is experienced as indicating important things to come.", // augury
     "a distinctive atmosphere or quality that seems to surround someone.", // aura
     "promising success; favorable.", // auspicious
     "severe or strict in manner; plain and without luxury.", // austere
     "conforming to fact and therefore worthy of belief.", // authentic
     "characteristic of an absolute ruler or absolute rule.", // authoritarian
-    "having authority or ascendancy or influence.", // authoritative
-    "a document giving an official instruction or command.", // authorization
+    "reliable because backed by expert knowledge or authority.", // authoritative
     "a political system governed by a single individual.", // autocracy
     // 5: automaton - bellicose
     "a person who acts mechanically, without thought or feeling.", // automaton
@@ -165,28 +165,27 @@ static const char* const defn_dat2[3750] = {
     "an embodiment of an idea or quality; a god in human form.", // avatar
     "to take revenge for a perceived wrong.", // avenge
     "a feeling of intense dislike.", // aversion
+    "a large cage or building for keeping birds.", // aviary
     "eager and enthusiastic.", // avid
-    "an auxiliary activity.", // avocation
+    "a hobby or minor occupation pursued for enjoyment.", // avocation
     "to declare openly and firmly.", // avow
-    "resembling a uncle in kindness or indulgence.", // avuncular
+    "kind and friendly toward a younger person, like an uncle.", // avuncular
+    "inspired by a feeling of fearful wonderment or reverence.", // awed
     "inspiring awe or admiration or wonder.", // awesome
     "turned or twisted toward one side.", // awry
     "evident without proof or argument.", // axiomatic
     "to talk foolishly.", // babble
     "marked by drunken revelry.", // bacchanalian
-    "a movement back from an impact.", // backlash
+    "a strong adverse reaction by many people to a change.", // backlash
     "secret and sly or sordid.", // backstairs
-    "an accumulation caused by clogging or a stoppage.", // backup
-    "lack of normal development of intellectual capacities.", // backwardness
     "frivolous banter.", // badinage
     "to puzzle or bewilder completely.", // baffle
-    "a light piece of music for piano.", // bagatelle
-    "the area over which a bailiff has jurisdiction.", // bailiwick
+    "something of little value or importance; a trifle.", // bagatelle
+    "a person's own area of skill, interest or authority.", // bailiwick
     "trivial nonsense.", // balderdash
     "threatening or foreshadowing evil or tragic developments.", // baleful
     "to refuse to comply.", // balk
-    "a singer of popular ballads.", // balladeer
-    "the trajectory of an object in free flight.", // ballistics
+    "a narrative song with a recurrent refrain.", // ballad
     "a document listing the alternatives that is used in voting.", // ballot
     "blatant or sensational promotion.", // ballyhoo
     "a trite or obvious remark.", // banality
@@ -196,96 +195,100 @@ static const char* const defn_dat2[3750] = {
     "financially ruined.", // bankrupt
     "light teasing repartee.", // banter
     "a member of an uncivilized people.", // barbarian
-    "without civilizing influences.", // barbaric
     "savagely cruel; uncivilized.", // barbarous
     "shameless and undisguised.", // barefaced
-    "without shoes.", // barefooted
     "a nobleman of varying rank.", // baron
     "highly ornate and elaborate.", // baroque
-    "the rapid and continuous delivery of linguistic communication.", // barrage
+    "a heavy, continuous outpouring, as of questions or criticism.", // barrage
     "providing no shelter or sustenance.", // barren
-    "a pin for holding women's hair in place.", // barrette
     "to exchange goods without involving money.", // barter
+    "without a basis in reason or fact.", // baseless
     "self-consciously timid.", // bashful
+    "a Roman building used for public administration.", // basilica
     "to derive or receive pleasure from; to get enjoyment from.", // bask
     "a stronghold; something that defends a principle.", // bastion
-    "all the loaves of bread baked at the same time.", // batch
+    "a quantity of things made or dealt with together.", // batch
     "a ludicrous descent from the lofty to the trivial.", // bathos
     "a small, showy trinket of little value.", // bauble
     "humorously indecent.", // bawdy
     "blissfully happy; showing heavenly joy.", // beatific
-    "to treat cruelly.", // bedevil
+    "a boyfriend or male admirer.", // beau
+    "to cause continual trouble to; to torment.", // bedevil
     "a state of extreme confusion and disorder.", // bedlam
     "to happen to someone.", // befall
     "to be suitable or proper for.", // befit
     "to make less visible or unclear.", // befog
     "to be confusing or perplexing to.", // befuddle
+    "to father; to cause or bring about.", // beget
     "to resent someone having something; to give unwillingly.", // begrudge
     "to charm or enchant, often by deceiving.", // beguile
-    "to cut the head of.", // behead
     "someone or something that is abnormally large and powerful.", // behemoth
     "an authoritative command or request.", // behest
+    "to see with attention.", // behold
     "to be necessary or proper for.", // behoove
     "to go on about something at excessive length.", // belabor
     "after the expected or usual time; delayed.", // belated
-    "to turn a rope round an object or person in order to secure it or him.", // belay
     "to beset with difficulties; to harass.", // beleaguer
+    "a bell tower; usually stands alone unattached to a building.", // belfry
     "to be in contradiction with.", // belie
     "to make someone or something seem unimportant.", // belittle
     "having or showing a ready disposition to fight.", // bellicose
     // 6: belligerent - brash
     "hostile and aggressive; eager to fight.", // belligerent
     "a leader or indicator of trends.", // bellwether
+    "to puzzle or bewilder.", // bemuse
+    "a standard by which something can be measured or judged.", // benchmark
     "a blessing, especially at the end of a service.", // benediction
     "a contribution of money or assistance.", // benefaction
     "a person who helps people or institutions.", // benefactor
-    "a woman benefactor.", // benefactress
     "active kindness and generosity.", // beneficence
-    "promoting or enhancing well-being.", // beneficial
     "the recipient of funds or other benefits.", // beneficiary
     "the disposition to do good; kindliness.", // benevolence
-    "overtaken by night or darkness.", // benighted
+    "in a state of ignorance; unenlightened.", // benighted
     "a spoken blessing.", // benison
     "to leave or give by will after one's death.", // bequeath
     "a gift of personal property by will.", // bequest
     "to scold angrily.", // berate
     "to deprive of a loved one through death.", // bereave
-    "unhappy in love; suffering from unrequited love.", // bereft
+    "deprived of something; lonely and sad after a loss.", // bereft
     "frenzied as if possessed by a demon.", // berserk
     "to beg earnestly.", // beseech
+    "to surround so as to force to give up.", // besiege
     "savagely cruel; like a beast.", // bestial
-    "to become active.", // bestir
+    "to rouse oneself to action.", // bestir
     "to give as a gift.", // bestow
-    "to be a signal for or a symptom of.", // betoken
-    "to promise in marriage.", // betroth
+    "the quality of aiding an enemy.", // betrayal
+    "a mutual promise to marry.", // betrothal
     "to regret strongly.", // bewail
     "confusion resulting from failure to understand.", // bewilderment
     "to enchant or captivate.", // bewitch
     "someone who loves books.", // bibliophile
     "fond of drinking alcohol.", // bibulous
-    "to split or divide into two.", // bifurcate
-    "a loop in a rope.", // bight
+    "to argue over petty things.", // bicker
+    "the place where something divides into two branches.", // bifurcation
+    "having two spouses at the same time.", // bigamy
     "bad-tempered; irritable.", // bilious
     "to cheat somebody out of what is due, especially money.", // bilk
     "to rise up as if in waves.", // billow
     "a short period of excessive indulgence.", // binge
     "pleasant but tinged with sadness.", // bittersweet
-    "temporary living quarters specially built by the army for soldiers.", // bivouac
+    "a temporary camp without tents or cover.", // bivouac
     "conspicuously or grossly unconventional or unusual.", // bizarre
     "to turn pale, as if in fear.", // blanch
     "lacking taste or flavor or tang.", // bland
     "to coax with flattery.", // blandish
-    "not written or printed on.", // blank
     "grossly disrespectful toward God or sacred things.", // blasphemous
     "without any attempt at concealment; completely obvious.", // blatant
-    "the whiteness that results from removing the color from something.", // bleach
     "offering little or no hope.", // bleak
-    "tired to the point of exhaustion.", // bleary
+    "dull and unfocused from tiredness, as eyes.", // bleary
     "a mark or flaw that spoils the appearance of something.", // blemish
     "a state of extreme happiness.", // bliss
-    "to talk foolishly.", // blither
+    "carefree and cheerful; casually indifferent.", // blithe
+    "a stupid person.", // blockhead
+    "a top worn by women.", // blouse
     "an embarrassing mistake.", // blunder
-    "noisy confusion and turbulence.", // bluster
+    "indistinct or hazy in outline.", // blurry
+    "loud, aggressive talk with little effect.", // bluster
     "given to bragging about oneself.", // boastful
     "to indicate by signs.", // bode
     "to startle with amazement or fear.", // boggle
@@ -293,19 +296,16 @@ static const char* const defn_dat2[3750] = {
     "noisy, energetic and rowdy.", // boisterous
     "impudent aggressiveness.", // boldness
     "to support and strengthen.", // bolster
-    "a noncommissioned officer in the British artillery.", // bombardier
-    "the rapid and continuous delivery of linguistic communication.", // bombardment
+    "to attack continuously, as with bombs or questions.", // bombard
     "pompous or pretentious talk or writing.", // bombast
     "cheerful friendliness.", // bonhomie
-    "to do useless, wasteful, or trivial work.", // boondoggle
-    "ill-mannered and coarse and contemptible in behavior or appearance.", // boorish
+    "rough and bad-mannered; coarse.", // boorish
     "to make a mess of, destroy or ruin.", // botch
-    "a wide street or thoroughfare.", // boulevard
     "morally obligatory.", // bounden
     "generous; plentiful.", // bounteous
     "the social class between the lower and upper classes.", // bourgeoisie
+    "to remove parts of a text thought improper.", // bowdlerize
     "to refuse to sponsor; to refuse to do business with.", // boycott
-    "a category falling within certain defined limits.", // bracket
     "slightly salty, as water where a river meets the sea.", // brackish
     "vain and empty boasting.", // braggadocio
     "self-assertive in a rude or noisy way.", // brash

@@ -37,8 +37,8 @@ static const char* const test_array2[4500] = {
     "10. asunder", "(A) grim", "(B) general", "(C) familiar", "(D) fantastic", "(E) together",
     "11. assemble", "(A) quarrel", "(B) reserve", "(C) slam", "(D) dismantle", "(E) reverse",
     "12. artificial", "(A) unknown", "(B) natural", "(C) meaningful", "(D) uneasy", "(E) popular",
-    "13. ascend", "(A) endure", "(B) suspect", "(C) analyze", "(D) remark", "(E) descend",
-    "14. atrocious", "(A) special", "(B) ancient", "(C) admirable", "(D) spiritual", "(E) furious",
+    "13. atrocious", "(A) special", "(B) ancient", "(C) spiritual", "(D) furious", "(E) admirable",
+    "14. ascendant", "(A) shrill", "(B) vivid", "(C) descending", "(D) hollow", "(E) formal",
     "15. assertive", "(A) blue", "(B) recent", "(C) meek", "(D) definite", "(E) wrong",
     // 5: automaton - bellicose
     "1. baroque", "(A) weak", "(B) unique", "(C) plain", "(D) finite", "(E) sore",
