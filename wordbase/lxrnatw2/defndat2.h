@@ -237,7 +237,6 @@ static const char* const defn_dat2[3750] = {
     "hostile and aggressive; eager to fight.", // belligerent
     "a leader or indicator of trends.", // bellwether
     "to puzzle or bewilder.", // bemuse
-    "a standard by which something can be measured or judged.", // benchmark
     "a blessing, especially at the end of a service.", // benediction
     "a contribution of money or assistance.", // benefaction
     "a person who helps people or institutions.", // benefactor
@@ -257,20 +256,20 @@ static const char* const defn_dat2[3750] = {
     "savagely cruel; like a beast.", // bestial
     "to rouse oneself to action.", // bestir
     "to give as a gift.", // bestow
-    "the quality of aiding an enemy.", // betrayal
     "a mutual promise to marry.", // betrothal
+    "a large group of people or things of one kind.", // bevy
     "to regret strongly.", // bewail
     "confusion resulting from failure to understand.", // bewilderment
     "to enchant or captivate.", // bewitch
     "someone who loves books.", // bibliophile
     "fond of drinking alcohol.", // bibulous
     "to argue over petty things.", // bicker
-    "the place where something divides into two branches.", // bifurcation
-    "having two spouses at the same time.", // bigamy
+    "having identical parts on each side of an axis.", // bilateral
     "bad-tempered; irritable.", // bilious
     "to cheat somebody out of what is due, especially money.", // bilk
     "to rise up as if in waves.", // billow
     "a short period of excessive indulgence.", // binge
+    "a right or privilege a person has from birth.", // birthright
     "pleasant but tinged with sadness.", // bittersweet
     "a temporary camp without tents or cover.", // bivouac
     "conspicuously or grossly unconventional or unusual.", // bizarre
@@ -282,12 +281,12 @@ static const char* const defn_dat2[3750] = {
     "offering little or no hope.", // bleak
     "dull and unfocused from tiredness, as eyes.", // bleary
     "a mark or flaw that spoils the appearance of something.", // blemish
+    "something that spoils or damages; a disease of plants.", // blight
     "a state of extreme happiness.", // bliss
     "carefree and cheerful; casually indifferent.", // blithe
-    "a stupid person.", // blockhead
-    "a top worn by women.", // blouse
+    "the sealing off of a place to stop goods or people entering.", // blockade
+    "a woman with strong scholarly or literary interests.", // bluestocking
     "an embarrassing mistake.", // blunder
-    "indistinct or hazy in outline.", // blurry
     "loud, aggressive talk with little effect.", // bluster
     "given to bragging about oneself.", // boastful
     "to indicate by signs.", // bode
@@ -301,6 +300,7 @@ static const char* const defn_dat2[3750] = {
     "cheerful friendliness.", // bonhomie
     "rough and bad-mannered; coarse.", // boorish
     "to make a mess of, destroy or ruin.", // botch
+    "a narrow point or stage that slows progress.", // bottleneck
     "morally obligatory.", // bounden
     "generous; plentiful.", // bounteous
     "the social class between the lower and upper classes.", // bourgeoisie
@@ -312,15 +312,16 @@ static const char* const defn_dat2[3750] = {
     // 7: bravado - caprice
     "a swaggering show of courage.", // bravado
     "brilliant and showy technical skill.", // bravura
+    "physical strength; big, strong muscles.", // brawn
     "bold and without shame.", // brazen
     "to break a law, agreement or promise.", // breach
     "the capacity to understand a broad range of topics.", // breadth
-    "a mildly windy state of the air.", // breeziness
     "shortness of time or of expression.", // brevity
     "an armed thief who is a member of a band.", // brigand
     "the quality of being magnificent or splendid or grand.", // brilliance
     "filled to capacity.", // brimful
     "having a grey or brown streak or a pattern or a patchy coloring.", // brindled
+    "the edge of a steep place; the point where something begins.", // brink
     "the policy of pushing a dangerous situation to the brink of disaster.", // brinkmanship
     "slightly salty.", // briny
     "vigor and vivacity; spirit.", // brio
@@ -329,43 +330,43 @@ static const char* const defn_dat2[3750] = {
     "full of sorrow.", // brokenhearted
     "a noisy fuss or uproar.", // brouhaha
     "to intimidate with stern looks or words.", // browbeat
-    "to shop around; to not necessarily buying.", // browse
     "to spread a report or rumor.", // bruit
     "abrupt and curt in manner.", // brusque
     "idyllically rustic.", // bucolic
     "to move very slightly.", // budge
-    "to strike against forcefully.", // buffet
+    "to strike repeatedly; to batter, as wind or waves do.", // buffet
     "a rude or vulgar fool.", // buffoon
-    "clownish behavior.", // buffoonery
-    "an imaginary monster used to frighten children.", // bugaboo
+    "a persistent source of annoyance or fear.", // bugbear
     "curving outward.", // bulbous
     "obstinate and stupid.", // bullheaded
-    "an embankment built around a space for defensive purposes.", // bulwark
+    "a defensive wall; a person or thing that gives protection.", // bulwark
+    "an awkward, unsophisticated person from the countryside.", // bumpkin
     "offensively self-assertive.", // bumptious
     "empty or insincere talk; nonsense.", // buncombe
-    "to close with a cork or stopper.", // bung
     "to carry out a task clumsily; to botch.", // bungle
+    "to fill with coal or oil.", // bunker
     "cheerful and optimistic; able to float.", // buoyant
     "not easily borne; wearing.", // burdensome
     "to grow and flourish.", // burgeon
-    "a citizen of an English borough.", // burgher
     "a parody or mocking imitation; a comic variety show.", // burlesque
     "to polish and make shiny.", // burnish
+    "to expel gas from the stomach.", // burp
     "to move about busily and energetically.", // bustle
+    "a person who meddles in the affairs of others.", // busybody
+    "to kill usually for food consumption.", // butcher
     "to support or strengthen.", // buttress
     "well in the past; former.", // bygone
     "to avoid something unpleasant or laborious.", // bypass
-    "incidental activity performed by an actor for dramatic effect.", // byplay
     "a nonparticipant spectator.", // bystander
     "a clique that seeks power usually through intrigue.", // cabal
     "having a secret or hidden meaning.", // cabalistic
-    "a series of acts at a night club.", // cabaret
     "a hidden storage space.", // cache
     "to squawk shrilly and loudly, characteristic of hens.", // cackle
     "harsh and discordant in sound.", // cacophonous
     "very pale and thin; like a corpse.", // cadaverous
     "the rhythm and rise and fall of a voice or sound.", // cadence
     "to ask for or get something free by begging.", // cadge
+    "a small group of trained people at the core of an organization.", // cadre
     "to influence or urge by gentle urging, caressing, or flattering.", // cajole
     "having extremely unfortunate or dire consequences; bringing ruin.", // calamitous
     "to harden; to become rigid and unchanging.", // calcify
@@ -377,18 +378,17 @@ static const char* const defn_dat2[3750] = {
     "friendship and trust among people who spend time together.", // camaraderie
     "a deliberately misleading fabrication.", // canard
     "openness and honesty in expression.", // candor
-    "a person who eats human flesh.", // cannibal
-    "to attack with cannons or artillery.", // cannonade
     "shrewd and careful, especially in money matters.", // canny
     "to declare to be a saint; to glorify.", // canonize
+    "hypocritical, pious talk; the jargon of a particular group.", // cant
     "a hymn derived from the Bible.", // canticle
-    "to provide housing for.", // canton
+    "to jump about playfully.", // caper
     "to surrender under agreed conditions.", // capitulate
     "a sudden, unaccountable change of mood or behavior.", // caprice
     // 8: capricious - champaign
     "determined by impulse or whim rather than by reason; changeable.", // capricious
     "to overturn accidentally.", // capsize
-    "translation of foreign dialogue of a movie or TV program.", // caption
+    "tending to find and call attention to faults.", // captious
     "the state of being imprisoned.", // captivity
     "serving as an essential component.", // cardinal
     "to walk as if unable to control one's movements.", // careen
@@ -400,15 +400,15 @@ static const char* const defn_dat2[3750] = {
     "the savage and excessive killing of many people.", // carnage
     "marked by the appetites and passions of the body.", // carnal
     "a festival marked by merrymaking and processions.", // carnival
-    "joyful religious song celebrating the birth of Christ.", // carol
-    "to rebound after hitting.", // carom
     "to engage in boisterous, drunken merrymaking.", // carouse
+    "a woodworker who makes or repairs wooden objects.", // carpenter
     "an outsider who seeks power or success presumptuously.", // carpetbagger
-    "presumptuously seeking success or a position in a new locality.", // carpetbagging
     "the making of maps and charts.", // cartography
     "a humorous or satirical drawing published in a newspaper or magazine.", // cartoon
+    "a window that opens on hinges at the side.", // casement
     "to dismiss someone from service in disgrace.", // cashier
     "a black garment reaching down to the ankles.", // cassock
+    "a person who is rejected.", // castaway
     "social status or position conferred by a system based on class.", // caste
     "to censure severely.", // castigate
     "marked by blithe unconcern.", // casual
@@ -422,11 +422,12 @@ static const char* const defn_dat2[3750] = {
     "a favorite saying of a sect or political group.", // catchword
     "a summary of religious doctrine in question-and-answer form.", // catechism
     "not modified or restricted by reservations.", // categorical
-    "the basic cognitive process of arranging into classes or categories.", // categorization
-    "to supply food ready to eat; to for parties and banquets.", // cater
+    "to provide food and drink for an event; to supply what is wanted.", // cater
     "to make a shrill howling or wailing noise.", // caterwaul
     "emotionally purging.", // cathartic
+    "any large and important church.", // cathedral
     "marked by or arising from malice.", // catty
+    "narrow platform extending out into an auditorium.", // catwalk
     "to meet to select a candidate or promote a policy.", // caucus
     "a very large pot that is used for boiling.", // cauldron
     "the relation between causes and effects.", // causality
@@ -440,10 +441,10 @@ static const char* const defn_dat2[3750] = {
     "to jump or dance around excitedly.", // cavort
     "uninterrupted in time and indefinitely long continuing.", // ceaseless
     "to give up power or territory.", // cede
-    "to behave as expected during of holidays or rites.", // celebrate
     "swiftness of movement.", // celerity
     "of the sky or the heavens.", // celestial
     "abstaining from marriage and sexual relations.", // celibate
+    "an excavation where root vegetables are stored.", // cellar
     "harshly critical or expressing censure.", // censorious
     "harsh criticism or disapproval.", // censure
     "a periodic count of the population.", // census
@@ -453,7 +454,6 @@ static const char* const defn_dat2[3750] = {
     "involving intelligence rather than emotions or instinct.", // cerebral
     "the process of using your mind to consider something carefully.", // cerebration
     "rigidly formal or bound by convention.", // ceremonious
-    "the act of certifying or bestowing a franchise on.", // certification
     "absolute certainty.", // certitude
     "a stopping or ending.", // cessation
     "to become or make sore by or as if by rubbing.", // chafe
@@ -463,76 +463,76 @@ static const char* const defn_dat2[3750] = {
     "an expanse of level open country.", // champaign
     // 9: champion - cognition
     "someone who has won first place in a competition.", // champion
-    "a person of subnormal intelligence.", // changeling
     "lacking a visible order or organization.", // chaotic
     "having great charm that inspires devotion in others.", // charismatic
     "a person who falsely claims special knowledge or skill; a fraud.", // charlatan
     "pure and virtuous; abstaining from unlawful sex.", // chaste
-    "to censure severely.", // chasten
-    "verbal punishment.", // chastisement
+    "to restrain or subdue; to discipline, as hardship does.", // chasten
+    "severe scolding or punishment.", // chastisement
     "full of trivial conversation.", // chatty
     "excessive patriotism; belief in the superiority of one's own group.", // chauvinism
     "to lower the grade of something; to reduce its worth.", // cheapen
+    "to deprive somebody of something by deceit.", // cheat
     "complete victory.", // checkmate
+    "to be fond of; to be attached to.", // cherish
     "a sweet innocent baby.", // cherub
     "the use of tricks to deceive someone.", // chicanery
     "to scold mildly.", // chide
     "the leader of a group of people.", // chieftain
-    "to emit a sound.", // chime
-    "having a cheerful, lively, and self-confident air.", // chipper
-    "to make high-pitched sounds.", // chirp
     "courteous and gallant, especially toward women.", // chivalrous
     "easily moved to anger.", // choleric
     "to laugh quietly or with restraint.", // chortle
     "to record in chronological order; to make a historical record.", // chronicle
     "an arrangement of events in time.", // chronology
     "dwelling beneath the surface of the earth.", // chthonic
-    "a crude uncouth ill-bred person lacking culture or refinement.", // churl
     "rude and boorish.", // churlish
+    "a message written in a secret code.", // cipher
     "roundabout; not direct.", // circuitous
-    "the roundness of a 2-dimensional figure.", // circularity
     "a style that involves indirect ways of expressing things.", // circumlocution
-    "to draw a line around.", // circumscribe
+    "to restrict within limits.", // circumscribe
     "cautious and careful to consider consequences.", // circumspect
-    "fully detailed and specific about particulars.", // circumstantial
+    "based on inference rather than direct proof.", // circumstantial
     "to find a way around an obstacle or rule.", // circumvent
+    "a fortress protecting a city; a stronghold.", // citadel
     "an official award usually given as formal public statement.", // citation
-    "the social science of municipal affairs.", // civics
     "courteous behavior; politeness.", // civility
-    "to teach or refine to be discriminative in taste or judgment.", // civilize
+    "to bring out of a primitive state; to refine.", // civilize
     "perceiving things beyond the natural range of the senses.", // clairvoyant
     "to climb awkwardly, as if by scrambling.", // clamber
     "unpleasantly cool and humid.", // clammy
     "noisy and insistent in demands or complaints.", // clamorous
+    "a sudden firm restriction on an activity.", // clampdown
+    "group of people related by blood or marriage.", // clan
     "kept secret or done secretively.", // clandestine
-    "to make a loud noise.", // clang
     "tending to associate only with one's own small group.", // clannish
-    "a dark purplish-red color.", // claret
+    "pompous or pretentious talk or writing.", // claptrap
     "to make clear and comprehensible.", // clarify
     "free from obscurity and easy to understand.", // clarity
     "to make a rattling sound.", // clatter
+    "a morbid fear of being closed in a confined space.", // claustrophobia
     "to purge of an ideology, bad thoughts, or sins.", // cleanse
-    "vertical space available to allow easy passage under something.", // clearance
     "to separate or cut with a tool, such as a sharp instrument.", // cleave
     "mercy or leniency, especially toward an offender.", // clemency
-    "the weather in some location averaged over some long period of time.", // climate
+    "mentally quick and resourceful; inventive.", // clever
+    "the decisive moment in a novel or play.", // climax
+    "the weather in some location averaged over some long period of time.", // clime
     "an exclusive circle of people with a common purpose.", // clique
+    "something that covers or conceals.", // cloak
     "to strike violently and repeatedly.", // clobber
     "unwilling to part with money.", // closefisted
-    "inclined to secrecy or reticence about divulging information.", // closemouthed
     "a rule for limiting or ending debate in a deliberative body.", // closure
-    "a target used in archery.", // clout
-    "unskillfulness resulting from a lack of training.", // clumsiness
+    "influence or power, especially in politics.", // clout
+    "to supply or feed to surfeit.", // cloy
     "to change from a liquid to a thickened or solid state.", // coagulate
-    "the coming together of parts into one whole.", // coalescence
+    "an alliance of parties or groups for joint action.", // coalition
     "to make less subtle or refined.", // coarsen
-    "to stir up so as to form ripples.", // cockle
+    "to influence or urge by gentle urging, caressing, or flattering.", // coax
     "arrogantly overconfident.", // cocksure
     "to treat with excessive indulgence.", // coddle
-    "derivative of opium; used as an antitussive and an analgesic.", // codeine
     "a supplement to a will.", // codicil
-    "education of men and women in the same institutions.", // coeducation
     "the use of force or threats to make someone act.", // coercion
+    "of the same period.", // coeval
+    "a strongbox for money or valuables.", // coffer
     "powerfully persuasive.", // cogent
     "to consider carefully and deeply; to reflect upon.", // cogitate
     "related in origin or nature.", // cognate
@@ -542,18 +542,18 @@ static const char* const defn_dat2[3750] = {
     "a nickname or surname.", // cognomen
     "to share living quarters.", // cohabit
     "logical and orderly and consistent relation of parts.", // coherence
+    "a group of people banded together; a companion.", // cohort
     "to style or arrange the hair.", // coiffure
     "to go with, fall together.", // coincide
     "the act of working together.", // collaboration
-    "to compare critically; to of texts.", // collate
-    "subject to or requiring payment especially as specified.", // collectible
+    "to collect and combine texts or data in proper order.", // collate
+    "additional but secondary; parallel.", // collateral
     "done by or characteristic of individuals acting together.", // collective
-    "an Irish girl.", // colleen
     "to be incompatible; to be or come into conflict.", // collide
     "characteristic of informal spoken language or conversation.", // colloquial
-    "an address to an academic meeting or seminar.", // colloquium
     "secretly cooperating to deceive or cheat.", // collusive
     "extremely large.", // colossal
+    "lively and playful, like a young horse.", // coltish
     "eager to fight or argue.", // combative
     "capable of igniting and burning.", // combustible
     "attractiveness; good looks.", // comeliness
@@ -564,27 +564,28 @@ static const char* const defn_dat2[3750] = {
     "a ceremony to honor the memory of someone or something.", // commemoration
     "a beginning or start; a graduation ceremony.", // commencement
     "praise; an award for merit.", // commendation
+    "transactions having the objective of supplying commodities.", // commerce
     "to exploit for maximal profit, usually by sacrificing quality.", // commercialize
     "to mix together different elements.", // commingle
     "to express sympathy or pity; to share sorrow.", // commiserate
     "the official act of consigning a person to confinement.", // committal
+    "a person who holds no title.", // commoner
     "a disorderly outburst or tumult.", // commotion
     "for or by a group rather than individuals.", // communal
-    "a person entitled to receive Communion.", // communicant
-    "to transmit information.", // communicate
     "an official report.", // communique
     "the reduction of a sentence to a lesser one.", // commutation
     "closely and firmly united or packed together.", // compact
+    "the state of being with someone.", // companionship
     "to separate into isolated compartments or categories.", // compartmentalize
-    "a feeling of sympathetic understanding.", // compatibility
+    "a deep awareness of and sympathy for another's suffering.", // compassion
+    "the ability to exist or work together without conflict.", // compatibility
     "a person from your own country.", // compatriot
     "to force somebody to do something.", // compel
     "a concise but comprehensive collection or summary.", // compendium
-    "to adjust for.", // compensate
+    "to make up for a loss or damage; to pay for work.", // compensate
     "having the necessary skill or ability.", // competent
     "to get or gather together.", // compile
     "self-satisfied and unaware of possible danger.", // complacent
-    "to make a formal accusation; to bring a formal charge.", // complain
     "showing a cheerful willingness to do favors for others.", // complaisant
     "the act of obeying a rule or request.", // compliance
     "a situation or condition that is complex or confused.", // complication
@@ -599,18 +600,17 @@ static const char* const defn_dat2[3750] = {
     "to settle by concession.", // compromise
     "required by rule.", // compulsory
     "a feeling of guilt that prevents or follows wrongdoing.", // compunction
+    "friendship between companions.", // comradeship
     "a series of linked things or events.", // concatenation
     "to prevent from being seen or discovered.", // conceal
-    "feelings of excessive pride.", // conceit
     "characteristic of false pride.", // conceited
-    "to make denser, stronger, or purer.", // concentrate
     "having a common center.", // concentric
     "being or characterized by concepts or their formation.", // conceptual
-    "a composition for orchestra and a soloist.", // concerto
-    "a contract granting the right to operate a subsidiary business.", // concession
+    "something granted or yielded, as in a dispute.", // concession
     "to cause to be more favorably inclined; to gain the good will of.", // conciliate
     "expressing much in few words.", // concise
-    "forming an end or termination.", // conclusive
+    "a confidential or secret meeting.", // conclave
+    "serving to settle a question; decisive.", // conclusive
     "following or accompanying as a consequence.", // concomitant
     "in agreement; harmonious.", // concordant
     // 11: concur - contumacious
