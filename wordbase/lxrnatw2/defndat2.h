@@ -315,9 +315,7 @@ static const char* const defn_dat2[3750] = {
     "physical strength; big, strong muscles.", // brawn
     "bold and without shame.", // brazen
     "to break a law, agreement or promise.", // breach
-    "the capacity to understand a broad range of topics.", // breadth
     "shortness of time or of expression.", // brevity
-    "an armed thief who is a member of a band.", // brigand
     "the quality of being magnificent or splendid or grand.", // brilliance
     "filled to capacity.", // brimful
     "having a grey or brown streak or a pattern or a patchy coloring.", // brindled
@@ -326,17 +324,20 @@ static const char* const defn_dat2[3750] = {
     "slightly salty.", // briny
     "vigor and vivacity; spirit.", // brio
     "quick and energetic.", // brisk
+    "having little elasticity.", // brittle
     "to bring up a topic for discussion.", // broach
     "full of sorrow.", // brokenhearted
     "a noisy fuss or uproar.", // brouhaha
     "to intimidate with stern looks or words.", // browbeat
     "to spread a report or rumor.", // bruit
     "abrupt and curt in manner.", // brusque
+    "able or disposed to inflict pain or suffering.", // brutal
+    "coarse, cruel and unthinking.", // brutish
     "idyllically rustic.", // bucolic
     "to move very slightly.", // budge
     "to strike repeatedly; to batter, as wind or waves do.", // buffet
     "a rude or vulgar fool.", // buffoon
-    "a persistent source of annoyance or fear.", // bugbear
+    "an imaginary monster used to frighten children.", // bugaboo
     "curving outward.", // bulbous
     "obstinate and stupid.", // bullheaded
     "a defensive wall; a person or thing that gives protection.", // bulwark
@@ -344,16 +345,14 @@ static const char* const defn_dat2[3750] = {
     "offensively self-assertive.", // bumptious
     "empty or insincere talk; nonsense.", // buncombe
     "to carry out a task clumsily; to botch.", // bungle
-    "to fill with coal or oil.", // bunker
     "cheerful and optimistic; able to float.", // buoyant
     "not easily borne; wearing.", // burdensome
     "to grow and flourish.", // burgeon
+    "a citizen of an English borough.", // burgher
     "a parody or mocking imitation; a comic variety show.", // burlesque
     "to polish and make shiny.", // burnish
-    "to expel gas from the stomach.", // burp
     "to move about busily and energetically.", // bustle
     "a person who meddles in the affairs of others.", // busybody
-    "to kill usually for food consumption.", // butcher
     "to support or strengthen.", // buttress
     "well in the past; former.", // bygone
     "to avoid something unpleasant or laborious.", // bypass
@@ -361,6 +360,7 @@ static const char* const defn_dat2[3750] = {
     "a clique that seeks power usually through intrigue.", // cabal
     "having a secret or hidden meaning.", // cabalistic
     "a hidden storage space.", // cache
+    "an indication of approved or superior status.", // cachet
     "to squawk shrilly and loudly, characteristic of hens.", // cackle
     "harsh and discordant in sound.", // cacophonous
     "very pale and thin; like a corpse.", // cadaverous
@@ -377,12 +377,12 @@ static const char* const defn_dat2[3750] = {
     "harmful and often untrue; tending to discredit or malign.", // calumnious
     "friendship and trust among people who spend time together.", // camaraderie
     "a deliberately misleading fabrication.", // canard
+    "characterized by directness in manner or speech.", // candid
     "openness and honesty in expression.", // candor
     "shrewd and careful, especially in money matters.", // canny
     "to declare to be a saint; to glorify.", // canonize
     "hypocritical, pious talk; the jargon of a particular group.", // cant
     "a hymn derived from the Bible.", // canticle
-    "to jump about playfully.", // caper
     "to surrender under agreed conditions.", // capitulate
     "a sudden, unaccountable change of mood or behavior.", // caprice
     // 8: capricious - champaign
@@ -472,7 +472,6 @@ static const char* const defn_dat2[3750] = {
     "full of trivial conversation.", // chatty
     "excessive patriotism; belief in the superiority of one's own group.", // chauvinism
     "to lower the grade of something; to reduce its worth.", // cheapen
-    "to deprive somebody of something by deceit.", // cheat
     "complete victory.", // checkmate
     "to be fond of; to be attached to.", // cherish
     "a sweet innocent baby.", // cherub
@@ -481,6 +480,7 @@ static const char* const defn_dat2[3750] = {
     "the leader of a group of people.", // chieftain
     "courteous and gallant, especially toward women.", // chivalrous
     "easily moved to anger.", // choleric
+    "to cut into pieces.", // chop
     "to laugh quietly or with restraint.", // chortle
     "to record in chronological order; to make a historical record.", // chronicle
     "an arrangement of events in time.", // chronology
@@ -615,65 +615,65 @@ static const char* const defn_dat2[3750] = {
     "in agreement; harmonious.", // concordant
     // 11: concur - contumacious
     "to be in accord; to be in agreement.", // concur
-    "expressing strong disapproval.", // condemnatory
+    "an expression of strong disapproval.", // condemnation
     "to behave as if one is superior to others.", // condescend
     "deserved and appropriate, especially of punishment.", // condign
     "an expression of sympathy with another's grief.", // condolence
     "to excuse, overlook, or make allowances for; to be lenient with.", // condone
     "tending to bring about or make possible.", // conducive
-    "to talk socially without exchanging too much information.", // confab
     "a union of political organizations.", // confederation
-    "to confer a trust upon.", // confide
+    "to tell something private to someone one trusts.", // confide
     "serving to support or corroborate.", // confirmatory
     "seizure by the government.", // confiscation
     "a very intense and uncontrolled fire.", // conflagration
     "to combine two or more things into one.", // conflate
     "flowing together.", // confluent
     "to be similar, be in line with.", // conform
+    "to be confusing or perplexing to.", // confound
     "to prove a person or argument wrong.", // confute
-    "to become gelatinous.", // congeal
+    "to thicken or solidify; to take definite shape.", // congeal
     "pleasant and agreeable; suited to one's tastes.", // congenial
     "a disorderly collection; a heap.", // congeries
-    "to become or cause to become obstructed.", // congest
-    "the act of acknowledging that someone has an occasion for celebration.", // congratulation
     "to come together, usually for a purpose.", // congregate
     "in agreement or harmony; corresponding.", // congruent
     "the quality of agreeing; being suitable and appropriate.", // congruity
     "based on guesswork rather than evidence.", // conjectural
     "to make contact or come together.", // conjoin
     "combined; joint.", // conjoint
+    "a critical combination of events or circumstances.", // conjuncture
     "to summon into action or bring into existence, often as if by magic.", // conjure
     "secret cooperation in or tolerance of wrongdoing.", // connivance
     "an expert able to appreciate a field; especially in the fine arts.", // connoisseur
+    "an idea that is implied or suggested.", // connotation
     "careful and thorough; guided by conscience.", // conscientious
     "compulsory military service.", // conscription
     "to make or declare sacred.", // consecrate
     "following one after another without a break.", // consecutive
     "by mutual consent; agreed by all.", // consensual
+    "important; having significant results.", // consequential
     "to keep in safety and protect from harm, decay, loss, or destruction.", // conserve
-    "the property of holding together and retaining its shape.", // consistency
+    "the quality of staying the same over time.", // consistency
+    "to give moral or emotional strength to.", // console
     "to unite into one.", // consolidate
+    "agreement or harmony.", // consonance
     "an association of companies for some definite purpose.", // consortium
     "obvious to the eye or mind.", // conspicuous
     "a plot to carry out some harmful or illegal act.", // conspiracy
     "faithfulness; the quality of being unchanging.", // constancy
     "dismay and anxiety caused by something unexpected.", // consternation
     "the body of voters who elect a representative for their area.", // constituency
-    "a device that retards something's motion.", // constraint
+    "a limitation or restriction.", // constraint
     "restricting the scope or freedom of action.", // constrictive
     "helpful and intended to improve.", // constructive
     "to make sense of; to assign a meaning to.", // construe
     "a custom with the force of law.", // consuetude
-    "a conference.", // consultation
-    "to fulfill sexually.", // consummate
-    "the process of taking food into the body through the mouth.", // consumption
+    "to complete or make perfect; to bring to fulfilment.", // consummate
     "easily diffused or spread as from one person to another.", // contagious
     "to make impure.", // contaminate
     "to look down on with disdain.", // contemn
     "deeply or seriously thoughtful.", // contemplative
     "involving or likely to cause controversy.", // contentious
     "happiness with one's situation in life.", // contentment
-    "a person who participates in competitions.", // contestant
     "sharing a border; touching.", // contiguous
     "self-restraint, especially in sexual matters.", // continence
     "a possible future event that must be prepared for.", // contingency
@@ -684,37 +684,36 @@ static const char* const defn_dat2[3750] = {
     "mutually opposed or inconsistent.", // contradictory
     "a perverse tendency to oppose or disagree.", // contrariness
     "an act that breaks a law or rule.", // contravention
-    "sorrow for sin arising from fear of damnation.", // contrition
+    "deep sorrow and regret for having done wrong.", // contrition
     "to devise or plan cleverly; to bring about artfully.", // contrive
-    "a contentious speech act.", // controversy
+    "a prolonged public disagreement or heated debate.", // controversy
     "to deny or argue against the truth of.", // controvert
     "stubbornly disobedient to authority.", // contumacious
     // 12: contumely - cryptic
     "insolent or insulting language or treatment.", // contumely
-    "to injure the underlying soft tissue or bone of.", // contuse
     "a confusing and difficult problem; a riddle.", // conundrum
+    "an aggregation or continuous network of urban communities.", // conurbation
     "returning to health after illness or debility.", // convalescent
     "to meet formally.", // convene
     "the state of being suitable or opportune.", // convenience
     "tending to come together from different directions.", // convergent
     "familiar with or knowledgeable about.", // conversant
+    "to change from one system to another or to a new plan or policy.", // convert
     "curving or bulging outward.", // convex
     "to find or declare guilty.", // convict
     "occupied with or fond of the pleasures of good company.", // convivial
     "to call together an assembly.", // convoke
-    "the shape of something rotating rapidly.", // convolution
+    "a complex or intricate arrangement; a coil or twist.", // convolution
     "a procession of land vehicles traveling together.", // convoy
     "affected by involuntary jerky muscular contractions.", // convulsive
     "joint operation or action.", // cooperation
+    "to bring order and organization to.", // coordinate
     "large in number or quantity.", // copious
     "a dense growth of bushes.", // copse
     "flirtatious behavior.", // coquetry
-    "a seductive woman who uses her sex appeal to exploit men.", // coquette
-    "like a coquette.", // coquettish
     "warm and friendly.", // cordial
     "a proposition or result that follows from another.", // corollary
     "excessively fat.", // corpulent
-    "capital as contrasted with the income derived from it.", // corpus
     "designed to promote discipline.", // corrective
     "mutually related.", // correlative
     "someone who communicates by means of letters.", // correspondent
@@ -724,46 +723,47 @@ static const char* const defn_dat2[3750] = {
     "a pirate along the Barbary Coast.", // corsair
     "to sparkle or flash brilliantly.", // coruscate
     "serving an esthetic rather than a useful purpose.", // cosmetic
-    "an expert in the use of cosmetics.", // cosmetologist
     "the metaphysical study of the origin and nature of the universe.", // cosmology
     "to pamper or treat with excessive indulgence.", // cosset
     "an exclusive circle of people with a common purpose.", // coterie
     "a ball at which young ladies are presented to society.", // cotillion
     "the appearance conveyed by a person's face.", // countenance
     "to act in opposition to.", // counteract
-    "to set up a claim in opposition to a previous claim.", // counterclaim
     "not genuine; imitating something superior.", // counterfeit
     "to cancel officially.", // countermand
     "to compensate for or counterbalance.", // countervail
-    "female equivalent of a count or earl.", // countess
     "characteristic of rural life.", // countrified
     "a person who carries a message.", // courier
     "a woman who cohabits with an important man.", // courtesan
     "an attendant at the court of a sovereign.", // courtier
     "polished, dignified manners.", // courtliness
+    "an assembly of witches; usually 13 witches.", // coven
+    "being under the protection of her husband.", // covert
     "eagerly desiring the possessions of others.", // covetous
     "the trait of lacking courage.", // cowardice
+    "to crouch or curl up.", // cower
     "to trick or deceive.", // cozen
-    "to make a crushing noise.", // crackle
+    "to make a very sharp explosive sound.", // crack
     "shrewdness as demonstrated by being skilled in deception.", // craftiness
     "a professional whose work is consistently of high quality.", // craftsman
-    "to travel along a zigzag path.", // crank
-    "to plead or ask for earnestly.", // crave
+    "crude and insensitive; stupid.", // crass
+    "to long for; to desire intensely.", // crave
     "contemptibly cowardly.", // craven
-    "to make a high-pitched, screeching noise.", // creak
+    "belief that something is true; acceptance.", // credence
     "the quality of being believable or trustworthy.", // credibility
     "too ready to believe things; gullible.", // credulous
     "to reduce to ashes.", // cremate
     "of or like twilight; dim.", // crepuscular
     "gradually increasing in loudness.", // crescendo
-    "resembling the new moon in shape.", // crescent
     "sad and disappointed; dejected.", // crestfallen
+    "a long narrow depression in a surface.", // crevice
     "to draw back, as with fear or pain.", // cringe
     "to deprive of strength or efficiency; to make useless or worthless.", // cripple
     "a basis for comparison.", // criterion
     "an essay or article that gives a critical evaluation.", // critique
     "feelings of extreme heartlessness.", // cruelty
     "to fall apart.", // crumble
+    "to come down on or keep down by unjust use of one's authority.", // crush
     "having a hidden or mysterious meaning.", // cryptic
     // 13: cubicle - defray
     "a small partitioned space or room, as in an office.", // cubicle
@@ -773,69 +773,69 @@ static const char* const defn_dat2[3750] = {
     "someone who perpetrates wrongdoing.", // culprit
     "difficult to handle or use especially because of size or weight.", // cumbersome
     "increasing by successive addition.", // cumulative
-    "oral stimulation of the vulva or clitoris.", // cunnilingus
     "skillful at deceiving; crafty.", // cunning
     "extreme greed for material wealth.", // cupidity
+    "capable of being hardened by some additive or other agent.", // curable
     "a crusty irascible cantankerous old person full of stubborn ideas.", // curmudgeon
     "hasty and without attention to detail; not thorough.", // cursory
     "to place restrictions on.", // curtail
     "providing protective supervision; watching over or safeguarding.", // custodial
-    "accepted or habitual practice.", // custom
+    "commonly used or practiced; usual.", // customary
     "believing the worst of human nature and motives.", // cynical
     "the center of attention or admiration.", // cynosure
     "to take part in an activity casually.", // dabble
+    "an informal term for a father; probably derived from baby talk.", // daddy
     "delicately beautiful.", // dainty
     "casual flirtation; a brief, unserious involvement.", // dalliance
     "deserving a curse.", // damnable
     "the state of being condemned to eternal punishment in Hell.", // damnation
-    "to hang freely.", // dangle
+    "to make moist.", // dampen
     "unpleasantly cool and humid.", // dank
+    "marked by up-to-dateness in dress and manners.", // dapper
     "to colour with streaks or blotches of different shades.", // dapple
     "presumptuously daring.", // daredevil
     "wicked and cruel in a cowardly way.", // dastardly
     "fearless and determined.", // dauntless
     "to take one's time; to proceed slowly.", // dawdle
-    "to have dreamlike musings or fantasies while awake.", // daydream
-    "a beloved person; used as terms of endearment.", // dearest
+    "to make vague or obscure or make less visible.", // deaden
     "a scarcity or lack of something.", // dearth
+    "the blow that kills.", // deathblow
     "a sudden and complete failure; a fiasco.", // debacle
-    "to go ashore.", // debark
-    "the act of prevention by legal means.", // debarment
     "to corrupt morally or by intemperance or sensuality.", // debase
     "excessive indulgence in sensual pleasures.", // debauchery
     "to make weak.", // debilitate
     "to emerge from a narrow place into open ground.", // debouch
-    "to locate and correct errors in a computer program code.", // debug
     "to expose as false or exaggerated.", // debunk
     "moral or cultural decline through self-indulgence.", // decadence
     "to leave a camp.", // decamp
-    "to pour out.", // decant
     "the quality of being fraudulent.", // deceit
+    "the quality of being crafty.", // deceitfulness
     "the quality of conforming to standards of propriety and morality.", // decency
     "a misleading falsehood.", // deception
-    "a proper fraction whose denominator is a power of 10.", // decimal
     "destroying or killing a large part of the population.", // decimation
     "to make out the meaning of something hard to read.", // decipher
+    "the quality of being final or definitely settled.", // decisiveness
     "a rhetorical speech; vehement oratory.", // declamation
-    "ostentatiously lofty in style.", // declamatory
-    "a statement that is emphatic and explicit.", // declaration
     "a decline or falling off to a worse state.", // declension
     "proper and dignified in behavior.", // decorous
-    "a legally binding command or decision entered on the court record.", // decree
+    "a beguiler who leads someone into danger.", // decoy
+    "an official order that has the force of law.", // decree
     "weakened and worn out by age or use.", // decrepit
-    "a state of deterioration due to old age or long use.", // decrepitude
     "to express strong disapproval of.", // decry
     "complete and wholehearted fidelity.", // dedication
     "involving inferences from general principles.", // deductive
+    "to keep in mind or convey as a conviction or view.", // deem
     "to mar or spoil the appearance of.", // deface
     "damaging someone's good name; slanderous.", // defamatory
     "a person who abandons their duty.", // defector
     "to throw through or out of the window.", // defenestrate
     "capable of being defended.", // defensible
+    "excessive sensitivity to criticism.", // defensiveness
     "humble respect for the wishes or opinions of another.", // deference
     "boldly resisting authority or an opposing force.", // defiant
     "inadequate in amount or degree.", // deficient
-    "to place under suspicion or cast doubt upon.", // defile
+    "to make dirty or impure; to desecrate.", // defile
+    "the quality of being predictable with great confidence.", // definiteness
     "final and authoritative; conclusive.", // definitive
     "to turn aside from a course or purpose.", // deflect
     "an appearance that has been spoiled or is misshapen.", // deformity
@@ -843,46 +843,45 @@ static const char* const defn_dat2[3750] = {
     "to pay the costs of.", // defray
     // 14: defrock - despoil
     "to strip a priest of office in the church.", // defrock
+    "to make or become free of frost or ice.", // defrost
     "skillful in physical movements; especially of the hands.", // deft
     "no longer in force or use; inactive.", // defunct
-    "to remove the triggering device from.", // defuse
+    "to remove the fuse from; to make a situation less tense.", // defuse
     "unrestrained by convention or morality.", // degenerate
     "changing to a lower state.", // degradation
     "to deprive of human qualities.", // dehumanize
     "the condition of being treated like a god.", // deification
+    "to do something that one considers to be below one's dignity.", // deign
     "to lower someone's spirits; to make downhearted.", // deject
     "extremely pleasing to the sense of taste.", // delectable
     "a feeling of extreme pleasure or satisfaction.", // delectation
     "to transfer power to someone.", // delegate
-    "to remove or make invisible.", // delete
     "harmful to living things.", // deleterious
     "carefully thought out in advance.", // deliberate
-    "greatly pleasing or entertaining.", // delicious
     "to fix the limits or boundaries of.", // delimit
     "a graphic or vivid verbal description.", // delineation
     "guilty of a misdeed.", // delinquent
-    "becoming liquid by absorbing moisture from the air.", // deliquescent
     "marked by uncontrolled excitement or emotion.", // delirious
     "recovery or preservation from loss or danger.", // deliverance
     "a mistaken or unfounded opinion or idea.", // delusion
-    "rich and superior in quality.", // deluxe
+    "to turn up, loosen, or remove earth.", // delve
     "impassioned appeals to the prejudices and emotions of the populace.", // demagoguery
     "to separate clearly, as if by boundaries.", // demarcate
     "the way a person behaves toward other people.", // demeanor
     "affected with madness or insanity.", // demented
-    "mental deterioration of organic or functional origin.", // dementia
     "a mark against a person for misconduct or failure.", // demerit
     "extensive landed property retained by the owner for his own use.", // demesne
     "a person with great powers and abilities.", // demigod
-    "to transfer by a lease or by a will.", // demise
     "a subordinate deity, in some philosophies the creator of the universe.", // demiurge
+    "the action of making something democratic.", // democratization
     "to destroy completely.", // demolish
-    "frenzied as if possessed by a demon.", // demoniac
+    "frenzied as if possessed by a demon.", // demoniacal
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // demonic
-    "a pronoun that points out an intended referent.", // demonstrative
     "to weaken someone's confidence or morale.", // demoralize
     "to assign to a lower position; to reduce in rank.", // demote
+    "to take exception to.", // demur
     "reserved, modest and shy.", // demure
+    "the act of refusing to comply.", // denial
     "to criticize unfairly; to disparage.", // denigrate
     "a person who inhabits a particular place.", // denizen
     "to assign a name or title to.", // denominate
@@ -890,16 +889,17 @@ static const char* const defn_dat2[3750] = {
     "the outcome of a complex sequence of events.", // denouement
     "a public act of denouncing.", // denunciation
     "worthy of reliance or trust.", // dependable
+    "to show in, or as in, a picture.", // depict
     "the act of decreasing something markedly.", // depletion
     "of very poor quality or condition.", // deplorable
     "to reduce in population.", // depopulate
     "to behave in a certain manner.", // deport
-    "to force to leave.", // depose
+    "a pretrial interrogation of a witness.", // deposition
     "moral perversion; impairment of virtue and moral principles.", // depravity
     "to express strong disapproval of; to deplore.", // deprecate
     "a decrease in price or value.", // depreciation
     "an act of plundering and pillaging and marauding.", // depredation
-    "a state of extreme poverty.", // deprivation
+    "the lack of basic necessities; a painful loss.", // deprivation
     "a group of representatives or delegates.", // deputation
     "to act as a substitute.", // deputize
     "to cause to run off the tracks.", // derail
@@ -907,10 +907,10 @@ static const char* const defn_dat2[3750] = {
     "abandoned and neglected; in very poor condition.", // derelict
     "so small or inadequate as to be ridiculous.", // derisory
     "a communication that belittles somebody or something.", // derogation
+    "an ascetic Muslim monk.", // dervish
     "to catch sight of.", // descry
     "to violate the sacred character of a place or language.", // desecrate
-    "dryness resulting from the removal of water.", // desiccation
-    "the act of putting a person into a non-elective position.", // designation
+    "to preserve by removing all water and liquids from.", // desiccate
     "worth having or seeking or achieving.", // desirable
     "to stop doing something; to cease.", // desist
     "the state of being decayed or destroyed.", // desolation
@@ -925,7 +925,7 @@ static const char* const defn_dat2[3750] = {
     "without money or possessions; extremely poor.", // destitute
     "a state of disuse.", // desuetude
     "lacking plan or purpose; random.", // desultory
-    "to separate from a larger, especially for a special assignment.", // detach
+    "to separate or unfasten; to free from.", // detach
     "to deprive of freedom; to take into confinement.", // detain
     "to become worse or disintegrate.", // deteriorate
     "the discouraging of an action through fear of its consequences.", // deterrence
@@ -940,10 +940,11 @@ static const char* const defn_dat2[3750] = {
     "completely wanting or lacking.", // devoid
     "the transfer of power to a lower level.", // devolution
     "feelings of ardent love.", // devotion
-    "to destroy completely.", // devour
+    "to eat greedily; to consume destructively.", // devour
     "deeply religious.", // devout
-    "skillful in physical movements; especially of the hands.", // dextrous
+    "skill in performing tasks, especially with the hands.", // dexterity
     "devilish; extremely wicked.", // diabolic
+    "completely opposed.", // diametrical
     "the entire range of musical tones; a full, rich outpouring of sound.", // diapason
     "light, delicate and translucent.", // diaphanous
     "a bitter verbal attack.", // diatribe
@@ -951,8 +952,8 @@ static const char* const defn_dat2[3750] = {
     "domineering; demanding unquestioning obedience.", // dictatorial
     "choice and use of words; clarity of speech.", // diction
     "an authoritative declaration.", // dictum
-    "the scientific study of food preparation and intake.", // dietetics
     "lack of self-confidence.", // diffidence
+    "to spread out widely; to scatter.", // diffuse
     "to raise the status of.", // dignify
     "an important or influential person.", // dignitary
     "tending to depart from the main subject.", // digressive
@@ -965,31 +966,30 @@ static const char* const defn_dat2[3750] = {
     "negotiation between nations.", // diplomacy
     "an official instruction.", // directive
     "the feeling of being alienated from other people.", // disaffection
+    "not to your liking.", // disagreeable
     "a conflict of people's opinions or actions or characters.", // disagreement
-    "to command against.", // disallow
-    "to state unambiguously or remove ambiguities from.", // disambiguate
+    "to refuse to allow; to reject officially.", // disallow
+    "clarification that follows from the removal of ambiguity.", // disambiguation
     "to remove offensive capability from.", // disarm
-    "to take apart into its constituent pieces.", // disassemble
-    "to part; to cease or break association with.", // disassociate
-    "having extremely unfortunate or dire consequences; bringing ruin.", // disastrous
+    "to destroy the arrangement or order of.", // disarrange
     "to refuse to acknowledge; to disclaim knowledge of.", // disavow
-    "to remove from the bar.", // disbar
     "to pay out money from a fund.", // disburse
     "perceptible by the senses or intellect.", // discernible
     "someone who believes and helps to spread the doctrine of another.", // disciple
     "someone who demands exact conformity to rules and forms.", // disciplinarian
-    "relating to a specific field of academic study.", // disciplinary
     "to deny responsibility for or connection with.", // disclaim
     "the speech act of making something evident.", // disclosure
     "to confuse or disconcert.", // discombobulate
     "to make uneasy or embarrassed.", // discomfit
+    "to cause inconvenience or discomfort to.", // discommode
     "anxious embarrassment.", // discomposure
     "to unsettle or disturb.", // disconcert
     "very unhappy and unable to be comforted.", // disconsolate
     "a longing for something better than the present situation.", // discontent
-    "lack of connection or continuity.", // discontinuity
     "not in agreement or harmony.", // discordant
+    "showing no courtesy; rude.", // discourteous
     "an expression of lack of respect.", // discourtesy
+    "to cause to be distrusted or disbelieved.", // discredit
     "marked by prudence or modesty and wise self-restraint.", // discreet
     "not compatible with other facts.", // discrepant
     "separate and distinct.", // discrete
