@@ -480,7 +480,6 @@ static const char* const defn_dat2[3750] = {
     "the leader of a group of people.", // chieftain
     "courteous and gallant, especially toward women.", // chivalrous
     "easily moved to anger.", // choleric
-    "to cut into pieces.", // chop
     "to laugh quietly or with restraint.", // chortle
     "to record in chronological order; to make a historical record.", // chronicle
     "an arrangement of events in time.", // chronology
@@ -489,6 +488,7 @@ static const char* const defn_dat2[3750] = {
     "a message written in a secret code.", // cipher
     "roundabout; not direct.", // circuitous
     "a style that involves indirect ways of expressing things.", // circumlocution
+    "to travel around, either by plane or ship.", // circumnavigate
     "to restrict within limits.", // circumscribe
     "cautious and careful to consider consequences.", // circumspect
     "based on inference rather than direct proof.", // circumstantial
@@ -698,7 +698,6 @@ static const char* const defn_dat2[3750] = {
     "the state of being suitable or opportune.", // convenience
     "tending to come together from different directions.", // convergent
     "familiar with or knowledgeable about.", // conversant
-    "to change from one system to another or to a new plan or policy.", // convert
     "curving or bulging outward.", // convex
     "to find or declare guilty.", // convict
     "occupied with or fond of the pleasures of good company.", // convivial
@@ -707,11 +706,11 @@ static const char* const defn_dat2[3750] = {
     "a procession of land vehicles traveling together.", // convoy
     "affected by involuntary jerky muscular contractions.", // convulsive
     "joint operation or action.", // cooperation
-    "to bring order and organization to.", // coordinate
     "large in number or quantity.", // copious
     "a dense growth of bushes.", // copse
     "flirtatious behavior.", // coquetry
     "warm and friendly.", // cordial
+    "an abundant supply; a horn of plenty.", // cornucopia
     "a proposition or result that follows from another.", // corollary
     "excessively fat.", // corpulent
     "designed to promote discipline.", // corrective
@@ -733,6 +732,7 @@ static const char* const defn_dat2[3750] = {
     "to cancel officially.", // countermand
     "to compensate for or counterbalance.", // countervail
     "characteristic of rural life.", // countrified
+    "a sudden, illegal seizure of government; a bold success.", // coup
     "a person who carries a message.", // courier
     "a woman who cohabits with an important man.", // courtesan
     "an attendant at the court of a sovereign.", // courtier
@@ -743,7 +743,6 @@ static const char* const defn_dat2[3750] = {
     "the trait of lacking courage.", // cowardice
     "to crouch or curl up.", // cower
     "to trick or deceive.", // cozen
-    "to make a very sharp explosive sound.", // crack
     "shrewdness as demonstrated by being skilled in deception.", // craftiness
     "a professional whose work is consistently of high quality.", // craftsman
     "crude and insensitive; stupid.", // crass
@@ -751,19 +750,20 @@ static const char* const defn_dat2[3750] = {
     "contemptibly cowardly.", // craven
     "belief that something is true; acceptance.", // credence
     "the quality of being believable or trustworthy.", // credibility
+    "a statement of beliefs or principles.", // credo
     "too ready to believe things; gullible.", // credulous
     "to reduce to ashes.", // cremate
     "of or like twilight; dim.", // crepuscular
     "gradually increasing in loudness.", // crescendo
     "sad and disappointed; dejected.", // crestfallen
-    "a long narrow depression in a surface.", // crevice
     "to draw back, as with fear or pain.", // cringe
     "to deprive of strength or efficiency; to make useless or worthless.", // cripple
     "a basis for comparison.", // criterion
     "an essay or article that gives a critical evaluation.", // critique
+    "a close friend or companion, often one favored unfairly.", // crony
+    "of extreme importance; vital to the resolution of a crisis.", // crucial
     "feelings of extreme heartlessness.", // cruelty
     "to fall apart.", // crumble
-    "to come down on or keep down by unjust use of one's authority.", // crush
     "having a hidden or mysterious meaning.", // cryptic
     // 13: cubicle - defray
     "a small partitioned space or room, as in an office.", // cubicle
@@ -771,20 +771,21 @@ static const char* const defn_dat2[3750] = {
     "a final climactic stage.", // culmination
     "deserving blame.", // culpable
     "someone who perpetrates wrongdoing.", // culprit
+    "followers of an exclusive system of religious beliefs and practices.", // cult
     "difficult to handle or use especially because of size or weight.", // cumbersome
     "increasing by successive addition.", // cumulative
     "skillful at deceiving; crafty.", // cunning
     "extreme greed for material wealth.", // cupidity
-    "capable of being hardened by some additive or other agent.", // curable
+    "an unusual or rare object valued as a curiosity.", // curio
+    "a decorative twist or curl.", // curlicue
     "a crusty irascible cantankerous old person full of stubborn ideas.", // curmudgeon
     "hasty and without attention to detail; not thorough.", // cursory
     "to place restrictions on.", // curtail
     "providing protective supervision; watching over or safeguarding.", // custodial
-    "commonly used or practiced; usual.", // customary
+    "a short heavy curved sword with one edge; formerly used by sailors.", // cutlass
     "believing the worst of human nature and motives.", // cynical
     "the center of attention or admiration.", // cynosure
     "to take part in an activity casually.", // dabble
-    "an informal term for a father; probably derived from baby talk.", // daddy
     "delicately beautiful.", // dainty
     "casual flirtation; a brief, unserious involvement.", // dalliance
     "deserving a curse.", // damnable
@@ -798,23 +799,24 @@ static const char* const defn_dat2[3750] = {
     "fearless and determined.", // dauntless
     "to take one's time; to proceed slowly.", // dawdle
     "to make vague or obscure or make less visible.", // deaden
+    "deliberately impassive in manner.", // deadpan
     "a scarcity or lack of something.", // dearth
-    "the blow that kills.", // deathblow
+    "the last few hours before death.", // deathbed
     "a sudden and complete failure; a fiasco.", // debacle
     "to corrupt morally or by intemperance or sensuality.", // debase
     "excessive indulgence in sensual pleasures.", // debauchery
     "to make weak.", // debilitate
     "to emerge from a narrow place into open ground.", // debouch
     "to expose as false or exaggerated.", // debunk
+    "a first public appearance.", // debut
     "moral or cultural decline through self-indulgence.", // decadence
     "to leave a camp.", // decamp
     "the quality of being fraudulent.", // deceit
-    "the quality of being crafty.", // deceitfulness
     "the quality of conforming to standards of propriety and morality.", // decency
     "a misleading falsehood.", // deception
     "destroying or killing a large part of the population.", // decimation
     "to make out the meaning of something hard to read.", // decipher
-    "the quality of being final or definitely settled.", // decisiveness
+    "determining or having the power to determine an outcome.", // decisive
     "a rhetorical speech; vehement oratory.", // declamation
     "a decline or falling off to a worse state.", // declension
     "proper and dignified in behavior.", // decorous
@@ -827,15 +829,13 @@ static const char* const defn_dat2[3750] = {
     "to keep in mind or convey as a conviction or view.", // deem
     "to mar or spoil the appearance of.", // deface
     "damaging someone's good name; slanderous.", // defamatory
-    "a person who abandons their duty.", // defector
+    "a flaw or imperfection.", // defect
     "to throw through or out of the window.", // defenestrate
     "capable of being defended.", // defensible
-    "excessive sensitivity to criticism.", // defensiveness
     "humble respect for the wishes or opinions of another.", // deference
     "boldly resisting authority or an opposing force.", // defiant
     "inadequate in amount or degree.", // deficient
     "to make dirty or impure; to desecrate.", // defile
-    "the quality of being predictable with great confidence.", // definiteness
     "final and authoritative; conclusive.", // definitive
     "to turn aside from a course or purpose.", // deflect
     "an appearance that has been spoiled or is misshapen.", // deformity
@@ -843,7 +843,6 @@ static const char* const defn_dat2[3750] = {
     "to pay the costs of.", // defray
     // 14: defrock - despoil
     "to strip a priest of office in the church.", // defrock
-    "to make or become free of frost or ice.", // defrost
     "skillful in physical movements; especially of the hands.", // deft
     "no longer in force or use; inactive.", // defunct
     "to remove the fuse from; to make a situation less tense.", // defuse
@@ -863,6 +862,7 @@ static const char* const defn_dat2[3750] = {
     "guilty of a misdeed.", // delinquent
     "marked by uncontrolled excitement or emotion.", // delirious
     "recovery or preservation from loss or danger.", // deliverance
+    "a great flood; an overwhelming number or amount.", // deluge
     "a mistaken or unfounded opinion or idea.", // delusion
     "to turn up, loosen, or remove earth.", // delve
     "impassioned appeals to the prejudices and emotions of the populace.", // demagoguery
@@ -873,9 +873,7 @@ static const char* const defn_dat2[3750] = {
     "extensive landed property retained by the owner for his own use.", // demesne
     "a person with great powers and abilities.", // demigod
     "a subordinate deity, in some philosophies the creator of the universe.", // demiurge
-    "the action of making something democratic.", // democratization
     "to destroy completely.", // demolish
-    "frenzied as if possessed by a demon.", // demoniacal
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // demonic
     "to weaken someone's confidence or morale.", // demoralize
     "to assign to a lower position; to reduce in rank.", // demote
@@ -887,14 +885,16 @@ static const char* const defn_dat2[3750] = {
     "to assign a name or title to.", // denominate
     "the act of indicating or pointing out by name.", // denotation
     "the outcome of a complex sequence of events.", // denouement
+    "to lay bare.", // denude
     "a public act of denouncing.", // denunciation
     "worthy of reliance or trust.", // dependable
     "to show in, or as in, a picture.", // depict
     "the act of decreasing something markedly.", // depletion
     "of very poor quality or condition.", // deplorable
+    "to place troops or weapons in battle formation.", // deploy
     "to reduce in population.", // depopulate
     "to behave in a certain manner.", // deport
-    "a pretrial interrogation of a witness.", // deposition
+    "to remove from office or power, especially a ruler.", // depose
     "moral perversion; impairment of virtue and moral principles.", // depravity
     "to express strong disapproval of; to deplore.", // deprecate
     "a decrease in price or value.", // depreciation
@@ -906,11 +906,11 @@ static const char* const defn_dat2[3750] = {
     "to throw into great confusion or disorder.", // derange
     "abandoned and neglected; in very poor condition.", // derelict
     "so small or inadequate as to be ridiculous.", // derisory
+    "the result of mathematical differentiation.", // derivative
     "a communication that belittles somebody or something.", // derogation
-    "an ascetic Muslim monk.", // dervish
     "to catch sight of.", // descry
     "to violate the sacred character of a place or language.", // desecrate
-    "to preserve by removing all water and liquids from.", // desiccate
+    "withdrawing support or help despite allegiance or responsibility.", // desertion
     "worth having or seeking or achieving.", // desirable
     "to stop doing something; to cease.", // desist
     "the state of being decayed or destroyed.", // desolation
@@ -963,17 +963,17 @@ static const char* const defn_dat2[3750] = {
     "showing frivolous or superficial interest; amateurish.", // dilettantish
     "careful and persistent effort.", // diligence
     "extremely small.", // diminutive
+    "interchangeable with 'means' in the expression 'by means of'.", // dint
     "negotiation between nations.", // diplomacy
     "an official instruction.", // directive
     "the feeling of being alienated from other people.", // disaffection
     "not to your liking.", // disagreeable
     "a conflict of people's opinions or actions or characters.", // disagreement
     "to refuse to allow; to reject officially.", // disallow
-    "clarification that follows from the removal of ambiguity.", // disambiguation
     "to remove offensive capability from.", // disarm
-    "to destroy the arrangement or order of.", // disarrange
     "to refuse to acknowledge; to disclaim knowledge of.", // disavow
     "to pay out money from a fund.", // disburse
+    "to throw or cast away.", // discard
     "perceptible by the senses or intellect.", // discernible
     "someone who believes and helps to spread the doctrine of another.", // disciple
     "someone who demands exact conformity to rules and forms.", // disciplinarian
