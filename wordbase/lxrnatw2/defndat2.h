@@ -316,7 +316,7 @@ static const char* const defn_dat2[3750] = {
     "bold and without shame.", // brazen
     "to break a law, agreement or promise.", // breach
     "shortness of time or of expression.", // brevity
-    "the quality of being magnificent or splendid or grand.", // brilliance
+    "great brightness; exceptional talent or intelligence.", // brilliance
     "filled to capacity.", // brimful
     "having a grey or brown streak or a pattern or a patchy coloring.", // brindled
     "the edge of a steep place; the point where something begins.", // brink
@@ -377,7 +377,7 @@ static const char* const defn_dat2[3750] = {
     "harmful and often untrue; tending to discredit or malign.", // calumnious
     "friendship and trust among people who spend time together.", // camaraderie
     "a deliberately misleading fabrication.", // canard
-    "characterized by directness in manner or speech.", // candid
+    "frank and honest in speech; open.", // candid
     "openness and honesty in expression.", // candor
     "shrewd and careful, especially in money matters.", // canny
     "to declare to be a saint; to glorify.", // canonize
@@ -393,7 +393,7 @@ static const char* const defn_dat2[3750] = {
     "serving as an essential component.", // cardinal
     "to walk as if unable to control one's movements.", // careen
     "free of trouble and worry and care.", // carefree
-    "the quality of not being careful or taking pains.", // carelessness
+    "lack of proper care or attention; negligence.", // carelessness
     "to touch or stroke lightly in a loving or endearing manner.", // caress
     "showing the wearing effects of overwork or care or suffering.", // careworn
     "set of bells hung in a bell tower.", // carillon
@@ -448,7 +448,7 @@ static const char* const defn_dat2[3750] = {
     "harshly critical or expressing censure.", // censorious
     "harsh criticism or disapproval.", // censure
     "a periodic count of the population.", // census
-    "of or relating to or completing a period of 100 years.", // centenary
+    "relating to a hundredth anniversary.", // centenary
     "tending to move away from a center.", // centrifugal
     "tending to move toward a center.", // centripetal
     "involving intelligence rather than emotions or instinct.", // cerebral
@@ -575,7 +575,7 @@ static const char* const defn_dat2[3750] = {
     "an official report.", // communique
     "the reduction of a sentence to a lesser one.", // commutation
     "closely and firmly united or packed together.", // compact
-    "the state of being with someone.", // companionship
+    "friendly company; fellowship.", // companionship
     "to separate into isolated compartments or categories.", // compartmentalize
     "a deep awareness of and sympathy for another's suffering.", // compassion
     "the ability to exist or work together without conflict.", // compatibility
@@ -605,7 +605,7 @@ static const char* const defn_dat2[3750] = {
     "to prevent from being seen or discovered.", // conceal
     "characteristic of false pride.", // conceited
     "having a common center.", // concentric
-    "being or characterized by concepts or their formation.", // conceptual
+    "relating to abstract ideas rather than things.", // conceptual
     "something granted or yielded, as in a dispute.", // concession
     "to cause to be more favorably inclined; to gain the good will of.", // conciliate
     "expressing much in few words.", // concise
@@ -695,7 +695,6 @@ static const char* const defn_dat2[3750] = {
     "an aggregation or continuous network of urban communities.", // conurbation
     "returning to health after illness or debility.", // convalescent
     "to meet formally.", // convene
-    "the state of being suitable or opportune.", // convenience
     "tending to come together from different directions.", // convergent
     "familiar with or knowledgeable about.", // conversant
     "curving or bulging outward.", // convex
@@ -734,7 +733,7 @@ static const char* const defn_dat2[3750] = {
     "characteristic of rural life.", // countrified
     "a sudden, illegal seizure of government; a bold success.", // coup
     "a person who carries a message.", // courier
-    "a woman who cohabits with an important man.", // courtesan
+    "a prostitute with wealthy or upper-class clients.", // courtesan
     "an attendant at the court of a sovereign.", // courtier
     "polished, dignified manners.", // courtliness
     "an assembly of witches; usually 13 witches.", // coven
@@ -756,6 +755,7 @@ static const char* const defn_dat2[3750] = {
     "of or like twilight; dim.", // crepuscular
     "gradually increasing in loudness.", // crescendo
     "sad and disappointed; dejected.", // crestfallen
+    "a long narrow depression in a surface.", // crevice
     "to draw back, as with fear or pain.", // cringe
     "to deprive of strength or efficiency; to make useless or worthless.", // cripple
     "a basis for comparison.", // criterion
@@ -811,7 +811,7 @@ static const char* const defn_dat2[3750] = {
     "a first public appearance.", // debut
     "moral or cultural decline through self-indulgence.", // decadence
     "to leave a camp.", // decamp
-    "the quality of being fraudulent.", // deceit
+    "dishonest behavior meant to mislead; trickery.", // deceit
     "the quality of conforming to standards of propriety and morality.", // decency
     "a misleading falsehood.", // deception
     "destroying or killing a large part of the population.", // decimation
@@ -879,7 +879,7 @@ static const char* const defn_dat2[3750] = {
     "to assign to a lower position; to reduce in rank.", // demote
     "to take exception to.", // demur
     "reserved, modest and shy.", // demure
-    "the act of refusing to comply.", // denial
+    "a refusal to admit the truth of something.", // denial
     "to criticize unfairly; to disparage.", // denigrate
     "a person who inhabits a particular place.", // denizen
     "to assign a name or title to.", // denominate
@@ -913,7 +913,7 @@ static const char* const defn_dat2[3750] = {
     "withdrawing support or help despite allegiance or responsibility.", // desertion
     "worth having or seeking or achieving.", // desirable
     "to stop doing something; to cease.", // desist
-    "the state of being decayed or destroyed.", // desolation
+    "bleak emptiness; great misery and loneliness.", // desolation
     "a state in which all hope is lost or absent.", // desperation
     "morally reprehensible.", // despicable
     "to steal goods; to take as spoils.", // despoil
@@ -963,9 +963,9 @@ static const char* const defn_dat2[3750] = {
     "showing frivolous or superficial interest; amateurish.", // dilettantish
     "careful and persistent effort.", // diligence
     "extremely small.", // diminutive
-    "interchangeable with 'means' in the expression 'by means of'.", // dint
     "negotiation between nations.", // diplomacy
     "an official instruction.", // directive
+    "the quality of having an inferior or less favorable position.", // disadvantage
     "the feeling of being alienated from other people.", // disaffection
     "not to your liking.", // disagreeable
     "a conflict of people's opinions or actions or characters.", // disagreement
