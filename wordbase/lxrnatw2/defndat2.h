@@ -12,7 +12,6 @@ static const char* const defn_dat2[3750] = {
     "situated at or toward the front; earlier in time.", // anterior
     "a small room leading into a larger one.", // anteroom
     "a collection of selected literary passages.", // anthology
-    "a highly infectious animal disease; it can be transmitted to people.", // anthrax
     "the representation of objects as having human form or traits.", // anthropomorphism
     "to expect or predict; to act in advance of.", // anticipate
     "a disappointing decline after a previous rise.", // anticlimax
@@ -25,19 +24,21 @@ static const char* const defn_dat2[3750] = {
     "an absence of emotion or enthusiasm.", // apathy
     "an opening, hole or gap.", // aperture
     "the highest point.", // apex
+    "a place where bees are kept.", // apiary
     "great coolness and composure under strain.", // aplomb
     "prophetic of devastation or ultimate doom.", // apocalyptic
     "of doubtful authenticity, though widely repeated.", // apocryphal
     "the highest point; the culmination.", // apogee
     "a formal written defense of something you believe in strongly.", // apologia
     "a person who argues to defend or justify some policy or institution.", // apologist
+    "overcome with anger; furious.", // apoplectic
     "the abandoning of one's religious or political beliefs.", // apostasy
     "an ardent early supporter of a cause or reform.", // apostle
     "a short pithy instructive saying.", // apothegm
     "the perfect example of something; elevation to divine status.", // apotheosis
     "a ghost or ghostlike image of a person.", // apparition
     "to calm or pacify someone by giving in to their demands.", // appease
-    "a feeling of craving something.", // appetite
+    "a name or title.", // appellation
     "to clap one's hands or shout after performances to indicate approval.", // applaud
     "capable of being applied; having relevance.", // applicable
     "to create and charge with a task or function.", // appoint
@@ -47,7 +48,7 @@ static const char* const defn_dat2[3750] = {
     "enough to be estimated or measured.", // appreciable
     "feeling or expressive of gratitude.", // appreciative
     "anxious or fearful that something bad will happen.", // apprehensive
-    "works for an expert to learn a trade.", // apprentice
+    "a person learning a trade from a skilled employer.", // apprentice
     "to inform or tell someone about something.", // apprise
     "easy to talk to or deal with; friendly.", // approachable
     "approval or praise.", // approbation
@@ -55,15 +56,14 @@ static const char* const defn_dat2[3750] = {
     "an accessory or minor item belonging to something larger.", // appurtenance
     "appropriate to the situation; fitting.", // apropos
     "a natural ability or talent for something.", // aptitude
-    "relating to or consisting of or being in water.", // aquatic
-    "a conduit that resembles a bridge but carries water over a valley.", // aqueduct
+    "living or growing in or near water.", // aquatic
     "curved down like an eagle's beak.", // aquiline
     "an ornament that interlaces simulated foliage in an intricate design.", // arabesque
     "capable of being farmed productively.", // arable
     "a person with the power to judge or settle a matter.", // arbiter
-    "of or relating to or formed by trees.", // arboreal
+    "based on whim or chance rather than on reason.", // arbitrary
+    "living in trees; of or relating to trees.", // arboreal
     "a facility where trees and shrubs are cultivated for exhibition.", // arboretum
-    "a covered passageway with shops and stalls on either side.", // arcade
     "known or understood by only a few; mysterious.", // arcane
     "very old or old-fashioned; belonging to an earlier period.", // archaic
     "a very typical example; an original model.", // archetype
@@ -83,56 +83,56 @@ static const char* const defn_dat2[3750] = {
     "the act of calling someone before a court to answer a charge.", // arraignment
     // 4: arrant - autocracy
     "complete and utter; out-and-out (of something bad).", // arrant
+    "an impressive display or range of things.", // array
     "the state of being behind in payments.", // arrears
-    "to take into custody.", // arrest
     "overbearing pride evidenced by a superior manner toward inferiors.", // arrogance
     "to claim or seize without justification.", // arrogate
     "all the weapons and equipment that a country has.", // arsenal
     "malicious burning to destroy property.", // arson
-    "someone who is the first to think of or make something.", // artificer
     "contrived by art rather than nature.", // artificial
     "a skilled worker who practices some trade or handicraft.", // artisan
-    "a public performer.", // artiste
     "without guile or deception; simple and natural.", // artless
-    "to travel up.", // ascend
+    "tending or directed upward.", // ascendant
     "to find out for certain; to determine.", // ascertain
     "practicing great self-denial.", // ascetic
     "to attribute or credit to.", // ascribe
     "very pale, especially from shock or fear.", // ashen
     "extremely stupid or foolish.", // asinine
     "with doubt or suspicion; sideways.", // askance
+    "turned or twisted toward one side.", // askew
     "harshness of tone or manner.", // asperity
     "a disparaging remark.", // aspersion
     "to deprive of oxygen and prevent from breathing.", // asphyxiate
     "a will to succeed.", // aspiration
-    "someone who attacks.", // assailant
+    "to attack someone physically or emotionally.", // assail
     "to murder a prominent person, usually for political reasons.", // assassinate
+    "close fighting during the culmination of a military attack.", // assault
     "to create by putting components or members together.", // assemble
     "agreement with a statement or proposal to do something.", // assent
     "aggressively self-assured.", // assertive
-    "to charge with a payment, such as a tax or a fine.", // assess
+    "to judge the value, quality or importance of.", // assess
     "a useful or valuable quality.", // asset
     "to declare solemnly or emphatically.", // asseverate
     "marked by care and persistent effort.", // assiduous
     "a secret rendezvous.", // assignation
     "to absorb and understand fully; to take in.", // assimilate
+    "a collection containing a variety of sorts of things.", // assortment
     "to make an unpleasant feeling less intense; to ease.", // assuage
     "freedom from doubt; belief in yourself and your abilities.", // assurance
-    "a star-shaped character * used in printing.", // asterisk
     "to shock or greatly surprise.", // astound
+    "of or relating to the stars.", // astral
     "harsh, severe or biting in manner; causing tissue to contract.", // astringent
-    "the theory and practice of navigation through air or space.", // astronautics
     "inconceivably large.", // astronomical
     "marked by practical hardheaded intelligence.", // astute
     "into separate parts; apart.", // asunder
+    "protection granted to someone fleeing danger; a safe refuge.", // asylum
     "the return of a trait from remote ancestors; a throwback.", // atavism
     "a studio especially for an artist or designer.", // atelier
     "the doctrine or belief that there is no God.", // atheism
-    "an active diversion requiring physical exertion and competition.", // athletics
-    "to make amends for.", // atone
+    "the making of amends for a wrong.", // atonement
     "shockingly brutal or cruel.", // atrocious
     "a wasting away or gradual decline, as through disuse or neglect.", // atrophy
-    "to gain with effort.", // attain
+    "the act of achieving an aim.", // attainment
     "the act of being present.", // attendance
     "paying particular notice.", // attentiveness
     "weakening in force or intensity.", // attenuation
@@ -147,15 +147,15 @@ static const char* const defn_dat2[3750] = {
     "the public sale of something to the highest bidder.", // auction
     "showing a willingness to take bold risks; daring.", // audacious
     "heard or perceptible by the ear.", // audible
-    "an increase in size or amount.", // augmentation
+    "to make greater in size, amount or strength.", // augment
     "to foretell; to be a sign of a future event.", // augur
+    "an event that is experienced as indicating important things to come.", // augury
     "a distinctive atmosphere or quality that seems to surround someone.", // aura
     "promising success; favorable.", // auspicious
     "severe or strict in manner; plain and without luxury.", // austere
     "conforming to fact and therefore worthy of belief.", // authentic
     "characteristic of an absolute ruler or absolute rule.", // authoritarian
-    "having authority or ascendancy or influence.", // authoritative
-    "a document giving an official instruction or command.", // authorization
+    "reliable because backed by expert knowledge or authority.", // authoritative
     "a political system governed by a single individual.", // autocracy
     // 5: automaton - bellicose
     "a person who acts mechanically, without thought or feeling.", // automaton
@@ -165,28 +165,27 @@ static const char* const defn_dat2[3750] = {
     "an embodiment of an idea or quality; a god in human form.", // avatar
     "to take revenge for a perceived wrong.", // avenge
     "a feeling of intense dislike.", // aversion
+    "a large cage or building for keeping birds.", // aviary
     "eager and enthusiastic.", // avid
-    "an auxiliary activity.", // avocation
+    "a hobby or minor occupation pursued for enjoyment.", // avocation
     "to declare openly and firmly.", // avow
-    "resembling a uncle in kindness or indulgence.", // avuncular
+    "kind and friendly toward a younger person, like an uncle.", // avuncular
+    "inspired by a feeling of fearful wonderment or reverence.", // awed
     "inspiring awe or admiration or wonder.", // awesome
     "turned or twisted toward one side.", // awry
     "evident without proof or argument.", // axiomatic
     "to talk foolishly.", // babble
     "marked by drunken revelry.", // bacchanalian
-    "a movement back from an impact.", // backlash
+    "a strong adverse reaction by many people to a change.", // backlash
     "secret and sly or sordid.", // backstairs
-    "an accumulation caused by clogging or a stoppage.", // backup
-    "lack of normal development of intellectual capacities.", // backwardness
     "frivolous banter.", // badinage
     "to puzzle or bewilder completely.", // baffle
-    "a light piece of music for piano.", // bagatelle
-    "the area over which a bailiff has jurisdiction.", // bailiwick
+    "something of little value or importance; a trifle.", // bagatelle
+    "a person's own area of skill, interest or authority.", // bailiwick
     "trivial nonsense.", // balderdash
     "threatening or foreshadowing evil or tragic developments.", // baleful
     "to refuse to comply.", // balk
-    "a singer of popular ballads.", // balladeer
-    "the trajectory of an object in free flight.", // ballistics
+    "a narrative song with a recurrent refrain.", // ballad
     "a document listing the alternatives that is used in voting.", // ballot
     "blatant or sensational promotion.", // ballyhoo
     "a trite or obvious remark.", // banality
@@ -196,96 +195,99 @@ static const char* const defn_dat2[3750] = {
     "financially ruined.", // bankrupt
     "light teasing repartee.", // banter
     "a member of an uncivilized people.", // barbarian
-    "without civilizing influences.", // barbaric
     "savagely cruel; uncivilized.", // barbarous
     "shameless and undisguised.", // barefaced
-    "without shoes.", // barefooted
     "a nobleman of varying rank.", // baron
     "highly ornate and elaborate.", // baroque
-    "the rapid and continuous delivery of linguistic communication.", // barrage
+    "a heavy, continuous outpouring, as of questions or criticism.", // barrage
     "providing no shelter or sustenance.", // barren
-    "a pin for holding women's hair in place.", // barrette
     "to exchange goods without involving money.", // barter
+    "without a basis in reason or fact.", // baseless
     "self-consciously timid.", // bashful
+    "a Roman building used for public administration.", // basilica
     "to derive or receive pleasure from; to get enjoyment from.", // bask
     "a stronghold; something that defends a principle.", // bastion
-    "all the loaves of bread baked at the same time.", // batch
+    "a quantity of things made or dealt with together.", // batch
     "a ludicrous descent from the lofty to the trivial.", // bathos
     "a small, showy trinket of little value.", // bauble
     "humorously indecent.", // bawdy
     "blissfully happy; showing heavenly joy.", // beatific
-    "to treat cruelly.", // bedevil
+    "a boyfriend or male admirer.", // beau
+    "to cause continual trouble to; to torment.", // bedevil
     "a state of extreme confusion and disorder.", // bedlam
     "to happen to someone.", // befall
     "to be suitable or proper for.", // befit
     "to make less visible or unclear.", // befog
     "to be confusing or perplexing to.", // befuddle
+    "to father; to cause or bring about.", // beget
     "to resent someone having something; to give unwillingly.", // begrudge
     "to charm or enchant, often by deceiving.", // beguile
-    "to cut the head of.", // behead
     "someone or something that is abnormally large and powerful.", // behemoth
     "an authoritative command or request.", // behest
+    "to see with attention.", // behold
     "to be necessary or proper for.", // behoove
     "to go on about something at excessive length.", // belabor
     "after the expected or usual time; delayed.", // belated
-    "to turn a rope round an object or person in order to secure it or him.", // belay
     "to beset with difficulties; to harass.", // beleaguer
+    "a bell tower; usually stands alone unattached to a building.", // belfry
     "to be in contradiction with.", // belie
     "to make someone or something seem unimportant.", // belittle
     "having or showing a ready disposition to fight.", // bellicose
     // 6: belligerent - brash
     "hostile and aggressive; eager to fight.", // belligerent
     "a leader or indicator of trends.", // bellwether
+    "to puzzle or bewilder.", // bemuse
     "a blessing, especially at the end of a service.", // benediction
     "a contribution of money or assistance.", // benefaction
     "a person who helps people or institutions.", // benefactor
-    "a woman benefactor.", // benefactress
     "active kindness and generosity.", // beneficence
-    "promoting or enhancing well-being.", // beneficial
     "the recipient of funds or other benefits.", // beneficiary
     "the disposition to do good; kindliness.", // benevolence
-    "overtaken by night or darkness.", // benighted
+    "in a state of ignorance; unenlightened.", // benighted
     "a spoken blessing.", // benison
     "to leave or give by will after one's death.", // bequeath
     "a gift of personal property by will.", // bequest
     "to scold angrily.", // berate
     "to deprive of a loved one through death.", // bereave
-    "unhappy in love; suffering from unrequited love.", // bereft
+    "deprived of something; lonely and sad after a loss.", // bereft
     "frenzied as if possessed by a demon.", // berserk
     "to beg earnestly.", // beseech
+    "to surround so as to force to give up.", // besiege
     "savagely cruel; like a beast.", // bestial
-    "to become active.", // bestir
+    "to rouse oneself to action.", // bestir
     "to give as a gift.", // bestow
-    "to be a signal for or a symptom of.", // betoken
-    "to promise in marriage.", // betroth
+    "a mutual promise to marry.", // betrothal
+    "a large group of people or things of one kind.", // bevy
     "to regret strongly.", // bewail
     "confusion resulting from failure to understand.", // bewilderment
     "to enchant or captivate.", // bewitch
     "someone who loves books.", // bibliophile
     "fond of drinking alcohol.", // bibulous
-    "to split or divide into two.", // bifurcate
-    "a loop in a rope.", // bight
+    "to argue over petty things.", // bicker
+    "having identical parts on each side of an axis.", // bilateral
     "bad-tempered; irritable.", // bilious
     "to cheat somebody out of what is due, especially money.", // bilk
     "to rise up as if in waves.", // billow
     "a short period of excessive indulgence.", // binge
+    "a right or privilege a person has from birth.", // birthright
     "pleasant but tinged with sadness.", // bittersweet
-    "temporary living quarters specially built by the army for soldiers.", // bivouac
+    "a temporary camp without tents or cover.", // bivouac
     "conspicuously or grossly unconventional or unusual.", // bizarre
     "to turn pale, as if in fear.", // blanch
     "lacking taste or flavor or tang.", // bland
     "to coax with flattery.", // blandish
-    "not written or printed on.", // blank
     "grossly disrespectful toward God or sacred things.", // blasphemous
     "without any attempt at concealment; completely obvious.", // blatant
-    "the whiteness that results from removing the color from something.", // bleach
     "offering little or no hope.", // bleak
-    "tired to the point of exhaustion.", // bleary
+    "dull and unfocused from tiredness, as eyes.", // bleary
     "a mark or flaw that spoils the appearance of something.", // blemish
+    "something that spoils or damages; a disease of plants.", // blight
     "a state of extreme happiness.", // bliss
-    "to talk foolishly.", // blither
+    "carefree and cheerful; casually indifferent.", // blithe
+    "the sealing off of a place to stop goods or people entering.", // blockade
+    "a woman with strong scholarly or literary interests.", // bluestocking
     "an embarrassing mistake.", // blunder
-    "noisy confusion and turbulence.", // bluster
+    "loud, aggressive talk with little effect.", // bluster
     "given to bragging about oneself.", // boastful
     "to indicate by signs.", // bode
     "to startle with amazement or fear.", // boggle
@@ -293,57 +295,55 @@ static const char* const defn_dat2[3750] = {
     "noisy, energetic and rowdy.", // boisterous
     "impudent aggressiveness.", // boldness
     "to support and strengthen.", // bolster
-    "a noncommissioned officer in the British artillery.", // bombardier
-    "the rapid and continuous delivery of linguistic communication.", // bombardment
+    "to attack continuously, as with bombs or questions.", // bombard
     "pompous or pretentious talk or writing.", // bombast
     "cheerful friendliness.", // bonhomie
-    "to do useless, wasteful, or trivial work.", // boondoggle
-    "ill-mannered and coarse and contemptible in behavior or appearance.", // boorish
+    "rough and bad-mannered; coarse.", // boorish
     "to make a mess of, destroy or ruin.", // botch
-    "a wide street or thoroughfare.", // boulevard
+    "a narrow point or stage that slows progress.", // bottleneck
     "morally obligatory.", // bounden
     "generous; plentiful.", // bounteous
     "the social class between the lower and upper classes.", // bourgeoisie
+    "to remove parts of a text thought improper.", // bowdlerize
     "to refuse to sponsor; to refuse to do business with.", // boycott
-    "a category falling within certain defined limits.", // bracket
     "slightly salty, as water where a river meets the sea.", // brackish
     "vain and empty boasting.", // braggadocio
     "self-assertive in a rude or noisy way.", // brash
     // 7: bravado - caprice
     "a swaggering show of courage.", // bravado
     "brilliant and showy technical skill.", // bravura
+    "physical strength; big, strong muscles.", // brawn
     "bold and without shame.", // brazen
     "to break a law, agreement or promise.", // breach
-    "the capacity to understand a broad range of topics.", // breadth
-    "a mildly windy state of the air.", // breeziness
     "shortness of time or of expression.", // brevity
-    "an armed thief who is a member of a band.", // brigand
-    "the quality of being magnificent or splendid or grand.", // brilliance
+    "great brightness; exceptional talent or intelligence.", // brilliance
     "filled to capacity.", // brimful
     "having a grey or brown streak or a pattern or a patchy coloring.", // brindled
+    "the edge of a steep place; the point where something begins.", // brink
     "the policy of pushing a dangerous situation to the brink of disaster.", // brinkmanship
     "slightly salty.", // briny
     "vigor and vivacity; spirit.", // brio
     "quick and energetic.", // brisk
+    "having little elasticity.", // brittle
     "to bring up a topic for discussion.", // broach
     "full of sorrow.", // brokenhearted
     "a noisy fuss or uproar.", // brouhaha
     "to intimidate with stern looks or words.", // browbeat
-    "to shop around; to not necessarily buying.", // browse
     "to spread a report or rumor.", // bruit
     "abrupt and curt in manner.", // brusque
+    "able or disposed to inflict pain or suffering.", // brutal
+    "coarse, cruel and unthinking.", // brutish
     "idyllically rustic.", // bucolic
     "to move very slightly.", // budge
-    "to strike against forcefully.", // buffet
+    "to strike repeatedly; to batter, as wind or waves do.", // buffet
     "a rude or vulgar fool.", // buffoon
-    "clownish behavior.", // buffoonery
     "an imaginary monster used to frighten children.", // bugaboo
     "curving outward.", // bulbous
     "obstinate and stupid.", // bullheaded
-    "an embankment built around a space for defensive purposes.", // bulwark
+    "a defensive wall; a person or thing that gives protection.", // bulwark
+    "an awkward, unsophisticated person from the countryside.", // bumpkin
     "offensively self-assertive.", // bumptious
     "empty or insincere talk; nonsense.", // buncombe
-    "to close with a cork or stopper.", // bung
     "to carry out a task clumsily; to botch.", // bungle
     "cheerful and optimistic; able to float.", // buoyant
     "not easily borne; wearing.", // burdensome
@@ -352,20 +352,21 @@ static const char* const defn_dat2[3750] = {
     "a parody or mocking imitation; a comic variety show.", // burlesque
     "to polish and make shiny.", // burnish
     "to move about busily and energetically.", // bustle
+    "a person who meddles in the affairs of others.", // busybody
     "to support or strengthen.", // buttress
     "well in the past; former.", // bygone
     "to avoid something unpleasant or laborious.", // bypass
-    "incidental activity performed by an actor for dramatic effect.", // byplay
     "a nonparticipant spectator.", // bystander
     "a clique that seeks power usually through intrigue.", // cabal
     "having a secret or hidden meaning.", // cabalistic
-    "a series of acts at a night club.", // cabaret
     "a hidden storage space.", // cache
+    "an indication of approved or superior status.", // cachet
     "to squawk shrilly and loudly, characteristic of hens.", // cackle
     "harsh and discordant in sound.", // cacophonous
     "very pale and thin; like a corpse.", // cadaverous
     "the rhythm and rise and fall of a voice or sound.", // cadence
     "to ask for or get something free by begging.", // cadge
+    "a small group of trained people at the core of an organization.", // cadre
     "to influence or urge by gentle urging, caressing, or flattering.", // cajole
     "having extremely unfortunate or dire consequences; bringing ruin.", // calamitous
     "to harden; to become rigid and unchanging.", // calcify
@@ -376,39 +377,38 @@ static const char* const defn_dat2[3750] = {
     "harmful and often untrue; tending to discredit or malign.", // calumnious
     "friendship and trust among people who spend time together.", // camaraderie
     "a deliberately misleading fabrication.", // canard
+    "frank and honest in speech; open.", // candid
     "openness and honesty in expression.", // candor
-    "a person who eats human flesh.", // cannibal
-    "to attack with cannons or artillery.", // cannonade
     "shrewd and careful, especially in money matters.", // canny
     "to declare to be a saint; to glorify.", // canonize
+    "hypocritical, pious talk; the jargon of a particular group.", // cant
     "a hymn derived from the Bible.", // canticle
-    "to provide housing for.", // canton
     "to surrender under agreed conditions.", // capitulate
     "a sudden, unaccountable change of mood or behavior.", // caprice
     // 8: capricious - champaign
     "determined by impulse or whim rather than by reason; changeable.", // capricious
     "to overturn accidentally.", // capsize
-    "translation of foreign dialogue of a movie or TV program.", // caption
+    "tending to find and call attention to faults.", // captious
     "the state of being imprisoned.", // captivity
     "serving as an essential component.", // cardinal
     "to walk as if unable to control one's movements.", // careen
     "free of trouble and worry and care.", // carefree
-    "the quality of not being careful or taking pains.", // carelessness
+    "lack of proper care or attention; negligence.", // carelessness
     "to touch or stroke lightly in a loving or endearing manner.", // caress
     "showing the wearing effects of overwork or care or suffering.", // careworn
     "set of bells hung in a bell tower.", // carillon
     "the savage and excessive killing of many people.", // carnage
     "marked by the appetites and passions of the body.", // carnal
     "a festival marked by merrymaking and processions.", // carnival
-    "joyful religious song celebrating the birth of Christ.", // carol
-    "to rebound after hitting.", // carom
     "to engage in boisterous, drunken merrymaking.", // carouse
+    "a woodworker who makes or repairs wooden objects.", // carpenter
     "an outsider who seeks power or success presumptuously.", // carpetbagger
-    "presumptuously seeking success or a position in a new locality.", // carpetbagging
     "the making of maps and charts.", // cartography
     "a humorous or satirical drawing published in a newspaper or magazine.", // cartoon
+    "a window that opens on hinges at the side.", // casement
     "to dismiss someone from service in disgrace.", // cashier
     "a black garment reaching down to the ankles.", // cassock
+    "a person who is rejected.", // castaway
     "social status or position conferred by a system based on class.", // caste
     "to censure severely.", // castigate
     "marked by blithe unconcern.", // casual
@@ -422,11 +422,12 @@ static const char* const defn_dat2[3750] = {
     "a favorite saying of a sect or political group.", // catchword
     "a summary of religious doctrine in question-and-answer form.", // catechism
     "not modified or restricted by reservations.", // categorical
-    "the basic cognitive process of arranging into classes or categories.", // categorization
-    "to supply food ready to eat; to for parties and banquets.", // cater
+    "to provide food and drink for an event; to supply what is wanted.", // cater
     "to make a shrill howling or wailing noise.", // caterwaul
     "emotionally purging.", // cathartic
+    "any large and important church.", // cathedral
     "marked by or arising from malice.", // catty
+    "narrow platform extending out into an auditorium.", // catwalk
     "to meet to select a candidate or promote a policy.", // caucus
     "a very large pot that is used for boiling.", // cauldron
     "the relation between causes and effects.", // causality
@@ -440,20 +441,19 @@ static const char* const defn_dat2[3750] = {
     "to jump or dance around excitedly.", // cavort
     "uninterrupted in time and indefinitely long continuing.", // ceaseless
     "to give up power or territory.", // cede
-    "to behave as expected during of holidays or rites.", // celebrate
     "swiftness of movement.", // celerity
     "of the sky or the heavens.", // celestial
     "abstaining from marriage and sexual relations.", // celibate
+    "an excavation where root vegetables are stored.", // cellar
     "harshly critical or expressing censure.", // censorious
     "harsh criticism or disapproval.", // censure
     "a periodic count of the population.", // census
-    "of or relating to or completing a period of 100 years.", // centenary
+    "relating to a hundredth anniversary.", // centenary
     "tending to move away from a center.", // centrifugal
     "tending to move toward a center.", // centripetal
     "involving intelligence rather than emotions or instinct.", // cerebral
     "the process of using your mind to consider something carefully.", // cerebration
     "rigidly formal or bound by convention.", // ceremonious
-    "the act of certifying or bestowing a franchise on.", // certification
     "absolute certainty.", // certitude
     "a stopping or ending.", // cessation
     "to become or make sore by or as if by rubbing.", // chafe
@@ -463,76 +463,76 @@ static const char* const defn_dat2[3750] = {
     "an expanse of level open country.", // champaign
     // 9: champion - cognition
     "someone who has won first place in a competition.", // champion
-    "a person of subnormal intelligence.", // changeling
     "lacking a visible order or organization.", // chaotic
     "having great charm that inspires devotion in others.", // charismatic
     "a person who falsely claims special knowledge or skill; a fraud.", // charlatan
     "pure and virtuous; abstaining from unlawful sex.", // chaste
-    "to censure severely.", // chasten
-    "verbal punishment.", // chastisement
+    "to restrain or subdue; to discipline, as hardship does.", // chasten
+    "severe scolding or punishment.", // chastisement
     "full of trivial conversation.", // chatty
     "excessive patriotism; belief in the superiority of one's own group.", // chauvinism
     "to lower the grade of something; to reduce its worth.", // cheapen
     "complete victory.", // checkmate
+    "to be fond of; to be attached to.", // cherish
     "a sweet innocent baby.", // cherub
     "the use of tricks to deceive someone.", // chicanery
     "to scold mildly.", // chide
     "the leader of a group of people.", // chieftain
-    "to emit a sound.", // chime
-    "having a cheerful, lively, and self-confident air.", // chipper
-    "to make high-pitched sounds.", // chirp
     "courteous and gallant, especially toward women.", // chivalrous
     "easily moved to anger.", // choleric
     "to laugh quietly or with restraint.", // chortle
     "to record in chronological order; to make a historical record.", // chronicle
     "an arrangement of events in time.", // chronology
     "dwelling beneath the surface of the earth.", // chthonic
-    "a crude uncouth ill-bred person lacking culture or refinement.", // churl
     "rude and boorish.", // churlish
+    "a message written in a secret code.", // cipher
     "roundabout; not direct.", // circuitous
-    "the roundness of a 2-dimensional figure.", // circularity
     "a style that involves indirect ways of expressing things.", // circumlocution
-    "to draw a line around.", // circumscribe
+    "to travel around, either by plane or ship.", // circumnavigate
+    "to restrict within limits.", // circumscribe
     "cautious and careful to consider consequences.", // circumspect
-    "fully detailed and specific about particulars.", // circumstantial
+    "based on inference rather than direct proof.", // circumstantial
     "to find a way around an obstacle or rule.", // circumvent
+    "a fortress protecting a city; a stronghold.", // citadel
     "an official award usually given as formal public statement.", // citation
-    "the social science of municipal affairs.", // civics
     "courteous behavior; politeness.", // civility
-    "to teach or refine to be discriminative in taste or judgment.", // civilize
+    "to bring out of a primitive state; to refine.", // civilize
     "perceiving things beyond the natural range of the senses.", // clairvoyant
     "to climb awkwardly, as if by scrambling.", // clamber
     "unpleasantly cool and humid.", // clammy
     "noisy and insistent in demands or complaints.", // clamorous
+    "a sudden firm restriction on an activity.", // clampdown
+    "group of people related by blood or marriage.", // clan
     "kept secret or done secretively.", // clandestine
-    "to make a loud noise.", // clang
     "tending to associate only with one's own small group.", // clannish
-    "a dark purplish-red color.", // claret
+    "pompous or pretentious talk or writing.", // claptrap
     "to make clear and comprehensible.", // clarify
     "free from obscurity and easy to understand.", // clarity
     "to make a rattling sound.", // clatter
+    "a morbid fear of being closed in a confined space.", // claustrophobia
     "to purge of an ideology, bad thoughts, or sins.", // cleanse
-    "vertical space available to allow easy passage under something.", // clearance
     "to separate or cut with a tool, such as a sharp instrument.", // cleave
     "mercy or leniency, especially toward an offender.", // clemency
-    "the weather in some location averaged over some long period of time.", // climate
+    "mentally quick and resourceful; inventive.", // clever
+    "the decisive moment in a novel or play.", // climax
+    "the weather in some location averaged over some long period of time.", // clime
     "an exclusive circle of people with a common purpose.", // clique
+    "something that covers or conceals.", // cloak
     "to strike violently and repeatedly.", // clobber
     "unwilling to part with money.", // closefisted
-    "inclined to secrecy or reticence about divulging information.", // closemouthed
     "a rule for limiting or ending debate in a deliberative body.", // closure
-    "a target used in archery.", // clout
-    "unskillfulness resulting from a lack of training.", // clumsiness
+    "influence or power, especially in politics.", // clout
+    "to supply or feed to surfeit.", // cloy
     "to change from a liquid to a thickened or solid state.", // coagulate
-    "the coming together of parts into one whole.", // coalescence
+    "an alliance of parties or groups for joint action.", // coalition
     "to make less subtle or refined.", // coarsen
-    "to stir up so as to form ripples.", // cockle
+    "to influence or urge by gentle urging, caressing, or flattering.", // coax
     "arrogantly overconfident.", // cocksure
     "to treat with excessive indulgence.", // coddle
-    "derivative of opium; used as an antitussive and an analgesic.", // codeine
     "a supplement to a will.", // codicil
-    "education of men and women in the same institutions.", // coeducation
     "the use of force or threats to make someone act.", // coercion
+    "of the same period.", // coeval
+    "a strongbox for money or valuables.", // coffer
     "powerfully persuasive.", // cogent
     "to consider carefully and deeply; to reflect upon.", // cogitate
     "related in origin or nature.", // cognate
@@ -542,18 +542,18 @@ static const char* const defn_dat2[3750] = {
     "a nickname or surname.", // cognomen
     "to share living quarters.", // cohabit
     "logical and orderly and consistent relation of parts.", // coherence
+    "a group of people banded together; a companion.", // cohort
     "to style or arrange the hair.", // coiffure
     "to go with, fall together.", // coincide
     "the act of working together.", // collaboration
-    "to compare critically; to of texts.", // collate
-    "subject to or requiring payment especially as specified.", // collectible
+    "to collect and combine texts or data in proper order.", // collate
+    "additional but secondary; parallel.", // collateral
     "done by or characteristic of individuals acting together.", // collective
-    "an Irish girl.", // colleen
     "to be incompatible; to be or come into conflict.", // collide
     "characteristic of informal spoken language or conversation.", // colloquial
-    "an address to an academic meeting or seminar.", // colloquium
     "secretly cooperating to deceive or cheat.", // collusive
     "extremely large.", // colossal
+    "lively and playful, like a young horse.", // coltish
     "eager to fight or argue.", // combative
     "capable of igniting and burning.", // combustible
     "attractiveness; good looks.", // comeliness
@@ -564,27 +564,28 @@ static const char* const defn_dat2[3750] = {
     "a ceremony to honor the memory of someone or something.", // commemoration
     "a beginning or start; a graduation ceremony.", // commencement
     "praise; an award for merit.", // commendation
+    "transactions having the objective of supplying commodities.", // commerce
     "to exploit for maximal profit, usually by sacrificing quality.", // commercialize
     "to mix together different elements.", // commingle
     "to express sympathy or pity; to share sorrow.", // commiserate
     "the official act of consigning a person to confinement.", // committal
+    "a person who holds no title.", // commoner
     "a disorderly outburst or tumult.", // commotion
     "for or by a group rather than individuals.", // communal
-    "a person entitled to receive Communion.", // communicant
-    "to transmit information.", // communicate
     "an official report.", // communique
     "the reduction of a sentence to a lesser one.", // commutation
     "closely and firmly united or packed together.", // compact
+    "friendly company; fellowship.", // companionship
     "to separate into isolated compartments or categories.", // compartmentalize
-    "a feeling of sympathetic understanding.", // compatibility
+    "a deep awareness of and sympathy for another's suffering.", // compassion
+    "the ability to exist or work together without conflict.", // compatibility
     "a person from your own country.", // compatriot
     "to force somebody to do something.", // compel
     "a concise but comprehensive collection or summary.", // compendium
-    "to adjust for.", // compensate
+    "to make up for a loss or damage; to pay for work.", // compensate
     "having the necessary skill or ability.", // competent
     "to get or gather together.", // compile
     "self-satisfied and unaware of possible danger.", // complacent
-    "to make a formal accusation; to bring a formal charge.", // complain
     "showing a cheerful willingness to do favors for others.", // complaisant
     "the act of obeying a rule or request.", // compliance
     "a situation or condition that is complex or confused.", // complication
@@ -599,81 +600,80 @@ static const char* const defn_dat2[3750] = {
     "to settle by concession.", // compromise
     "required by rule.", // compulsory
     "a feeling of guilt that prevents or follows wrongdoing.", // compunction
+    "friendship between companions.", // comradeship
     "a series of linked things or events.", // concatenation
     "to prevent from being seen or discovered.", // conceal
-    "feelings of excessive pride.", // conceit
     "characteristic of false pride.", // conceited
-    "to make denser, stronger, or purer.", // concentrate
     "having a common center.", // concentric
-    "being or characterized by concepts or their formation.", // conceptual
-    "a composition for orchestra and a soloist.", // concerto
-    "a contract granting the right to operate a subsidiary business.", // concession
+    "relating to abstract ideas rather than things.", // conceptual
+    "something granted or yielded, as in a dispute.", // concession
     "to cause to be more favorably inclined; to gain the good will of.", // conciliate
     "expressing much in few words.", // concise
-    "forming an end or termination.", // conclusive
+    "a confidential or secret meeting.", // conclave
+    "serving to settle a question; decisive.", // conclusive
     "following or accompanying as a consequence.", // concomitant
     "in agreement; harmonious.", // concordant
     // 11: concur - contumacious
     "to be in accord; to be in agreement.", // concur
-    "expressing strong disapproval.", // condemnatory
+    "an expression of strong disapproval.", // condemnation
     "to behave as if one is superior to others.", // condescend
     "deserved and appropriate, especially of punishment.", // condign
     "an expression of sympathy with another's grief.", // condolence
     "to excuse, overlook, or make allowances for; to be lenient with.", // condone
     "tending to bring about or make possible.", // conducive
-    "to talk socially without exchanging too much information.", // confab
     "a union of political organizations.", // confederation
-    "to confer a trust upon.", // confide
+    "to tell something private to someone one trusts.", // confide
     "serving to support or corroborate.", // confirmatory
     "seizure by the government.", // confiscation
     "a very intense and uncontrolled fire.", // conflagration
     "to combine two or more things into one.", // conflate
     "flowing together.", // confluent
     "to be similar, be in line with.", // conform
+    "to be confusing or perplexing to.", // confound
     "to prove a person or argument wrong.", // confute
-    "to become gelatinous.", // congeal
+    "to thicken or solidify; to take definite shape.", // congeal
     "pleasant and agreeable; suited to one's tastes.", // congenial
     "a disorderly collection; a heap.", // congeries
-    "to become or cause to become obstructed.", // congest
-    "the act of acknowledging that someone has an occasion for celebration.", // congratulation
     "to come together, usually for a purpose.", // congregate
     "in agreement or harmony; corresponding.", // congruent
     "the quality of agreeing; being suitable and appropriate.", // congruity
     "based on guesswork rather than evidence.", // conjectural
     "to make contact or come together.", // conjoin
     "combined; joint.", // conjoint
+    "a critical combination of events or circumstances.", // conjuncture
     "to summon into action or bring into existence, often as if by magic.", // conjure
     "secret cooperation in or tolerance of wrongdoing.", // connivance
     "an expert able to appreciate a field; especially in the fine arts.", // connoisseur
+    "an idea that is implied or suggested.", // connotation
     "careful and thorough; guided by conscience.", // conscientious
     "compulsory military service.", // conscription
     "to make or declare sacred.", // consecrate
     "following one after another without a break.", // consecutive
     "by mutual consent; agreed by all.", // consensual
+    "important; having significant results.", // consequential
     "to keep in safety and protect from harm, decay, loss, or destruction.", // conserve
-    "the property of holding together and retaining its shape.", // consistency
+    "the quality of staying the same over time.", // consistency
+    "to give moral or emotional strength to.", // console
     "to unite into one.", // consolidate
+    "agreement or harmony.", // consonance
     "an association of companies for some definite purpose.", // consortium
     "obvious to the eye or mind.", // conspicuous
     "a plot to carry out some harmful or illegal act.", // conspiracy
     "faithfulness; the quality of being unchanging.", // constancy
     "dismay and anxiety caused by something unexpected.", // consternation
     "the body of voters who elect a representative for their area.", // constituency
-    "a device that retards something's motion.", // constraint
+    "a limitation or restriction.", // constraint
     "restricting the scope or freedom of action.", // constrictive
     "helpful and intended to improve.", // constructive
     "to make sense of; to assign a meaning to.", // construe
     "a custom with the force of law.", // consuetude
-    "a conference.", // consultation
-    "to fulfill sexually.", // consummate
-    "the process of taking food into the body through the mouth.", // consumption
+    "to complete or make perfect; to bring to fulfilment.", // consummate
     "easily diffused or spread as from one person to another.", // contagious
     "to make impure.", // contaminate
     "to look down on with disdain.", // contemn
     "deeply or seriously thoughtful.", // contemplative
     "involving or likely to cause controversy.", // contentious
     "happiness with one's situation in life.", // contentment
-    "a person who participates in competitions.", // contestant
     "sharing a border; touching.", // contiguous
     "self-restraint, especially in sexual matters.", // continence
     "a possible future event that must be prepared for.", // contingency
@@ -684,37 +684,34 @@ static const char* const defn_dat2[3750] = {
     "mutually opposed or inconsistent.", // contradictory
     "a perverse tendency to oppose or disagree.", // contrariness
     "an act that breaks a law or rule.", // contravention
-    "sorrow for sin arising from fear of damnation.", // contrition
+    "deep sorrow and regret for having done wrong.", // contrition
     "to devise or plan cleverly; to bring about artfully.", // contrive
-    "a contentious speech act.", // controversy
+    "a prolonged public disagreement or heated debate.", // controversy
     "to deny or argue against the truth of.", // controvert
     "stubbornly disobedient to authority.", // contumacious
     // 12: contumely - cryptic
     "insolent or insulting language or treatment.", // contumely
-    "to injure the underlying soft tissue or bone of.", // contuse
     "a confusing and difficult problem; a riddle.", // conundrum
+    "an aggregation or continuous network of urban communities.", // conurbation
     "returning to health after illness or debility.", // convalescent
     "to meet formally.", // convene
-    "the state of being suitable or opportune.", // convenience
     "tending to come together from different directions.", // convergent
     "familiar with or knowledgeable about.", // conversant
     "curving or bulging outward.", // convex
     "to find or declare guilty.", // convict
     "occupied with or fond of the pleasures of good company.", // convivial
     "to call together an assembly.", // convoke
-    "the shape of something rotating rapidly.", // convolution
+    "a complex or intricate arrangement; a coil or twist.", // convolution
     "a procession of land vehicles traveling together.", // convoy
     "affected by involuntary jerky muscular contractions.", // convulsive
     "joint operation or action.", // cooperation
     "large in number or quantity.", // copious
     "a dense growth of bushes.", // copse
     "flirtatious behavior.", // coquetry
-    "a seductive woman who uses her sex appeal to exploit men.", // coquette
-    "like a coquette.", // coquettish
     "warm and friendly.", // cordial
+    "an abundant supply; a horn of plenty.", // cornucopia
     "a proposition or result that follows from another.", // corollary
     "excessively fat.", // corpulent
-    "capital as contrasted with the income derived from it.", // corpus
     "designed to promote discipline.", // corrective
     "mutually related.", // correlative
     "someone who communicates by means of letters.", // correspondent
@@ -724,44 +721,47 @@ static const char* const defn_dat2[3750] = {
     "a pirate along the Barbary Coast.", // corsair
     "to sparkle or flash brilliantly.", // coruscate
     "serving an esthetic rather than a useful purpose.", // cosmetic
-    "an expert in the use of cosmetics.", // cosmetologist
     "the metaphysical study of the origin and nature of the universe.", // cosmology
     "to pamper or treat with excessive indulgence.", // cosset
     "an exclusive circle of people with a common purpose.", // coterie
     "a ball at which young ladies are presented to society.", // cotillion
     "the appearance conveyed by a person's face.", // countenance
     "to act in opposition to.", // counteract
-    "to set up a claim in opposition to a previous claim.", // counterclaim
     "not genuine; imitating something superior.", // counterfeit
     "to cancel officially.", // countermand
     "to compensate for or counterbalance.", // countervail
-    "female equivalent of a count or earl.", // countess
     "characteristic of rural life.", // countrified
+    "a sudden, illegal seizure of government; a bold success.", // coup
     "a person who carries a message.", // courier
-    "a woman who cohabits with an important man.", // courtesan
+    "a prostitute with wealthy or upper-class clients.", // courtesan
     "an attendant at the court of a sovereign.", // courtier
     "polished, dignified manners.", // courtliness
+    "an assembly of witches; usually 13 witches.", // coven
+    "being under the protection of her husband.", // covert
     "eagerly desiring the possessions of others.", // covetous
     "the trait of lacking courage.", // cowardice
+    "to crouch or curl up.", // cower
     "to trick or deceive.", // cozen
-    "to make a crushing noise.", // crackle
     "shrewdness as demonstrated by being skilled in deception.", // craftiness
     "a professional whose work is consistently of high quality.", // craftsman
-    "to travel along a zigzag path.", // crank
-    "to plead or ask for earnestly.", // crave
+    "crude and insensitive; stupid.", // crass
+    "to long for; to desire intensely.", // crave
     "contemptibly cowardly.", // craven
-    "to make a high-pitched, screeching noise.", // creak
+    "belief that something is true; acceptance.", // credence
     "the quality of being believable or trustworthy.", // credibility
+    "a statement of beliefs or principles.", // credo
     "too ready to believe things; gullible.", // credulous
     "to reduce to ashes.", // cremate
     "of or like twilight; dim.", // crepuscular
     "gradually increasing in loudness.", // crescendo
-    "resembling the new moon in shape.", // crescent
     "sad and disappointed; dejected.", // crestfallen
+    "a long narrow depression in a surface.", // crevice
     "to draw back, as with fear or pain.", // cringe
     "to deprive of strength or efficiency; to make useless or worthless.", // cripple
     "a basis for comparison.", // criterion
     "an essay or article that gives a critical evaluation.", // critique
+    "a close friend or companion, often one favored unfairly.", // crony
+    "of extreme importance; vital to the resolution of a crisis.", // crucial
     "feelings of extreme heartlessness.", // cruelty
     "to fall apart.", // crumble
     "having a hidden or mysterious meaning.", // cryptic
@@ -771,16 +771,18 @@ static const char* const defn_dat2[3750] = {
     "a final climactic stage.", // culmination
     "deserving blame.", // culpable
     "someone who perpetrates wrongdoing.", // culprit
+    "followers of an exclusive system of religious beliefs and practices.", // cult
     "difficult to handle or use especially because of size or weight.", // cumbersome
     "increasing by successive addition.", // cumulative
-    "oral stimulation of the vulva or clitoris.", // cunnilingus
     "skillful at deceiving; crafty.", // cunning
     "extreme greed for material wealth.", // cupidity
+    "an unusual or rare object valued as a curiosity.", // curio
+    "a decorative twist or curl.", // curlicue
     "a crusty irascible cantankerous old person full of stubborn ideas.", // curmudgeon
     "hasty and without attention to detail; not thorough.", // cursory
     "to place restrictions on.", // curtail
     "providing protective supervision; watching over or safeguarding.", // custodial
-    "accepted or habitual practice.", // custom
+    "a short heavy curved sword with one edge; formerly used by sailors.", // cutlass
     "believing the worst of human nature and motives.", // cynical
     "the center of attention or admiration.", // cynosure
     "to take part in an activity casually.", // dabble
@@ -788,54 +790,52 @@ static const char* const defn_dat2[3750] = {
     "casual flirtation; a brief, unserious involvement.", // dalliance
     "deserving a curse.", // damnable
     "the state of being condemned to eternal punishment in Hell.", // damnation
-    "to hang freely.", // dangle
+    "to make moist.", // dampen
     "unpleasantly cool and humid.", // dank
+    "marked by up-to-dateness in dress and manners.", // dapper
     "to colour with streaks or blotches of different shades.", // dapple
     "presumptuously daring.", // daredevil
     "wicked and cruel in a cowardly way.", // dastardly
     "fearless and determined.", // dauntless
     "to take one's time; to proceed slowly.", // dawdle
-    "to have dreamlike musings or fantasies while awake.", // daydream
-    "a beloved person; used as terms of endearment.", // dearest
+    "to make vague or obscure or make less visible.", // deaden
+    "deliberately impassive in manner.", // deadpan
     "a scarcity or lack of something.", // dearth
+    "the last few hours before death.", // deathbed
     "a sudden and complete failure; a fiasco.", // debacle
-    "to go ashore.", // debark
-    "the act of prevention by legal means.", // debarment
     "to corrupt morally or by intemperance or sensuality.", // debase
     "excessive indulgence in sensual pleasures.", // debauchery
     "to make weak.", // debilitate
+    "having a sophisticated charm.", // debonair
     "to emerge from a narrow place into open ground.", // debouch
-    "to locate and correct errors in a computer program code.", // debug
     "to expose as false or exaggerated.", // debunk
+    "a first public appearance.", // debut
     "moral or cultural decline through self-indulgence.", // decadence
     "to leave a camp.", // decamp
-    "to pour out.", // decant
-    "the quality of being fraudulent.", // deceit
+    "dishonest behavior meant to mislead; trickery.", // deceit
     "the quality of conforming to standards of propriety and morality.", // decency
     "a misleading falsehood.", // deception
-    "a proper fraction whose denominator is a power of 10.", // decimal
     "destroying or killing a large part of the population.", // decimation
     "to make out the meaning of something hard to read.", // decipher
     "a rhetorical speech; vehement oratory.", // declamation
-    "ostentatiously lofty in style.", // declamatory
-    "a statement that is emphatic and explicit.", // declaration
     "a decline or falling off to a worse state.", // declension
     "proper and dignified in behavior.", // decorous
-    "a legally binding command or decision entered on the court record.", // decree
+    "a beguiler who leads someone into danger.", // decoy
+    "an official order that has the force of law.", // decree
     "weakened and worn out by age or use.", // decrepit
-    "a state of deterioration due to old age or long use.", // decrepitude
     "to express strong disapproval of.", // decry
     "complete and wholehearted fidelity.", // dedication
     "involving inferences from general principles.", // deductive
+    "to keep in mind or convey as a conviction or view.", // deem
     "to mar or spoil the appearance of.", // deface
     "damaging someone's good name; slanderous.", // defamatory
-    "a person who abandons their duty.", // defector
+    "a flaw or imperfection.", // defect
     "to throw through or out of the window.", // defenestrate
     "capable of being defended.", // defensible
     "humble respect for the wishes or opinions of another.", // deference
     "boldly resisting authority or an opposing force.", // defiant
     "inadequate in amount or degree.", // deficient
-    "to place under suspicion or cast doubt upon.", // defile
+    "to make dirty or impure; to desecrate.", // defile
     "final and authoritative; conclusive.", // definitive
     "to turn aside from a course or purpose.", // deflect
     "an appearance that has been spoiled or is misshapen.", // deformity
@@ -845,75 +845,75 @@ static const char* const defn_dat2[3750] = {
     "to strip a priest of office in the church.", // defrock
     "skillful in physical movements; especially of the hands.", // deft
     "no longer in force or use; inactive.", // defunct
-    "to remove the triggering device from.", // defuse
+    "to remove the fuse from; to make a situation less tense.", // defuse
     "unrestrained by convention or morality.", // degenerate
     "changing to a lower state.", // degradation
     "to deprive of human qualities.", // dehumanize
     "the condition of being treated like a god.", // deification
+    "to do something that one considers to be below one's dignity.", // deign
     "to lower someone's spirits; to make downhearted.", // deject
     "extremely pleasing to the sense of taste.", // delectable
     "a feeling of extreme pleasure or satisfaction.", // delectation
     "to transfer power to someone.", // delegate
-    "to remove or make invisible.", // delete
     "harmful to living things.", // deleterious
     "carefully thought out in advance.", // deliberate
-    "greatly pleasing or entertaining.", // delicious
     "to fix the limits or boundaries of.", // delimit
     "a graphic or vivid verbal description.", // delineation
     "guilty of a misdeed.", // delinquent
-    "becoming liquid by absorbing moisture from the air.", // deliquescent
     "marked by uncontrolled excitement or emotion.", // delirious
     "recovery or preservation from loss or danger.", // deliverance
+    "a great flood; an overwhelming number or amount.", // deluge
     "a mistaken or unfounded opinion or idea.", // delusion
-    "rich and superior in quality.", // deluxe
+    "to turn up, loosen, or remove earth.", // delve
     "impassioned appeals to the prejudices and emotions of the populace.", // demagoguery
     "to separate clearly, as if by boundaries.", // demarcate
     "the way a person behaves toward other people.", // demeanor
     "affected with madness or insanity.", // demented
-    "mental deterioration of organic or functional origin.", // dementia
     "a mark against a person for misconduct or failure.", // demerit
     "extensive landed property retained by the owner for his own use.", // demesne
     "a person with great powers and abilities.", // demigod
-    "to transfer by a lease or by a will.", // demise
     "a subordinate deity, in some philosophies the creator of the universe.", // demiurge
     "to destroy completely.", // demolish
-    "frenzied as if possessed by a demon.", // demoniac
     "extremely evil or cruel; expressive of cruelty or befitting hell.", // demonic
-    "a pronoun that points out an intended referent.", // demonstrative
     "to weaken someone's confidence or morale.", // demoralize
     "to assign to a lower position; to reduce in rank.", // demote
+    "to take exception to.", // demur
     "reserved, modest and shy.", // demure
+    "a refusal to admit the truth of something.", // denial
     "to criticize unfairly; to disparage.", // denigrate
     "a person who inhabits a particular place.", // denizen
     "to assign a name or title to.", // denominate
     "the act of indicating or pointing out by name.", // denotation
     "the outcome of a complex sequence of events.", // denouement
+    "to lay bare.", // denude
     "a public act of denouncing.", // denunciation
     "worthy of reliance or trust.", // dependable
+    "to show in, or as in, a picture.", // depict
     "the act of decreasing something markedly.", // depletion
     "of very poor quality or condition.", // deplorable
+    "to place troops or weapons in battle formation.", // deploy
     "to reduce in population.", // depopulate
     "to behave in a certain manner.", // deport
-    "to force to leave.", // depose
+    "to remove from office or power, especially a ruler.", // depose
     "moral perversion; impairment of virtue and moral principles.", // depravity
     "to express strong disapproval of; to deplore.", // deprecate
     "a decrease in price or value.", // depreciation
     "an act of plundering and pillaging and marauding.", // depredation
-    "a state of extreme poverty.", // deprivation
+    "the lack of basic necessities; a painful loss.", // deprivation
     "a group of representatives or delegates.", // deputation
     "to act as a substitute.", // deputize
     "to cause to run off the tracks.", // derail
     "to throw into great confusion or disorder.", // derange
     "abandoned and neglected; in very poor condition.", // derelict
     "so small or inadequate as to be ridiculous.", // derisory
+    "the result of mathematical differentiation.", // derivative
     "a communication that belittles somebody or something.", // derogation
     "to catch sight of.", // descry
     "to violate the sacred character of a place or language.", // desecrate
-    "dryness resulting from the removal of water.", // desiccation
-    "the act of putting a person into a non-elective position.", // designation
+    "withdrawing support or help despite allegiance or responsibility.", // desertion
     "worth having or seeking or achieving.", // desirable
     "to stop doing something; to cease.", // desist
-    "the state of being decayed or destroyed.", // desolation
+    "bleak emptiness; great misery and loneliness.", // desolation
     "a state in which all hope is lost or absent.", // desperation
     "morally reprehensible.", // despicable
     "to steal goods; to take as spoils.", // despoil
@@ -925,7 +925,7 @@ static const char* const defn_dat2[3750] = {
     "without money or possessions; extremely poor.", // destitute
     "a state of disuse.", // desuetude
     "lacking plan or purpose; random.", // desultory
-    "to separate from a larger, especially for a special assignment.", // detach
+    "to separate or unfasten; to free from.", // detach
     "to deprive of freedom; to take into confinement.", // detain
     "to become worse or disintegrate.", // deteriorate
     "the discouraging of an action through fear of its consequences.", // deterrence
@@ -940,10 +940,11 @@ static const char* const defn_dat2[3750] = {
     "completely wanting or lacking.", // devoid
     "the transfer of power to a lower level.", // devolution
     "feelings of ardent love.", // devotion
-    "to destroy completely.", // devour
+    "to eat greedily; to consume destructively.", // devour
     "deeply religious.", // devout
-    "skillful in physical movements; especially of the hands.", // dextrous
+    "skill in performing tasks, especially with the hands.", // dexterity
     "devilish; extremely wicked.", // diabolic
+    "completely opposed.", // diametrical
     "the entire range of musical tones; a full, rich outpouring of sound.", // diapason
     "light, delicate and translucent.", // diaphanous
     "a bitter verbal attack.", // diatribe
@@ -951,8 +952,8 @@ static const char* const defn_dat2[3750] = {
     "domineering; demanding unquestioning obedience.", // dictatorial
     "choice and use of words; clarity of speech.", // diction
     "an authoritative declaration.", // dictum
-    "the scientific study of food preparation and intake.", // dietetics
     "lack of self-confidence.", // diffidence
+    "to spread out widely; to scatter.", // diffuse
     "to raise the status of.", // dignify
     "an important or influential person.", // dignitary
     "tending to depart from the main subject.", // digressive
@@ -964,32 +965,31 @@ static const char* const defn_dat2[3750] = {
     "extremely small.", // diminutive
     "negotiation between nations.", // diplomacy
     "an official instruction.", // directive
+    "the quality of having an inferior or less favorable position.", // disadvantage
     "the feeling of being alienated from other people.", // disaffection
+    "not to your liking.", // disagreeable
     "a conflict of people's opinions or actions or characters.", // disagreement
-    "to command against.", // disallow
-    "to state unambiguously or remove ambiguities from.", // disambiguate
+    "to refuse to allow; to reject officially.", // disallow
     "to remove offensive capability from.", // disarm
-    "to take apart into its constituent pieces.", // disassemble
-    "to part; to cease or break association with.", // disassociate
-    "having extremely unfortunate or dire consequences; bringing ruin.", // disastrous
     "to refuse to acknowledge; to disclaim knowledge of.", // disavow
-    "to remove from the bar.", // disbar
     "to pay out money from a fund.", // disburse
+    "to throw or cast away.", // discard
     "perceptible by the senses or intellect.", // discernible
     "someone who believes and helps to spread the doctrine of another.", // disciple
     "someone who demands exact conformity to rules and forms.", // disciplinarian
-    "relating to a specific field of academic study.", // disciplinary
     "to deny responsibility for or connection with.", // disclaim
     "the speech act of making something evident.", // disclosure
     "to confuse or disconcert.", // discombobulate
     "to make uneasy or embarrassed.", // discomfit
+    "to cause inconvenience or discomfort to.", // discommode
     "anxious embarrassment.", // discomposure
     "to unsettle or disturb.", // disconcert
     "very unhappy and unable to be comforted.", // disconsolate
     "a longing for something better than the present situation.", // discontent
-    "lack of connection or continuity.", // discontinuity
     "not in agreement or harmony.", // discordant
+    "showing no courtesy; rude.", // discourteous
     "an expression of lack of respect.", // discourtesy
+    "to cause to be distrusted or disbelieved.", // discredit
     "marked by prudence or modesty and wise self-restraint.", // discreet
     "not compatible with other facts.", // discrepant
     "separate and distinct.", // discrete
