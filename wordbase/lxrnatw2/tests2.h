@@ -500,7 +500,7 @@ static const char* const test_array2[4500] = {
     "9. mutable", "(A) thin", "(B) subjective", "(C) gross", "(D) constant", "(E) polite",
     "10. munificent", "(A) stingy", "(B) decisive", "(C) apparent", "(D) complex", "(E) sweet",
     "11. mollify", "(A) recruit", "(B) affirm", "(C) creep", "(D) borrow", "(E) enrage",
-    "12. moribund", "(A) thriving", "(B) wooden", "(C) eternal", "(D) desirable", "(E) sure",
+    "12. moribund", "(A) thriving", "(B) wooden", "(C) hollow", "(D) desirable", "(E) sure",
     "13. mundane", "(A) private", "(B) public", "(C) extraordinary", "(D) crimson", "(E) sweet",
     "14. naivety", "(A) presence", "(B) sophistication", "(C) focus", "(D) projection", "(E) force",
     "15. momentous", "(A) vertical", "(B) lucky", "(C) ideal", "(D) calm", "(E) trivial",
