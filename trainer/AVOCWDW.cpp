@@ -583,30 +583,34 @@ void AVocabularyWindow::changeInfoArea()
         infoArea->setText(resString(infoTextId));
 }
 
-void AVocabularyWindow::openDrill(int is_word)
+AVocabularyRange* AVocabularyWindow::rangeToOpen(std::uint32_t& r1)
 {
     AVocabularyRange* range = cursoredRange();
     if (!range)
-        return;
-    std::uint32_t r1 = range->rangeNumber - firstRangeNumber;
+        return nullptr;
+    r1 = range->rangeNumber - firstRangeNumber;
     if (r1 > rangeCount - 1)
         r1 = 0;
     if (review)
         review->hide();
+    return range;
+}
+
+void AVocabularyWindow::openDrill(int is_word)
+{
+    std::uint32_t r1 = 0;
+    if (!rangeToOpen(r1))
+        return;
     auto* drill = new ADrillWindow(drillFrameBase + r1, this, is_word, r1);
     drill->setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void AVocabularyWindow::openWholeTest()
 {
-    AVocabularyRange* range = cursoredRange();
+    std::uint32_t r1 = 0;
+    AVocabularyRange* range = rangeToOpen(r1);
     if (!range)
         return;
-    std::uint32_t r1 = range->rangeNumber - firstRangeNumber;
-    if (r1 > rangeCount - 1)
-        r1 = 0;
-    if (review)
-        review->hide();
     auto* test = new ATestWindow(this, r1, range, questionsPerTest);
     test->setAttribute(Qt::WA_DeleteOnClose);
 }

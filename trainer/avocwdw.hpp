@@ -156,6 +156,9 @@ private:
     void destroyOwnedWindows();
     bool userMayBeStored() const;
     void storeOption(std::uint32_t id, const char* key);
+    // The cursored range for a drill or test, its index in r1 (0 when its
+    // number lies outside the ranges); hides the help viewer.
+    AVocabularyRange* rangeToOpen(std::uint32_t& r1);
 
     // F1 in the container and on menu items.
     QObject* helpKeys = nullptr;
