@@ -466,35 +466,36 @@ static const char* const defn_dat2[3750] = {
     "lacking a visible order or organization.", // chaotic
     "having great charm that inspires devotion in others.", // charismatic
     "a person who falsely claims special knowledge or skill; a fraud.", // charlatan
-    "pure and virtuous; abstaining from unlawful sex.", // chaste
+    "abstaining from sexual relations; pure; simple in style.", // chaste
     "to restrain or subdue; to discipline, as hardship does.", // chasten
     "severe scolding or punishment.", // chastisement
     "full of trivial conversation.", // chatty
     "excessive patriotism; belief in the superiority of one's own group.", // chauvinism
     "to lower the grade of something; to reduce its worth.", // cheapen
     "complete victory.", // checkmate
-    "to be fond of; to be attached to.", // cherish
+    "to hold dear; to care for tenderly.", // cherish
     "a sweet innocent baby.", // cherub
     "the use of tricks to deceive someone.", // chicanery
     "to scold mildly.", // chide
     "the leader of a group of people.", // chieftain
+    "wildly fanciful; existing only in the imagination.", // chimerical
     "courteous and gallant, especially toward women.", // chivalrous
     "easily moved to anger.", // choleric
-    "to laugh quietly or with restraint.", // chortle
+    "to laugh in a breathy, gleeful way; to chuckle.", // chortle
     "to record in chronological order; to make a historical record.", // chronicle
     "an arrangement of events in time.", // chronology
     "dwelling beneath the surface of the earth.", // chthonic
     "rude and boorish.", // churlish
     "a message written in a secret code.", // cipher
     "roundabout; not direct.", // circuitous
-    "a style that involves indirect ways of expressing things.", // circumlocution
-    "to travel around, either by plane or ship.", // circumnavigate
+    "the use of many words where fewer would do; evasive talk.", // circumlocution
+    "to sail or travel all the way around.", // circumnavigate
     "to restrict within limits.", // circumscribe
     "cautious and careful to consider consequences.", // circumspect
     "based on inference rather than direct proof.", // circumstantial
     "to find a way around an obstacle or rule.", // circumvent
     "a fortress protecting a city; a stronghold.", // citadel
-    "an official award usually given as formal public statement.", // citation
+    "a quotation from or reference to a source; a formal commendation.", // citation
     "courteous behavior; politeness.", // civility
     "to bring out of a primitive state; to refine.", // civilize
     "perceiving things beyond the natural range of the senses.", // clairvoyant
@@ -502,36 +503,35 @@ static const char* const defn_dat2[3750] = {
     "unpleasantly cool and humid.", // clammy
     "noisy and insistent in demands or complaints.", // clamorous
     "a sudden firm restriction on an activity.", // clampdown
-    "group of people related by blood or marriage.", // clan
+    "a group of families claiming descent from a common ancestor.", // clan
     "kept secret or done secretively.", // clandestine
     "tending to associate only with one's own small group.", // clannish
     "pompous or pretentious talk or writing.", // claptrap
     "to make clear and comprehensible.", // clarify
-    "free from obscurity and easy to understand.", // clarity
+    "the quality of being easy to see or understand; lucidity.", // clarity
     "to make a rattling sound.", // clatter
     "a morbid fear of being closed in a confined space.", // claustrophobia
-    "to purge of an ideology, bad thoughts, or sins.", // cleanse
-    "to separate or cut with a tool, such as a sharp instrument.", // cleave
+    "to make thoroughly clean; to free from guilt or impurity.", // cleanse
+    "to split apart with force; also, to cling closely to.", // cleave
     "mercy or leniency, especially toward an offender.", // clemency
-    "mentally quick and resourceful; inventive.", // clever
     "the decisive moment in a novel or play.", // climax
-    "the weather in some location averaged over some long period of time.", // clime
+    "a region considered with regard to its climate.", // clime
+    "to hold on tightly; to stay attached or devoted.", // cling
     "an exclusive circle of people with a common purpose.", // clique
     "something that covers or conceals.", // cloak
-    "to strike violently and repeatedly.", // clobber
     "unwilling to part with money.", // closefisted
-    "a rule for limiting or ending debate in a deliberative body.", // closure
+    "a sense of resolution or completion; the act of closing.", // closure
     "influence or power, especially in politics.", // clout
-    "to supply or feed to surfeit.", // cloy
+    "to become sickening through too much sweetness or richness.", // cloy
     "to change from a liquid to a thickened or solid state.", // coagulate
     "an alliance of parties or groups for joint action.", // coalition
     "to make less subtle or refined.", // coarsen
-    "to influence or urge by gentle urging, caressing, or flattering.", // coax
+    "to persuade gently by patience or flattery.", // coax
     "arrogantly overconfident.", // cocksure
     "to treat with excessive indulgence.", // coddle
     "a supplement to a will.", // codicil
     "the use of force or threats to make someone act.", // coercion
-    "of the same period.", // coeval
+    "of the same age or period; contemporary.", // coeval
     "a strongbox for money or valuables.", // coffer
     "powerfully persuasive.", // cogent
     "to consider carefully and deeply; to reflect upon.", // cogitate
@@ -541,15 +541,15 @@ static const char* const defn_dat2[3750] = {
     "knowledge or awareness; notice.", // cognizance
     "a nickname or surname.", // cognomen
     "to share living quarters.", // cohabit
-    "logical and orderly and consistent relation of parts.", // coherence
+    "the quality of being logical and consistent; clear connection.", // coherence
     "a group of people banded together; a companion.", // cohort
     "to style or arrange the hair.", // coiffure
-    "to go with, fall together.", // coincide
-    "the act of working together.", // collaboration
+    "to happen at the same time; to correspond exactly.", // coincide
+    "a person who works jointly with another; one who aids an enemy.", // collaborator
     "to collect and combine texts or data in proper order.", // collate
     "additional but secondary; parallel.", // collateral
     "done by or characteristic of individuals acting together.", // collective
-    "to be incompatible; to be or come into conflict.", // collide
+    "to strike together with force; to come into conflict.", // collide
     "characteristic of informal spoken language or conversation.", // colloquial
     "secretly cooperating to deceive or cheat.", // collusive
     "extremely large.", // colossal
@@ -564,7 +564,7 @@ static const char* const defn_dat2[3750] = {
     "a ceremony to honor the memory of someone or something.", // commemoration
     "a beginning or start; a graduation ceremony.", // commencement
     "praise; an award for merit.", // commendation
-    "transactions having the objective of supplying commodities.", // commerce
+    "the buying and selling of goods, especially on a large scale.", // commerce
     "to exploit for maximal profit, usually by sacrificing quality.", // commercialize
     "to mix together different elements.", // commingle
     "to express sympathy or pity; to share sorrow.", // commiserate
@@ -584,7 +584,7 @@ static const char* const defn_dat2[3750] = {
     "a concise but comprehensive collection or summary.", // compendium
     "to make up for a loss or damage; to pay for work.", // compensate
     "having the necessary skill or ability.", // competent
-    "to get or gather together.", // compile
+    "to collect material into a list, book or report.", // compile
     "self-satisfied and unaware of possible danger.", // complacent
     "showing a cheerful willingness to do favors for others.", // complaisant
     "the act of obeying a rule or request.", // compliance
@@ -593,7 +593,7 @@ static const char* const defn_dat2[3750] = {
     "expressing praise or admiration; given free.", // complimentary
     "to behave or conduct oneself.", // comport
     "steadiness of mind under stress.", // composure
-    "to make more intense, stronger, or more marked.", // compound
+    "to make a problem worse; to combine into a whole.", // compound
     "including all or everything.", // comprehensive
     "an increase in the density of something.", // compression
     "to be composed of.", // comprise
@@ -603,7 +603,7 @@ static const char* const defn_dat2[3750] = {
     "friendship between companions.", // comradeship
     "a series of linked things or events.", // concatenation
     "to prevent from being seen or discovered.", // conceal
-    "characteristic of false pride.", // conceited
+    "having an excessively high opinion of oneself; vain.", // conceited
     "having a common center.", // concentric
     "relating to abstract ideas rather than things.", // conceptual
     "something granted or yielded, as in a dispute.", // concession
@@ -624,12 +624,12 @@ static const char* const defn_dat2[3750] = {
     "a union of political organizations.", // confederation
     "to tell something private to someone one trusts.", // confide
     "serving to support or corroborate.", // confirmatory
-    "seizure by the government.", // confiscation
+    "the official seizure of private property.", // confiscation
     "a very intense and uncontrolled fire.", // conflagration
     "to combine two or more things into one.", // conflate
     "flowing together.", // confluent
-    "to be similar, be in line with.", // conform
-    "to be confusing or perplexing to.", // confound
+    "to comply with rules or customs; to behave as others do.", // conform
+    "to confuse or bewilder; to prove wrong.", // confound
     "to prove a person or argument wrong.", // confute
     "to thicken or solidify; to take definite shape.", // congeal
     "pleasant and agreeable; suited to one's tastes.", // congenial
@@ -643,17 +643,17 @@ static const char* const defn_dat2[3750] = {
     "a critical combination of events or circumstances.", // conjuncture
     "to summon into action or bring into existence, often as if by magic.", // conjure
     "secret cooperation in or tolerance of wrongdoing.", // connivance
-    "an expert able to appreciate a field; especially in the fine arts.", // connoisseur
-    "an idea that is implied or suggested.", // connotation
+    "an expert judge in matters of taste, especially the fine arts.", // connoisseur
+    "to express or state indirectly.", // connote
+    "success in mastering something difficult.", // conquest
     "careful and thorough; guided by conscience.", // conscientious
     "compulsory military service.", // conscription
     "to make or declare sacred.", // consecrate
     "following one after another without a break.", // consecutive
     "by mutual consent; agreed by all.", // consensual
     "important; having significant results.", // consequential
-    "to keep in safety and protect from harm, decay, loss, or destruction.", // conserve
     "the quality of staying the same over time.", // consistency
-    "to give moral or emotional strength to.", // console
+    "to comfort someone in grief or disappointment.", // console
     "to unite into one.", // consolidate
     "agreement or harmony.", // consonance
     "an association of companies for some definite purpose.", // consortium
@@ -694,7 +694,7 @@ static const char* const defn_dat2[3750] = {
     "a confusing and difficult problem; a riddle.", // conundrum
     "an aggregation or continuous network of urban communities.", // conurbation
     "returning to health after illness or debility.", // convalescent
-    "to meet formally.", // convene
+    "to come or call together for a formal meeting.", // convene
     "tending to come together from different directions.", // convergent
     "familiar with or knowledgeable about.", // conversant
     "curving or bulging outward.", // convex
@@ -702,31 +702,31 @@ static const char* const defn_dat2[3750] = {
     "occupied with or fond of the pleasures of good company.", // convivial
     "to call together an assembly.", // convoke
     "a complex or intricate arrangement; a coil or twist.", // convolution
-    "a procession of land vehicles traveling together.", // convoy
+    "a group of vehicles or ships traveling together for protection.", // convoy
     "affected by involuntary jerky muscular contractions.", // convulsive
-    "joint operation or action.", // cooperation
+    "the act of working together toward a common end.", // cooperation
     "large in number or quantity.", // copious
-    "a dense growth of bushes.", // copse
+    "a small group of trees; a thicket.", // copse
     "flirtatious behavior.", // coquetry
     "warm and friendly.", // cordial
     "an abundant supply; a horn of plenty.", // cornucopia
     "a proposition or result that follows from another.", // corollary
     "excessively fat.", // corpulent
-    "designed to promote discipline.", // corrective
+    "intended to correct or counteract something harmful.", // corrective
     "mutually related.", // correlative
-    "someone who communicates by means of letters.", // correspondent
+    "a person who writes letters; a journalist reporting from a place.", // correspondent
     "to confirm or support with evidence.", // corroborate
     "to cause to deteriorate due to the action of water, air, or an acid.", // corrode
     "to fold into ridges.", // corrugate
-    "a pirate along the Barbary Coast.", // corsair
+    "a pirate, especially of the Barbary Coast.", // corsair
     "to sparkle or flash brilliantly.", // coruscate
-    "serving an esthetic rather than a useful purpose.", // cosmetic
-    "the metaphysical study of the origin and nature of the universe.", // cosmology
+    "serving only to improve appearance; superficial.", // cosmetic
+    "the study of the origin and structure of the universe.", // cosmology
     "to pamper or treat with excessive indulgence.", // cosset
-    "an exclusive circle of people with a common purpose.", // coterie
+    "a small, select group sharing interests or tastes.", // coterie
     "a ball at which young ladies are presented to society.", // cotillion
     "the appearance conveyed by a person's face.", // countenance
-    "to act in opposition to.", // counteract
+    "to act against and reduce the effect of.", // counteract
     "not genuine; imitating something superior.", // counterfeit
     "to cancel officially.", // countermand
     "to compensate for or counterbalance.", // countervail
@@ -736,14 +736,14 @@ static const char* const defn_dat2[3750] = {
     "a prostitute with wealthy or upper-class clients.", // courtesan
     "an attendant at the court of a sovereign.", // courtier
     "polished, dignified manners.", // courtliness
-    "an assembly of witches; usually 13 witches.", // coven
-    "being under the protection of her husband.", // covert
+    "a gathering of witches.", // coven
+    "secret or hidden; not openly shown.", // covert
     "eagerly desiring the possessions of others.", // covetous
     "the trait of lacking courage.", // cowardice
-    "to crouch or curl up.", // cower
+    "to crouch or shrink back in fear.", // cower
     "to trick or deceive.", // cozen
-    "shrewdness as demonstrated by being skilled in deception.", // craftiness
-    "a professional whose work is consistently of high quality.", // craftsman
+    "skill in deceiving; cunning.", // craftiness
+    "a person skilled in a craft or trade.", // craftsman
     "crude and insensitive; stupid.", // crass
     "to long for; to desire intensely.", // crave
     "contemptibly cowardly.", // craven
@@ -755,15 +755,15 @@ static const char* const defn_dat2[3750] = {
     "of or like twilight; dim.", // crepuscular
     "gradually increasing in loudness.", // crescendo
     "sad and disappointed; dejected.", // crestfallen
-    "a long narrow depression in a surface.", // crevice
-    "to draw back, as with fear or pain.", // cringe
+    "a narrow opening or crack, as in rock.", // crevice
+    "to draw back in fear, pain or embarrassment.", // cringe
     "to deprive of strength or efficiency; to make useless or worthless.", // cripple
-    "a basis for comparison.", // criterion
+    "a standard by which something is judged.", // criterion
     "an essay or article that gives a critical evaluation.", // critique
+    "a withered old woman.", // crone
     "a close friend or companion, often one favored unfairly.", // crony
     "of extreme importance; vital to the resolution of a crisis.", // crucial
-    "feelings of extreme heartlessness.", // cruelty
-    "to fall apart.", // crumble
+    "to break into small pieces; to fall apart gradually.", // crumble
     "having a hidden or mysterious meaning.", // cryptic
     // 13: cubicle - defray
     "a small partitioned space or room, as in an office.", // cubicle
