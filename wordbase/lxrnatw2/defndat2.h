@@ -639,7 +639,7 @@ static const char* const defn_dat2[3750] = {
     "the quality of agreeing; being suitable and appropriate.", // congruity
     "based on guesswork rather than evidence.", // conjectural
     "to make contact or come together.", // conjoin
-    "combined; joint.", // conjoint
+    "combined; shared by two or more.", // conjoint
     "a critical combination of events or circumstances.", // conjuncture
     "to summon into action or bring into existence, often as if by magic.", // conjure
     "secret cooperation in or tolerance of wrongdoing.", // connivance
