@@ -1455,6 +1455,8 @@ static const char* const defn_dat2[3750] = {
     "a showy, confident and extravagant style.", // flamboyance
     "to display proudly; to act ostentatiously or pretentiously.", // flaunt
     "the distinctive taste of a food; a characteristic quality.", // flavor
+    "someone who travels by air.", // flier
+    "fickle and irresponsible; given to sudden whims.", // flighty
     "lacking solidity or strength.", // flimsy
     "to draw back, as with fear or pain.", // flinch
     "showing inappropriate levity.", // flippant
@@ -1470,7 +1472,6 @@ static const char* const defn_dat2[3750] = {
     "a liveried servant; a person who obeys a superior slavishly.", // flunkey
     "a short burst of activity or excitement.", // flurry
     "to cause to be nervous or upset.", // fluster
-    "stunned or confused and slow to react.", // foggy
     "to impose something unwanted on someone.", // foist
     "a sheet folded once to make two leaves; a book of such sheets.", // folio
     "the trait of acting stupidly or rashly.", // folly
@@ -1485,18 +1486,16 @@ static const char* const defn_dat2[3750] = {
     "to go before; to precede.", // forego
     "ranking above all others.", // foremost
     "used in courts of law or in public debate.", // forensic
-    "to indicate by signs.", // foreshadow
     "to lose or lose the right to by some error, offense, or crime.", // forfeit
     "to collect in one place.", // forgather
     "likely not to remember things.", // forgetful
     "marked by or showing hopelessness.", // forlorn
     "a requirement of etiquette or custom.", // formality
-    "the act of making formal.", // formalization
+    "to give a definite or official form to something.", // formalize
     "to arrange text or data in a set layout.", // format
     "to leave someone who needs or counts on you; to leave in the lurch.", // forsake
     "a thing at which someone excels; a strong point.", // forte
     "to make strong or stronger.", // fortify
-    "chiefly a direction or description in music.", // fortissimo
     "strength of mind that enables one to endure adversity with courage.", // fortitude
     "happening by chance, often by lucky chance.", // fortuitous
     "a child who has been abandoned and whose parents are unknown.", // foundling
@@ -1514,6 +1513,7 @@ static const char* const defn_dat2[3750] = {
     "someone who takes spoils or plunder.", // freebooter
     "a person who has been freed from slavery.", // freedman
     "standing apart; not attached to or supported by anything.", // freestanding
+    "fast and energetic in a wild, uncontrolled way.", // frenetic
     "a state of wild, uncontrolled excitement or activity.", // frenzy
     "nervous and unable to relax.", // fretful
     "a state of conflict between persons.", // friction
@@ -1633,7 +1633,6 @@ static const char* const defn_dat2[3750] = {
     "reprehensible acquisitiveness; insatiable desire for wealth.", // greed
     "a real or imagined wrong that causes complaint or resentment.", // grievance
     "to make soiled, filthy, or dirty.", // grime
-    "a Latin American term for foreigners.", // gringo
     "showing courage and determination.", // gritty
     "stunned or confused and slow to react.", // groggy
     "distorted and unnatural in shape or size; abnormal and hideous.", // grotesque
@@ -1658,6 +1657,7 @@ static const char* const defn_dat2[3750] = {
     "to perceive what is not there; to have illusions.", // hallucinate
     "to prevent the progress or free movement of.", // hamper
     "to make ineffective or powerless.", // hamstring
+    "a circumstance that makes progress or success harder.", // handicap
     "a state of contentment and well-being.", // happiness
     "to annoy continually or chronically.", // harass
     "unreasonably rigid in the face of argument or entreaty or attack.", // hardheaded
@@ -1740,7 +1740,7 @@ static const char* const defn_dat2[3750] = {
     "to move at great speed, often out of control.", // hurtle
     "the practice of cultivating the land or raising stock.", // husbandry
     "to push or hurry someone along roughly.", // hustle
-    "tending to promote or preserve health.", // hygienic
+    "clean and good for health.", // hygienic
     "enlarged beyond truth or reasonableness.", // hyperbolic
     "a state that resembles sleep but that is induced by suggestion.", // hypnosis
     "the pretence of having virtues or beliefs one does not hold.", // hypocrisy
@@ -1853,7 +1853,7 @@ static const char* const defn_dat2[3750] = {
     "to cause inconvenience or discomfort to.", // incommode
     "lack of physical or intellectual ability or qualifications.", // incompetence
     "the quality of being out of place or inconsistent.", // incongruity
-    "sad beyond comforting; incapable of being consoled.", // inconsolable
+    "so sad that no comfort can help.", // inconsolable
     "consolidating two or more things; union in one body.", // incorporation
     "not able to be reformed or corrected.", // incorrigible
     "honesty that is beyond the reach of bribery.", // incorruptibility

@@ -379,7 +379,7 @@ static const char* const test_array2[4500] = {
     // 26: illicit - inaudible
     "1. immaculate", "(A) natural", "(B) vulnerable", "(C) subtle", "(D) filthy", "(E) mechanical",
     "2. impertinent", "(A) distant", "(B) complex", "(C) respectful", "(D) prior", "(E) absent",
-    "3. impulsive", "(A) rough", "(B) different", "(C) thin", "(D) widespread", "(E) induced",
+    "3. impulsive", "(A) rough", "(B) thin", "(C) widespread", "(D) square", "(E) cautious",
     "4. impetuosity", "(A) king", "(B) rider", "(C) colonel", "(D) quality", "(E) caution",
     "5. inane", "(A) hostile", "(B) detectable", "(C) clean", "(D) rapid", "(E) sensible",
     "6. impassioned", "(A) friendly", "(B) unable", "(C) dispassionate", "(D) busy", "(E) gray",
