@@ -1413,7 +1413,7 @@ static const char* const defn_dat2[3750] = {
     "a state of agitation or turbulent change or development.", // ferment
     "the property of being wild or turbulent.", // ferocity
     "to search for something persistently.", // ferret
-    "the ratio of live births in an area to the population of that area.", // fertility
+    "the ability to produce offspring or crops; inventiveness.", // fertility
     "characterized by intense emotion.", // fervent
     "feelings of great warmth and intensity.", // fervor
     "to rot; to grow worse or more bitter over time.", // fester
@@ -1452,10 +1452,11 @@ static const char* const defn_dat2[3750] = {
     // 22: flagitious - froward
     "extremely wicked, deeply criminal.", // flagitious
     "conspicuously and outrageously bad or reprehensible.", // flagrant
-    "extravagant elaborateness.", // flamboyance
+    "a showy, confident and extravagant style.", // flamboyance
     "to display proudly; to act ostentatiously or pretentiously.", // flaunt
-    "the taste experience when a savoury condiment is taken into the mouth.", // flavor
+    "the distinctive taste of a food; a characteristic quality.", // flavor
     "someone who travels by air.", // flier
+    "fickle and irresponsible; given to sudden whims.", // flighty
     "lacking solidity or strength.", // flimsy
     "to draw back, as with fear or pain.", // flinch
     "showing inappropriate levity.", // flippant
@@ -1464,21 +1465,21 @@ static const char* const defn_dat2[3750] = {
     "elaborately or excessively ornamented.", // florid
     "to move in an exaggerated, impatient way.", // flounce
     "to treat with contemptuous disregard.", // flout
-    "a wave motion.", // fluctuation
-    "smooth and unconstrained in movement.", // fluent
+    "an irregular rise and fall in number, amount or value.", // fluctuation
+    "able to speak or write easily and expressively.", // fluent
     "the property of flowing easily.", // fluidity
     "to baffle completely.", // flummox
-    "a male servant.", // flunkey
-    "a rapid active commotion.", // flurry
+    "a liveried servant; a person who obeys a superior slavishly.", // flunkey
+    "a short burst of activity or excitement.", // flurry
     "to cause to be nervous or upset.", // fluster
     "to impose something unwanted on someone.", // foist
-    "the system of numbering pages.", // folio
+    "a sheet folded once to make two leaves; a book of such sheets.", // folio
     "the trait of acting stupidly or rashly.", // folly
     "to try to stir up public opinion.", // foment
     "to touch or stroke lightly in a loving or endearing manner.", // fondle
     "foolish or senseless behavior.", // foolery
     "marked by defiant disregard for danger or consequences.", // foolhardy
-    "to collect or look around for.", // forage
+    "to search widely for food or provisions.", // forage
     "to make a sudden raid; to venture into a new field.", // foray
     "good-natured tolerance of delay or incompetence.", // forbearance
     "to be an omen of, especially of evil.", // forebode
@@ -1490,40 +1491,39 @@ static const char* const defn_dat2[3750] = {
     "likely not to remember things.", // forgetful
     "marked by or showing hopelessness.", // forlorn
     "a requirement of etiquette or custom.", // formality
-    "to declare or make legally valid.", // formalize
-    "to determine the arrangement of for storage and display.", // format
+    "to give a definite or official form to something.", // formalize
+    "to arrange text or data in a set layout.", // format
     "to leave someone who needs or counts on you; to leave in the lurch.", // forsake
-    "an asset of special worth or utility.", // forte
+    "a thing at which someone excels; a strong point.", // forte
     "to make strong or stronger.", // fortify
     "strength of mind that enables one to endure adversity with courage.", // fortitude
-    "having no cause or apparent cause.", // fortuitous
+    "happening by chance, often by lucky chance.", // fortuitous
     "a child who has been abandoned and whose parents are unknown.", // foundling
     "a source or origin of something.", // fount
     "four times as great or many.", // fourfold
-    "noisy quarrel.", // fracas
+    "a noisy, disorderly quarrel or brawl.", // fracas
     "stubbornly resistant to authority or control.", // fractious
     "consisting of small disconnected parts.", // fragmentary
     "physically weak.", // frail
     "the state of being weak in health or body.", // frailty
-    "a social club for male undergraduates.", // fraternity
-    "a person who murders their brother or sister.", // fratricide
+    "a feeling of brotherhood; a group united by a common interest.", // fraternity
+    "the killing of one's brother or sister.", // fratricide
     "acting by deception; dishonest.", // fraudulent
     "to wear out; to exhaust.", // frazzle
-    "characteristic of a freak.", // freakish
     "someone who takes spoils or plunder.", // freebooter
     "a person who has been freed from slavery.", // freedman
     "standing apart; not attached to or supported by anything.", // freestanding
-    "excessively agitated; distraught with fear or other violent emotion.", // frenetic
-    "state of violent mental agitation.", // frenzy
+    "fast and energetic in a wild, uncontrolled way.", // frenetic
+    "a state of wild, uncontrolled excitement or activity.", // frenzy
     "nervous and unable to relax.", // fretful
     "a state of conflict between persons.", // friction
     "a medium size square-rigged warship of the 18th and 19th centuries.", // frigate
     "to spend frivolously and unwisely.", // fritter
     "not serious in content or attitude or behavior.", // frivolous
     "to play boisterously.", // frolic
-    "given to merry frolicking.", // frolicsome
+    "lively and playful.", // frolicsome
     "a wilderness at the edge of a settled area of a country.", // frontier
-    "a man who lives on the frontier.", // frontiersman
+    "a man who lives in wild country at the edge of settled land.", // frontiersman
     "habitually disposed to disobedience and opposition.", // froward
     // 23: frowzy - gloat
     "scruffy and neglected in appearance.", // frowzy
@@ -1616,181 +1616,181 @@ static const char* const defn_dat2[3750] = {
     "the act of departing.", // going
     "characterized by unusual lightness and delicacy.", // gossamer
     "a person who is devoted to eating and drinking to excess.", // gourmand
-    "a person devoted to refined sensuous enjoyment.", // gourmet
+    "a connoisseur of good food and drink.", // gourmet
     "a woman entrusted with the care and supervision of a child.", // governess
-    "beautiful carriage.", // gracefulness
+    "elegance and ease of movement or manner.", // gracefulness
     "characterized by charm, good taste, and generosity of spirit.", // gracious
     "the successful completion of a program of study.", // graduation
-    "the object of any prolonged endeavor.", // grail
+    "a goal that is eagerly and long pursued.", // grail
     "a nobleman of highest rank in Spain or Portugal.", // grandee
-    "the quality of being magnificent or splendid or grand.", // grandeur
+    "impressive splendour or magnificence.", // grandeur
     "high-flown style; excessive use of verbal ornamentation.", // grandiloquence
     "to struggle to deal with a problem.", // grapple
     "to make happy or satisfied.", // gratify
     "a feeling of thankfulness and appreciation.", // gratitude
-    "without cause.", // gratuitous
-    "to move toward.", // gravitate
+    "done without good reason; uncalled for.", // gratuitous
+    "to be drawn gradually toward someone or something.", // gravitate
     "reprehensible acquisitiveness; insatiable desire for wealth.", // greed
-    "a resentment strong enough to justify retaliation.", // grievance
+    "a real or imagined wrong that causes complaint or resentment.", // grievance
     "to make soiled, filthy, or dirty.", // grime
-    "a Latin American term for foreigners.", // gringo
     "showing courage and determination.", // gritty
     "stunned or confused and slow to react.", // groggy
     "distorted and unnatural in shape or size; abnormal and hideous.", // grotesque
-    "to show one's unhappiness or critical attitude.", // grouch
-    "to show submission or fear.", // grovel
+    "to complain in a sulky, bad-tempered way.", // grouch
+    "to behave with humiliating submission to win favour.", // grovel
     "a fully developed person from maturity onward.", // grownup
     "characterized by effort to the point of exhaustion.", // grueling
     "winged monster with the head of an eagle and the body of a lion.", // gryphon
     "to laugh boisterously.", // guffaw
     "marked by skill in deception.", // guileful
     "free of deceit.", // guileless
-    "an artful or simulated semblance.", // guise
+    "an outward appearance, often a false one.", // guise
     "naive and easily deceived or tricked.", // gullible
     "sound practical judgment.", // gumption
     "vigorous and enthusiastic enjoyment.", // gusto
     "lacking courage or vitality.", // gutless
     "to drink greedily or as if with great thirst.", // guzzle
     "to wind or move in a spiral course.", // gyrate
-    "to make psychologically or physically used.", // habituate
+    "to make someone accustomed to something.", // habituate
     "showing the wearing effects of overwork or care or suffering.", // haggard
     "to render holy by means of religious rites.", // hallow
     "to perceive what is not there; to have illusions.", // hallucinate
     "to prevent the progress or free movement of.", // hamper
     "to make ineffective or powerless.", // hamstring
-    "emotions experienced when in a state of well-being.", // happiness
+    "a circumstance that makes progress or success harder.", // handicap
+    "a state of contentment and well-being.", // happiness
     "to annoy continually or chronically.", // harass
     "unreasonably rigid in the face of argument or entreaty or attack.", // hardheaded
     "lacking in feeling or pity or warmth.", // hardhearted
     "firm and uncompromising.", // hardline
     "very foolish.", // harebrained
-    "to go together.", // harmonize
+    "to combine or fit together pleasingly.", // harmonize
     "a scolding old woman.", // harridan
-    "an angry disturbance.", // hassle
+    "an annoying inconvenience or bother.", // hassle
     "overbearing pride evidenced by a superior manner toward inferiors.", // haughtiness
     "disposed to warfare or hard-line policies.", // hawkish
     "involving risk or danger.", // hazardous
     "to give encouragement to.", // hearten
     "causing or marked by grief or anguish.", // heartrending
-    "to challenge aggressively.", // heckle
-    "to be bossy towards.", // hector
+    "to interrupt a speaker with taunts or awkward questions.", // heckle
+    "to bully or intimidate with loud, blustering talk.", // hector
     "devoted to pleasure.", // hedonistic
     "a lack of attentiveness.", // heedlessness
     "the dominance or leadership of one social group or nation over others.", // hegemony
     // 25: hegira - ignominious
     "a journey by a large group to escape from a hostile environment.", // hegira
-    "to become more extreme.", // heighten
+    "to make or become more intense; to increase.", // heighten
     "extremely wicked, deeply criminal.", // heinous
     "a female heir.", // heiress
     "to commit a burglary; to enter and rob a dwelling.", // heist
-    "someone who assists in a plot.", // henchman
-    "to praise vociferously.", // herald
+    "a faithful follower who does a powerful person's dirty work.", // henchman
+    "to be a sign that something is coming; to announce.", // herald
     "requiring or showing enormous strength or effort.", // herculean
     "the total of inherited attributes.", // heredity
     "a belief that rejects the orthodox tenets of a religion.", // heresy
     "a person who holds unorthodox opinions in any field.", // heretic
     "completely sealed; completely airtight.", // hermetic
     "the main good female character in a work of fiction.", // heroine
-    "lacking decisiveness of character.", // hesitant
+    "slow to act or speak through doubt or reluctance.", // hesitant
     "the quality of being diverse and not comparable in kind.", // heterogeneity
-    "an interruption in the intensity or amount of something.", // hiatus
-    "to sleep during winter.", // hibernate
+    "a pause or break in continuity.", // hiatus
+    "to spend the winter in a dormant state.", // hibernate
     "to breathe spasmodically, and make a sound.", // hiccup
     "stubbornly conservative and narrow-minded.", // hidebound
-    "used of high or hilly country.", // highland
+    "of or in high, hilly or mountainous country.", // highland
     "to move into the foreground to make more visible or prominent.", // highlight
     "marked by or causing boisterous merriment or convulsive laughter.", // hilarious
     "located farthest to the rear.", // hindmost
     "a person who works only for money.", // hireling
     "having or covered with hair.", // hirsute
     "belonging to the past; of what is important or famous in the past.", // historic
-    "a performance of a play.", // histrionics
+    "exaggerated, theatrical behaviour meant to attract attention.", // histrionics
     "to save up as for future use.", // hoard
     "showing characteristics of age, especially having grey or white hair.", // hoary
     "to walk impeded by some physical limitation or injury.", // hobble
-    "to rub elbows with.", // hobnob
+    "to mix socially, especially with people of high status.", // hobnob
     "a motley assortment of things.", // hodgepodge
     "resembling swine; coarsely gluttonous or greedy.", // hoggish
     "to raise or haul up with or as if with mechanical help.", // hoist
     "an act of mass destruction and loss of life.", // holocaust
-    "respectful deference.", // homage
+    "public honour or respect shown to someone.", // homage
     "grown or originating in a particular place.", // homegrown
-    "having a drab or dowdy quality; lacking stylishness or elegance.", // homeliness
+    "plainness of appearance; a simple, cosy quality.", // homeliness
     "the home and adjacent grounds occupied by a family.", // homestead
     "the killing of a human being by another human being.", // homicide
     "the quality of being similar or comparable in kind or nature.", // homogeneity
-    "to break up the fat globules of.", // homogenize
-    "to make perfect or complete.", // hone
+    "to make uniform or similar in character.", // homogenize
+    "to refine or perfect a skill over time.", // hone
     "to penetrate thoroughly and into every part.", // honeycomb
     "an aggressive and violent young criminal.", // hoodlum
-    "to influence by slyness.", // hoodwink
+    "to deceive or trick.", // hoodwink
     "causing fear or dread or terror.", // horrendous
     "exceedingly bad.", // horrid
     "grossly offensive to decency or morality; causing horror.", // horrific
     "to whip with a whip intended for horses.", // horsewhip
     "a cry of praise or adoration.", // hosanna
     "a state of deep-seated ill-will.", // hostility
-    "to be undecided about something.", // hover
+    "to hang in the air in one place; to linger close by.", // hover
     "loud confused noise from many sources.", // hubbub
     "to crowd or draw together.", // huddle
-    "disturbance usually in protest.", // hullabaloo
+    "a noisy commotion or uproar.", // hullabaloo
     "modest; not proud or arrogant.", // humble
     "containing or characterized by a great deal of water vapor.", // humid
     "to cause to feel shame; to hurt the pride of.", // humiliate
-    "harmful to living things.", // hurtful
-    "to move with or as if with a rushing sound.", // hurtle
+    "to move at great speed, often out of control.", // hurtle
     "the practice of cultivating the land or raising stock.", // husbandry
-    "to cause to move furtively and hurriedly.", // hustle
+    "to push or hurry someone along roughly.", // hustle
+    "clean and good for health.", // hygienic
     "enlarged beyond truth or reasonableness.", // hyperbolic
     "a state that resembles sleep but that is induced by suggestion.", // hypnosis
-    "an expression of agreement that is not supported by real conviction.", // hypocrisy
+    "the pretence of having virtues or beliefs one does not hold.", // hypocrisy
     "based primarily on surmise rather than adequate evidence.", // hypothetical
-    "state of violent mental agitation.", // hysteria
-    "coldness due to a cold environment.", // iciness
-    "extreme mental retardation.", // idiocy
+    "wild, uncontrollable emotion or excitement.", // hysteria
+    "extreme coldness; unfriendliness of manner.", // iciness
+    "extremely stupid behaviour.", // idiocy
     "peculiar to the individual.", // idiosyncratic
-    "religious zeal; the willingness to serve God.", // idolatry
+    "the worship of idols; excessive admiration of someone.", // idolatry
     "to love unquestioningly and uncritically or to excess.", // idolize
     "to cause to start burning; to subject to fire or great heat.", // ignite
     "deserving or bringing disgrace or shame.", // ignominious
     // 26: illicit - inaudible
-    "contrary to accepted morality or convention.", // illicit
-    "the degree of visibility of your environment.", // illumination
+    "forbidden by law, rules or custom.", // illicit
+    "lighting or light; intellectual or spiritual enlightenment.", // illumination
     "not based on fact; unreal.", // imaginary
-    "to take in, also metaphorically.", // imbibe
+    "to drink, especially alcohol; to absorb ideas or knowledge.", // imbibe
     "an intricate and confusing interpersonal or political situation.", // imbroglio
-    "to spread or diffuse through.", // imbue
-    "someone who assumes the appearance of another.", // imitator
+    "to fill or inspire with a feeling or quality.", // imbue
+    "a person who copies the behaviour or work of another.", // imitator
     "completely neat and clean.", // immaculate
     "inherent; existing or operating within.", // immanent
-    "not having reached maturity.", // immaturity
-    "long past.", // immemorial
+    "childish behaviour; the state of not being fully developed.", // immaturity
+    "extending back beyond memory or record.", // immemorial
     "unusual largeness in size or extent or number.", // immensity
-    "sinking until covered completely with water.", // immersion
+    "deep involvement in something; dipping into a liquid.", // immersion
     "migration into a place.", // immigration
     "close in time; about to occur.", // imminent
-    "to hold as reserve or withdraw from circulation; to of capital.", // immobilize
+    "to prevent from moving or operating normally.", // immobilize
     "to offer as a sacrifice by killing or by giving up to destruction.", // immolate
     "morally objectionable behavior.", // immorality
-    "to be or provide a memorial to a person or an event.", // immortalize
-    "the state of not being susceptible.", // immunity
+    "to give lasting fame to; to be a memorial to.", // immortalize
+    "protection from disease; exemption from a duty or penalty.", // immunity
     "to lock up or confine, in or as in a jail.", // immure
-    "the quality of being incapable of mutation.", // immutability
-    "the occurrence of a change for the worse.", // impairment
+    "the quality of never changing.", // immutability
+    "damage to or weakening of a faculty or function.", // impairment
     "to pierce with a sharp stake or point.", // impale
     "imperceptible to the senses or the mind.", // impalpable
-    "to bestow a quality on.", // impart
+    "to make known; to pass on a quality or information.", // impart
     "an inclination to weigh both views or opinions equally.", // impartiality
     "characterized by intense emotion.", // impassioned
     "apathy demonstrated by an absence of emotional reactions.", // impassivity
-    "to challenge the honesty or veracity of.", // impeach
+    "to charge a public official with misconduct in office.", // impeach
     "the quality of being without an error or fault.", // impeccability
     "not having enough money to pay for necessities.", // impecunious
     "to be a hindrance or obstacle to.", // impede
     "to be imminent or about to happen.", // impend
     "incomprehensibility by virtue of being too dense to understand.", // impenetrability
     "the trait of refusing to repent.", // impenitence
-    "requiring attention or action.", // imperative
+    "absolutely necessary; urgently required.", // imperative
     "to pose a threat to; to present a danger to.", // imperil
     "a representation of a person that is exaggerated for comic effect.", // impersonation
     "not showing proper respect; rude.", // impertinent
@@ -1798,17 +1798,17 @@ static const char* const defn_dat2[3750] = {
     "not admitting of passage or capable of being affected.", // impervious
     "rash impulsiveness.", // impetuosity
     "a force that moves something along.", // impetus
-    "to advance beyond the usual limit.", // impinge
+    "to have an effect on; to encroach upon.", // impinge
     "naughtily or annoyingly playful.", // impish
-    "incapable of being placated.", // implacable
-    "to apply in a manner consistent with its purpose or design.", // implement
+    "unable to be calmed or appeased; relentless.", // implacable
+    "to put a plan or decision into effect.", // implement
     "to bring into intimate and incriminating connection.", // implicate
     "implied though not directly expressed.", // implicit
     "to burst inward.", // implode
     "to call upon in supplication; to entreat.", // implore
-    "not politic.", // impolitic
+    "unwise; likely to cause offence or trouble.", // impolitic
     "difficult or impossible to evaluate with precision.", // imponderable
-    "expressing earnest entreaty.", // importunate
+    "persistent to the point of annoyance in asking.", // importunate
     "a person who makes deceitful pretenses.", // impostor
     "the quality of lacking strength or power; being weak and feeble.", // impotence
     "to take temporary possession of as a security, by legal authority.", // impound
@@ -1822,65 +1822,65 @@ static const char* const defn_dat2[3750] = {
     "to perform without preparation.", // improvise
     "the trait of being rude and impertinent; inclined to take liberties.", // impudence
     "to attack as false or wrong.", // impugn
-    "without forethought.", // impulsive
+    "acting suddenly without thinking first.", // impulsive
     "exemption from punishment or loss.", // impunity
     "a statement attributing something dishonest.", // imputation
     "happening by chance or unexpectedly or unintentionally.", // inadvertent
     "a woman with whom you are in love or have an intimate relationship.", // inamorata
-    "devoid of intelligence.", // inane
+    "silly and lacking sense; pointless.", // inane
     "impossible to hear; imperceptible by the ear.", // inaudible
     // 27: inauguration - infatuated
-    "the act of starting a new operation or practice.", // inauguration
-    "normally existing at birth.", // inbred
+    "a formal ceremony installing someone in office; a beginning.", // inauguration
     "emitting light as a result of being heated.", // incandescent
     "to make unable to perform a certain action.", // incapacitate
-    "lack of intellectual power.", // incapacity
-    "to lock up or confine, in or as in a jail.", // incarcerate
-    "possessing or existing in bodily form.", // incarnate
+    "inability to do something; lack of power or ability.", // incapacity
+    "to imprison or confine.", // incarcerate
+    "in human form; personified.", // incarnate
     "a positive motivational influence.", // incentive
-    "an event that is a beginning.", // inception
+    "the beginning or start of something.", // inception
     "uninterrupted in time and indefinitely long continuing.", // incessant
     "only partly in existence; imperfectly formed.", // inchoate
     "the relative frequency of occurrence of something.", // incidence
-    "to become reduced to ashes.", // incinerate
+    "to burn completely to ashes.", // incinerate
     "sharp and clear in thought or expression.", // incisive
-    "to give an incentive for action.", // incite
+    "to stir up or provoke violent or unlawful action.", // incite
     "deliberate discourtesy.", // incivility
     "weather unsuitable for outdoor activities.", // inclemency
     "to have a tendency or disposition to do or be something.", // incline
-    "including much or everything; and especially including stated limits.", // inclusive
+    "including everything; open to all.", // inclusive
     "with your identity concealed.", // incognito
     "lack of cohesion or clarity or organization.", // incoherence
     "to cause inconvenience or discomfort to.", // incommode
     "lack of physical or intellectual ability or qualifications.", // incompetence
-    "the quality of disagreeing; being unsuitable and inappropriate.", // incongruity
+    "the quality of being out of place or inconsistent.", // incongruity
+    "so sad that no comfort can help.", // inconsolable
     "consolidating two or more things; union in one body.", // incorporation
-    "impervious to correction by punishment.", // incorrigible
-    "the incapability of being corrupted.", // incorruptibility
+    "not able to be reformed or corrected.", // incorrigible
+    "honesty that is beyond the reach of bribery.", // incorruptibility
     "doubt about the truth of something.", // incredulity
     "to suggest that someone is guilty.", // incriminate
-    "to grow under conditions that promote development.", // incubate
-    "a situation resembling a terrifying dream.", // incubus
+    "to keep eggs warm until they hatch; to develop slowly.", // incubate
+    "an oppressive burden; an evil spirit.", // incubus
     "to teach and impress by frequent repetitions or admonitions.", // inculcate
     "the term during which some position is held.", // incumbency
-    "the act of entering some territory or domain.", // incursion
+    "a sudden hostile invasion or raid.", // incursion
     "the trait of irresolution; a lack of firmness of character or purpose.", // indecision
-    "showing sustained enthusiastic action with unflagging vitality.", // indefatigable
+    "tireless; never giving up.", // indefatigable
     "incapable of being defended or justified.", // indefensible
     "cannot be removed or erased.", // indelible
     "in violation of good taste even verging on the indecent.", // indelicate
     "to secure against future loss, damage, or liability.", // indemnify
     "to set in from the margin.", // indent
     "the quality of being vague and poorly defined.", // indeterminacy
-    "liable to be accused, or cause for such liability.", // indictable
-    "originating where it is found.", // indigenous
+    "liable to be formally charged with a crime.", // indictable
+    "native to a particular place.", // indigenous
     "poor enough to need help from others.", // indigent
     "angered at something unjust or wrong.", // indignant
     "a feeling of righteous anger.", // indignation
     "an affront to one's dignity or self-esteem.", // indignity
     "deceitful action that is not straightforward.", // indirection
-    "having the characteristic of lacking a true course toward a goal.", // indirectness
-    "the trait of being injudicious.", // indiscretion
+    "the quality of not going straight to the point.", // indirectness
+    "unwise or tactless behavior; an unwise act.", // indiscretion
     "a slight illness.", // indisposition
     "to make personal or more personal.", // individualize
     "to teach doctrines to; to teach uncritically.", // indoctrinate
@@ -1896,13 +1896,13 @@ static const char* const defn_dat2[3750] = {
     "the quality of lacking refinement and good taste.", // inelegance
     "impossible to avoid or evade.", // ineluctable
     "unskillfulness resulting from a lack of training.", // ineptitude
-    "lack of equality.", // inequality
-    "injustice by virtue of not conforming with rules or standards.", // inequity
+    "an unfair difference in size, rank or opportunity.", // inequality
+    "unfairness or injustice.", // inequity
     "incapable of being avoided or prevented.", // inevitable
-    "not to be placated or appeased or moved by entreaty.", // inexorable
-    "not permitting extrication; incapable of being disentangled or untied.", // inextricable
+    "impossible to stop or prevent; relentless.", // inexorable
+    "impossible to disentangle or separate.", // inextricable
     "the quality of never making an error.", // infallibility
-    "a state of extreme dishonor.", // infamy
+    "notoriety for something very bad; public disgrace.", // infamy
     "indicating a lack of maturity.", // infantile
     "marked by foolish or unreasoning fondness.", // infatuated
     // 28: infelicity - intrepid
