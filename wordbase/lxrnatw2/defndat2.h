@@ -170,11 +170,10 @@ static const char* const defn_dat2[3750] = {
     "a hobby or minor occupation pursued for enjoyment.", // avocation
     "to declare openly and firmly.", // avow
     "kind and friendly toward a younger person, like an uncle.", // avuncular
-    "inspired by a feeling of fearful wonderment or reverence.", // awed
-    "inspiring awe or admiration or wonder.", // awesome
-    "turned or twisted toward one side.", // awry
+    "inspiring great wonder, admiration or fear.", // awesome
+    "away from the planned course; twisted to one side.", // awry
     "evident without proof or argument.", // axiomatic
-    "to talk foolishly.", // babble
+    "to talk rapidly and foolishly or without making sense.", // babble
     "marked by drunken revelry.", // bacchanalian
     "a strong adverse reaction by many people to a change.", // backlash
     "secret and sly or sordid.", // backstairs
@@ -200,12 +199,12 @@ static const char* const defn_dat2[3750] = {
     "a nobleman of varying rank.", // baron
     "highly ornate and elaborate.", // baroque
     "a heavy, continuous outpouring, as of questions or criticism.", // barrage
-    "providing no shelter or sustenance.", // barren
+    "unable to produce crops or offspring; bleak and empty.", // barren
     "to exchange goods without involving money.", // barter
     "without a basis in reason or fact.", // baseless
     "self-consciously timid.", // bashful
-    "a Roman building used for public administration.", // basilica
-    "to derive or receive pleasure from; to get enjoyment from.", // bask
+    "a large oblong church with a central nave and a rounded end.", // basilica
+    "to lie in warmth or light; to take great pleasure in.", // bask
     "a stronghold; something that defends a principle.", // bastion
     "a quantity of things made or dealt with together.", // batch
     "a ludicrous descent from the lofty to the trivial.", // bathos
@@ -218,8 +217,9 @@ static const char* const defn_dat2[3750] = {
     "to happen to someone.", // befall
     "to be suitable or proper for.", // befit
     "to make less visible or unclear.", // befog
-    "to be confusing or perplexing to.", // befuddle
+    "to confuse or perplex.", // befuddle
     "to father; to cause or bring about.", // beget
+    "pitifully small or meager; mean.", // beggarly
     "to resent someone having something; to give unwillingly.", // begrudge
     "to charm or enchant, often by deceiving.", // beguile
     "someone or something that is abnormally large and powerful.", // behemoth
@@ -229,8 +229,8 @@ static const char* const defn_dat2[3750] = {
     "to go on about something at excessive length.", // belabor
     "after the expected or usual time; delayed.", // belated
     "to beset with difficulties; to harass.", // beleaguer
-    "a bell tower; usually stands alone unattached to a building.", // belfry
-    "to be in contradiction with.", // belie
+    "a bell tower, or the room in a tower where bells hang.", // belfry
+    "to give a false impression of; to show to be false.", // belie
     "to make someone or something seem unimportant.", // belittle
     "having or showing a ready disposition to fight.", // bellicose
     // 6: belligerent - brash
@@ -239,20 +239,20 @@ static const char* const defn_dat2[3750] = {
     "to puzzle or bewilder.", // bemuse
     "a blessing, especially at the end of a service.", // benediction
     "a contribution of money or assistance.", // benefaction
-    "a person who helps people or institutions.", // benefactor
+    "a person who gives money or other help to people or a cause.", // benefactor
     "active kindness and generosity.", // beneficence
     "the recipient of funds or other benefits.", // beneficiary
     "the disposition to do good; kindliness.", // benevolence
-    "in a state of ignorance; unenlightened.", // benighted
+    "in a state of intellectual or moral ignorance.", // benighted
     "a spoken blessing.", // benison
     "to leave or give by will after one's death.", // bequeath
     "a gift of personal property by will.", // bequest
     "to scold angrily.", // berate
-    "to deprive of a loved one through death.", // bereave
     "deprived of something; lonely and sad after a loss.", // bereft
     "frenzied as if possessed by a demon.", // berserk
     "to beg earnestly.", // beseech
     "to surround so as to force to give up.", // besiege
+    "to damage someone's reputation; to sully.", // besmirch
     "savagely cruel; like a beast.", // bestial
     "to rouse oneself to action.", // bestir
     "to give as a gift.", // bestow
@@ -264,7 +264,7 @@ static const char* const defn_dat2[3750] = {
     "someone who loves books.", // bibliophile
     "fond of drinking alcohol.", // bibulous
     "to argue over petty things.", // bicker
-    "having identical parts on each side of an axis.", // bilateral
+    "involving or affecting two sides or parties.", // bilateral
     "bad-tempered; irritable.", // bilious
     "to cheat somebody out of what is due, especially money.", // bilk
     "to rise up as if in waves.", // billow
@@ -272,7 +272,7 @@ static const char* const defn_dat2[3750] = {
     "a right or privilege a person has from birth.", // birthright
     "pleasant but tinged with sadness.", // bittersweet
     "a temporary camp without tents or cover.", // bivouac
-    "conspicuously or grossly unconventional or unusual.", // bizarre
+    "very strange or unusual; odd.", // bizarre
     "to turn pale, as if in fear.", // blanch
     "lacking taste or flavor or tang.", // bland
     "to coax with flattery.", // blandish
@@ -289,17 +289,17 @@ static const char* const defn_dat2[3750] = {
     "an embarrassing mistake.", // blunder
     "loud, aggressive talk with little effect.", // bluster
     "given to bragging about oneself.", // boastful
-    "to indicate by signs.", // bode
-    "to startle with amazement or fear.", // boggle
+    "to be a sign of something to come, good or bad.", // bode
+    "to be overwhelmed or astonished; to astound the mind.", // boggle
     "not genuine; fraudulent.", // bogus
     "noisy, energetic and rowdy.", // boisterous
-    "impudent aggressiveness.", // boldness
+    "fearless daring; a willingness to take risks.", // boldness
     "to support and strengthen.", // bolster
     "to attack continuously, as with bombs or questions.", // bombard
     "pompous or pretentious talk or writing.", // bombast
     "cheerful friendliness.", // bonhomie
     "rough and bad-mannered; coarse.", // boorish
-    "to make a mess of, destroy or ruin.", // botch
+    "to do clumsily and badly; to bungle.", // botch
     "a narrow point or stage that slows progress.", // bottleneck
     "morally obligatory.", // bounden
     "generous; plentiful.", // bounteous
@@ -316,29 +316,30 @@ static const char* const defn_dat2[3750] = {
     "bold and without shame.", // brazen
     "to break a law, agreement or promise.", // breach
     "shortness of time or of expression.", // brevity
+    "a member of a gang of robbers; a bandit.", // brigand
     "great brightness; exceptional talent or intelligence.", // brilliance
     "filled to capacity.", // brimful
-    "having a grey or brown streak or a pattern or a patchy coloring.", // brindled
+    "brownish or grey with streaks or spots of a darker color.", // brindled
     "the edge of a steep place; the point where something begins.", // brink
-    "the policy of pushing a dangerous situation to the brink of disaster.", // brinkmanship
-    "slightly salty.", // briny
+    "the policy of pushing a dangerous situation to the edge of disaster.", // brinkmanship
+    "full of salt; like sea water.", // briny
     "vigor and vivacity; spirit.", // brio
     "quick and energetic.", // brisk
-    "having little elasticity.", // brittle
+    "hard but easily broken; fragile.", // brittle
     "to bring up a topic for discussion.", // broach
     "full of sorrow.", // brokenhearted
     "a noisy fuss or uproar.", // brouhaha
     "to intimidate with stern looks or words.", // browbeat
     "to spread a report or rumor.", // bruit
     "abrupt and curt in manner.", // brusque
-    "able or disposed to inflict pain or suffering.", // brutal
+    "savagely violent and cruel.", // brutal
     "coarse, cruel and unthinking.", // brutish
     "idyllically rustic.", // bucolic
     "to move very slightly.", // budge
     "to strike repeatedly; to batter, as wind or waves do.", // buffet
     "a rude or vulgar fool.", // buffoon
     "an imaginary monster used to frighten children.", // bugaboo
-    "curving outward.", // bulbous
+    "fat, round and bulging.", // bulbous
     "obstinate and stupid.", // bullheaded
     "a defensive wall; a person or thing that gives protection.", // bulwark
     "an awkward, unsophisticated person from the countryside.", // bumpkin
@@ -346,9 +347,9 @@ static const char* const defn_dat2[3750] = {
     "empty or insincere talk; nonsense.", // buncombe
     "to carry out a task clumsily; to botch.", // bungle
     "cheerful and optimistic; able to float.", // buoyant
-    "not easily borne; wearing.", // burdensome
+    "hard to bear; heavy or troublesome.", // burdensome
     "to grow and flourish.", // burgeon
-    "a citizen of an English borough.", // burgher
+    "a citizen of a town, especially a prosperous, respectable one.", // burgher
     "a parody or mocking imitation; a comic variety show.", // burlesque
     "to polish and make shiny.", // burnish
     "to move about busily and energetically.", // bustle
@@ -356,18 +357,18 @@ static const char* const defn_dat2[3750] = {
     "to support or strengthen.", // buttress
     "well in the past; former.", // bygone
     "to avoid something unpleasant or laborious.", // bypass
-    "a nonparticipant spectator.", // bystander
+    "a person present at an event but not taking part in it.", // bystander
     "a clique that seeks power usually through intrigue.", // cabal
     "having a secret or hidden meaning.", // cabalistic
-    "a hidden storage space.", // cache
+    "a hidden store of things, such as weapons or valuables.", // cache
     "an indication of approved or superior status.", // cachet
-    "to squawk shrilly and loudly, characteristic of hens.", // cackle
+    "to laugh loudly and harshly; to squawk like a hen.", // cackle
     "harsh and discordant in sound.", // cacophonous
     "very pale and thin; like a corpse.", // cadaverous
     "the rhythm and rise and fall of a voice or sound.", // cadence
     "to ask for or get something free by begging.", // cadge
     "a small group of trained people at the core of an organization.", // cadre
-    "to influence or urge by gentle urging, caressing, or flattering.", // cajole
+    "to coax or persuade by flattery or gentle urging.", // cajole
     "having extremely unfortunate or dire consequences; bringing ruin.", // calamitous
     "to harden; to become rigid and unchanging.", // calcify
     "a degree or grade of excellence or worth.", // caliber
@@ -378,7 +379,6 @@ static const char* const defn_dat2[3750] = {
     "friendship and trust among people who spend time together.", // camaraderie
     "a deliberately misleading fabrication.", // canard
     "frank and honest in speech; open.", // candid
-    "openness and honesty in expression.", // candor
     "shrewd and careful, especially in money matters.", // canny
     "to declare to be a saint; to glorify.", // canonize
     "hypocritical, pious talk; the jargon of a particular group.", // cant
@@ -390,61 +390,61 @@ static const char* const defn_dat2[3750] = {
     "to overturn accidentally.", // capsize
     "tending to find and call attention to faults.", // captious
     "the state of being imprisoned.", // captivity
-    "serving as an essential component.", // cardinal
-    "to walk as if unable to control one's movements.", // careen
-    "free of trouble and worry and care.", // carefree
-    "lack of proper care or attention; negligence.", // carelessness
+    "of the greatest importance; chief or fundamental.", // cardinal
+    "to move swiftly and out of control; to lurch.", // careen
+    "free from worries and responsibilities.", // carefree
+    "failure to give enough attention or thought; negligence.", // carelessness
     "to touch or stroke lightly in a loving or endearing manner.", // caress
-    "showing the wearing effects of overwork or care or suffering.", // careworn
-    "set of bells hung in a bell tower.", // carillon
+    "showing the strain of long worry or hardship.", // careworn
+    "a set of bells hung in a tower and played from a keyboard.", // carillon
     "the savage and excessive killing of many people.", // carnage
     "marked by the appetites and passions of the body.", // carnal
     "a festival marked by merrymaking and processions.", // carnival
     "to engage in boisterous, drunken merrymaking.", // carouse
-    "a woodworker who makes or repairs wooden objects.", // carpenter
+    "a person who makes and repairs wooden structures.", // carpenter
     "an outsider who seeks power or success presumptuously.", // carpetbagger
     "the making of maps and charts.", // cartography
     "a humorous or satirical drawing published in a newspaper or magazine.", // cartoon
     "a window that opens on hinges at the side.", // casement
     "to dismiss someone from service in disgrace.", // cashier
-    "a black garment reaching down to the ankles.", // cassock
-    "a person who is rejected.", // castaway
-    "social status or position conferred by a system based on class.", // caste
+    "a long, close-fitting robe worn by members of the clergy.", // cassock
+    "a person who has been shipwrecked or cast adrift; an outcast.", // castaway
+    "a hereditary social class; rigid social rank.", // caste
     "to censure severely.", // castigate
-    "marked by blithe unconcern.", // casual
+    "relaxed and unconcerned; not planned or formal.", // casual
     "someone whose reasoning is subtle and often specious.", // casuist
     "violently destructive; disastrous.", // cataclysmic
     "a decorated bier on which a coffin rests in state during a funeral.", // catafalque
     "to hurl or launch suddenly and forcefully.", // catapult
     "extremely harmful; bringing physical or financial ruin.", // catastrophic
     "a cry expressing disapproval.", // catcall
-    "a phrase that has become a catchword.", // catchphrase
-    "a favorite saying of a sect or political group.", // catchword
+    "a well-known phrase, often linked with a particular person.", // catchphrase
+    "a word or phrase taken up as a slogan.", // catchword
     "a summary of religious doctrine in question-and-answer form.", // catechism
     "not modified or restricted by reservations.", // categorical
     "to provide food and drink for an event; to supply what is wanted.", // cater
     "to make a shrill howling or wailing noise.", // caterwaul
     "emotionally purging.", // cathartic
     "any large and important church.", // cathedral
-    "marked by or arising from malice.", // catty
-    "narrow platform extending out into an auditorium.", // catwalk
+    "spiteful in a sly way, especially in talk.", // catty
+    "a narrow raised walkway, such as one for a fashion show.", // catwalk
     "to meet to select a candidate or promote a policy.", // caucus
     "a very large pot that is used for boiling.", // cauldron
     "the relation between causes and effects.", // causality
     "harsh or corrosive in tone.", // caustic
-    "showing careful forethought.", // cautious
-    "a procession of people traveling on horseback.", // cavalcade
+    "serving as a warning.", // cautionary
+    "a procession, originally of riders on horseback; a parade.", // cavalcade
     "a gallant or courtly gentleman.", // cavalier
     "troops trained to fight on horseback.", // cavalry
     "a warning against certain acts.", // caveat
     "to raise trivial objections.", // cavil
     "to jump or dance around excitedly.", // cavort
-    "uninterrupted in time and indefinitely long continuing.", // ceaseless
+    "never stopping; constant.", // ceaseless
     "to give up power or territory.", // cede
     "swiftness of movement.", // celerity
     "of the sky or the heavens.", // celestial
     "abstaining from marriage and sexual relations.", // celibate
-    "an excavation where root vegetables are stored.", // cellar
+    "an underground room beneath a building, used for storage.", // cellar
     "harshly critical or expressing censure.", // censorious
     "harsh criticism or disapproval.", // censure
     "a periodic count of the population.", // census
@@ -767,10 +767,10 @@ static const char* const defn_dat2[3750] = {
     "having a hidden or mysterious meaning.", // cryptic
     // 13: cubicle - defray
     "a small partitioned space or room, as in an office.", // cubicle
-    "to remove something that has been rejected.", // cull
+    "to pick out from a larger quantity; to thin out a herd.", // cull
     "a final climactic stage.", // culmination
     "deserving blame.", // culpable
-    "someone who perpetrates wrongdoing.", // culprit
+    "a person responsible for a crime or fault.", // culprit
     "followers of an exclusive system of religious beliefs and practices.", // cult
     "difficult to handle or use especially because of size or weight.", // cumbersome
     "increasing by successive addition.", // cumulative
@@ -778,32 +778,32 @@ static const char* const defn_dat2[3750] = {
     "extreme greed for material wealth.", // cupidity
     "an unusual or rare object valued as a curiosity.", // curio
     "a decorative twist or curl.", // curlicue
-    "a crusty irascible cantankerous old person full of stubborn ideas.", // curmudgeon
+    "a bad-tempered, stubborn person, especially an old one.", // curmudgeon
     "hasty and without attention to detail; not thorough.", // cursory
-    "to place restrictions on.", // curtail
+    "to cut short or reduce.", // curtail
     "providing protective supervision; watching over or safeguarding.", // custodial
-    "a short heavy curved sword with one edge; formerly used by sailors.", // cutlass
+    "a short heavy curved sword, formerly used by sailors.", // cutlass
     "believing the worst of human nature and motives.", // cynical
     "the center of attention or admiration.", // cynosure
     "to take part in an activity casually.", // dabble
     "delicately beautiful.", // dainty
     "casual flirtation; a brief, unserious involvement.", // dalliance
-    "deserving a curse.", // damnable
+    "very bad or hateful; deserving condemnation.", // damnable
     "the state of being condemned to eternal punishment in Hell.", // damnation
-    "to make moist.", // dampen
+    "to make slightly wet; to make less strong or intense.", // dampen
     "unpleasantly cool and humid.", // dank
-    "marked by up-to-dateness in dress and manners.", // dapper
-    "to colour with streaks or blotches of different shades.", // dapple
-    "presumptuously daring.", // daredevil
+    "neat and trim in dress and appearance; smart.", // dapper
+    "to mark with spots or patches of a different shade.", // dapple
+    "recklessly daring.", // daredevil
     "wicked and cruel in a cowardly way.", // dastardly
     "fearless and determined.", // dauntless
     "to take one's time; to proceed slowly.", // dawdle
-    "to make vague or obscure or make less visible.", // deaden
+    "to make less sharp or intense; to dull or numb.", // deaden
     "deliberately impassive in manner.", // deadpan
     "a scarcity or lack of something.", // dearth
     "the last few hours before death.", // deathbed
     "a sudden and complete failure; a fiasco.", // debacle
-    "to corrupt morally or by intemperance or sensuality.", // debase
+    "to lower in quality, value or character.", // debase
     "excessive indulgence in sensual pleasures.", // debauchery
     "to make weak.", // debilitate
     "having a sophisticated charm.", // debonair
@@ -811,22 +811,22 @@ static const char* const defn_dat2[3750] = {
     "to expose as false or exaggerated.", // debunk
     "a first public appearance.", // debut
     "moral or cultural decline through self-indulgence.", // decadence
-    "to leave a camp.", // decamp
+    "to leave suddenly or secretly.", // decamp
     "dishonest behavior meant to mislead; trickery.", // deceit
     "the quality of conforming to standards of propriety and morality.", // decency
     "a misleading falsehood.", // deception
-    "destroying or killing a large part of the population.", // decimation
+    "the killing or destruction of a large part of a group.", // decimation
     "to make out the meaning of something hard to read.", // decipher
     "a rhetorical speech; vehement oratory.", // declamation
     "a decline or falling off to a worse state.", // declension
     "proper and dignified in behavior.", // decorous
-    "a beguiler who leads someone into danger.", // decoy
+    "a person or thing used to lure someone into a trap.", // decoy
     "an official order that has the force of law.", // decree
     "weakened and worn out by age or use.", // decrepit
     "to express strong disapproval of.", // decry
-    "complete and wholehearted fidelity.", // dedication
+    "devotion to a task or purpose.", // dedication
     "involving inferences from general principles.", // deductive
-    "to keep in mind or convey as a conviction or view.", // deem
+    "to regard or consider in a certain way.", // deem
     "to mar or spoil the appearance of.", // deface
     "damaging someone's good name; slanderous.", // defamatory
     "a flaw or imperfection.", // defect
@@ -838,8 +838,8 @@ static const char* const defn_dat2[3750] = {
     "to make dirty or impure; to desecrate.", // defile
     "final and authoritative; conclusive.", // definitive
     "to turn aside from a course or purpose.", // deflect
-    "an appearance that has been spoiled or is misshapen.", // deformity
-    "to deprive of by deceit.", // defraud
+    "a part of the body that is misshapen; distortion of shape.", // deformity
+    "to cheat someone out of money or rights.", // defraud
     "to pay the costs of.", // defray
     // 14: defrock - despoil
     "to strip a priest of office in the church.", // defrock
