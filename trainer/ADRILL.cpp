@@ -3,6 +3,7 @@
 #include "areview.hpp"
 #include "avars.h"
 #include "avocwdw.hpp"
+#include "buttonrow.h"
 #include "dynlib.h"
 #include "lxresources.h"
 #include "messagebox.h"
@@ -169,17 +170,10 @@ ADrillWindow::ADrillWindow(std::uint32_t windowId, AVocabularyWindow* vWindow, i
     keyh = std::make_unique<ADrillWindowKeyHandler>(this);
     responseEntry->installEventFilter(keyh.get());
 
-    buttons = new QWidget(this);
-    buttons->setObjectName(QStringLiteral("2056"));
-    buttons->setFixedHeight(60);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(5, 5, 5, 5);
-    row->setSpacing(10);
+    auto* row = new ButtonRow(2056, this, 60, 5, 10);
+    buttons = row;
     auto makeButton = [&](std::uint32_t id, std::uint32_t label) {
-        auto* button = new QPushButton(resString(label), buttons);
-        button->setObjectName(QString::number(id));
-        button->setFocusPolicy(Qt::StrongFocus);
-        row->addWidget(button);
+        QPushButton* button = row->addButton(id, resString(label));
         connect(button, &QPushButton::clicked, this, [this, id] {
             if (id == helpId)
                 guarded(this, [&] { command(id); }); // a help failure leaves the drill alone
@@ -194,7 +188,6 @@ ADrillWindow::ADrillWindow(std::uint32_t windowId, AVocabularyWindow* vWindow, i
     yesButton = makeButton(yesId, 4885);
     noButton = makeButton(noId, 4886);
     ignoreButton = makeButton(ignoreId, 4887);
-    row->addStretch(1);
     yesButton->setEnabled(false);
     noButton->setEnabled(false);
     ignoreButton->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "avars.h"
 #include "avocab.h"
 #include "avocwdw.hpp"
+#include "buttonrow.h"
 #include "dynlib.h"
 #include "geometry.h"
 #include "lxresources.h"
@@ -173,25 +174,16 @@ AMistakeWindow::AMistakeWindow(const QString& user_name, AVocabularyWindow* owne
     line->setFrameShadow(QFrame::Sunken);
     frameLayout->addWidget(line);
 
-    buttons = new QWidget(this);
-    buttons->setObjectName(QString::number(buttonRowId));
-    buttons->setFixedHeight(30);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = new ButtonRow(buttonRowId, this, 30);
+    buttons = row;
     auto makeButton = [&](std::uint32_t id, std::uint32_t label) {
-        auto* button = new QPushButton(resString(label), buttons);
-        button->setObjectName(QString::number(id));
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::StrongFocus);
+        QPushButton* button = row->addButton(id, resString(label));
         connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
-        row->addWidget(button);
         return button;
     };
     okButton = makeButton(okId, 4880);
     clearButton = makeButton(clearId, 4867);
     deleteButton = makeButton(deleteId, 4875);
-    row->addStretch(1);
     frameLayout->addWidget(buttons);
 
     infoArea = new QLabel(resString(infoText), this);

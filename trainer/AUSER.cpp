@@ -3,6 +3,7 @@
 
 #include "avars.h"
 #include "avocwdw.hpp"
+#include "buttonrow.h"
 #include "geometry.h"
 #include "lxresources.h"
 #include "messagebox.h"
@@ -191,29 +192,19 @@ AUserDialog::AUserDialog(QString& textString, AVocabularyWindow* ownerWnd)
     line->setFrameShadow(QFrame::Sunken);
     frameLayout->addWidget(line);
 
-    buttons = new QWidget(this);
-    buttons->setObjectName(QString::number(buttonRowId));
-    buttons->setFixedHeight(30);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = new ButtonRow(buttonRowId, this, 30);
+    buttons = row;
     auto makeButton = [&](std::uint32_t id, std::uint32_t label) {
-        auto* button = new QPushButton(resString(label), buttons);
-        button->setObjectName(QString::number(id));
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        button->setFocusPolicy(Qt::StrongFocus);
+        QPushButton* button = row->addButton(id, resString(label));
         // Four buttons share the dialog's 275 pixels.
         button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 8);
         connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
-        row->addWidget(button);
         return button;
     };
     okButton = makeButton(okId, 4880);
     cancelButton = makeButton(cancelId, 4864);
     deleteButton = makeButton(deleteId, 4874);
     resetButton = makeButton(resetId, 4882);
-    row->addStretch(1);
     frameLayout->addWidget(buttons);
 
     userBox->setText(textValue);
