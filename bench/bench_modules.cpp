@@ -60,14 +60,20 @@ void compare(benchmark::State& state, const char* name, Use1 use1, Use2 use2)
     std::vector<double> us1;
     std::vector<double> us2;
     std::uint32_t i = 0;
+    auto timed = [](auto use, std::uint32_t n) {
+        const auto start = std::chrono::steady_clock::now();
+        use(n);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    };
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        use1(i);
-        const auto t1 = std::chrono::steady_clock::now();
-        use2(i);
-        const auto t2 = std::chrono::steady_clock::now();
-        us1.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        us2.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        // Each goes first every other time, so neither pays for the other's unload.
+        if (i % 2 == 0) {
+            us1.push_back(timed(use1, i));
+            us2.push_back(timed(use2, i));
+        } else {
+            us2.push_back(timed(use2, i));
+            us1.push_back(timed(use1, i));
+        }
         ++i;
     }
     const double m1 = median(us1);
