@@ -3,6 +3,9 @@
 //
 // Constant tables and four operations that copy from them into buffers the
 // caller owns. No state and no allocation, so every operation is re-entrant.
+// Each text sits in an array as large as the caller's buffer for it: the
+// tables hold no pointers, so loading the module relocates nothing, and a
+// text too long for its buffer does not compile.
 // Only the range index is checked; word index, question index and the
 // number of words to search are the caller's to keep in bounds.
 #include "avocab.h"
@@ -19,18 +22,18 @@ constexpr std::uint32_t question_count = avocab_answer_count;
 constexpr std::uint32_t texts_per_question = avocab_slot_count;
 
 // Word w of range r at r * 75 + w.
-constexpr const char* word_dat1[] = {
+constexpr char word_dat1[][avocab_word_size] = {
 #include "worddat1.h"
 };
 
 // Parallel to word_dat1.
-constexpr const char* defn_dat1[] = {
+constexpr char defn_dat1[][avocab_defn_size] = {
 #include "defndat1.h"
 };
 
 // Text t of question q of range r at r * 90 + q * 6 + t: the question line,
 // then the choices "(A)" to "(E)".
-constexpr const char* test_array1[] = {
+constexpr char test_array1[][avocab_slot_size] = {
 #define LEXRN_QUESTION(line, a, b, c, d, e, key) line, a, b, c, d, e,
 #include "lexrn01.h"
 #include "lexrn02.h"

@@ -1,9 +1,11 @@
 // Word database module lxrnatw2: words, definitions, antonym tests and
 // answer keys of range indexes 3 to 52.
 //
-// The tables are generated from WordNet 3.0 by tools/wordnetgen; the four
-// operations only copy them into buffers that the caller owns. The caller
-// passes the global range index, so every index here counts from 3.
+// The tables are generated from WordNet 3.0 by tools/wordnetgen, every text
+// in an array as large as the caller's buffer for it (no pointers, nothing
+// to relocate on loading); the four operations only copy them into buffers
+// that the caller owns. The caller passes the global range index, so every
+// index here counts from 3.
 #include "avocab.h"
 
 #include "lxrnatw2/defndat2.h"

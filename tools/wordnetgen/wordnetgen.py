@@ -1285,9 +1285,12 @@ class Generator:
         def cstr(s):
             return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
-        lines = [hdr, "#pragma once\n",
+        # Every text sits in an array as large as the caller's buffer for
+        # it: no pointers, so loading the module relocates nothing, and a
+        # text too long for its buffer does not compile.
+        lines = [hdr, "#pragma once\n", "#include \"avocab.h\"\n",
                  "// Words of range indexes 3 to 52, 75 per range.",
-                 "static const char* const word_dat2[%d] = {" %
+                 "static const char word_dat2[%d][avocab_word_size] = {" %
                  (len(self.ranges_words) * WORDS_PER_RANGE)]
         for ri, words in enumerate(self.ranges_words):
             lines.append("    // %d: %s" % (ri + FIRST_RANGE, RANGE_NAMES[ri]))
@@ -1296,9 +1299,9 @@ class Generator:
         lines.append("};\n")
         self._write(os.path.join(outdir, "worddat2.h"), lines)
 
-        lines = [hdr, "#pragma once\n",
+        lines = [hdr, "#pragma once\n", "#include \"avocab.h\"\n",
                  "// Definitions, parallel to word_dat2.",
-                 "static const char* const defn_dat2[%d] = {" %
+                 "static const char defn_dat2[%d][avocab_defn_size] = {" %
                  (len(self.ranges_words) * WORDS_PER_RANGE)]
         for ri, words in enumerate(self.ranges_words):
             lines.append("    // %d: %s" % (ri + FIRST_RANGE, RANGE_NAMES[ri]))
@@ -1307,10 +1310,11 @@ class Generator:
         lines.append("};\n")
         self._write(os.path.join(outdir, "defndat2.h"), lines)
 
-        lines = [hdr, "#pragma once\n", "#include <cstdint>\n",
+        lines = [hdr, "#pragma once\n", "#include \"avocab.h\"\n",
+                 "#include <cstdint>\n",
                  "// Antonym tests: per range 15 questions of six texts, the",
                  "// question line and the choices (A) to (E).",
-                 "static const char* const test_array2[%d] = {" %
+                 "static const char test_array2[%d][avocab_slot_size] = {" %
                  (len(self.tests) * QUESTIONS * 6)]
         letters = "ABCDE"
         for ri, qs in enumerate(self.tests):

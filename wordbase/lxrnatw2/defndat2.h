@@ -3,8 +3,10 @@
 
 #pragma once
 
+#include "avocab.h"
+
 // Definitions, parallel to word_dat2.
-static const char* const defn_dat2[3750] = {
+static const char defn_dat2[3750][avocab_defn_size] = {
     // 3: antecedent - arraignment
     "a thing or event that comes before another; an ancestor.", // antecedent
     "to be earlier in time; to go back further.", // antedate

@@ -3,11 +3,13 @@
 
 #pragma once
 
+#include "avocab.h"
+
 #include <cstdint>
 
 // Antonym tests: per range 15 questions of six texts, the
 // question line and the choices (A) to (E).
-static const char* const test_array2[4500] = {
+static const char test_array2[4500][avocab_slot_size] = {
     // 3: antecedent - arraignment
     "1. arable", "(A) slow", "(B) barren", "(C) proud", "(D) northern", "(E) supreme",
     "2. ardent", "(A) indifferent", "(B) eastern", "(C) brief", "(D) hollow", "(E) monstrous",

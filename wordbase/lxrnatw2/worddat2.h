@@ -3,8 +3,10 @@
 
 #pragma once
 
+#include "avocab.h"
+
 // Words of range indexes 3 to 52, 75 per range.
-static const char* const word_dat2[3750] = {
+static const char word_dat2[3750][avocab_word_size] = {
     // 3: antecedent - arraignment
     "antecedent",
     "antedate",
