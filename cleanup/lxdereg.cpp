@@ -19,9 +19,6 @@ QIcon iconGroup(int id)
 
 RegisterWindow::RegisterWindow() : mle(this)
 {
-    // The icons live in a static library: register them explicitly.
-    Q_INIT_RESOURCE(lxdereg);
-
     setObjectName(QStringLiteral("2050"));
     setWindowTitle(QStringLiteral("Lexorin Windows 95/NT Deregister"));
     mle.setObjectName(QStringLiteral("2051"));

@@ -3,10 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-if [ ! -x build/bin/trainer ]; then
-  echo "Built. The trainer program is not part of this build yet."
-  exit 0
-fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: starting the trainer under Xvfb."
   exec xvfb-run -a build/bin/trainer "$@"
