@@ -487,7 +487,7 @@ void ProfileTest::batchCoversStoresOnOneConnection()
 // does the same to the same keys: no increment is lost.
 void ProfileTest::batchAddsUpWithAnotherProgram()
 {
-    constexpr int mine = 150;
+    constexpr int mine = 100;
     const QStringList keys = {"abase", "abate", "abdicate"};
     QProcess other;
     other.start(childProgram(), QStringList{"add", "LXRNWMST.INI", "Ann"} + keys);

@@ -8,8 +8,9 @@
 //       line once the write has returned.
 //   profile_child add <store> <app> <key>...
 //       Adds 1 to the integer of every key (a missing key counts 0), all
-//       keys of a round in one batch, round after round until its input
-//       ends; prints the number of rounds done after each.
+//       keys of a round in one batch held open a few milliseconds, as on a
+//       slow disk, round after round until its input ends; prints the
+//       number of rounds done after each.
 //   profile_child lock
 //       Takes the database's write lock, prints "locked" and keeps the lock
 //       until killed.
@@ -67,11 +68,12 @@ int addLoop(int argc, char** argv)
                 profile.containsKeyName(key, app) ? profile.integerWithKey(key, app) : 0;
             profile.addOrReplaceElementWithKey(key, count + 1, app);
         }
+        usleep(5000);
         batch.commit();
         std::printf("%lld\n", round);
         std::fflush(stdout);
         // A short pause lets the other writers in: the lock is not fair.
-        usleep(2000);
+        usleep(5000);
     }
     return 0;
 }
