@@ -2,12 +2,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtGlobal>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -49,4 +53,40 @@ inline QStringList markupNames(const QString& dir)
     QImage(300, 300, QImage::Format_RGB32).save(image);
     return {QStringLiteral("U<b>x</b><font color=red size=7>RED</font>"),
             QStringLiteral("<img src=\"%1\">").arg(image)};
+}
+
+// From now on every write to the profile database for which condition holds
+// (SQL on the new row of table entry, e.g. "NEW.key_folded = 'tests'")
+// fails, as a full disk would fail it at that moment.
+inline void failWritesWhere(const QString& databasePath, const QString& condition)
+{
+    const QString sql = QStringLiteral(
+        "CREATE TRIGGER fail_insert BEFORE INSERT ON entry WHEN %1 "
+        "BEGIN SELECT RAISE(ABORT, 'disk full (simulated)'); END; "
+        "CREATE TRIGGER fail_update BEFORE UPDATE ON entry WHEN %1 "
+        "BEGIN SELECT RAISE(ABORT, 'disk full (simulated)'); END;").arg(condition);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    const QByteArray error = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, error.constData());
+}
+
+inline void stopFailingWrites(const QString& databasePath)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    const int rc = sqlite3_exec(db, "DROP TRIGGER fail_insert; DROP TRIGGER fail_update;", nullptr, nullptr,
+                                nullptr);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
+}
+
+// Path of the profile_child helper, built beside the tests.
+inline QString profileChildProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/profile_child");
 }
