@@ -27,6 +27,8 @@ MsgResult showMessage(QWidget* owner, MsgSeverity severity, const QString& text)
 
     QMessageBox box(owner);
     box.setWindowTitle(title);
+    // Texts carry names of users, stores and files: never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (severity) {
     case MsgSeverity::Warning:

@@ -9,10 +9,13 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <system_error>
+#include <unistd.h>
 
 // Layout of profiles.sqlite3 (version 1):
 //   store(name, folded)   one row per store that exists, name as first written
@@ -79,6 +82,8 @@ QString quoted(const QString& name)
 
 QString causeOf(const sqlite::Error& e)
 {
+    if (e.readOnly())
+        return QStringLiteral("the file is read-only");
     QString cause = QString::fromUtf8(e.what());
     if (e.busy())
         cause += QStringLiteral(" (another program kept it busy for more than %1 seconds)")
@@ -113,8 +118,58 @@ void enableWal(sqlite::Database& db)
     }
 }
 
+// What a database file holds, read without writing to it.
+enum class Content { Empty, Ours, Foreign };
+
+Content inspect(sqlite::Database& db, int* version)
+{
+    // One statement, so one snapshot: another program may be creating the
+    // tables meanwhile.
+    sqlite::Statement st(db, "SELECT (SELECT user_version FROM pragma_user_version), "
+                             "(SELECT count(*) FROM sqlite_schema), "
+                             "(SELECT group_concat(name, '/') FROM (SELECT name FROM sqlite_schema "
+                             "WHERE type = 'table' ORDER BY name))");
+    if (!st.step())
+        return Content::Foreign;
+    *version = static_cast<int>(st.integer(0));
+    if (st.integer(1) == 0 && *version == 0)
+        return Content::Empty;
+    if (*version == layoutVersion && st.text(2) == u"entry/store")
+        return Content::Ours;
+    return Content::Foreign;
+}
+
+[[noreturn]] void refuse(const QString& storeName, const QString& path, int version)
+{
+    const QString what = version > 0 && version != layoutVersion
+        ? QStringLiteral("the file has an unknown layout (version %1)").arg(version)
+        : QStringLiteral("the file is not a profile database of this program");
+    raise(QStringLiteral("Cannot open profile store %1 in %2: %3; it was left as it is")
+              .arg(quoted(storeName), path, what));
+}
+
+// Why the file cannot be opened when SQLite only says that it cannot: the
+// system's answer for the file, or for creating it in its directory.
+QString cantOpenCause(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    if (::access(file.constData(), F_OK) == 0) {
+        if (::access(file.constData(), R_OK) != 0)
+            return QStringLiteral("the file cannot be read: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QString();
+    }
+    const QString dir = QFileInfo(path).absolutePath();
+    if (::access(QFile::encodeName(dir).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("the file cannot be created in %1: %2")
+            .arg(dir, QString::fromLocal8Bit(std::strerror(errno)));
+    return QString();
+}
+
 // Opens the database file, creating the data directory, the file and the
-// tables when missing. A file that is not our database is left as it is.
+// tables when missing. Only a new or empty file gets our tables; any other
+// file that is not our database is refused and left byte for byte as it
+// is. A file that may not be written is opened read-only.
 std::unique_ptr<sqlite::Database> openDatabase(const QString& storeName)
 {
     const QString dir = Profile::dataDirectory();
@@ -125,31 +180,57 @@ std::unique_ptr<sqlite::Database> openDatabase(const QString& storeName)
         raise(QStringLiteral("Cannot open profile store %1: the data directory %2 cannot be "
                              "created: %3")
                   .arg(quoted(storeName), dir, QString::fromStdString(ec.message())));
+    const QByteArray file = QFile::encodeName(path);
+    const bool readOnly = ::access(file.constData(), F_OK) == 0
+        && ::access(file.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+    // A file that may not be written does not change while no program has
+    // it open for writing (no -wal file). It is then read without locks,
+    // because anything else creates companion files that take its
+    // permissions and keep writes failing once it may be written again.
+    using Access = sqlite::Database::Access;
+    Access access = Access::ReadWrite;
+    if (readOnly)
+        access = QFile::exists(path + QStringLiteral("-wal")) ? Access::ReadOnly : Access::Immutable;
     try {
-        auto db = std::make_unique<sqlite::Database>(path, busyTimeoutMs);
+        auto db = std::make_unique<sqlite::Database>(path, busyTimeoutMs, access);
+        int version = 0;
+        const Content content = inspect(*db, &version);
+        if (content == Content::Foreign)
+            refuse(storeName, path, version);
+        if (readOnly) {
+            if (content == Content::Empty)
+                raise(QStringLiteral("Cannot open profile store %1: the file %2 is read-only")
+                          .arg(quoted(storeName), path));
+            return db;
+        }
         enableWal(*db);
         // FULL: with WAL, a commit is on disk when it returns.
         db->exec("PRAGMA synchronous = FULL");
-        int version = 0;
-        {
-            sqlite::Statement st(*db, "PRAGMA user_version");
-            if (st.step())
-                version = static_cast<int>(st.integer(0));
-        }
-        if (version == 0) {
+        if (content == Content::Empty) {
             sqlite::Transaction tx(*db);
-            db->exec(schemaSql);
+            // Another program may have made the file meanwhile.
+            switch (inspect(*db, &version)) {
+            case Content::Empty:
+                db->exec(schemaSql);
+                break;
+            case Content::Ours:
+                break;
+            case Content::Foreign:
+                refuse(storeName, path, version);
+            }
             tx.commit();
-        } else if (version != layoutVersion) {
-            raise(QStringLiteral("Cannot open profile store %1 in %2: the file has an unknown "
-                                 "layout (version %3); it was left as it is")
-                      .arg(quoted(storeName), path, QString::number(version)));
         }
         return db;
     } catch (const sqlite::Error& e) {
-        QString message = QStringLiteral("Cannot open profile store %1 in %2: %3")
-                              .arg(quoted(storeName), path, causeOf(e));
+        QString cause = causeOf(e);
         const int primary = e.code() & 0xff;
+        if (primary == 14 /* SQLITE_CANTOPEN */) {
+            const QString why = cantOpenCause(path);
+            if (!why.isEmpty())
+                cause = why;
+        }
+        QString message = QStringLiteral("Cannot open profile store %1 in %2: %3")
+                              .arg(quoted(storeName), path, cause);
         if (primary == 26 /* SQLITE_NOTADB */ || primary == 11 /* SQLITE_CORRUPT */)
             message += QStringLiteral("; the file was left as it is");
         raise(message);
@@ -162,7 +243,7 @@ struct Profile::Impl {
     QString name;
     QString folded;
     QString defaultApp;
-    std::unique_ptr<sqlite::Database> db;
+    std::shared_ptr<sqlite::Database> db;
 
     // The application an operation means: the default one for a null name.
     QString appOrDefault(const QString& app) const { return app.isNull() ? defaultApp : app; }
@@ -278,13 +359,23 @@ struct Profile::Impl {
     }
 };
 
-Profile::Profile(const QString& name) : d(std::make_unique<Impl>())
+Profile::Profile(const QString& name) : Profile(name, nullptr) {}
+
+Profile::Profile(const QString& name, const Profile& sameConnectionAs)
+    : Profile(name, &sameConnectionAs)
+{
+}
+
+Profile::Profile(const QString& name, const Profile* sameConnectionAs) : d(std::make_unique<Impl>())
 {
     d->name = name;
     d->folded = fold(name);
     if (name.isEmpty())
         raise(QStringLiteral("Cannot open a profile store without a name"));
-    d->db = openDatabase(name);
+    if (sameConnectionAs)
+        d->db = sameConnectionAs->d->db;
+    else
+        d->db = openDatabase(name);
     d->attempt(QStringLiteral("create the store"), [&] {
         sqlite::Statement exists(*d->db, "SELECT 1 FROM store WHERE folded = ?1");
         exists.bind(1, d->folded);

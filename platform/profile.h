@@ -15,6 +15,9 @@ class Profile {
 public:
     // Opens the store of that name, creating it empty when missing.
     explicit Profile(const QString& name);
+    // Opens the store on the connection of another one, so that a Batch of
+    // either holds the writes to both.
+    Profile(const QString& name, const Profile& sameConnectionAs);
     ~Profile();
     Profile(const Profile&) = delete;
     Profile& operator=(const Profile&) = delete;
@@ -61,9 +64,12 @@ public:
     };
     QString applicationOrKeyAt(const Cursor& cursor) const;
 
-    // Makes the writes of its lifetime one transaction: all of them
-    // persist at commit(), none if it is destroyed before. For records that
-    // must be written whole.
+    // Makes the reads and writes of its lifetime one write transaction, on
+    // the profile's connection (every store opened on it): all writes
+    // persist at commit(), none if it is destroyed before, and no other
+    // program writes in between, so a value read inside can be changed
+    // without losing a change made elsewhere. For records that must be
+    // written whole.
     class Batch {
     public:
         explicit Batch(Profile& profile);
@@ -86,6 +92,8 @@ public:
     static QString databasePath();
 
 private:
+    Profile(const QString& name, const Profile* sameConnectionAs);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

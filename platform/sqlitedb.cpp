@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QUrl>
+
 #include <cstring>
 
 namespace sqlite {
@@ -9,6 +11,11 @@ namespace sqlite {
 bool Error::busy() const
 {
     return (code_ & 0xff) == SQLITE_BUSY || (code_ & 0xff) == SQLITE_LOCKED;
+}
+
+bool Error::readOnly() const
+{
+    return code_ == SQLITE_READONLY;
 }
 
 namespace {
@@ -28,12 +35,23 @@ std::string describe(sqlite3* db, int rc)
 }
 } // namespace
 
-Database::Database(const QString& path, int busyTimeoutMs)
+Database::Database(const QString& path, int busyTimeoutMs, Access access)
 {
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                       | SQLITE_OPEN_EXRESCODE,
-                                   nullptr);
+    QByteArray name = path.toUtf8();
+    int flags = SQLITE_OPEN_EXRESCODE;
+    switch (access) {
+    case Access::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    case Access::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Access::Immutable:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
+        break;
+    }
+    const int rc = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string cause = describe(db_, rc);
         sqlite3_close(db_);
@@ -47,6 +65,11 @@ Database::~Database()
 {
     // All statements are finalized by their owners before this runs.
     sqlite3_close(db_);
+}
+
+bool Database::readOnly() const
+{
+    return sqlite3_db_readonly(db_, "main") == 1;
 }
 
 void Database::exec(const char* sql)

@@ -20,6 +20,8 @@ public:
     int code() const { return code_; }
     // SQLITE_BUSY: another connection held the lock past the busy timeout.
     bool busy() const;
+    // SQLITE_READONLY: a write on a connection or file that allows none.
+    bool readOnly() const;
 
 private:
     int code_;
@@ -27,9 +29,15 @@ private:
 
 class Database {
 public:
-    // Opens the file read-write, creating it when missing. The open itself
-    // reads nothing: a damaged file shows with the first statement.
-    Database(const QString& path, int busyTimeoutMs);
+    enum class Access {
+        ReadWrite, // created when missing
+        ReadOnly,
+        Immutable, // read-only, no locks and no companion files: for a file
+                   // that nobody changes while it is open
+    };
+    // The open itself reads nothing: a damaged file shows with the first
+    // statement.
+    Database(const QString& path, int busyTimeoutMs, Access access = Access::ReadWrite);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -39,6 +47,7 @@ public:
 
     [[noreturn]] void fail(int rc) const;
     sqlite3* handle() const { return db_; }
+    bool readOnly() const;
 
 private:
     sqlite3* db_ = nullptr;

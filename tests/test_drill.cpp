@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -717,6 +718,52 @@ private slots:
         settle();
         QVERIFY(w.isNull());
         QVERIFY(menuUnlocked());
+    }
+
+    // A write failing halfway through a judgement leaves none of it.
+    void judgementIsRecordedWhole()
+    {
+        const QString word = lookup(0, 0).word;
+        storeMissed(word, 2);
+        failWritesWhere(Profile::databasePath(), QStringLiteral("NEW.store_folded = 'lxrnwlvl.ini'"));
+        QPointer<ADrillWindow> w = open(1);
+        QCOMPARE(w->currentWordText(), word);
+        judge(w, 5492);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].text.contains("disk full"), qPrintable(boxes[0].text));
+        settle();
+        QVERIFY(w.isNull());
+        QCOMPARE(missedCount(word), 2);
+        QVERIFY(!hasLevel(0));
+    }
+
+    // Another trainer of the same user counts missed words at the same
+    // time: every count of both arrives.
+    void judgementsAddUpWithAnotherTrainer()
+    {
+        constexpr int mine = 30;
+        QStringList words;
+        for (std::uint32_t i = 0; i < avocab_range_words; ++i)
+            words << lookup(0, i).word;
+        QProcess other;
+        other.start(profileChildProgram(), QStringList{"add", missedStore, user} + words);
+        QVERIFY2(other.waitForReadyRead(30000), other.readAllStandardError().constData());
+        QPointer<ADrillWindow> w = open(1);
+        for (int i = 0; i < mine && w; ++i)
+            judge(w, 5492);
+        QVERIFY(w);
+        QVERIFY(boxes.isEmpty());
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(60000));
+        QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+        const int theirs = other.readAllStandardOutput().trimmed().split('\n').last().toInt();
+
+        Profile p(missedStore);
+        Profile::Cursor c(p, user);
+        int total = 0;
+        for (c.setToFirst(); c.isValid(); c.setToNext())
+            total += p.integerWithKey(p.applicationOrKeyAt(c), user);
+        QCOMPARE(total, int(avocab_range_words) * theirs + mine);
     }
 
     void storeFailure()

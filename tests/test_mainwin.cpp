@@ -148,6 +148,9 @@ private slots:
     void commandLineUser_data();
     void commandLineUser();
     void reservedNameOnCommandLine();
+    void controlCharacterNameRefused_data();
+    void controlCharacterNameRefused();
+    void userLineShowsNameAsText();
     void veryFirstStart();
     void userNamesAndRecords_data();
     void userNamesAndRecords();
@@ -237,6 +240,56 @@ void TestMainWin::reservedNameOnCommandLine()
     QCOMPARE(namesIn(scores, lastUser), QStringList{lastUser});
     QCOMPARE(textOf(scores, lastUser, lastUser), QString("Bob"));
     QCOMPARE(intOf(scores, "Bob", "LastRange"), 4900);
+}
+
+// A name with a line break or another control character would split the
+// user line: refused from the command line, ignored as the stored last user.
+void TestMainWin::controlCharacterNameRefused_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("told");
+
+    QTest::newRow("line feed") << QStringList{"/UAnn\nBob"} << "" << "User1" << true;
+    QTest::newRow("carriage return") << QStringList{"/UAnn\rBob"} << "Bob" << "Bob" << true;
+    QTest::newRow("tab") << QStringList{"-uAnn\tBob"} << "" << "User1" << true;
+    QTest::newRow("line separator") << QStringList{"/UAnn\u2028Bob"} << "" << "User1" << true;
+    QTest::newRow("delete") << QStringList{"/UAnn\x7f"} << "" << "User1" << true;
+    QTest::newRow("stored last user") << QStringList{} << "Ann\nBob" << "User1" << false;
+}
+
+void TestMainWin::controlCharacterNameRefused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    QFETCH(bool, told);
+
+    if (!stored.isEmpty())
+        putText(scores, lastUser, lastUser, stored);
+    Boxes& boxes = *boxes_;
+    Trainer t(args);
+    t.start();
+    QCOMPARE(t.main.userName, expected);
+    QCOMPARE(t.main.userStatus->text(), "Current User: " + expected);
+    QCOMPARE(boxes.calls.size(), told ? 1 : 0);
+    if (told)
+        QCOMPARE(boxes.calls[0].text,
+                 QString("A user's name cannot hold a line break or another control character."));
+    for (const QString& app : namesIn(scores))
+        QVERIFY2(app == lastUser || !app.contains("Ann"), qPrintable(app));
+}
+
+// Markup in a name is shown as the characters typed.
+void TestMainWin::userLineShowsNameAsText()
+{
+    for (const QString& name : markupNames(data_->path())) {
+        Trainer t({"/U" + name});
+        t.start();
+        QCOMPARE(t.main.userStatus->text(), "Current User: " + name);
+        QVERIFY2(showsLiterally(t.main.userStatus), qPrintable(name));
+    }
 }
 
 void TestMainWin::veryFirstStart()

@@ -102,6 +102,25 @@ QList<long long> reportedWrites(const QByteArray& output)
     return done;
 }
 
+// Makes the database file with sql, as another program would.
+void makeDatabase(const QString& sql)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(Profile::databasePath().toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QByteArray randomBytes(qsizetype size)
 {
     QByteArray bytes(size, '\0');
@@ -134,6 +153,8 @@ private slots:
     void emptyNamesNeverReachTheStore();
     void applicationLivesWithItsKeys();
     void batchWritesAllOrNothing();
+    void batchCoversStoresOnOneConnection();
+    void batchAddsUpWithAnotherProgram();
     void defaultApplicationServesCallsWithoutName();
     void cursorsGiveNamesInOrder_data();
     void cursorsGiveNamesInOrder();
@@ -147,6 +168,10 @@ private slots:
     void damagedDatabaseIsReportedAndKept();
     void unusableDataDirectoryIsReported_data();
     void unusableDataDirectoryIsReported();
+    void foreignDatabaseIsRefusedAndKept_data();
+    void foreignDatabaseIsRefusedAndKept();
+    void emptyFileBecomesTheDatabase();
+    void readOnlyFileIsOpenedReadOnly();
     void lockHeldPastTimeoutIsReported();
     void killedWriterLosesNoReportedWrite();
     void writersAtOnceLoseNothing();
@@ -434,6 +459,55 @@ void ProfileTest::batchWritesAllOrNothing()
     Profile p(QStringLiteral("S"));
     QCOMPARE(p.integerWithKey(QStringLiteral("Tests"), QStringLiteral("Ann")), 3);
     QCOMPARE(p.integerWithKey(QStringLiteral("Correct"), QStringLiteral("Ann")), 4);
+}
+
+// Stores opened on one connection: a batch of one holds the writes of all,
+// and reads inside see them.
+void ProfileTest::batchCoversStoresOnOneConnection()
+{
+    const auto record = [](bool commit) {
+        Profile missed(QString::fromLatin1(lexrnmst_ini));
+        Profile levels(QString::fromLatin1(lexrnlvl_ini), missed);
+        Profile::Batch batch(missed);
+        missed.addOrReplaceElementWithKey("abase", 1, "Ann");
+        levels.addOrReplaceElementWithKey("4896", 2, "Ann");
+        QCOMPARE(levels.integerWithKey("4896", "Ann"), 2);
+        QCOMPARE(missed.integerWithKey("abase", "Ann"), 1);
+        if (commit)
+            batch.commit();
+    };
+    record(false);
+    QCOMPARE(entryCount(), 0);
+    record(true);
+    QCOMPARE(rawRows("SELECT store, key, value FROM entry ORDER BY store"),
+             (QList<QStringList>{{"LXRNWLVL.INI", "4896", "2"}, {"LXRNWMST.INI", "abase", "1"}}));
+}
+
+// Read a count and write it plus one inside a batch, while another program
+// does the same to the same keys: no increment is lost.
+void ProfileTest::batchAddsUpWithAnotherProgram()
+{
+    constexpr int mine = 100;
+    const QStringList keys = {"abase", "abate", "abdicate"};
+    QProcess other;
+    other.start(childProgram(), QStringList{"add", "LXRNWMST.INI", "Ann"} + keys);
+    QVERIFY2(other.waitForReadyRead(30000), qPrintable(other.readAllStandardError()));
+    Profile store(QString::fromLatin1(lexrnmst_ini));
+    for (int i = 0; i < mine; ++i) {
+        const QString& key = keys.at(i % keys.size());
+        Profile::Batch batch(store);
+        const std::int32_t count =
+            store.containsKeyName(key, "Ann") ? store.integerWithKey(key, "Ann") : 0;
+        store.addOrReplaceElementWithKey(key, count + 1, "Ann");
+        batch.commit();
+    }
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(60000));
+    QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+    const QList<long long> rounds = reportedWrites(other.readAllStandardOutput());
+    QVERIFY(!rounds.isEmpty());
+    const int theirs = int(rounds.last()) * int(keys.size());
+    QCOMPARE(rawRows("SELECT sum(value) FROM entry").value(0).value(0).toInt(), mine + theirs);
 }
 
 void ProfileTest::applicationLivesWithItsKeys()
@@ -741,6 +815,91 @@ void ProfileTest::unusableDataDirectoryIsReported()
     QFile::setPermissions(dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// A database file of another program, or of a layout this one does not
+// know, is refused naming the file, and kept byte for byte.
+void ProfileTest::foreignDatabaseIsRefusedAndKept_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("cause");
+
+    const QString ours = "CREATE TABLE store(name, folded); "
+                         "CREATE TABLE entry(store, application, key, type, value, "
+                         "store_folded, application_folded, key_folded); ";
+    QTest::newRow("another program's tables")
+        << "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES ('keep me');"
+        << "not a profile database";
+    QTest::newRow("another program's tables, version 1")
+        << "CREATE TABLE notes(body TEXT); PRAGMA user_version = 1;" << "not a profile database";
+    QTest::newRow("our tables beside others")
+        << ours + "CREATE TABLE notes(body TEXT); PRAGMA user_version = 1;" << "not a profile database";
+    QTest::newRow("our tables without a version") << ours << "not a profile database";
+    QTest::newRow("newer layout") << ours + "PRAGMA user_version = 5;" << "unknown layout (version 5)";
+    QTest::newRow("only a version") << "PRAGMA user_version = 2;" << "unknown layout (version 2)";
+}
+
+void ProfileTest::foreignDatabaseIsRefusedAndKept()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, cause);
+
+    const QString path = Profile::databasePath();
+    makeDatabase(sql);
+    const QByteArray before = fileBytes(path);
+    QVERIFY(!before.isEmpty());
+
+    for (const auto& access : std::initializer_list<std::function<void()>>{
+             [] { Profile store(QString::fromLatin1(lexrnsco_ini)); },
+             [] { Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini)); }}) {
+        const QString error = accessError(access);
+        QVERIFY2(error.contains(path), qPrintable(error));
+        QVERIFY2(error.contains(cause), qPrintable(error));
+        QVERIFY2(error.contains("left as it is"), qPrintable(error));
+    }
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList{"profiles.sqlite3"});
+}
+
+// A file with nothing in it yet (made empty by hand) becomes the database.
+void ProfileTest::emptyFileBecomesTheDatabase()
+{
+    QFile file(Profile::databasePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    {
+        Profile store(QString::fromLatin1(lexrnsco_ini));
+        store.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    }
+    QCOMPARE(rawRows("SELECT application, key, value FROM entry"),
+             (QList<QStringList>{{"Ann", "Tests", "1"}}));
+}
+
+// A database file that may not be written is read, a write names the file
+// as read-only, and nothing is left behind that blocks writing once it may
+// be written again.
+void ProfileTest::readOnlyFileIsOpenedReadOnly()
+{
+    if (geteuid() == 0)
+        QSKIP("file permissions do not bind root");
+    const QString path = Profile::databasePath();
+    {
+        Profile store(QString::fromLatin1(lexrnsco_ini));
+        store.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    }
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    {
+        Profile store(QString::fromLatin1(lexrnsco_ini));
+        QCOMPARE(store.integerWithKey("Tests", "Ann"), 1);
+        const QString error = accessError([&] { store.addOrReplaceElementWithKey("Tests", 2, "Ann"); });
+        QVERIFY2(error.contains(path), qPrintable(error));
+        QVERIFY2(error.contains("the file is read-only"), qPrintable(error));
+        QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList{"profiles.sqlite3"});
+    }
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    Profile store(QString::fromLatin1(lexrnsco_ini));
+    store.addOrReplaceElementWithKey("Tests", 3, "Ann");
+    QCOMPARE(store.integerWithKey("Tests", "Ann"), 3);
+}
+
 // Another program holds the write lock longer than the busy timeout: a
 // write fails naming the store, the file and the cause; reads go on.
 void ProfileTest::lockHeldPastTimeoutIsReported()
@@ -769,7 +928,9 @@ void ProfileTest::lockHeldPastTimeoutIsReported()
 }
 
 // A writer killed at random moments: after each kill the database opens,
-// is whole, and holds every write that the writer had reported done.
+// is whole, and holds every write that the writer had reported done. The
+// moments are counted in reported writes, so a slow machine only slows the
+// test down.
 void ProfileTest::killedWriterLosesNoReportedWrite()
 {
     constexpr int rounds = 8;
@@ -779,14 +940,21 @@ void ProfileTest::killedWriterLosesNoReportedWrite()
         QProcess writer;
         writer.start(childProgram(), {"write", "CRASH.INI", "Writer", "k", QString::number(next), "0"});
         QVERIFY(writer.waitForStarted());
-        // The first round dies early, while the database may still be in the making.
-        const int delayMs = round == 0 ? 2 : QRandomGenerator::global()->bounded(20, 400);
-        QTest::qWait(delayMs);
+        // The first round dies at once, while the database may still be in
+        // the making; the others once the writer has reported some writes.
+        QByteArray output;
+        const int writesBeforeKill = round == 0 ? 0 : QRandomGenerator::global()->bounded(1, 40);
+        while (reportedWrites(output).size() < writesBeforeKill) {
+            QVERIFY2(writer.waitForReadyRead(60000), writer.readAllStandardError().constData());
+            output += writer.readAllStandardOutput();
+        }
         writer.kill();
         QVERIFY(writer.waitForFinished(10000));
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
         QVERIFY2(writer.readAllStandardError().isEmpty(), "the writer failed before it was killed");
-        const QList<long long> reported = reportedWrites(writer.readAllStandardOutput());
+        output += writer.readAllStandardOutput();
+        const QList<long long> reported = reportedWrites(output);
+        QVERIFY(reported.size() >= writesBeforeKill);
         done += reported;
         if (!reported.isEmpty())
             next = reported.last() + 1;

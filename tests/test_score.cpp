@@ -181,6 +181,20 @@ private slots:
         QCOMPARE(lines(w).first(), "Scores for User: " + name);
     }
 
+    // Markup in a name is shown as the characters typed.
+    void nameShownAsText()
+    {
+        for (const QString& name : markupNames(data->path())) {
+            putRecord(name, {.tests = 1, .correct = 15, .answered = 15});
+            Trainer t("-u" + name);
+            QPointer<AScoreWindow> w = t.open<AScoreWindow>(5424);
+            QVERIFY(w);
+            auto* label = w->findChild<QLabel*>(QStringLiteral("2084"));
+            QCOMPARE(label->text(), "Scores for User: " + name);
+            QVERIFY2(showsLiterally(label), qPrintable(name));
+        }
+    }
+
     // The user named in other letter case reads the stored record and is
     // shown as the main window spells it.
     void nameInOtherCase()

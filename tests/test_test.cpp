@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -131,6 +132,8 @@ private slots:
     void incompleteRecordIsCompleted();
     void missingModuleIsReported();
     void storeFailureAtFinishedIsReported();
+    void resultIsRecordedWholeOrNotAtAll();
+    void resultsAddUpWithAnotherTrainer();
 
     void mainWindowGoesWithOpenTest();
 
@@ -772,6 +775,74 @@ void TestTest::storeFailureAtFinishedIsReported()
     other = openTest(1);
     QVERIFY(press(other, 5632));
     QVERIFY(resultOf(other));
+}
+
+// A write failing halfway through the result leaves none of it: retaking
+// the test then counts each missed word once.
+void TestTest::resultIsRecordedWholeOrNotAtAll()
+{
+    createUserRecord(user);
+    openMain();
+    const auto key = answerKey(0);
+    const auto scoresBefore = snapshot(lexrnsco_ini);
+    failWritesWhere(Profile::databasePath(), QStringLiteral("NEW.key_folded = 'tests'"));
+    QPointer<ATestWindow> w = openTest(0);
+    answer(w, QStringLiteral("WWR"), key);
+    QVERIFY(press(w, 5632));
+    QCOMPARE(boxes_.size(), 1);
+    QVERIFY2(boxes_.first().text.contains(QStringLiteral("disk full")), qPrintable(boxes_.first().text));
+    QTRY_VERIFY(w.isNull());
+    QVERIFY(!hasApplication(lexrnmst_ini));
+    QVERIFY(!hasApplication(lexrnlvl_ini));
+    QCOMPARE(snapshot(lexrnsco_ini), scoresBefore);
+
+    stopFailingWrites(Profile::databasePath());
+    w = openTest(0);
+    answer(w, QStringLiteral("WWR"), key);
+    QVERIFY(press(w, 5632));
+    QCOMPARE(snapshot(lexrnmst_ini),
+             (QMap<QString, QString>{{wordOf(questionLine(w, 0)), "1"}, {wordOf(questionLine(w, 1)), "1"}}));
+    QCOMPARE(stored(lexrnlvl_ini, QStringLiteral("4896")), 2);
+    QCOMPARE(stored(lexrnsco_ini, QStringLiteral("Tests")), 1);
+}
+
+// Another trainer of the same user counts missed words at the same time:
+// every count of both arrives.
+void TestTest::resultsAddUpWithAnotherTrainer()
+{
+    constexpr int tests = 6;
+    createUserRecord(user);
+    openMain();
+    const auto key = answerKey(0);
+    QStringList words;
+    {
+        QPointer<ATestWindow> w = openTest(0);
+        for (int i = 0; i < 15; ++i)
+            words << wordOf(questionLine(w, i));
+        delete w.data();
+    }
+
+    QProcess other;
+    other.start(profileChildProgram(), QStringList{"add", QString::fromLatin1(lexrnmst_ini), user} + words);
+    QVERIFY2(other.waitForReadyRead(30000), other.readAllStandardError().constData());
+    for (int t = 0; t < tests; ++t) {
+        QPointer<ATestWindow> w = openTest(0);
+        answer(w, QStringLiteral("WWWWWWWWWWWWWWW"), key);
+        QVERIFY(press(w, 5632));
+        closeResult(w);
+        delete w.data();
+    }
+    QVERIFY(boxes_.isEmpty());
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(60000));
+    QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+    const QList<QByteArray> rounds = other.readAllStandardOutput().trimmed().split('\n');
+    const int theirs = rounds.last().toInt();
+
+    int total = 0;
+    for (const QString& count : snapshot(lexrnmst_ini))
+        total += count.toInt();
+    QCOMPARE(total, 15 * theirs + 15 * tests);
 }
 
 void TestTest::mainWindowGoesWithOpenTest()

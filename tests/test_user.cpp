@@ -300,6 +300,45 @@ private slots:
         QCOMPARE(keys, 1);
     }
 
+    // A name with a line break or another control character would split
+    // the user line: it never becomes the user. One stored before can
+    // still be deleted.
+    void controlCharacterName()
+    {
+        const QString name = QStringLiteral("Ann\nBob");
+        putRecord("Alice", {});
+        putRecord(name, {});
+        Trainer t("-uAlice");
+        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        selectName(d, name);
+        QCOMPARE(nameBox(d)->text(), name);
+        press(d, 5636);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text,
+                 QStringLiteral("A user's name cannot hold a line break or another control character."));
+        QVERIFY(!gone(d));
+        QCOMPARE(t.main->userName, QStringLiteral("Alice"));
+        QCOMPARE(t.main->userStatus->text(), QStringLiteral("Current User: Alice"));
+
+        press(d, 5638);
+        QCOMPARE(namesOf(sco), QStringList{"Alice"});
+    }
+
+    // Markup in a name is shown as the characters typed.
+    void nameShownAsText()
+    {
+        putRecord("Alice", {});
+        Trainer t("-uAlice");
+        for (const QString& name : markupNames(data->path())) {
+            QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+            typeName(d, name);
+            press(d, 5636);
+            QVERIFY(gone(d));
+            QCOMPARE(t.main->userStatus->text(), "Current User: " + name);
+            QVERIFY2(showsLiterally(t.main->userStatus), qPrintable(name));
+        }
+    }
+
     // "&Delete": the name's data goes from all three stores; only the
     // current user, exactly spelled, makes "User1" current.
     void deleteUser_data()

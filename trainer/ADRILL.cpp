@@ -387,8 +387,14 @@ void ADrillWindow::clearWordMistake()
 {
     const QString user = vocabWindow->userName;
     const QString key = QString::fromUtf8(word_data.data());
+    // A repeated word does not count toward the run.
+    const bool mastered = !errorMode && accTotal + 1 >= runToMaster;
     {
+        // The count and the level change together, and the count is read
+        // and written with no other program's change in between.
         Profile store(QString::fromUtf8(lexrnmst_ini));
+        Profile levels(QString::fromUtf8(lexrnlvl_ini), store);
+        Profile::Batch batch(store);
         if (store.containsApplication(user) && store.containsKeyName(key, user)) {
             const std::int64_t count = std::int64_t{store.integerWithKey(key, user)} - 1;
             if (count <= 0)
@@ -396,17 +402,17 @@ void ADrillWindow::clearWordMistake()
             else
                 store.addOrReplaceElementWithKey(key, static_cast<std::int32_t>(count), user);
         }
+        if (mastered)
+            levels.addOrReplaceElementWithKey(QString::number(firstRangeNumber + rangeIndex), 1, user);
+        batch.commit();
     }
     if (errorMode)
-        return; // a repeated word does not count toward the run
-
-    if (++accTotal < runToMaster)
         return;
-    {
-        Profile levels(QString::fromUtf8(lexrnlvl_ini));
-        levels.addOrReplaceElementWithKey(QString::number(firstRangeNumber + rangeIndex), 1, user);
-        accTotal = 0;
+    if (!mastered) {
+        ++accTotal;
+        return;
     }
+    accTotal = 0;
     if (AVocabularyRange* range = vocabWindow->cursoredRange())
         range->showIcon(levelIcon1);
     showMessage(this, MsgSeverity::Information,
@@ -419,17 +425,17 @@ void ADrillWindow::setWordMistake()
     const QString key = QString::fromUtf8(word_data.data());
     {
         Profile store(QString::fromUtf8(lexrnmst_ini));
+        Profile levels(QString::fromUtf8(lexrnlvl_ini), store);
+        Profile::Batch batch(store);
         std::int64_t count = 1;
         if (store.containsApplication(user) && store.containsKeyName(key, user))
             count = std::int64_t{store.integerWithKey(key, user)} + 1;
         count = std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max());
         store.addOrReplaceElementWithKey(key, static_cast<std::int32_t>(count), user);
+        levels.addOrReplaceElementWithKey(QString::number(firstRangeNumber + rangeIndex), 0, user);
+        batch.commit();
     }
     accTotal = 0;
-    {
-        Profile levels(QString::fromUtf8(lexrnlvl_ini));
-        levels.addOrReplaceElementWithKey(QString::number(firstRangeNumber + rangeIndex), 0, user);
-    }
     if (AVocabularyRange* range = vocabWindow->cursoredRange())
         range->showIcon(levelIcon0);
 }

@@ -112,6 +112,7 @@ AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd)
     auto addLabel = [&](int i, int row) {
         label[i] = new QLabel(texts[i], clientWindow);
         label[i]->setObjectName(QString::number(firstLabelId + i));
+        label[i]->setTextFormat(Qt::PlainText); // the first holds the user's name
         label[i]->setAlignment(Qt::AlignCenter);
         grid->addWidget(label[i], row - 1, 1);
     };

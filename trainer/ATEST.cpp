@@ -301,31 +301,25 @@ void ATestWindow::doneTest(std::uint32_t* num_correct, std::uint32_t* num_answer
         didResults = 1;
     *num_correct = 0;
     *num_answered = 0;
-    {
-        Profile missed(QString::fromLatin1(lexrnmst_ini));
-        for (int i = 0; i < pageCount; ++i) {
-            const int s = selectedIndex(i);
-            const std::uint32_t key = test_ans[std::size_t(i)];
-            const QChar letter(char16_t(u'A' + key));
-            QString text;
-            if (s >= 0 && std::uint32_t(s) == key) {
-                text = QStringLiteral("Correct. correct answer:") + letter;
-                ++*num_correct;
-            } else {
-                text = QStringLiteral("Incorrect.  correct answer:") + letter;
-                const QString word = questionWord(testTitle[std::size_t(i)]->text());
-                if (s >= 0 && s <= 4 && didResults == 0 && !word.isEmpty()) {
-                    const QString& user = testOwner->userName;
-                    std::int32_t times_missed = 1;
-                    if (missed.containsApplication(user) && missed.containsKeyName(word, user))
-                        times_missed = plus(missed.integerWithKey(word, user), 1);
-                    missed.addOrReplaceElementWithKey(word, times_missed, user);
-                }
-            }
-            if (s >= 0 && s <= 4)
-                ++*num_answered;
-            setStatusText(i, text);
+    missedWords.clear();
+    for (int i = 0; i < pageCount; ++i) {
+        const int s = selectedIndex(i);
+        const std::uint32_t key = test_ans[std::size_t(i)];
+        const QChar letter(char16_t(u'A' + key));
+        QString text;
+        if (s >= 0 && std::uint32_t(s) == key) {
+            text = QStringLiteral("Correct. correct answer:") + letter;
+            ++*num_correct;
+        } else {
+            text = QStringLiteral("Incorrect.  correct answer:") + letter;
+            const QString word = questionWord(testTitle[std::size_t(i)]->text());
+            // Counted when the result is recorded, with the rest of it.
+            if (s >= 0 && s <= 4 && didResults == 0 && !word.isEmpty())
+                missedWords.append(word);
         }
+        if (s >= 0 && s <= 4)
+            ++*num_answered;
+        setStatusText(i, text);
     }
     if (vRangePtr)
         vRangePtr->showIcon(idLevel2Icon);
@@ -336,18 +330,26 @@ bool ATestWindow::openResults(std::uint32_t num_correct, std::uint32_t num_answe
     if (didResults == 0) {
         const QString user = testOwner->userName;
         {
-            Profile levels(QString::fromLatin1(lexrnlvl_ini));
+            // The whole result or none of it, and every count read and
+            // written with no other program's change in between: the three
+            // stores share one file, here one connection and one batch.
+            Profile missed(QString::fromLatin1(lexrnmst_ini));
+            Profile levels(QString::fromLatin1(lexrnlvl_ini), missed);
+            Profile scores(QString::fromLatin1(lexrnsco_ini), missed);
+            Profile::Batch batch(missed);
+            for (const QString& word : std::as_const(missedWords)) {
+                std::int32_t times_missed = 1;
+                if (missed.containsApplication(user) && missed.containsKeyName(word, user))
+                    times_missed = plus(missed.integerWithKey(word, user), 1);
+                missed.addOrReplaceElementWithKey(word, times_missed, user);
+            }
             levels.addOrReplaceElementWithKey(QString::number(strRangeIndex), std::int32_t(2), user);
-        }
-        {
-            Profile scores(QString::fromLatin1(lexrnsco_ini));
+
             const std::int32_t cheat = menuChecked(menuCheatMode) ? 1 : 0;
             const std::int32_t tabulate = menuChecked(menuTabulate) ? 1 : 0;
             // A user without a complete record (the default user whose
             // first user dialog was cancelled) gets the missing keys first,
-            // so the totals start from 0 instead of failing; the totals
-            // then change together or not at all.
-            Profile::Batch batch(scores);
+            // so the totals start from 0 instead of failing.
             completeUserRecord(scores, user, cheat != 0, tabulate != 0);
 
             const std::int32_t total_tests = scores.integerWithKey(QStringLiteral("Tests"), user);

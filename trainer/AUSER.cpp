@@ -252,6 +252,10 @@ bool AUserDialog::okUser()
                         .arg(name));
         return true;
     }
+    if (hasControlCharacter(name)) {
+        showMessage(this, MsgSeverity::Information, QString::fromLatin1(controlCharacterRefusal));
+        return true;
+    }
 
     textValue = name;
     setEnabled(false);

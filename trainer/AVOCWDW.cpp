@@ -167,6 +167,18 @@ bool isReservedUserName(const QString& name)
     return name.isEmpty() || name.toCaseFolded() == QString::fromLatin1(lastUserName).toCaseFolded();
 }
 
+bool hasControlCharacter(const QString& name)
+{
+    return std::any_of(name.begin(), name.end(), [](QChar c) {
+        const QChar::Category category = c.category();
+        return category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph;
+    });
+}
+
+const char* const controlCharacterRefusal =
+    "A user's name cannot hold a line break or another control character.";
+
 void completeUserRecord(Profile& scores, const QString& user, bool cheat, bool tabulate)
 {
     // One transaction: readers never meet a record that is half written.
@@ -409,7 +421,7 @@ AVocabularyWindow::AVocabularyWindow(std::uint32_t windowId, const QString& argU
 
     if (!argUser.isEmpty()) {
         const QString named = argUser.mid(2);
-        if (!isReservedUserName(named))
+        if (!isReservedUserName(named) && !hasControlCharacter(named))
             userName = named;
         else if (!named.isEmpty())
             refusedUser = named;
@@ -421,7 +433,7 @@ AVocabularyWindow::AVocabularyWindow(std::uint32_t windowId, const QString& argU
             Profile scores(scoreStore());
             if (scores.containsApplication(lastUser) && scores.containsKeyName(lastUser, lastUser)) {
                 const QString stored = scores.elementWithKey(lastUser, lastUser);
-                if (!isReservedUserName(stored))
+                if (!isReservedUserName(stored) && !hasControlCharacter(stored))
                     userName = stored;
             }
         });
@@ -536,7 +548,9 @@ void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
     if (cnrCtl->currentItem())
         cnrCtl->scrollToItem(cnrCtl->currentItem());
 
-    if (!refusedUser.isEmpty()) {
+    if (hasControlCharacter(refusedUser)) {
+        showMessage(this, MsgSeverity::Information, QString::fromLatin1(controlCharacterRefusal));
+    } else if (!refusedUser.isEmpty()) {
         showMessage(this, MsgSeverity::Information,
                     QStringLiteral("This name is reserved and cannot be a user's name:\n") + refusedUser);
     }
@@ -568,6 +582,8 @@ void AVocabularyWindow::setupUserLine()
 {
     userStatus = new QLabel(this);
     userStatus->setObjectName(QString::number(userLineId));
+    // A user's name is shown as it is, never read as markup.
+    userStatus->setTextFormat(Qt::PlainText);
     userStatus->setText(QStringLiteral("Current User: ") + userName);
     userStatus->setContentsMargins(4, 2, 4, 2);
 }

@@ -3,6 +3,7 @@
 
 #include <QRadioButton>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -74,4 +75,6 @@ private:
     AVocabularyRange* vRangePtr;
     // The window's own answer key: a second test window must not replace it.
     std::array<std::uint32_t, pageCount> test_ans{};
+    // Words of the wrong choices, from doneTest() to openResults().
+    QStringList missedWords;
 };

@@ -31,6 +31,11 @@ QString argUserFromArguments(const QStringList& args);
 // no user may have that name, nor an empty one.
 bool isReservedUserName(const QString& name);
 
+// A line break or another control character would split the user line:
+// no user may have such a name.
+bool hasControlCharacter(const QString& name);
+extern const char* const controlCharacterRefusal;
+
 // Writes every key of the user record that is missing, with its starting
 // value, in one transaction: a new user gets the whole record, and one that
 // a single write created is completed, so no reader finds a partial record.

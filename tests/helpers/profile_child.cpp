@@ -6,6 +6,11 @@
 //       until killed), an integer i for even i and the text "value <i>" for
 //       odd i, each through its own Profile object, and prints i on its own
 //       line once the write has returned.
+//   profile_child add <store> <app> <key>...
+//       Adds 1 to the integer of every key (a missing key counts 0), all
+//       keys of a round in one batch held open a few milliseconds, as on a
+//       slow disk, round after round until its input ends; prints the
+//       number of rounds done after each.
 //   profile_child lock
 //       Takes the database's write lock, prints "locked" and keeps the lock
 //       until killed.
@@ -16,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +47,37 @@ int writeLoop(char** argv)
     return 0;
 }
 
+bool inputEnded()
+{
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, 0) <= 0)
+        return false;
+    char c;
+    return read(STDIN_FILENO, &c, 1) <= 0;
+}
+
+int addLoop(int argc, char** argv)
+{
+    Profile profile(QString::fromUtf8(argv[2]));
+    const QString app = QString::fromUtf8(argv[3]);
+    for (long long round = 1; !inputEnded(); ++round) {
+        Profile::Batch batch(profile);
+        for (int k = 4; k < argc; ++k) {
+            const QString key = QString::fromUtf8(argv[k]);
+            const std::int32_t count =
+                profile.containsKeyName(key, app) ? profile.integerWithKey(key, app) : 0;
+            profile.addOrReplaceElementWithKey(key, count + 1, app);
+        }
+        usleep(5000);
+        batch.commit();
+        std::printf("%lld\n", round);
+        std::fflush(stdout);
+        // A short pause lets the other writers in: the lock is not fair.
+        usleep(5000);
+    }
+    return 0;
+}
+
 int holdLock()
 {
     { Profile create(QStringLiteral("LOCK.INI")); }
@@ -62,12 +99,15 @@ int main(int argc, char** argv)
     try {
         if (argc == 7 && std::strcmp(argv[1], "write") == 0)
             return writeLoop(argv);
+        if (argc >= 5 && std::strcmp(argv[1], "add") == 0)
+            return addLoop(argc, argv);
         if (argc == 2 && std::strcmp(argv[1], "lock") == 0)
             return holdLock();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: profile_child write <store> <app> <keyPrefix> <first> <count> | lock\n");
+    std::fprintf(stderr, "usage: profile_child write <store> <app> <keyPrefix> <first> <count> | "
+                         "add <store> <app> <key>... | lock\n");
     return 2;
 }
