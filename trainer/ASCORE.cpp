@@ -29,14 +29,14 @@ constexpr int gaugeBreadth = 25;
 constexpr std::int32_t questionsPerTest = 15;
 
 // Percentages of values outside what the trainer writes must not overflow.
-std::int64_t percent(std::int32_t score, std::int32_t divisor)
+std::int64_t percent(std::int32_t score, std::int64_t divisor)
 {
     return std::int64_t(score) * 100 / divisor;
 }
 
 } // namespace
 
-int AScoreWindow::armPixel(std::int32_t score, std::int32_t divisor, int barSize)
+int AScoreWindow::armPixel(std::int32_t score, std::int64_t divisor, int barSize)
 {
     if (divisor == 0)
         divisor = 1;
@@ -97,8 +97,9 @@ AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd)
     grid->setSpacing(0);
     frameLayout->addWidget(clientWindow, 1);
 
-    const std::int32_t answeredDivisor = answered != 0 ? answered : 1;
-    const std::int32_t attemptedDivisor = tests != 0 ? questionsPerTest * tests : 1;
+    const std::int64_t answeredDivisor = answered != 0 ? answered : 1;
+    // 15 questions a test: beyond 143 million tests that leaves 32 bits.
+    const std::int64_t attemptedDivisor = tests != 0 ? questionsPerTest * std::int64_t(tests) : 1;
     const QString texts[5] = {
         QStringLiteral("Scores for User: ") + user,
         QStringLiteral("Correct Answers: ") + QString::number(correct),

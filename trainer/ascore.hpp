@@ -22,7 +22,7 @@ public:
 
     // Arm position for score of divisor on a gauge of barSize pixels:
     // the exact ratio, one less unless it is 0.
-    static int armPixel(std::int32_t score, std::int32_t divisor, int barSize);
+    static int armPixel(std::int32_t score, std::int64_t divisor, int barSize);
 
 private:
     AVocabularyWindow* scoreOwner;
