@@ -413,13 +413,16 @@ void HelpWindow::ensureViewer()
     auto* buttons = new QHBoxLayout;
     auto* contents = new QPushButton(QStringLiteral("&Contents"), w);
     auto* back = new QPushButton(QStringLiteral("&Back"), w);
+    auto* keys = new QPushButton(QStringLiteral("&Keys"), w);
     auto* close = new QPushButton(QStringLiteral("C&lose"), w);
     back->setObjectName(QStringLiteral("helpBack"));
     contents->setObjectName(QStringLiteral("helpContents"));
-    for (QPushButton* b : {contents, back, close})
+    keys->setObjectName(QStringLiteral("helpKeys"));
+    for (QPushButton* b : {contents, back, keys, close})
         b->setAutoDefault(false);
     buttons->addWidget(contents);
     buttons->addWidget(back);
+    buttons->addWidget(keys);
     buttons->addStretch(1);
     buttons->addWidget(close);
     layout->addLayout(buttons);
@@ -429,6 +432,7 @@ void HelpWindow::ensureViewer()
     connect(browser, &QTextBrowser::anchorClicked, this, &HelpWindow::linkActivated);
     connect(contents, &QPushButton::clicked, this, [this] { showContents(); });
     connect(back, &QPushButton::clicked, this, &HelpWindow::goBack);
+    connect(keys, &QPushButton::clicked, this, [this] { showKeysHelp(); });
     connect(close, &QPushButton::clicked, w, &QWidget::hide);
     if (geometry_.isValid())
         w->setGeometry(geometry_);
@@ -446,6 +450,9 @@ void HelpWindow::showPage(const QString& titleHtml, const QString& bodyHtml, boo
     browser_->setHtml(QStringLiteral("<h2>") + titleHtml + QStringLiteral("</h2>\n") + bodyHtml);
     if (auto* back = viewer_->findChild<QPushButton*>(QStringLiteral("helpBack")))
         back->setEnabled(!history_.isEmpty());
+    // Only an owner with a help handler has keys help to give.
+    if (auto* keys = viewer_->findChild<QPushButton*>(QStringLiteral("helpKeys")))
+        keys->setEnabled(bool(keysHelp_));
     viewer_->show();
     viewer_->raise();
 }
