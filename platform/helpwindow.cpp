@@ -1,5 +1,6 @@
 #include "helpwindow.h"
 
+#include "geometry.h"
 #include "helpfile.h"
 #include "lxresources.h"
 
@@ -435,7 +436,7 @@ void HelpWindow::ensureViewer()
     connect(keys, &QPushButton::clicked, this, [this] { showKeysHelp(); });
     connect(close, &QPushButton::clicked, w, &QWidget::hide);
     if (geometry_.isValid())
-        w->setGeometry(geometry_);
+        placeFrame(w, geometry_);
     else
         w->resize(620, 520);
     viewer_ = w;
@@ -491,7 +492,7 @@ void HelpWindow::setViewerGeometry(const QRect& rect)
 {
     geometry_ = rect;
     if (viewer_)
-        viewer_->setGeometry(rect);
+        placeFrame(viewer_, rect);
 }
 
 QWidget* HelpWindow::viewer() const { return viewer_; }

@@ -399,7 +399,7 @@ void TestHelp::keysHelpAndTitle()
 
     const QRect rect(10, 20, 400, 300);
     help.setViewerGeometry(rect);
-    QCOMPARE(help.viewer()->geometry(), rect);
+    QCOMPARE(help.viewer()->frameGeometry(), rect);
     help.hide();
     QVERIFY(!help.viewer()->isVisible());
 
@@ -657,7 +657,7 @@ void TestHelp::trainerWordLists()
     QCOMPARE(t.main.review->libraries(), file + QStringLiteral(" DUROZEVE.HLP"));
     t.expect(100, file, resString(range), resString(range));
     const QRect desk = desktopRect();
-    QCOMPARE(t.main.review->viewer()->geometry(), QRect(desk.left(), desk.top(), desk.width(), desk.height() - 25));
+    QCOMPARE(t.main.review->viewer()->frameGeometry(), QRect(desk.left(), desk.top(), desk.width(), desk.height() - 25));
     if (range == 4897)
         QVERIFY(t.main.review->shownText().contains(QStringLiteral("unyielding.")));
 

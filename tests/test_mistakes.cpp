@@ -143,8 +143,8 @@ private slots:
         QCOMPARE(list->font().pointSizeF(), QApplication::font(list).pointSizeF() * 2);
         QCOMPARE(list->flow(), QListView::TopToBottom);
         QVERIFY(list->isWrapping());
-        QCOMPARE(w->height(), desktopRect().height() - 25);
-        QCOMPARE(w->width(), desktopRect().width());
+        QCOMPARE(w->frameGeometry().height(), desktopRect().height() - 25);
+        QCOMPARE(w->frameGeometry().width(), desktopRect().width());
         w->grab().save(QDir::tempPath() + "/lexorin-mistakes.png");
     }
 

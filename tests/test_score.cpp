@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(w->objectName(), QStringLiteral("2079"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Vocabulary User Scores"));
         QVERIFY(!w->windowIcon().isNull());
-        QCOMPARE(w->size(), QSize(440, 340));
+        QCOMPARE(w->frameGeometry().size(), QSize(440, 340));
         QVERIFY(w->findChild<QWidget*>(QStringLiteral("2080")));
         auto* quit = w->findChild<QPushButton*>(QStringLiteral("2083"));
         QVERIFY(quit);

@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(d->objectName(), QStringLiteral("2093"));
         QCOMPARE(d->windowTitle(), QStringLiteral("User Selection & Maintenance"));
         QVERIFY(!d->windowIcon().isNull());
-        QCOMPARE(d->size(), QSize(275, 200));
+        QCOMPARE(d->frameGeometry().size(), QSize(275, 200));
         QVERIFY(d->isVisible());
         QCOMPARE(nameBox(d)->text(), QStringLiteral("Alice"));
         QCOMPARE(d->focusWidget(), nameBox(d)->entry());

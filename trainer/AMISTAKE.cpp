@@ -171,7 +171,7 @@ AMistakeWindow::AMistakeWindow(const QString& user_name, AVocabularyWindow* owne
         cnrCtl->setCurrentItem(cnrCtl->item(0), QItemSelectionModel::NoUpdate);
 
     const QRect desk = desktopRect();
-    setGeometry(desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
+    placeFrame(this, desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

@@ -4,10 +4,12 @@
 #include "avars.h"
 #include "avocwdw.hpp"
 #include "gauge.h"
+#include "geometry.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -154,18 +156,36 @@ AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd)
     connect(quitButton, &QPushButton::clicked, this, [this] { command(quitId); });
     frameLayout->addWidget(quitButton);
 
-    resize(440, 340);
+    sizeFrame(this, QSize(440, 340));
 
     // The gauges get their size from the layout before the arms are placed.
     ensurePolished();
     frameLayout->activate();
     grid->activate();
-    const int barSize = level[0]->armRange();
-    level[0]->moveArmToPixel(armPixel(correct, answeredDivisor, barSize));
-    level[1]->moveArmToPixel(armPixel(correct, attemptedDivisor, barSize));
+    armScore = correct;
+    armDivisors[0] = answeredDivisor;
+    armDivisors[1] = attemptedDivisor;
+    placeArms();
+    level[0]->installEventFilter(this);
 
     quitButton->setFocus();
     show();
+}
+
+void AScoreWindow::placeArms()
+{
+    const int barSize = level[0]->armRange();
+    for (int i = 0; i < 2; ++i)
+        level[i]->moveArmToPixel(armPixel(armScore, armDivisors[i], barSize));
+}
+
+// The frame takes its share of the size once the window manager has framed
+// the window: the arms follow the gauges' new width.
+bool AScoreWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == level[0] && event->type() == QEvent::Resize)
+        placeArms();
+    return QWidget::eventFilter(watched, event);
 }
 
 AScoreWindow::~AScoreWindow()

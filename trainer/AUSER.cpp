@@ -157,7 +157,7 @@ AUserDialog::AUserDialog(QString& textString, AVocabularyWindow* ownerWnd)
     setWindowTitle(resString(frameId));
     setWindowIcon(resIcon(programIcon));
     parentWnd->lockMainMenu();
-    setGeometry(desktopFromLowerLeft(200, 200, 475, 400));
+    placeFrame(this, desktopFromLowerLeft(200, 200, 475, 400));
 
     auto* frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
