@@ -25,13 +25,13 @@ RegisterWindow::RegisterWindow() : mle(this)
     setCentralWidget(&mle);
     setWindowIcon(iconGroup(2050));
 
-    // Upper left corner 10 pixels in from the desktop's, right edge at 80 per
-    // cent of its width; the bottom stays where the default placement put it.
+    // Frame's upper left corner 10 pixels in from the desktop's, right edge at
+    // 80 per cent of its width; the bottom stays where the default placement
+    // put it.
     const QRect desk = desktopRect();
     const int right = static_cast<int>(desk.width() * 0.8);
-    const int bottom = height();
-    move(desk.topLeft() + QPoint(10, 10));
-    resize(right - 10, bottom - 10);
+    const int bottom = frameGeometry().height();
+    placeFrame(this, QRect(desk.topLeft() + QPoint(10, 10), QSize(right - 10, bottom - 10)));
 
     mle.setReadOnly(true);
     mle.setFocus();

@@ -1,10 +1,13 @@
 // Rectangles given with the origin at the lower left and y growing upward,
-// as the windows are laid out, turned into Qt's upper-left geometry.
+// as the windows are laid out, turned into Qt's upper-left geometry; and
+// top-level windows placed by their frames.
 #pragma once
 
 #include <QRect>
+#include <QSize>
 
 class QScreen;
+class QWidget;
 
 // The desktop: the primary screen's whole area, in Qt coordinates.
 QRect desktopRect();
@@ -15,3 +18,14 @@ QRect fromLowerLeft(int x1, int y1, int x2, int y2, int areaHeight);
 
 // The same on the desktop.
 QRect desktopFromLowerLeft(int x1, int y1, int x2, int y2);
+
+// Places a top-level window so that its whole frame, title bar and borders
+// included, covers frameRect (Qt coordinates). The frame's margins are known
+// only once the window manager has framed the window: until then the client
+// takes the whole size, and it is reduced by the margins once they are
+// known. Without a frame (no window manager, offscreen) the client covers
+// frameRect. A window of fixed size keeps a fixed size.
+void placeFrame(QWidget* window, const QRect& frameRect);
+
+// The same for the frame's size alone; the position is left as it is.
+void sizeFrame(QWidget* window, const QSize& frameSize);

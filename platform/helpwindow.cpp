@@ -1,5 +1,6 @@
 #include "helpwindow.h"
 
+#include "geometry.h"
 #include "helpfile.h"
 #include "lxresources.h"
 
@@ -413,13 +414,16 @@ void HelpWindow::ensureViewer()
     auto* buttons = new QHBoxLayout;
     auto* contents = new QPushButton(QStringLiteral("&Contents"), w);
     auto* back = new QPushButton(QStringLiteral("&Back"), w);
+    auto* keys = new QPushButton(QStringLiteral("&Keys"), w);
     auto* close = new QPushButton(QStringLiteral("C&lose"), w);
     back->setObjectName(QStringLiteral("helpBack"));
     contents->setObjectName(QStringLiteral("helpContents"));
-    for (QPushButton* b : {contents, back, close})
+    keys->setObjectName(QStringLiteral("helpKeys"));
+    for (QPushButton* b : {contents, back, keys, close})
         b->setAutoDefault(false);
     buttons->addWidget(contents);
     buttons->addWidget(back);
+    buttons->addWidget(keys);
     buttons->addStretch(1);
     buttons->addWidget(close);
     layout->addLayout(buttons);
@@ -429,9 +433,10 @@ void HelpWindow::ensureViewer()
     connect(browser, &QTextBrowser::anchorClicked, this, &HelpWindow::linkActivated);
     connect(contents, &QPushButton::clicked, this, [this] { showContents(); });
     connect(back, &QPushButton::clicked, this, &HelpWindow::goBack);
+    connect(keys, &QPushButton::clicked, this, [this] { showKeysHelp(); });
     connect(close, &QPushButton::clicked, w, &QWidget::hide);
     if (geometry_.isValid())
-        w->setGeometry(geometry_);
+        placeFrame(w, geometry_);
     else
         w->resize(620, 520);
     viewer_ = w;
@@ -446,6 +451,9 @@ void HelpWindow::showPage(const QString& titleHtml, const QString& bodyHtml, boo
     browser_->setHtml(QStringLiteral("<h2>") + titleHtml + QStringLiteral("</h2>\n") + bodyHtml);
     if (auto* back = viewer_->findChild<QPushButton*>(QStringLiteral("helpBack")))
         back->setEnabled(!history_.isEmpty());
+    // Only an owner with a help handler has keys help to give.
+    if (auto* keys = viewer_->findChild<QPushButton*>(QStringLiteral("helpKeys")))
+        keys->setEnabled(bool(keysHelp_));
     viewer_->show();
     viewer_->raise();
 }
@@ -484,7 +492,7 @@ void HelpWindow::setViewerGeometry(const QRect& rect)
 {
     geometry_ = rect;
     if (viewer_)
-        viewer_->setGeometry(rect);
+        placeFrame(viewer_, rect);
 }
 
 QWidget* HelpWindow::viewer() const { return viewer_; }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <unistd.h>
@@ -434,6 +435,13 @@ std::int32_t Profile::integerWithKey(const QString& key, const QString& app) con
         raise(QStringLiteral("Profile store %1: key %2 of application %3 holds a text, not an "
                              "integer")
                   .arg(quoted(d->name), quoted(key), quoted(a)));
+    // Written by other means than ours: cutting it to 32 bits would read a
+    // different number.
+    if (value->number < std::numeric_limits<std::int32_t>::min()
+        || value->number > std::numeric_limits<std::int32_t>::max())
+        raise(QStringLiteral("Profile store %1: key %2 of application %3 holds %4, beyond a "
+                             "32-bit integer")
+                  .arg(quoted(d->name), quoted(key), quoted(a), QString::number(value->number)));
     return static_cast<std::int32_t>(value->number);
 }
 

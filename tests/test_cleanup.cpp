@@ -193,10 +193,12 @@ void CleanupTest::windowShowsAReadOnlyReport()
     QTest::keyClick(mle, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(reportOf(window), successReport);
 
-    // Upper left 10 pixels in; the right edge at 80 per cent of the desktop.
+    // The frame's upper left 10 pixels in; its right edge at 80 per cent of
+    // the desktop.
     const QRect desk = desktopRect();
-    QCOMPARE(window.pos(), desk.topLeft() + QPoint(10, 10));
-    QCOMPARE(window.x() + window.width(), desk.left() + static_cast<int>(desk.width() * 0.8));
+    const QRect frame = window.frameGeometry();
+    QCOMPARE(frame.topLeft(), desk.topLeft() + QPoint(10, 10));
+    QCOMPARE(frame.x() + frame.width(), desk.left() + static_cast<int>(desk.width() * 0.8));
 }
 
 void CleanupTest::closingTheWindowEndsTheLoop()

@@ -298,6 +298,34 @@ private slots:
         QCOMPARE(help->helpTable(), 6148u);
         QCOMPARE(help->libraries(), QString("DUROZEVE.HLP"));
         QCOMPARE(help->shownPanel(), 80);
+        QCOMPARE(help->viewer()->windowTitle(), QString("Help for vocabulary program"));
+        // The keys a drill is judged with, Space among them.
+        const QString text = help->shownText();
+        for (const char* words : {"Press Ok or Enter", "press Space", "Correct or Incorrect as suggested"})
+            QVERIFY2(text.contains(QLatin1String(words)), words);
+    }
+
+    // Space judges with the button the reveal gave the focus, as the help says.
+    void spaceJudgesWithFocusedButton_data()
+    {
+        QTest::addColumn<bool>("match");
+        QTest::newRow("match: Correct") << true;
+        QTest::newRow("mismatch: Incorrect") << false;
+    }
+    void spaceJudgesWithFocusedButton()
+    {
+        QFETCH(bool, match);
+        ADrillWindow* w = open(1);
+        const Entry e = lookup(0, 0);
+        QTest::keyClicks(entry(w), match ? e.word : QStringLiteral("wrong"));
+        QTest::keyClick(entry(w), Qt::Key_Return);
+        QWidget* focused = w->focusWidget();
+        QCOMPARE(focused, button(w, match ? 5491 : 5492));
+        QTest::keyClick(focused, Qt::Key_Space);
+        QCOMPARE(w->correctRun(), match ? 1u : 0u);
+        QCOMPARE(hasMissed(e.word), !match);
+        QVERIFY(answer(w)->text().isEmpty());
+        QCOMPARE(w->focusWidget(), entry(w));
     }
 
     // -- reveal and comparison ----------------------------------------------

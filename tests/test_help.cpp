@@ -399,7 +399,7 @@ void TestHelp::keysHelpAndTitle()
 
     const QRect rect(10, 20, 400, 300);
     help.setViewerGeometry(rect);
-    QCOMPARE(help.viewer()->geometry(), rect);
+    QCOMPARE(help.viewer()->frameGeometry(), rect);
     help.hide();
     QVERIFY(!help.viewer()->isVisible());
 
@@ -408,6 +408,8 @@ void TestHelp::keysHelpAndTitle()
     none.showKeysHelp();
     QCOMPARE(none.shownPanel(), 0);
     QVERIFY(none.shownText().contains(QStringLiteral("No keys help")));
+    // Without keys help of its owner, the viewer offers none.
+    QVERIFY(!none.viewer()->findChild<QPushButton*>(QStringLiteral("helpKeys"))->isEnabled());
 }
 
 void TestHelp::missingFileOrPanelIsSaid_data()
@@ -655,7 +657,7 @@ void TestHelp::trainerWordLists()
     QCOMPARE(t.main.review->libraries(), file + QStringLiteral(" DUROZEVE.HLP"));
     t.expect(100, file, resString(range), resString(range));
     const QRect desk = desktopRect();
-    QCOMPARE(t.main.review->viewer()->geometry(), QRect(desk.left(), desk.top(), desk.width(), desk.height() - 25));
+    QCOMPARE(t.main.review->viewer()->frameGeometry(), QRect(desk.left(), desk.top(), desk.width(), desk.height() - 25));
     if (range == 4897)
         QVERIFY(t.main.review->shownText().contains(QStringLiteral("unyielding.")));
 
@@ -663,6 +665,16 @@ void TestHelp::trainerWordLists()
     t.main.review->showPanel(998);
     t.main.review->showKeysHelp();
     QCOMPARE(t.main.review->shownPanel(), 100);
+
+    // So does the viewer's "Keys" button, from wherever the reader went.
+    QWidget* viewer = t.main.review->viewer();
+    QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("helpContents")), Qt::LeftButton);
+    QCOMPARE(t.main.review->shownPanel(), 0);
+    auto* keys = viewer->findChild<QPushButton*>(QStringLiteral("helpKeys"));
+    QVERIFY(keys && keys->isVisible() && keys->isEnabled());
+    QCOMPARE(keys->text(), QStringLiteral("&Keys"));
+    QTest::mouseClick(keys, Qt::LeftButton);
+    t.expect(100, file, resString(range), resString(range));
 }
 
 void TestHelp::trainerAboutAfterWordList()

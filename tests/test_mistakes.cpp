@@ -143,8 +143,8 @@ private slots:
         QCOMPARE(list->font().pointSizeF(), QApplication::font(list).pointSizeF() * 2);
         QCOMPARE(list->flow(), QListView::TopToBottom);
         QVERIFY(list->isWrapping());
-        QCOMPARE(w->height(), desktopRect().height() - 25);
-        QCOMPARE(w->width(), desktopRect().width());
+        QCOMPARE(w->frameGeometry().height(), desktopRect().height() - 25);
+        QCOMPARE(w->frameGeometry().width(), desktopRect().width());
         w->grab().save(QDir::tempPath() + "/lexorin-mistakes.png");
     }
 
@@ -293,6 +293,25 @@ private slots:
         QCOMPARE(listed(w), listAfter);
         QCOMPARE(namesOf(mst, "Alice"), storeAfter);
         QVERIFY(!w.isNull() && w->isVisible());
+    }
+
+    // A filled list has its first word under the cursor from the start,
+    // not selected: "&Delete a Missed Word" acts before any click.
+    void firstWordCursored()
+    {
+        putKeys(mst, "Alice", {{"abase", 1}, {"adage", 2}, {"zephyr", 1}});
+        Trainer t("-uAlice");
+        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(5472);
+        QListWidget* list = listOf(w);
+        QVERIFY(list->currentItem());
+        QCOMPARE(list->currentItem()->text(), "abase");
+        QVERIFY(list->selectedItems().isEmpty());
+
+        press(w, 5640);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QStringLiteral("delete this missed word?\nabase"));
+        QCOMPARE(listed(w), (QStringList{"adage", "zephyr"}));
+        QCOMPARE(namesOf(mst, "Alice"), (QStringList{"adage", "zephyr"}));
     }
 
     // "&Clear Missed Words" deletes every key the store holds now, also

@@ -147,6 +147,8 @@ private slots:
     void namesKeepTheirFirstSpelling();
     void valuesReplaceEitherType_data();
     void valuesReplaceEitherType();
+    void integersBeyond32BitsRaise_data();
+    void integersBeyond32BitsRaise();
     void missingEntriesRaise_data();
     void missingEntriesRaise();
     void emptyNamesNeverReachTheStore_data();
@@ -353,6 +355,33 @@ void ProfileTest::valuesReplaceEitherType()
         QVERIFY(error.contains("\"Value\""));
         QVERIFY(error.contains("not an integer"));
     }
+}
+
+// A value written by other means than the layer, too wide for 32 bits,
+// is an error rather than a different number.
+void ProfileTest::integersBeyond32BitsRaise_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("2^32 + 2") << "4294967298";
+    QTest::newRow("one above the largest") << "2147483648";
+    QTest::newRow("one below the smallest") << "-2147483649";
+}
+
+void ProfileTest::integersBeyond32BitsRaise()
+{
+    QFETCH(QString, stored);
+    {
+        Profile store(QString::fromLatin1(lexrnsco_ini));
+        store.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    }
+    QCOMPARE(rawRows("UPDATE entry SET value = " + stored + " RETURNING typeof(value)"),
+             (QList<QStringList>{{"integer"}}));
+
+    Profile store(QString::fromLatin1(lexrnsco_ini));
+    const QString error = accessError([&] { store.integerWithKey("Tests", "Ann"); });
+    QVERIFY2(error.contains("\"LXRNWSCO.INI\"") && error.contains("\"Ann\"") && error.contains("\"Tests\""),
+             qPrintable(error));
+    QCOMPARE(store.elementWithKey("Tests", "Ann"), stored);
 }
 
 void ProfileTest::missingEntriesRaise_data()

@@ -95,6 +95,8 @@ private slots:
         QTest::newRow("T 1, C 15, A 15") << 1 << 15 << 15 << "100" << "100";
         QTest::newRow("T 1, C 1, A 15") << 1 << 1 << 15 << "6" << "6";
         QTest::newRow("T 3, C 30, A 31") << 3 << 30 << 31 << "96" << "66";
+        // 15 x T no longer fits 32 bits.
+        QTest::newRow("T 200,000,000") << 200'000'000 << 1'500'000'000 << 2'000'000'000 << "75" << "50";
     }
     void scores()
     {
@@ -123,7 +125,7 @@ private slots:
         QCOMPARE(ansd->armPixelOffset(),
                  AScoreWindow::armPixel(correct, answered ? answered : 1, barSize));
         QCOMPARE(attd->armPixelOffset(),
-                 AScoreWindow::armPixel(correct, tests ? 15 * tests : 1, barSize));
+                 AScoreWindow::armPixel(correct, tests ? 15 * qint64(tests) : 1, barSize));
         if (correct == 0)
             QCOMPARE(ansd->armPixelOffset(), 0);
         if (correct == answered && answered == 15 * tests && tests > 0) {
@@ -141,7 +143,7 @@ private slots:
         QCOMPARE(w->objectName(), QStringLiteral("2079"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Vocabulary User Scores"));
         QVERIFY(!w->windowIcon().isNull());
-        QCOMPARE(w->size(), QSize(440, 340));
+        QCOMPARE(w->frameGeometry().size(), QSize(440, 340));
         QVERIFY(w->findChild<QWidget*>(QStringLiteral("2080")));
         auto* quit = w->findChild<QPushButton*>(QStringLiteral("2083"));
         QVERIFY(quit);

@@ -62,7 +62,7 @@ void TestStartup::layoutAndFocus()
     ACopyrightWindow copy(2050, &main);
     QVERIFY(copy.isVisible());
     QVERIFY(!main.isVisible());
-    QCOMPARE(copy.geometry(), ACopyrightWindow::startRectangle(desktopRect()));
+    QCOMPARE(copy.frameGeometry(), ACopyrightWindow::startRectangle(desktopRect()));
     QCOMPARE(copy.windowTitle(), QString("Lexorin"));
     QCOMPARE(copy.progTitle->text(), QString("Lexorin"));
     QCOMPARE(copy.progTitle->font().pointSize(), 38);
@@ -96,7 +96,7 @@ void TestStartup::continueShowsMainWindow()
     const QRect desk = desktopRect();
     // The desktop but a 25-pixel strip at the bottom (the platform may
     // shift the window to fit its frame on the screen).
-    QCOMPARE(main.geometry().size(), desktopFromLowerLeft(0, 25, desk.width(), desk.height()).size());
+    QCOMPARE(main.frameGeometry().size(), desktopFromLowerLeft(0, 25, desk.width(), desk.height()).size());
 
     // Closing the main window closes the start-up window too.
     main.close();

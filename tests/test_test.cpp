@@ -330,7 +330,7 @@ void TestTest::buildsFifteenPages()
     QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
     const int desk = desktopRect().height();
     const int y = (desk - 370) / 2;
-    QCOMPARE(w->geometry(), QRect(160, desk - y - 370, 480, 370).translated(desktopRect().topLeft()));
+    QCOMPARE(w->frameGeometry(), QRect(160, desk - y - 370, 480, 370).translated(desktopRect().topLeft()));
     QVERIFY(menuLocked());
     QVERIFY(main_->menuItem(5376)->isEnabled());
 
@@ -883,7 +883,7 @@ void TestTest::resultWindowShowsCounts()
     QVERIFY(w->isWindow());
     QCOMPARE(w->parentWidget(), &owner);
     QCOMPARE(w->windowTitle(), QStringLiteral("Vocabulary User Results"));
-    QCOMPARE(w->size(), QSize(400, 300));
+    QCOMPARE(w->frameGeometry().size(), QSize(400, 300));
     QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
 
     const struct {

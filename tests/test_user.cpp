@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(d->objectName(), QStringLiteral("2093"));
         QCOMPARE(d->windowTitle(), QStringLiteral("User Selection & Maintenance"));
         QVERIFY(!d->windowIcon().isNull());
-        QCOMPARE(d->size(), QSize(275, 200));
+        QCOMPARE(d->frameGeometry().size(), QSize(275, 200));
         QVERIFY(d->isVisible());
         QCOMPARE(nameBox(d)->text(), QStringLiteral("Alice"));
         QCOMPARE(d->focusWidget(), nameBox(d)->entry());
@@ -229,6 +229,49 @@ private slots:
         } else {
             QCOMPARE(rec, aliceBefore);
         }
+    }
+
+    // "&Ok" on a record that cannot be read: the fault is said, the dialog
+    // stays open for another try, and the current user and options stay.
+    void okUserStoreFails_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("text where LastRange should be") << "LastRange";
+        QTest::newRow("text where Tabulate should be") << "Tabulate";
+    }
+    void okUserStoreFails()
+    {
+        QFETCH(QString, key);
+        putRecord("Alice", {.lastRange = 4899});
+        putRecord("Bob", {.lastRange = 4910, .cheat = 1, .tabulate = 0});
+        putKeys(lvl, "Bob", {{"4897", 1}});
+        {
+            Profile p(sco);
+            p.addOrReplaceElementWithKey(key, QStringLiteral("yes"), "Bob");
+        }
+
+        Trainer t("-uAlice");
+        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        typeName(d, "Bob");
+        press(d, 5636);
+
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].text.contains("\"" + key + "\""), qPrintable(boxes[0].text));
+        settle();
+        QVERIFY(d && d->isVisible() && d->isEnabled());
+        QCOMPARE(t.main->userName, "Alice");
+        QCOMPARE(t.main->userStatus->text(), "Current User: Alice");
+        QVERIFY(!t.checked(5410));
+        QVERIFY(t.checked(5411));
+        QCOMPARE(t.cursorRange(), 4899u);
+        QCOMPARE(t.iconIds()[1], 2305u);
+        QVERIFY(t.menuLocked());
+
+        // Cancel leaves Alice current.
+        press(d, 5633);
+        QVERIFY(gone(d));
+        QCOMPARE(t.main->userName, "Alice");
+        QVERIFY(t.menuUnlocked());
     }
 
     // An empty name: nothing at all, whichever button.

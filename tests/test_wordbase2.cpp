@@ -90,6 +90,8 @@ private slots:
     void lookupByWordFindsEveryWord();
     void wordsAndDefinitionsFollowTheRules();
     void testsFollowTheRules();
+    void noSecondOpposite_data();
+    void noSecondOpposite();
     void rangeBoundsAreTheRangeNames();
     void bothModulesTogether();
 
@@ -294,6 +296,37 @@ void TestWordbase2::testsFollowTheRules()
         for (int count : atPosition)
             QCOMPARE(count, 3);
     }
+}
+
+// Choices a review found to read as a second opposite of the asked word.
+void TestWordbase2::noSecondOpposite_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("notOffered");
+    QTest::newRow("execrable") << QByteArray("execrable") << QByteArray("admirable") << QByteArray("fortunate");
+    QTest::newRow("reclusive") << QByteArray("reclusive") << QByteArray("sociable") << QByteArray("public");
+    QTest::newRow("moribund") << QByteArray("moribund") << QByteArray("thriving") << QByteArray("eternal");
+}
+
+void TestWordbase2::noSecondOpposite()
+{
+    QFETCH(QByteArray, word);
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, notOffered);
+    int found = 0;
+    for (std::uint32_t r = firstRange; r <= lastRange; ++r) {
+        const Range range = readRange(module2, 2, r);
+        for (const Question& q : range.questions) {
+            if (q.texts[0].mid(q.texts[0].indexOf(". ") + 2) != word)
+                continue;
+            ++found;
+            QCOMPARE(q.texts[q.answer + 1].mid(4), answer);
+            for (int c = 1; c <= 5; ++c)
+                QVERIFY2(q.texts[c].mid(4) != notOffered, q.texts[c].constData());
+        }
+    }
+    QCOMPARE(found, 1);
 }
 
 void TestWordbase2::rangeBoundsAreTheRangeNames()

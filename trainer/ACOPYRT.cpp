@@ -98,7 +98,7 @@ ACopyrightWindow::ACopyrightWindow(std::uint32_t windowId, AVocabularyWindow* vW
     connect(continueButton, &QPushButton::clicked, this, [this] { command(continueId); });
     connect(quitAllButton, &QPushButton::clicked, this, [this] { command(quitId); });
 
-    setGeometry(startRectangle(desktopRect()));
+    placeFrame(this, startRectangle(desktopRect()));
     setFixedSize(size()); // a dialog border: no sizing
     show();
 }

@@ -27,6 +27,7 @@ namespace {
 enum : std::uint32_t {
     programIcon = 2062,
     helpTable = 6148,
+    helpTitleId = 4878,
     levelIcon0 = 2305,
     levelIcon1 = 2306,
     okId = 5488,
@@ -208,6 +209,7 @@ ADrillWindow::ADrillWindow(std::uint32_t windowId, AVocabularyWindow* vWindow, i
         bound = guarded(this, [&] {
             drillHelp = new AHelpWindow(helpTable, this);
             drillHelp->addLibraries(QString::fromUtf8(lexrnhlp));
+            drillHelp->setTitle(resString(helpTitleId));
         });
     }
     if (!bound) {

@@ -165,9 +165,13 @@ AMistakeWindow::AMistakeWindow(const QString& user_name, AVocabularyWindow* owne
             cnrCtl->addItem(new AMistakeWord(key, mst.integerWithKey(key, user_name), userName));
         }
     });
+    // A filled list always has a cursored word, so that "&Delete a Missed
+    // Word" acts before any click; the cursor selects nothing.
+    if (cnrCtl->count() > 0)
+        cnrCtl->setCurrentItem(cnrCtl->item(0), QItemSelectionModel::NoUpdate);
 
     const QRect desk = desktopRect();
-    setGeometry(desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
+    placeFrame(this, desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

@@ -3,6 +3,7 @@
 
 #include "atest.hpp"
 #include "gauge.h"
+#include "geometry.h"
 #include "lxresources.h"
 
 #include <QFrame>
@@ -92,8 +93,11 @@ AResultWindow::AResultWindow(QWidget* ownerWnd, std::uint32_t num_correct, std::
     frameLayout->addWidget(clientWindow, 1);
     frameLayout->addWidget(line);
     frameLayout->addWidget(quitButton);
+    // The canvas is as wide as the whole frame: inside the frame's borders
+    // it loses a pixel or two of its empty right margin.
+    frameLayout->setSizeConstraint(QLayout::SetNoConstraint);
 
-    resize(400, 300);
+    sizeFrame(this, QSize(400, 300));
     level[0]->moveArmToTick(num_correct);
     level[1]->moveArmToTick(num_answered);
 

@@ -4,10 +4,12 @@
 #include "avars.h"
 #include "avocwdw.hpp"
 #include "gauge.h"
+#include "geometry.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -29,14 +31,14 @@ constexpr int gaugeBreadth = 25;
 constexpr std::int32_t questionsPerTest = 15;
 
 // Percentages of values outside what the trainer writes must not overflow.
-std::int64_t percent(std::int32_t score, std::int32_t divisor)
+std::int64_t percent(std::int32_t score, std::int64_t divisor)
 {
     return std::int64_t(score) * 100 / divisor;
 }
 
 } // namespace
 
-int AScoreWindow::armPixel(std::int32_t score, std::int32_t divisor, int barSize)
+int AScoreWindow::armPixel(std::int32_t score, std::int64_t divisor, int barSize)
 {
     if (divisor == 0)
         divisor = 1;
@@ -97,8 +99,9 @@ AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd)
     grid->setSpacing(0);
     frameLayout->addWidget(clientWindow, 1);
 
-    const std::int32_t answeredDivisor = answered != 0 ? answered : 1;
-    const std::int32_t attemptedDivisor = tests != 0 ? questionsPerTest * tests : 1;
+    const std::int64_t answeredDivisor = answered != 0 ? answered : 1;
+    // 15 questions a test: beyond 143 million tests that leaves 32 bits.
+    const std::int64_t attemptedDivisor = tests != 0 ? questionsPerTest * std::int64_t(tests) : 1;
     const QString texts[5] = {
         QStringLiteral("Scores for User: ") + user,
         QStringLiteral("Correct Answers: ") + QString::number(correct),
@@ -154,18 +157,36 @@ AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd)
     connect(quitButton, &QPushButton::clicked, this, [this] { command(quitId); });
     frameLayout->addWidget(quitButton);
 
-    resize(440, 340);
+    sizeFrame(this, QSize(440, 340));
 
     // The gauges get their size from the layout before the arms are placed.
     ensurePolished();
     frameLayout->activate();
     grid->activate();
-    const int barSize = level[0]->armRange();
-    level[0]->moveArmToPixel(armPixel(correct, answeredDivisor, barSize));
-    level[1]->moveArmToPixel(armPixel(correct, attemptedDivisor, barSize));
+    armScore = correct;
+    armDivisors[0] = answeredDivisor;
+    armDivisors[1] = attemptedDivisor;
+    placeArms();
+    level[0]->installEventFilter(this);
 
     quitButton->setFocus();
     show();
+}
+
+void AScoreWindow::placeArms()
+{
+    const int barSize = level[0]->armRange();
+    for (int i = 0; i < 2; ++i)
+        level[i]->moveArmToPixel(armPixel(armScore, armDivisors[i], barSize));
+}
+
+// The frame takes its share of the size once the window manager has framed
+// the window: the arms follow the gauges' new width.
+bool AScoreWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == level[0] && event->type() == QEvent::Resize)
+        placeArms();
+    return QWidget::eventFilter(watched, event);
 }
 
 AScoreWindow::~AScoreWindow()

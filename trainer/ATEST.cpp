@@ -98,7 +98,7 @@ ATestWindow::ATestWindow(AVocabularyWindow* ownerWnd, std::uint32_t rangeIndex, 
     testOwner->lockMainMenu();
 
     const int y = (desktopRect().height() - 370) / 2;
-    setGeometry(desktopFromLowerLeft(160, y, 160 + 480, y + 370));
+    placeFrame(this, desktopFromLowerLeft(160, y, 160 + 480, y + 370));
 
     notebook = new QTabWidget(this);
     notebook->setObjectName(QString::number(idNotebook));

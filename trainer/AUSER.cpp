@@ -157,7 +157,7 @@ AUserDialog::AUserDialog(QString& textString, AVocabularyWindow* ownerWnd)
     setWindowTitle(resString(frameId));
     setWindowIcon(resIcon(programIcon));
     parentWnd->lockMainMenu();
-    setGeometry(desktopFromLowerLeft(200, 200, 475, 400));
+    placeFrame(this, desktopFromLowerLeft(200, 200, 475, 400));
 
     auto* frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
@@ -257,28 +257,33 @@ bool AUserDialog::okUser()
         return true;
     }
 
-    textValue = name;
     setEnabled(false);
     repaint();
-    parentWnd->userStatus->setText(userLinePrefix + name);
 
-    const bool done = guarded(this, [&] {
-        std::int32_t lastRange = 0;
-        {
-            Profile sco(QString::fromLatin1(lexrnsco_ini));
-            completeUserRecord(sco, name, isChecked(parentWnd, cheatItem), isChecked(parentWnd, tabulateItem));
-            lastRange = sco.integerWithKey(QStringLiteral("LastRange"), name);
-            setChecked(parentWnd, cheatItem, sco.integerWithKey(QStringLiteral("Cheat"), name) != 0);
-            setChecked(parentWnd, tabulateItem,
-                       sco.integerWithKey(QStringLiteral("Tabulate"), name) != 0);
-        }
-        AVocabRangeIterator(parentWnd, lastRange).run();
+    // The user changes only once the record is there and read: a store that
+    // fails leaves the current user, the user line and the options as they were.
+    std::int32_t lastRange = 0;
+    bool cheat = false, tabulate = false;
+    const bool read = guarded(this, [&] {
+        Profile sco(QString::fromLatin1(lexrnsco_ini));
+        completeUserRecord(sco, name, isChecked(parentWnd, cheatItem), isChecked(parentWnd, tabulateItem));
+        lastRange = sco.integerWithKey(QStringLiteral("LastRange"), name);
+        cheat = sco.integerWithKey(QStringLiteral("Cheat"), name) != 0;
+        tabulate = sco.integerWithKey(QStringLiteral("Tabulate"), name) != 0;
     });
-    if (!done) {
-        // The store failed: the user may try again or cancel.
+    if (!read) {
+        // The user may try again or cancel.
         setEnabled(true);
         return true;
     }
+
+    textValue = name;
+    parentWnd->userStatus->setText(userLinePrefix + name);
+    setChecked(parentWnd, cheatItem, cheat);
+    setChecked(parentWnd, tabulateItem, tabulate);
+    // The user has changed either way; a level store that fails here is said
+    // and leaves the icons as they were.
+    guarded(this, [&] { AVocabRangeIterator(parentWnd, lastRange).run(); });
     close();
     return true;
 }

@@ -543,7 +543,7 @@ void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
         cnrCtl->setCurrentIndex(QModelIndex());
 
     const QRect desk = desktopRect();
-    setGeometry(desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
+    placeFrame(this, desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
     show();
     if (cnrCtl->currentItem())
         cnrCtl->scrollToItem(cnrCtl->currentItem());

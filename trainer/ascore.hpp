@@ -22,13 +22,20 @@ public:
 
     // Arm position for score of divisor on a gauge of barSize pixels:
     // the exact ratio, one less unless it is 0.
-    static int armPixel(std::int32_t score, std::int32_t divisor, int barSize);
+    static int armPixel(std::int32_t score, std::int64_t divisor, int barSize);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeArms();
+
     AVocabularyWindow* scoreOwner;
     QWidget* clientWindow = nullptr;
     QPushButton* quitButton = nullptr;
     ProgressIndicator* level[2] = {};
     QLabel* label[5] = {};
     bool locked = false;
+    std::int32_t armScore = 0;
+    std::int64_t armDivisors[2] = {1, 1};
 };
