@@ -2,9 +2,9 @@
 // judgement, the module binding and the lookup of the next word, as the
 // user's click drives them. Reports the median and 99th percentile of the
 // single steps besides Google Benchmark's mean.
-#include "adrill.hpp"
+#include "adrill.h"
 #include "avars.h"
-#include "avocwdw.hpp"
+#include "avocwdw.h"
 #include "messagebox.h"
 #include "profile.h"
 

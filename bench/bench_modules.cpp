@@ -4,7 +4,7 @@
 // same run, the two alternating so that both see the same machine load;
 // the ratio of their medians is printed with its goal.
 #include "avocab.h"
-#include "dynlib.h"
+#include "dynamiclibrary.h"
 
 #include <QByteArray>
 #include <QtGlobal>

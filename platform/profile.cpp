@@ -1,7 +1,7 @@
 #include "profile.h"
 
-#include "error.h"
-#include "sqlitedb.h"
+#include "accesserror.h"
+#include "sqlitedatabase.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,11 +1,11 @@
 // Drill window: questions in both directions, the exact comparison, the
 // question order with its repetition of missed words, and what the
 // judgements leave in the stores.
-#include "adrill.hpp"
-#include "areview.hpp"
+#include "adrill.h"
+#include "areview.h"
 #include "avars.h"
-#include "avocwdw.hpp"
-#include "dynlib.h"
+#include "avocwdw.h"
+#include "dynamiclibrary.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"

@@ -1,5 +1,5 @@
 // The progress indicator: ticks, arm positions, ribbon, read-only.
-#include "gauge.h"
+#include "progressindicator.h"
 #include "testsupport.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 // Help viewer, help tables, the general help file and the word lists.
-#include "acopyrt.hpp"
-#include "areview.hpp"
-#include "avocwdw.hpp"
+#include "acopyrt.h"
+#include "areview.h"
+#include "avocwdw.h"
 #include "geometry.h"
 #include "helpfile.h"
 #include "helpwindow.h"

@@ -1,14 +1,14 @@
 // The trainer's main window: choosing the user, the records it keeps, the
 // range container with its icons and pop-up menu, the menu bar, the lock
 // of the secondary windows, closing and the option toggles.
-#include "acopyrt.hpp"
-#include "adrill.hpp"
-#include "areview.hpp"
-#include "ascore.hpp"
-#include "atest.hpp"
-#include "auser.hpp"
+#include "acopyrt.h"
+#include "adrill.h"
+#include "areview.h"
+#include "ascore.h"
+#include "atest.h"
+#include "auser.h"
 #include "avars.h"
-#include "avocwdw.hpp"
+#include "avocwdw.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"

@@ -1,7 +1,7 @@
 // The missed-words window, opened from the main window's menus.
-#include "amistake.hpp"
+#include "amistake.h"
 #include "avocab.h"
-#include "dynlib.h"
+#include "dynamiclibrary.h"
 #include "geometry.h"
 #include "lxresources.h"
 #include "messagebox.h"

@@ -1,7 +1,7 @@
 // The profile stores: operations, case-insensitive names, cursors, odd
 // names, faults of the file and the directory, and two programs at once.
 #include "avars.h"
-#include "error.h"
+#include "accesserror.h"
 #include "profile.h"
 #include "testsupport.h"
 

@@ -1,6 +1,6 @@
 // The score window, opened from the main window's menus.
-#include "ascore.hpp"
-#include "gauge.h"
+#include "ascore.h"
+#include "progressindicator.h"
 #include "messagebox.h"
 #include "testsupport.h"
 #include "trainerfixture.h"

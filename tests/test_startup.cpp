@@ -1,9 +1,9 @@
 // The start-up window: its place on the desktop, its buttons, continue to
 // the main window and "&Quit Program" ending the process at once.
-#include "acopyrt.hpp"
-#include "adrill.hpp"
+#include "acopyrt.h"
+#include "adrill.h"
 #include "avars.h"
-#include "avocwdw.hpp"
+#include "avocwdw.h"
 #include "geometry.h"
 #include "lxresources.h"
 #include "messagebox.h"

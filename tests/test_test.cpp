@@ -1,14 +1,14 @@
 // The antonym test window and its result window, driven as a user drives
 // them: open the test from the main menu, choose answers, press the
 // buttons, then check what the windows show and what the stores hold.
-#include "acopyrt.hpp"
-#include "aresult.hpp"
-#include "atest.hpp"
+#include "acopyrt.h"
+#include "aresult.h"
+#include "atest.h"
 #include "avars.h"
 #include "avocab.h"
-#include "avocwdw.hpp"
-#include "dynlib.h"
-#include "gauge.h"
+#include "avocwdw.h"
+#include "dynamiclibrary.h"
+#include "progressindicator.h"
 #include "geometry.h"
 #include "helpwindow.h"
 #include "lxresources.h"

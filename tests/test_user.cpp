@@ -1,5 +1,5 @@
 // The user dialog, driven through the main window as a user would.
-#include "auser.hpp"
+#include "auser.h"
 #include "messagebox.h"
 #include "testsupport.h"
 #include "trainerfixture.h"

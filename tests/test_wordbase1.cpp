@@ -1,7 +1,7 @@
 // The first word database module, lxrnatw1, called through the binding as
 // the trainer calls it, and the content checker it shares with lxrnatw2.
 #include "avocab.h"
-#include "dynlib.h"
+#include "dynamiclibrary.h"
 #include "support/contentcheck.h"
 #include "testsupport.h"
 

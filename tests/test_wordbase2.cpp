@@ -1,7 +1,7 @@
 // The second word database module, bound by ordinal as the trainer binds it.
 #include "avocab.h"
-#include "dynlib.h"
-#include "error.h"
+#include "dynamiclibrary.h"
+#include "accesserror.h"
 #include "lxresources.h"
 #include "testsupport.h"
 

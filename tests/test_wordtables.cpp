@@ -7,7 +7,7 @@
 // After an intended change of content, rewrite the digests with
 // LEXORIN_UPDATE_DIGESTS=1 and review the lines that changed.
 #include "avocab.h"
-#include "dynlib.h"
+#include "dynamiclibrary.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>

@@ -2,9 +2,9 @@
 // share: fill and read the profile stores, look at the main window.
 #pragma once
 
-#include "acopyrt.hpp"
+#include "acopyrt.h"
 #include "avars.h"
-#include "avocwdw.hpp"
+#include "avocwdw.h"
 #include "profile.h"
 
 #include <QAction>

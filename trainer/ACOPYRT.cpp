@@ -1,7 +1,7 @@
 // Start-up window: product title, version line, notice, continue and quit.
-#include "acopyrt.hpp"
+#include "acopyrt.h"
 
-#include "avocwdw.hpp"
+#include "avocwdw.h"
 #include "geometry.h"
 #include "lxresources.h"
 #include "messagebox.h"

@@ -1,10 +1,10 @@
-#include "adrill.hpp"
+#include "adrill.h"
 
-#include "areview.hpp"
+#include "areview.h"
 #include "avars.h"
-#include "avocwdw.hpp"
+#include "avocwdw.h"
 #include "buttonrow.h"
-#include "dynlib.h"
+#include "dynamiclibrary.h"
 #include "lxresources.h"
 #include "messagebox.h"
 

@@ -1,12 +1,12 @@
 // Missed-words window: the words a user has missed, with their counts and
 // definitions, and the deletion of them.
-#include "amistake.hpp"
+#include "amistake.h"
 
 #include "avars.h"
 #include "avocab.h"
-#include "avocwdw.hpp"
+#include "avocwdw.h"
 #include "buttonrow.h"
-#include "dynlib.h"
+#include "dynamiclibrary.h"
 #include "geometry.h"
 #include "lxresources.h"
 #include "messagebox.h"

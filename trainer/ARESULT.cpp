@@ -1,8 +1,8 @@
 // Result window of the antonym test.
-#include "aresult.hpp"
+#include "aresult.h"
 
-#include "atest.hpp"
-#include "gauge.h"
+#include "atest.h"
+#include "progressindicator.h"
 #include "geometry.h"
 #include "lxresources.h"
 

@@ -1,3 +1,3 @@
 // The trainer's help window adds nothing to the platform's help viewer; the
 // main window's help handler lives with the main window (AVOCWDW).
-#include "areview.hpp"
+#include "areview.h"

@@ -1,9 +1,9 @@
 // Score window: the current user's test totals.
-#include "ascore.hpp"
+#include "ascore.h"
 
 #include "avars.h"
-#include "avocwdw.hpp"
-#include "gauge.h"
+#include "avocwdw.h"
+#include "progressindicator.h"
 #include "geometry.h"
 #include "lxresources.h"
 #include "messagebox.h"

@@ -1,12 +1,12 @@
 // Antonym test window.
-#include "atest.hpp"
+#include "atest.h"
 
-#include "aresult.hpp"
-#include "areview.hpp"
+#include "aresult.h"
+#include "areview.h"
 #include "avars.h"
 #include "avocab.h"
-#include "avocwdw.hpp"
-#include "dynlib.h"
+#include "avocwdw.h"
+#include "dynamiclibrary.h"
 #include "geometry.h"
 #include "lxresources.h"
 #include "messagebox.h"

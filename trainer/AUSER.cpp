@@ -1,8 +1,8 @@
 // User dialog: choose, create, delete and reset users.
-#include "auser.hpp"
+#include "auser.h"
 
 #include "avars.h"
-#include "avocwdw.hpp"
+#include "avocwdw.h"
 #include "buttonrow.h"
 #include "geometry.h"
 #include "lxresources.h"

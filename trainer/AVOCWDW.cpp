@@ -1,14 +1,14 @@
 // Entry of the trainer, the main window with its range container and
 // handlers, and the main window's help viewer and word lists.
-#include "avocwdw.hpp"
+#include "avocwdw.h"
 
-#include "acopyrt.hpp"
-#include "adrill.hpp"
-#include "amistake.hpp"
-#include "areview.hpp"
-#include "ascore.hpp"
-#include "atest.hpp"
-#include "auser.hpp"
+#include "acopyrt.h"
+#include "adrill.h"
+#include "amistake.h"
+#include "areview.h"
+#include "ascore.h"
+#include "atest.h"
+#include "auser.h"
 #include "avars.h"
 #include "geometry.h"
 #include "lxresources.h"

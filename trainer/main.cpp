@@ -1,5 +1,5 @@
 // The trainer program; the windows live in lexorin_trainer.
-#include "avocwdw.hpp"
+#include "avocwdw.h"
 
 int main(int argc, char** argv)
 {

@@ -2,9 +2,9 @@
 // there with no search paths set: the trainer's own windows must find the
 // modules in ../lib/lexorin and the help files in ../share/lexorin/help, as
 // the installed trainer does.
-#include "adrill.hpp"
-#include "areview.hpp"
-#include "dynlib.h"
+#include "adrill.h"
+#include "areview.h"
+#include "dynamiclibrary.h"
 #include "helpfile.h"
 #include "lxresources.h"
 #include "messagebox.h"

@@ -1,8 +1,8 @@
 #include "contentcheck.h"
 
 #include "avocab.h"
-#include "dynlib.h"
-#include "error.h"
+#include "dynamiclibrary.h"
+#include "accesserror.h"
 #include "lxresources.h"
 
 #include <QRegularExpression>

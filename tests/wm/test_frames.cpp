@@ -1,11 +1,11 @@
 // Under a real window manager (openbox, started by with-openbox.sh): the
 // rectangles the windows are given are those of their whole frames, title
 // bar and borders included. Measured from the X server, not from Qt.
-#include "amistake.hpp"
-#include "areview.hpp"
-#include "ascore.hpp"
-#include "atest.hpp"
-#include "auser.hpp"
+#include "amistake.h"
+#include "areview.h"
+#include "ascore.h"
+#include "atest.h"
+#include "auser.h"
 #include "geometry.h"
 #include "messagebox.h"
 #include "testsupport.h"

@@ -8,8 +8,8 @@
 // fails only when a file cannot be written.
 #include "avars.h"
 #include "avocab.h"
-#include "dynlib.h"
-#include "error.h"
+#include "dynamiclibrary.h"
+#include "accesserror.h"
 #include "lxresources.h"
 
 #include <QCoreApplication>

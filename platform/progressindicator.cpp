@@ -1,4 +1,4 @@
-#include "gauge.h"
+#include "progressindicator.h"
 
 #include <QEvent>
 #include <QFontMetrics>

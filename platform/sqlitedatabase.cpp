@@ -1,4 +1,4 @@
-#include "sqlitedb.h"
+#include "sqlitedatabase.h"
 
 #include <sqlite3.h>
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "avocab.h"
-#include "error.h"
+#include "accesserror.h"
 
 #include <cstdint>
 #include <string>

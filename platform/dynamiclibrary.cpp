@@ -1,4 +1,4 @@
-#include "dynlib.h"
+#include "dynamiclibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
