@@ -38,10 +38,13 @@ constexpr std::uint32_t numberOf(std::uint32_t index) { return firstNumber + ind
 
 constexpr std::uint32_t moduleOf(std::uint32_t index) { return index < firstModuleRanges ? 1 : 2; }
 
-constexpr std::uint32_t ordinal(std::uint32_t index, Operation op)
+// The ordinal of an operation in module 1 or 2.
+constexpr std::uint32_t ordinalIn(std::uint32_t module, Operation op)
 {
-    return static_cast<std::uint32_t>(op) + moduleOf(index) - 1;
+    return static_cast<std::uint32_t>(op) + module - 1;
 }
+
+constexpr std::uint32_t ordinal(std::uint32_t index, Operation op) { return ordinalIn(moduleOf(index), op); }
 
 // "LXRNATW1" or "LXRNATW2".
 inline std::string moduleName(std::uint32_t index)

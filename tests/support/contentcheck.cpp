@@ -4,6 +4,7 @@
 #include "dynamiclibrary.h"
 #include "accesserror.h"
 #include "lxresources.h"
+#include "ranges.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -19,9 +20,7 @@ namespace {
 constexpr int wordLimit = int(avocab_word_size) - 1;
 constexpr int defnLimit = int(avocab_defn_size) - 1;
 constexpr int slotLimit = int(avocab_slot_size) - 1;
-constexpr int rangeNameBase = 4896;
-constexpr int rangeTotal = 53;
-constexpr int questionCount = int(avocab_answer_count);
+constexpr int questionCount = int(ranges::questionsPerTest);
 constexpr int choiceCount = int(avocab_slot_count) - 1;
 
 QString quoted(const QByteArray& text) { return QLatin1Char('"') + QString::fromLatin1(text) + QLatin1Char('"'); }
@@ -51,7 +50,7 @@ public:
         const QString name = range.rangeIndex < std::uint32_t(names_.size()) ? names_[range.rangeIndex] : QString();
         where_ = QStringLiteral("range %1 (%2)").arg(range.rangeIndex).arg(name.isEmpty() ? QStringLiteral("no name") : name);
 
-        if (range.words.size() != int(avocab_range_words) || range.defns.size() != range.words.size()) {
+        if (range.words.size() != int(ranges::wordsPerRange) || range.defns.size() != range.words.size()) {
             fail(QStringLiteral("holds %1 words and %2 definitions, not 75 of each").arg(range.words.size()).arg(range.defns.size()));
             return;
         }
@@ -273,8 +272,8 @@ ContentLimits lxrnatw1Limits()
 QStringList trainerRangeNames()
 {
     QStringList names;
-    for (int r = 0; r < rangeTotal; ++r)
-        names << resString(std::uint32_t(rangeNameBase + r));
+    for (std::uint32_t r = 0; r < ranges::count; ++r)
+        names << resString(ranges::numberOf(r));
     return names;
 }
 
@@ -288,19 +287,21 @@ QStringList checkRanges(const QList<RangeContent>& ranges, const ContentLimits& 
 
 RangeContent readRange(const char* moduleName, std::uint32_t rangeIndex)
 {
+    // The module's number is the last character of its name.
     const std::size_t nameLength = std::strlen(moduleName);
-    const std::uint32_t first = nameLength ? std::uint32_t(moduleName[nameLength - 1] - '0') : 0;
-    const ProcedureAddress<ANSType> answerFn(first, moduleName);
-    const ProcedureAddress<GETType> getFn(first + 2, moduleName);
-    const ProcedureAddress<LOOKUPType> lookupFn(first + 4, moduleName);
-    const ProcedureAddress<LOOKUP2Type> lookupFn2(first + 6, moduleName);
+    const std::uint32_t module = nameLength ? std::uint32_t(moduleName[nameLength - 1] - '0') : 0;
+    using ranges::Operation;
+    const ProcedureAddress<ANSType> answerFn(ranges::ordinalIn(module, Operation::answerKey), moduleName);
+    const ProcedureAddress<GETType> getFn(ranges::ordinalIn(module, Operation::testQuestion), moduleName);
+    const ProcedureAddress<LOOKUPType> lookupFn(ranges::ordinalIn(module, Operation::wordByIndex), moduleName);
+    const ProcedureAddress<LOOKUP2Type> lookupFn2(ranges::ordinalIn(module, Operation::definitionOfWord), moduleName);
 
     // Room to spare beyond the caller's buffers, so an overlong text shows up
     // as a violation rather than as a damaged test.
     constexpr std::size_t spare = 256;
     RangeContent range;
     range.rangeIndex = rangeIndex;
-    for (std::uint32_t w = 0; w < avocab_range_words; ++w) {
+    for (std::uint32_t w = 0; w < ranges::wordsPerRange; ++w) {
         char word[avocab_word_size + spare] = {};
         char defn[avocab_defn_size + spare] = {};
         lookupFn(rangeIndex, w, word, defn);
@@ -309,13 +310,13 @@ RangeContent readRange(const char* moduleName, std::uint32_t rangeIndex)
     }
     for (const QByteArray& word : std::as_const(range.words)) {
         char defn[avocab_defn_size + spare] = {};
-        lookupFn2(rangeIndex, word.constData(), defn, avocab_range_words);
+        lookupFn2(rangeIndex, word.constData(), defn, ranges::wordsPerRange);
         range.defnsByWord << textIn(defn, sizeof defn - 1);
     }
-    std::uint32_t key[avocab_answer_count] = {};
+    std::uint32_t key[ranges::questionsPerTest] = {};
     answerFn(rangeIndex, key);
     range.answers = QList<std::uint32_t>(std::begin(key), std::end(key));
-    for (std::uint32_t q = 0; q < avocab_answer_count; ++q) {
+    for (std::uint32_t q = 0; q < ranges::questionsPerTest; ++q) {
         char question[avocab_question_size + spare] = {};
         getFn(rangeIndex, q, question);
         QList<QByteArray> texts;

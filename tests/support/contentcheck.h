@@ -47,7 +47,8 @@ QStringList checkRanges(const QList<RangeContent>& ranges, const ContentLimits& 
                         const QStringList& rangeNames);
 
 // One range read through the module's four operations, bound by ordinal as
-// the trainer binds them: module "LXRNATWn" at ordinals n, n + 2, n + 4, n + 6.
+// the trainer binds them (ranges::ordinalIn of the module's number, the
+// last character of its name).
 // Throws AccessError when the module or an operation cannot be bound.
 RangeContent readRange(const char* moduleName, std::uint32_t rangeIndex);
 

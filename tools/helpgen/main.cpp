@@ -10,7 +10,9 @@
 #include "avocab.h"
 #include "dynamiclibrary.h"
 #include "accesserror.h"
+#include "lxids.h"
 #include "lxresources.h"
+#include "ranges.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,10 +25,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::uint32_t rangeCount = 53;
-constexpr std::uint32_t firstRangeNumber = 4896;
-constexpr int wordListPanel = 100;
 
 // One line of our help markup: no line breaks or other control characters.
 QString oneLine(const char* text)
@@ -46,13 +44,11 @@ struct Entry {
 // The 75 words of a range, or the reason they cannot be had.
 std::optional<QList<Entry>> rangeWords(std::uint32_t range, QString& problem)
 {
-    const bool first = range < 3;
-    const std::string dll_name = std::string(lexrnat) + (first ? "1" : "2");
-    const std::uint32_t setOrd = first ? 5 : 6;
+    const std::string module = ranges::moduleName(range);
     try {
-        ProcedureAddress<LOOKUPType> lookupFn(setOrd, dll_name.c_str());
+        ProcedureAddress<LOOKUPType> lookupFn(ranges::ordinal(range, ranges::Operation::wordByIndex), module.c_str());
         QList<Entry> words;
-        for (std::uint32_t w = 0; w < avocab_range_words; ++w) {
+        for (std::uint32_t w = 0; w < ranges::wordsPerRange; ++w) {
             char word_data[avocab_word_size] = {};
             char defn_data[avocab_defn_size] = {};
             static_cast<LOOKUPType>(lookupFn)(range, w, word_data, defn_data);
@@ -67,9 +63,9 @@ std::optional<QList<Entry>> rangeWords(std::uint32_t range, QString& problem)
 
 QString wordListText(std::uint32_t range)
 {
-    const QString rangeName = resString(firstRangeNumber + range);
+    const QString rangeName = resString(ranges::numberOf(range));
     QString text = QStringLiteral("# Word list of the range \"%1\"; written by lexorin_helpgen.\n").arg(rangeName);
-    text += QStringLiteral(":panel %1 %2\n").arg(wordListPanel).arg(rangeName);
+    text += QStringLiteral(":panel %1 %2\n").arg(ids::panel::wordList).arg(rangeName);
     QString problem;
     if (const auto words = rangeWords(range, problem)) {
         text += QStringLiteral("The %1 words of this range, in alphabetical order, each with its definition. "
@@ -89,12 +85,6 @@ QString wordListText(std::uint32_t range)
     return text;
 }
 
-// "LEXRNW" and the range index + 1 in two digits.
-QString wordListFileName(std::uint32_t range)
-{
-    return QStringLiteral("LEXRNW%1.HLP").arg(range + 1, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,8 +100,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lexorin_helpgen: cannot create %s\n", qPrintable(args[1]));
         return 1;
     }
-    for (std::uint32_t r = 0; r < rangeCount; ++r) {
-        QSaveFile file(out.filePath(wordListFileName(r)));
+    for (std::uint32_t r = 0; r < ranges::count; ++r) {
+        QSaveFile file(out.filePath(QString::fromStdString(ranges::wordListFile(r))));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(wordListText(r).toUtf8()) < 0
             || !file.commit()) {
             std::fprintf(stderr, "lexorin_helpgen: cannot write %s: %s\n", qPrintable(file.fileName()),
