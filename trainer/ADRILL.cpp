@@ -5,8 +5,10 @@
 #include "avocwdw.h"
 #include "buttonrow.h"
 #include "dynamiclibrary.h"
+#include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
+#include "ranges.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,46 +20,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
 
-enum : std::uint32_t {
-    programIcon = 2062,
-    helpTable = 6148,
-    helpTitleId = 4878,
-    levelIcon0 = 2305,
-    levelIcon1 = 2306,
-    okId = 5488,
-    quitId = 5489,
-    helpId = 5490,
-    yesId = 5491,
-    noId = 5492,
-    ignoreId = 5493,
-};
-
-constexpr std::uint32_t repeatEvery = 15; // drawn words between two repetitions
-constexpr std::uint32_t runToMaster = 75; // consecutive "&Correct" that master a range
 constexpr int answerMaxLength = 79;
-
-// Module 1 holds range indexes 0 to 2, module 2 the rest; module 2's
-// ordinals are module 1's plus 1.
-std::string moduleName(std::uint32_t range)
-{
-    return std::string(lexrnat) + (range < 3 ? '1' : '2');
-}
-
-std::uint32_t wordByIndexOrdinal(std::uint32_t range)
-{
-    return range < 3 ? 5 : 6;
-}
-
-std::uint32_t definitionOfWordOrdinal(std::uint32_t range)
-{
-    return wordByIndexOrdinal(range) + 2;
-}
 
 QLabel* makeText(QWidget* parent, std::uint32_t id, Qt::Alignment align, const QString& text = QString())
 {
@@ -104,52 +73,68 @@ ADrillWindow::ADrillWindow(std::uint32_t windowId, AVocabularyWindow* vWindow, i
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QString::number(windowId));
     setWindowTitle(resString(windowId));
-    setWindowIcon(resIcon(programIcon));
+    setWindowIcon(resIcon(ids::icon::program));
     if (vocabWindow) {
         vocabWindow->lockMainMenu();
         // The main window destroys this window from its own destructor;
         // by then it must not be reached any more.
         connect(vocabWindow, &QObject::destroyed, this, [this] { vocabWindow = nullptr; });
     }
-
     rangeIndex = rangeId;
     isWordDrill = isWord;
-    maxPicked = avocab_range_words;
-    picked.fill(0);
 
+    startFirstPass();
+    // The window is built whatever happens to the module, so that a failure
+    // can be told with the range name as title and the window then goes the
+    // ordinary way, unlocking the main menu.
+    bool bound = guarded(this, [&] { bindWords(); });
+    buildLayout();
+    if (bound)
+        bound = guarded(this, [&] { openHelp(); });
+    if (!bound) {
+        // Never shown: the deferred delete runs the destructor, which
+        // releases whatever was taken and unlocks the main menu.
+        deleteLater();
+        return;
+    }
+    show();
+}
+
+void ADrillWindow::startFirstPass()
+{
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     std::srand(static_cast<unsigned>((local.tm_sec + local.tm_min) % 32767));
 
-    currentWord = static_cast<std::uint32_t>(randomSource()) % maxPicked;
-    picked[currentWord] = 1;
-    currPicked = 1;
+    currentWord = pass.draw(randomSource);
     errorMode = 0;
     accTotal = 0;
+}
 
-    // The window is built whatever happens to the module, so that a failure
-    // can be told with the range name as title and the window then goes the
-    // ordinary way, unlocking the main menu.
-    bool bound = guarded(this, [&] {
-        const std::string dll_name = moduleName(rangeIndex);
-        ProcedureAddress<LOOKUPType> lookupFn(wordByIndexOrdinal(rangeIndex), dll_name.c_str());
-        const LOOKUPType lookup = lookupFn;
-        lookup(rangeIndex, 0, first_word.data(), defn_data.data());
-        lookup(rangeIndex, maxPicked - 1, last_word.data(), defn_data.data());
-        lookup(rangeIndex, currentWord, word_data.data(), defn_data.data());
-        first_word.back() = last_word.back() = word_data.back() = defn_data.back() = '\0';
-    });
+void ADrillWindow::bindWords()
+{
+    const std::string module = ranges::moduleName(rangeIndex);
+    ProcedureAddress<LOOKUPType> lookupFn(ranges::ordinal(rangeIndex, ranges::Operation::wordByIndex),
+                                          module.c_str());
+    const LOOKUPType lookup = lookupFn;
+    lookup(rangeIndex, 0, first_word.data(), defn_data.data());
+    lookup(rangeIndex, ranges::wordsPerRange - 1, last_word.data(), defn_data.data());
+    lookup(rangeIndex, currentWord, word_data.data(), defn_data.data());
+    first_word.back() = last_word.back() = word_data.back() = defn_data.back() = '\0';
+}
 
+void ADrillWindow::buildLayout()
+{
     msgCanvas = new QWidget(this);
-    msgCanvas->setObjectName(QStringLiteral("2057"));
+    msgCanvas->setObjectName(QString::number(ids::win::drillCanvas));
     auto* rows = new QVBoxLayout(msgCanvas);
     rows->setSpacing(0);
 
-    drillHello = makeText(msgCanvas, 2047, Qt::AlignTop | Qt::AlignLeft,
+    drillHello = makeText(msgCanvas, ids::win::drillHello, Qt::AlignTop | Qt::AlignLeft,
                           isWordDrill == 1 ? QStringLiteral("the definition:") : QStringLiteral("the word:"));
-    drillPrompt = makeText(msgCanvas, 2058, Qt::AlignTop | Qt::AlignLeft);
-    yourAnswer = makeText(msgCanvas, 2061, Qt::AlignBottom | Qt::AlignLeft,
+    drillPrompt = makeText(msgCanvas, ids::win::drillPrompt, Qt::AlignTop | Qt::AlignLeft);
+    yourAnswer = makeText(msgCanvas, ids::win::drillYourAnswer, Qt::AlignBottom | Qt::AlignLeft,
                           isWordDrill == 1 ? QStringLiteral("enter the word:")
                                            : QStringLiteral("enter the definition:"));
     // The entry field keeps its own height; its row takes the share.
@@ -157,10 +142,10 @@ ADrillWindow::ADrillWindow(std::uint32_t windowId, AVocabularyWindow* vWindow, i
     auto* entryLayout = new QVBoxLayout(entryRow);
     entryLayout->setContentsMargins(0, 0, 0, 0);
     responseEntry = new QLineEdit(entryRow);
-    responseEntry->setObjectName(QStringLiteral("2059"));
+    responseEntry->setObjectName(QString::number(ids::win::drillEntry));
     responseEntry->setMaxLength(answerMaxLength);
     entryLayout->addWidget(responseEntry, 0, Qt::AlignTop);
-    theAnswer = makeText(msgCanvas, 2060, Qt::AlignTop | Qt::AlignLeft);
+    theAnswer = makeText(msgCanvas, ids::win::drillAnswer, Qt::AlignTop | Qt::AlignLeft);
 
     rows->addWidget(drillHello, 10);
     rows->addWidget(drillPrompt, 30);
@@ -171,27 +156,7 @@ ADrillWindow::ADrillWindow(std::uint32_t windowId, AVocabularyWindow* vWindow, i
     keyh = std::make_unique<ADrillWindowKeyHandler>(this);
     responseEntry->installEventFilter(keyh.get());
 
-    auto* row = new ButtonRow(2056, this, 60, 5, 10);
-    buttons = row;
-    auto makeButton = [&](std::uint32_t id, std::uint32_t label) {
-        QPushButton* button = row->addButton(id, resString(label));
-        connect(button, &QPushButton::clicked, this, [this, id] {
-            if (id == helpId)
-                guarded(this, [&] { command(id); }); // a help failure leaves the drill alone
-            else
-                runGuarded([&] { command(id); });
-        });
-        return button;
-    };
-    okButton = makeButton(okId, 4880);
-    quitButton = makeButton(quitId, 4881);
-    helpButton = makeButton(helpId, 4884);
-    yesButton = makeButton(yesId, 4885);
-    noButton = makeButton(noId, 4886);
-    ignoreButton = makeButton(ignoreId, 4887);
-    yesButton->setEnabled(false);
-    noButton->setEnabled(false);
-    ignoreButton->setEnabled(false);
+    buildButtons();
 
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
@@ -204,21 +169,34 @@ ADrillWindow::ADrillWindow(std::uint32_t windowId, AVocabularyWindow* vWindow, i
     // Room for the rows to take their shares; the layout's own minimum
     // would squeeze them together.
     resize(std::max(sizeHint().width(), 600), 360);
+}
 
-    if (bound) {
-        bound = guarded(this, [&] {
-            drillHelp = new AHelpWindow(helpTable, this);
-            drillHelp->addLibraries(QString::fromUtf8(lexrnhlp));
-            drillHelp->setTitle(resString(helpTitleId));
-        });
-    }
-    if (!bound) {
-        // Never shown: the deferred delete runs the destructor, which
-        // releases whatever was taken and unlocks the main menu.
-        deleteLater();
-        return;
-    }
-    show();
+void ADrillWindow::buildButtons()
+{
+    auto* row = new ButtonRow(ids::win::drillButtons, this, 60, 5, 10);
+    buttons = row;
+    row->setCommandHandler([this](std::uint32_t id) {
+        if (id == ids::cmd::drillHelp)
+            guarded(this, [&] { command(id); }); // a help failure leaves the drill alone
+        else
+            runGuarded([&] { command(id); });
+    });
+    okButton = row->addButton(ids::cmd::drillOk, resString(ids::text::ok));
+    quitButton = row->addButton(ids::cmd::drillQuit, resString(ids::text::quit));
+    helpButton = row->addButton(ids::cmd::drillHelp, resString(ids::text::help));
+    yesButton = row->addButton(ids::cmd::drillCorrect, resString(ids::text::correct));
+    noButton = row->addButton(ids::cmd::drillIncorrect, resString(ids::text::incorrect));
+    ignoreButton = row->addButton(ids::cmd::drillIgnore, resString(ids::text::ignore));
+    yesButton->setEnabled(false);
+    noButton->setEnabled(false);
+    ignoreButton->setEnabled(false);
+}
+
+void ADrillWindow::openHelp()
+{
+    drillHelp = new AHelpWindow(ids::help::drillTable, this);
+    drillHelp->addLibraries(QString::fromUtf8(lexrnhlp));
+    drillHelp->setTitle(resString(ids::text::helpTitle));
 }
 
 ADrillWindow::~ADrillWindow()
@@ -251,25 +229,25 @@ void ADrillWindow::runGuarded(const std::function<void()>& fn)
 bool ADrillWindow::command(std::uint32_t id)
 {
     switch (id) {
-    case okId:
+    case ids::cmd::drillOk:
         checkCorrect();
         break;
-    case quitId:
+    case ids::cmd::drillQuit:
         close();
         break;
-    case helpId:
+    case ids::cmd::drillHelp:
         if (drillHelp)
             drillHelp->showGeneralHelp();
         break;
-    case yesId:
+    case ids::cmd::drillCorrect:
         clearWordMistake();
         nextQuestion();
         break;
-    case noId:
+    case ids::cmd::drillIncorrect:
         setWordMistake();
         nextQuestion();
         break;
-    case ignoreId:
+    case ids::cmd::drillIgnore:
         nextQuestion();
         break;
     default:
@@ -302,7 +280,7 @@ void ADrillWindow::nextQuestion()
         errorCursor->setToNext();
         if (!walkMissedWords())
             endRepetition();
-    } else if (currPicked % repeatEvery == 0) {
+    } else if (pass.repetitionDue()) {
         const QString user = vocabWindow->userName;
         auto store = std::make_unique<Profile>(QString::fromUtf8(lexrnmst_ini));
         if (store->containsApplication(user)) {
@@ -320,15 +298,7 @@ void ADrillWindow::nextQuestion()
     if (errorMode) {
         lookupMissedWord();
     } else {
-        if (currPicked >= maxPicked) {
-            picked.fill(0);
-            currPicked = 0;
-        }
-        do {
-            currentWord = static_cast<std::uint32_t>(randomSource()) % maxPicked;
-        } while (picked[currentWord]);
-        picked[currentWord] = 1;
-        ++currPicked;
+        currentWord = pass.draw(randomSource);
         lookupDrawnWord();
     }
     showQuestion();
@@ -340,11 +310,7 @@ bool ADrillWindow::walkMissedWords()
     const std::string_view high(last_word.data());
     for (; errorCursor->isValid(); errorCursor->setToNext()) {
         const QByteArray key = errorProf->applicationOrKeyAt(*errorCursor).toUtf8();
-        // A key too long for the word buffer is no word of ours: skip it.
-        if (key.size() >= static_cast<qsizetype>(avocab_word_size) || key.contains('\0'))
-            continue;
-        const std::string_view k(key.constData(), static_cast<std::size_t>(key.size()));
-        if (low <= k && k <= high) // char_traits<char> compares bytes as unsigned
+        if (drillorder::isWordOfRange(std::string_view(key.constData(), std::size_t(key.size())), low, high))
             return true;
     }
     return false;
@@ -359,8 +325,9 @@ void ADrillWindow::endRepetition()
 
 void ADrillWindow::lookupDrawnWord()
 {
-    const std::string dll_name = moduleName(rangeIndex);
-    ProcedureAddress<LOOKUPType> lookupFn(wordByIndexOrdinal(rangeIndex), dll_name.c_str());
+    const std::string module = ranges::moduleName(rangeIndex);
+    ProcedureAddress<LOOKUPType> lookupFn(ranges::ordinal(rangeIndex, ranges::Operation::wordByIndex),
+                                          module.c_str());
     static_cast<LOOKUPType>(lookupFn)(rangeIndex, currentWord, word_data.data(), defn_data.data());
     word_data.back() = defn_data.back() = '\0';
 }
@@ -371,9 +338,10 @@ void ADrillWindow::lookupMissedWord()
     word_data.fill('\0');
     std::copy_n(key.constData(), std::min<std::size_t>(key.size(), word_data.size() - 1), word_data.begin());
 
-    const std::string dll_name = moduleName(rangeIndex);
-    ProcedureAddress<LOOKUP2Type> lookupFn2(definitionOfWordOrdinal(rangeIndex), dll_name.c_str());
-    static_cast<LOOKUP2Type>(lookupFn2)(rangeIndex, word_data.data(), defn_data.data(), maxPicked);
+    const std::string module = ranges::moduleName(rangeIndex);
+    ProcedureAddress<LOOKUP2Type> lookupFn2(ranges::ordinal(rangeIndex, ranges::Operation::definitionOfWord),
+                                            module.c_str());
+    static_cast<LOOKUP2Type>(lookupFn2)(rangeIndex, word_data.data(), defn_data.data(), ranges::wordsPerRange);
     defn_data.back() = '\0';
 }
 
@@ -389,8 +357,7 @@ void ADrillWindow::clearWordMistake()
 {
     const QString user = vocabWindow->userName;
     const QString key = QString::fromUtf8(word_data.data());
-    // A repeated word does not count toward the run.
-    const bool mastered = !errorMode && accTotal + 1 >= runToMaster;
+    const drillorder::Run run = drillorder::judge(accTotal, drillorder::Judgement::correct, errorMode != 0);
     {
         // The count and the level change together, and the count is read
         // and written with no other program's change in between.
@@ -398,25 +365,20 @@ void ADrillWindow::clearWordMistake()
         Profile levels(QString::fromUtf8(lexrnlvl_ini), store);
         Profile::Batch batch(store);
         if (store.containsApplication(user) && store.containsKeyName(key, user)) {
-            const std::int64_t count = std::int64_t{store.integerWithKey(key, user)} - 1;
-            if (count <= 0)
-                store.deleteElementWithKey(key, user);
+            if (const auto count = drillorder::countAfterCorrect(store.integerWithKey(key, user)))
+                store.addOrReplaceElementWithKey(key, *count, user);
             else
-                store.addOrReplaceElementWithKey(key, static_cast<std::int32_t>(count), user);
+                store.deleteElementWithKey(key, user);
         }
-        if (mastered)
-            levels.addOrReplaceElementWithKey(QString::number(firstRangeNumber + rangeIndex), 1, user);
+        if (run.mastered)
+            levels.addOrReplaceElementWithKey(QString::number(ranges::numberOf(rangeIndex)), 1, user);
         batch.commit();
     }
-    if (errorMode)
+    accTotal = run.length;
+    if (!run.mastered)
         return;
-    if (!mastered) {
-        ++accTotal;
-        return;
-    }
-    accTotal = 0;
     if (AVocabularyRange* range = vocabWindow->cursoredRange())
-        range->showIcon(levelIcon1);
+        range->showIcon(ids::icon::levelDrilled);
     showMessage(this, MsgSeverity::Information,
                 QStringLiteral("Congratulations! You have mastered this section. Quit and try the Test."));
 }
@@ -429,15 +391,14 @@ void ADrillWindow::setWordMistake()
         Profile store(QString::fromUtf8(lexrnmst_ini));
         Profile levels(QString::fromUtf8(lexrnlvl_ini), store);
         Profile::Batch batch(store);
-        std::int64_t count = 1;
+        std::optional<std::int32_t> stored;
         if (store.containsApplication(user) && store.containsKeyName(key, user))
-            count = std::int64_t{store.integerWithKey(key, user)} + 1;
-        count = std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max());
-        store.addOrReplaceElementWithKey(key, static_cast<std::int32_t>(count), user);
-        levels.addOrReplaceElementWithKey(QString::number(firstRangeNumber + rangeIndex), 0, user);
+            stored = store.integerWithKey(key, user);
+        store.addOrReplaceElementWithKey(key, drillorder::countAfterMiss(stored), user);
+        levels.addOrReplaceElementWithKey(QString::number(ranges::numberOf(rangeIndex)), 0, user);
         batch.commit();
     }
-    accTotal = 0;
+    accTotal = drillorder::judge(accTotal, drillorder::Judgement::incorrect, errorMode != 0).length;
     if (AVocabularyRange* range = vocabWindow->cursoredRange())
-        range->showIcon(levelIcon0);
+        range->showIcon(ids::icon::levelNone);
 }

@@ -6,11 +6,16 @@
 #include "avars.h"
 #include "avocab.h"
 #include "avocwdw.h"
+#include "buttonrow.h"
 #include "dynamiclibrary.h"
 #include "geometry.h"
+#include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
+#include "ranges.h"
+#include "testscoring.h"
+#include "userrecord.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -24,55 +29,20 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
+#include <string>
 
 long ATestWindow::lockResult = 0;
 
 namespace {
-enum : std::uint32_t {
-    idTestFrame = 2089,
-    idNotebook = 2090,
-    idProgramIcon = 2062,
-    idLevel2Icon = 2307,
-    idTestHelpTable = 6146,
-    idHelpTitle = 4878,
-    idFinishedText = 4876,
-    idQuitText = 4881,
-    idSeeAnswerText = 4865,
-    idClearAnswerText = 4866,
-    cmdFinished = 5632,
-    cmdQuit = 5633,
-    cmdSeeAnswer = 5634,
-    cmdClearAnswer = 5635,
-    menuCheatMode = 5410,
-    menuTabulate = 5411,
-    firstQuestId = 4112,
-};
-
 QString slotText(const char* questArray, std::size_t slot)
 {
     const char* s = questArray + slot * avocab_slot_size;
     return QString::fromLatin1(s, qsizetype(strnlen(s, avocab_slot_size)));
 }
 
-// The word of a question line "12. word". A line of another form (the
-// empty lines of a range the module lacks) has no word.
-QString questionWord(const QString& line)
+QString recordKey(const char* name)
 {
-    qsizetype i = 0;
-    while (i < line.size() && line.at(i).isDigit() && line.at(i).unicode() < 128)
-        ++i;
-    if (i == 0 || line.mid(i, 2) != QLatin1String(". "))
-        return QString();
-    return line.mid(i + 2);
-}
-
-std::int32_t plus(std::int32_t a, std::int64_t b)
-{
-    // Stored values are taken as they are; do not wrap past the limits.
-    return std::int32_t(std::clamp<std::int64_t>(std::int64_t(a) + b,
-                                                 std::numeric_limits<std::int32_t>::min(),
-                                                 std::numeric_limits<std::int32_t>::max()));
+    return QString::fromLatin1(name);
 }
 } // namespace
 
@@ -88,20 +58,40 @@ ATestWindow::ATestWindow(AVocabularyWindow* ownerWnd, std::uint32_t rangeIndex, 
     : QWidget(ownerWnd, Qt::Window),
       testOwner(ownerWnd),
       numQuestions(setQuestions),
-      strRangeIndex(long(rangeIndex) + long(firstRangeNumber)),
+      strRangeIndex(long(ranges::numberOf(rangeIndex))),
       vRangePtr(rangePtr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QString::number(idTestFrame));
-    setWindowTitle(resString(idTestFrame));
-    setWindowIcon(resIcon(idProgramIcon));
+    setObjectName(QString::number(ids::win::test));
+    setWindowTitle(resString(ids::win::test));
+    setWindowIcon(resIcon(ids::icon::program));
     testOwner->lockMainMenu();
 
+    buildFrame();
+    const bool built = guarded(ownerWnd, [&] {
+        // Both bindings keep the module loaded until the window stands.
+        const std::string module = ranges::moduleName(rangeIndex);
+        const ProcedureAddress<ANSType> answerFn(ranges::ordinal(rangeIndex, ranges::Operation::answerKey),
+                                                 module.c_str());
+        const ProcedureAddress<GETType> getFn(ranges::ordinal(rangeIndex, ranges::Operation::testQuestion),
+                                              module.c_str());
+        loadQuestions(rangeIndex, answerFn, getFn);
+        openHelp();
+    });
+    if (!built) {
+        // Never shown; going away unlocks the menu again.
+        hide();
+        deleteLater();
+    }
+}
+
+void ATestWindow::buildFrame()
+{
     const int y = (desktopRect().height() - 370) / 2;
     placeFrame(this, desktopFromLowerLeft(160, y, 160 + 480, y + 370));
 
     notebook = new QTabWidget(this);
-    notebook->setObjectName(QString::number(idNotebook));
+    notebook->setObjectName(QString::number(ids::win::testNotebook));
     notebook->setTabPosition(QTabWidget::South);
     // Narrow tabs, so that all 15 are in view at once.
     notebook->setUsesScrollButtons(false);
@@ -110,41 +100,29 @@ ATestWindow::ATestWindow(AVocabularyWindow* ownerWnd, std::uint32_t rangeIndex, 
     auto* frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->addWidget(notebook);
+}
 
-    // Ranges 0-2 live in the first module, the rest in the second, one
-    // ordinal further on.
-    char dll_name[9];
-    std::memcpy(dll_name, lexrnat, 7);
-    dll_name[7] = rangeIndex < 3 ? '1' : '2';
-    dll_name[8] = '\0';
-    const std::uint32_t setOrd = rangeIndex < 3 ? 1 : 2;
-
-    const bool built = guarded(ownerWnd, [&] {
-        // Both bindings keep the module loaded until the window stands.
-        ProcedureAddress<ANSType> answerFn(setOrd, dll_name);
-        answerFn(rangeIndex, test_ans.data());
-        ProcedureAddress<GETType> getFn(setOrd + 2, dll_name);
-        for (std::uint32_t i = 0; i < std::uint32_t(pageCount); ++i) {
-            char test_question[avocab_question_size] = {};
-            getFn(rangeIndex, i, test_question);
-            createTestPage(i, firstQuestId + 16 * i, test_question);
-        }
-
-        testHelp = new AHelpWindow(idTestHelpTable, this);
-        testHelp->addLibraries(QString::fromLatin1(lexrnhlp));
-        testHelp->setTitle(resString(idHelpTitle));
-        testOwner->changeInfoArea();
-        show();
-        raise();
-        activateWindow();
-        setFocus();
-        testHelp->showGeneralHelp();
-    });
-    if (!built) {
-        // Never shown; going away unlocks the menu again.
-        hide();
-        deleteLater();
+void ATestWindow::loadQuestions(std::uint32_t rangeIndex, ANSType answers, GETType questions)
+{
+    answers(rangeIndex, test_ans.data());
+    for (std::uint32_t i = 0; i < std::uint32_t(pageCount); ++i) {
+        char test_question[avocab_question_size] = {};
+        questions(rangeIndex, i, test_question);
+        createTestPage(i, ids::win::testFirstPage + ids::win::testPageStep * i, test_question);
     }
+}
+
+void ATestWindow::openHelp()
+{
+    testHelp = new AHelpWindow(ids::help::testTable, this);
+    testHelp->addLibraries(QString::fromLatin1(lexrnhlp));
+    testHelp->setTitle(resString(ids::text::helpTitle));
+    testOwner->changeInfoArea();
+    show();
+    raise();
+    activateWindow();
+    setFocus();
+    testHelp->showGeneralHelp();
 }
 
 ATestWindow::~ATestWindow()
@@ -192,28 +170,17 @@ bool ATestWindow::createTestPage(std::uint32_t qnum, std::uint32_t questId, cons
         group->addButton(choices[std::size_t(k)], k);
     answerGroup[q] = group;
 
-    auto* row = new QWidget(page);
-    row->setObjectName(QString::number(b + 7));
+    auto* row = new ButtonRow(b + 7, page, 0, 0, -1);
+    row->layout()->setContentsMargins(6, 0, 6, 0);
+    row->setCommandHandler([this](std::uint32_t id) { command(id); });
     buttons[q] = row;
-    auto* rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(6, 0, 6, 0);
-    auto addButton = [&](std::uint32_t id, std::uint32_t textId) {
-        auto* button = new QPushButton(resString(textId), row);
-        button->setObjectName(QString::number(id));
-        button->setFocusPolicy(Qt::StrongFocus);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
-        rowLayout->addWidget(button);
-        return button;
-    };
-    testDone[q] = addButton(cmdFinished, idFinishedText);
-    testCancel[q] = addButton(cmdQuit, idQuitText);
+    testDone[q] = row->addButton(ids::cmd::testFinished, resString(ids::text::finished));
+    testCancel[q] = row->addButton(ids::cmd::testQuit, resString(ids::text::quit));
     // Cheat buttons as the option stands while the page is built.
-    if (menuChecked(menuCheatMode)) {
-        testCheat[q] = addButton(cmdSeeAnswer, idSeeAnswerText);
-        cheatClear[q] = addButton(cmdClearAnswer, idClearAnswerText);
+    if (menuChecked(ids::cmd::cheat)) {
+        testCheat[q] = row->addButton(ids::cmd::testSeeAnswer, resString(ids::text::seeAnswer));
+        cheatClear[q] = row->addButton(ids::cmd::testClearAnswer, resString(ids::text::clearAnswer));
     }
-    rowLayout->addStretch(1);
 
     // Left and top margins, then the question line over the six choices.
     auto* grid = new QGridLayout(area);
@@ -248,7 +215,7 @@ bool ATestWindow::createTestPage(std::uint32_t qnum, std::uint32_t questId, cons
 bool ATestWindow::command(std::uint32_t id)
 {
     switch (id) {
-    case cmdFinished: {
+    case ids::cmd::testFinished: {
         if (lockResult != 0)
             return false;
         lockResult = 1;
@@ -265,14 +232,14 @@ bool ATestWindow::command(std::uint32_t id)
         }
         return false;
     }
-    case cmdQuit:
+    case ids::cmd::testQuit:
         close();
         return true;
-    case cmdSeeAnswer:
+    case ids::cmd::testSeeAnswer:
         didResults = 1;
         cheatQuest();
         return false;
-    case cmdClearAnswer:
+    case ids::cmd::testClearAnswer:
         clearCheatQuest();
         return false;
     default:
@@ -297,76 +264,68 @@ void ATestWindow::setStatusText(int page, const QString& text)
 
 void ATestWindow::doneTest(std::uint32_t* num_correct, std::uint32_t* num_answered)
 {
-    if (!menuChecked(menuTabulate))
+    if (!menuChecked(ids::cmd::tabulate))
         didResults = 1;
-    *num_correct = 0;
-    *num_answered = 0;
-    missedWords.clear();
-    for (int i = 0; i < pageCount; ++i) {
-        const int s = selectedIndex(i);
-        const std::uint32_t key = test_ans[std::size_t(i)];
-        const QChar letter(char16_t(u'A' + key));
-        QString text;
-        if (s >= 0 && std::uint32_t(s) == key) {
-            text = QStringLiteral("Correct. correct answer:") + letter;
-            ++*num_correct;
-        } else {
-            text = QStringLiteral("Incorrect.  correct answer:") + letter;
-            const QString word = questionWord(testTitle[std::size_t(i)]->text());
-            // Counted when the result is recorded, with the rest of it.
-            if (s >= 0 && s <= 4 && didResults == 0 && !word.isEmpty())
-                missedWords.append(word);
-        }
-        if (s >= 0 && s <= 4)
-            ++*num_answered;
-        setStatusText(i, text);
-    }
+    QList<testscoring::Page> pages;
+    for (int i = 0; i < pageCount; ++i)
+        pages.append({selectedIndex(i), test_ans[std::size_t(i)], testTitle[std::size_t(i)]->text()});
+    const testscoring::Result result = testscoring::score(pages);
+    for (int i = 0; i < pageCount; ++i)
+        setStatusText(i, result.verdicts.value(i));
+    *num_correct = result.correct;
+    *num_answered = result.answered;
+    // Counted when the result is recorded, with the rest of it.
+    missedWords = didResults == 0 ? result.missedWords : QStringList();
     if (vRangePtr)
-        vRangePtr->showIcon(idLevel2Icon);
+        vRangePtr->showIcon(ids::icon::levelTested);
 }
 
 bool ATestWindow::openResults(std::uint32_t num_correct, std::uint32_t num_answered)
 {
     if (didResults == 0) {
-        const QString user = testOwner->userName;
-        {
-            // The whole result or none of it, and every count read and
-            // written with no other program's change in between: the three
-            // stores share one file, here one connection and one batch.
-            Profile missed(QString::fromLatin1(lexrnmst_ini));
-            Profile levels(QString::fromLatin1(lexrnlvl_ini), missed);
-            Profile scores(QString::fromLatin1(lexrnsco_ini), missed);
-            Profile::Batch batch(missed);
-            for (const QString& word : std::as_const(missedWords)) {
-                std::int32_t times_missed = 1;
-                if (missed.containsApplication(user) && missed.containsKeyName(word, user))
-                    times_missed = plus(missed.integerWithKey(word, user), 1);
-                missed.addOrReplaceElementWithKey(word, times_missed, user);
-            }
-            levels.addOrReplaceElementWithKey(QString::number(strRangeIndex), std::int32_t(2), user);
-
-            const std::int32_t cheat = menuChecked(menuCheatMode) ? 1 : 0;
-            const std::int32_t tabulate = menuChecked(menuTabulate) ? 1 : 0;
-            // A user without a complete record (the default user whose
-            // first user dialog was cancelled) gets the missing keys first,
-            // so the totals start from 0 instead of failing.
-            completeUserRecord(scores, user, cheat != 0, tabulate != 0);
-
-            const std::int32_t total_tests = scores.integerWithKey(QStringLiteral("Tests"), user);
-            const std::int32_t total_correct = scores.integerWithKey(QStringLiteral("Correct"), user);
-            const std::int32_t total_answered = scores.integerWithKey(QStringLiteral("Answered"), user);
-            scores.addOrReplaceElementWithKey(QStringLiteral("Cheat"), cheat, user);
-            scores.addOrReplaceElementWithKey(QStringLiteral("Tabulate"), tabulate, user);
-            scores.addOrReplaceElementWithKey(QStringLiteral("Tests"), plus(total_tests, 1), user);
-            scores.addOrReplaceElementWithKey(QStringLiteral("Correct"), plus(total_correct, num_correct), user);
-            scores.addOrReplaceElementWithKey(QStringLiteral("Answered"), plus(total_answered, num_answered), user);
-            scores.addOrReplaceElementWithKey(QStringLiteral("LastRange"), std::int32_t(strRangeIndex), user);
-            batch.commit();
-        }
+        recordResult(num_correct, num_answered);
         didResults = 1;
     }
     new AResultWindow(this, num_correct, num_answered);
     return true;
+}
+
+void ATestWindow::recordResult(std::uint32_t num_correct, std::uint32_t num_answered)
+{
+    const QString user = testOwner->userName;
+    // The whole result or none of it, and every count read and written with
+    // no other program's change in between: the three stores share one
+    // file, here one connection and one batch.
+    Profile missed(QString::fromLatin1(lexrnmst_ini));
+    Profile levels(QString::fromLatin1(lexrnlvl_ini), missed);
+    Profile scores(QString::fromLatin1(lexrnsco_ini), missed);
+    Profile::Batch batch(missed);
+    for (const QString& word : std::as_const(missedWords)) {
+        std::int32_t times_missed = 1;
+        if (missed.containsApplication(user) && missed.containsKeyName(word, user))
+            times_missed = testscoring::addClamped(missed.integerWithKey(word, user), 1);
+        missed.addOrReplaceElementWithKey(word, times_missed, user);
+    }
+    levels.addOrReplaceElementWithKey(QString::number(strRangeIndex), std::int32_t(2), user);
+
+    const std::int32_t cheat = menuChecked(ids::cmd::cheat) ? 1 : 0;
+    const std::int32_t tabulate = menuChecked(ids::cmd::tabulate) ? 1 : 0;
+    // A user without a complete record (the default user whose first user
+    // dialog was cancelled) gets the missing keys first, so the totals start
+    // from 0 instead of failing.
+    completeUserRecord(scores, user, cheat != 0, tabulate != 0);
+
+    const testscoring::Totals stored{scores.integerWithKey(recordKey(userrecord::tests), user),
+                                     scores.integerWithKey(recordKey(userrecord::correct), user),
+                                     scores.integerWithKey(recordKey(userrecord::answered), user)};
+    const testscoring::Totals totals = testscoring::addTest(stored, num_correct, num_answered);
+    scores.addOrReplaceElementWithKey(recordKey(userrecord::cheat), cheat, user);
+    scores.addOrReplaceElementWithKey(recordKey(userrecord::tabulate), tabulate, user);
+    scores.addOrReplaceElementWithKey(recordKey(userrecord::tests), totals.tests, user);
+    scores.addOrReplaceElementWithKey(recordKey(userrecord::correct), totals.correct, user);
+    scores.addOrReplaceElementWithKey(recordKey(userrecord::answered), totals.answered, user);
+    scores.addOrReplaceElementWithKey(recordKey(userrecord::lastRange), std::int32_t(strRangeIndex), user);
+    batch.commit();
 }
 
 long ATestWindow::totalQuestions()
@@ -377,12 +336,7 @@ long ATestWindow::totalQuestions()
 void ATestWindow::cheatQuest()
 {
     const int p = pageOnTop();
-    const std::uint32_t key = test_ans[std::size_t(p)];
-    const QChar letter(char16_t(u'A' + key));
-    const int s = selectedIndex(p);
-    setStatusText(p, (s >= 0 && std::uint32_t(s) == key ? QStringLiteral("Correct. Answer:")
-                                                         : QStringLiteral("Wrong. Answer:"))
-                         + letter);
+    setStatusText(p, testscoring::cheatVerdict(selectedIndex(p), test_ans[std::size_t(p)]));
 }
 
 void ATestWindow::clearCheatQuest()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "avocab.h"
+#include "drillorder.h"
 #include "profile.h"
 
 #include <QObject>
@@ -42,10 +43,11 @@ private:
 class ADrillWindow : public QWidget {
     Q_OBJECT
 public:
-    // windowId: 2144 + range index (its string is the range name); isWord 1
-    // shows definitions and asks for words, 0 the reverse. Builds and shows
-    // the window with its first question. When the word database module or
-    // a store fails, the user is told and the window closes itself again.
+    // windowId: ids::win::firstDrill + range index (its string is the range
+    // name); isWord 1 shows definitions and asks for words, 0 the reverse.
+    // Builds and shows the window with its first question. When the word
+    // database module or a store fails, the user is told and the window
+    // closes itself again.
     ADrillWindow(std::uint32_t windowId, AVocabularyWindow* vWindow, int isWord, std::uint32_t rangeId);
     ~ADrillWindow() override;
 
@@ -59,7 +61,7 @@ public:
 
     // State between questions, for the owner and the tests.
     bool isRepeatingMistakes() const { return errorMode != 0; }
-    std::uint32_t pickedInPass() const { return currPicked; }
+    std::uint32_t pickedInPass() const { return pass.drawn(); }
     std::uint32_t correctRun() const { return accTotal; }
     QString currentWordText() const { return QString::fromUtf8(word_data.data()); }
     AHelpWindow* helpWindow() const;
@@ -74,6 +76,14 @@ private:
     using WordBuffer = std::array<char, avocab_word_size>;
     using DefnBuffer = std::array<char, avocab_defn_size>;
 
+    // Construction, in this order: the first draw, the range's bounds and
+    // first word from the module, the window's controls, its help viewer.
+    void startFirstPass();
+    void bindWords();
+    void buildLayout();
+    void buildButtons(); // part of the layout
+    void openHelp();
+
     void lookupDrawnWord();
     void lookupMissedWord();
     // Moves errorCursor to the first key from where it stands that lies
@@ -86,7 +96,7 @@ private:
 
     QWidget* buttons = nullptr;
     std::uint32_t currentWord = 0;
-    std::uint32_t currPicked = 0;
+    drillorder::Pass pass;
     DefnBuffer defn_data{};
     QPointer<AHelpWindow> drillHelp;
     QLabel* drillPrompt = nullptr;
@@ -100,12 +110,10 @@ private:
     std::int32_t isWordDrill = 0;
     std::unique_ptr<ADrillWindowKeyHandler> keyh;
     WordBuffer last_word{};
-    std::uint32_t maxPicked = avocab_range_words;
     std::uint32_t accTotal = 0;
     QWidget* msgCanvas = nullptr;
     QPushButton* noButton = nullptr;
     QPushButton* okButton = nullptr;
-    std::array<std::int32_t, 80> picked{};
     QPushButton* quitButton = nullptr;
     std::uint32_t rangeIndex = 0;
     QLineEdit* responseEntry = nullptr;

@@ -1,6 +1,9 @@
 // Antonym test of one word range: 15 questions, one notebook page each.
 #pragma once
 
+#include "avocab.h"
+#include "ranges.h"
+
 #include <QRadioButton>
 #include <QString>
 #include <QStringList>
@@ -22,7 +25,7 @@ class ATestWindow : public QWidget {
     friend class AResultWindow; // releases lockResult when it goes
 
 public:
-    static constexpr int pageCount = 15;
+    static constexpr int pageCount = int(ranges::questionsPerTest);
 
     // A choice of a test page.
     class ATestButton : public QRadioButton {
@@ -49,6 +52,14 @@ protected:
     static long lockResult;
 
 private:
+    // Construction: the frame and its notebook, then the pages from the
+    // bound module's answer key and questions, then the help viewer.
+    void buildFrame();
+    void loadQuestions(std::uint32_t rangeIndex, ANSType answers, GETType questions);
+    void openHelp();
+    // Missed words, level, totals, options and last range in one batch.
+    void recordResult(std::uint32_t num_correct, std::uint32_t num_answered);
+
     bool menuChecked(std::uint32_t id) const;
     int selectedIndex(int page) const; // 0-4 "(A)"-"(E)", 5 "(No answer)", -1 none
     int pageOnTop() const;
