@@ -8,7 +8,7 @@
 #include <exception>
 
 namespace {
-QIcon iconGroup(int id)
+QIcon iconGroup(std::uint32_t id)
 {
     QIcon icon;
     for (int size : {16, 32})
@@ -19,11 +19,11 @@ QIcon iconGroup(int id)
 
 RegisterWindow::RegisterWindow() : mle(this)
 {
-    setObjectName(QStringLiteral("2050"));
+    setObjectName(QString::number(lxreg::window));
     setWindowTitle(QStringLiteral("Lexorin Windows 95/NT Deregister"));
-    mle.setObjectName(QStringLiteral("2051"));
+    mle.setObjectName(QString::number(lxreg::report));
     setCentralWidget(&mle);
-    setWindowIcon(iconGroup(2050));
+    setWindowIcon(iconGroup(lxreg::windowIcon));
 
     // Frame's upper left corner 10 pixels in from the desktop's, right edge at
     // 80 per cent of its width; the bottom stays where the default placement

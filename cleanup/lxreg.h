@@ -5,6 +5,18 @@
 
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <cstdint>
+
+// The cleanup utility's own ids: its window, the report in it, and its two
+// icon groups (which hold the same images).
+namespace lxreg {
+enum : std::uint32_t {
+    window = 2050,
+    report = 2051,
+    windowIcon = 2050,
+    otherIcon = 2048,
+};
+} // namespace lxreg
 
 class RegisterWindow : public QMainWindow {
     Q_OBJECT
@@ -20,6 +32,6 @@ public:
 private:
     void deleteStore(const char* storeName, const QString& what);
 
-    QPlainTextEdit mle; // id 2051, the read-only report
+    QPlainTextEdit mle; // lxreg::report, the read-only report
     bool complete_ = true;
 };

@@ -6,7 +6,8 @@
 ButtonRow::ButtonRow(std::uint32_t id, QWidget* parent, int height, int margin, int spacing)
     : QWidget(parent), row_(new QHBoxLayout(this))
 {
-    setObjectName(QString::number(id));
+    if (id != 0) // a row that is a single button's strip has no id of its own
+        setObjectName(QString::number(id));
     if (height > 0)
         setFixedHeight(height);
     row_->setContentsMargins(margin, margin, margin, margin);
@@ -22,7 +23,7 @@ QPushButton* ButtonRow::addButton(std::uint32_t id, const QString& text)
     button->setDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);
     // Before the closing stretch, so the buttons stay together on the left.
-    row_->insertWidget(row_->count() - 1, button);
+    row_->insertWidget(row_->count() - 1, button, fill_ ? 1 : 0);
     connect(button, &QPushButton::clicked, this, [this, id] {
         if (command_)
             command_(id);
@@ -33,4 +34,13 @@ QPushButton* ButtonRow::addButton(std::uint32_t id, const QString& text)
 void ButtonRow::setCommandHandler(Command onCommand)
 {
     command_ = std::move(onCommand);
+}
+
+void ButtonRow::fillWidth()
+{
+    fill_ = true;
+    const int last = row_->count() - 1;
+    row_->setStretch(last, 0);
+    for (int i = 0; i < last; ++i)
+        row_->setStretch(i, 1);
 }

@@ -15,8 +15,9 @@ class ButtonRow : public QWidget {
 public:
     using Command = std::function<void(std::uint32_t id)>;
 
-    // height 0: the row takes its share of the parent's layout instead of a
-    // fixed height; spacing -1: the style's spacing.
+    // id 0: a row without an id of its own; height 0: the row takes its
+    // share of the parent's layout instead of a fixed height; spacing -1:
+    // the style's spacing.
     ButtonRow(std::uint32_t id, QWidget* parent, int height, int margin = 0, int spacing = 0);
     QPushButton* addButton(std::uint32_t id, const QString& text);
 
@@ -24,7 +25,12 @@ public:
     // own connections.
     void setCommandHandler(Command onCommand);
 
+    // The buttons share the whole width of the row, a single button being
+    // the strip itself, instead of keeping together on the left.
+    void fillWidth();
+
 private:
     QHBoxLayout* row_;
     Command command_;
+    bool fill_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include "geometry.h"
 #include "helpfile.h"
-#include "lxresources.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,41 +19,9 @@
 
 namespace {
 
-struct TableRecord {
-    std::uint32_t windowId, subtable, extendedPanel;
-};
-
 std::uint32_t field(const QByteArray& bytes, qsizetype at)
 {
     return std::uint32_t(std::uint8_t(bytes[at])) | (std::uint32_t(std::uint8_t(bytes[at + 1])) << 8);
-}
-
-// Records of a help table up to its zero record.
-QList<TableRecord> tableRecords(std::uint32_t id)
-{
-    const QByteArray bytes = resHelpTable(id);
-    QList<TableRecord> records;
-    for (qsizetype at = 0; at + 6 <= bytes.size(); at += 6) {
-        const TableRecord r{field(bytes, at), field(bytes, at + 2), field(bytes, at + 4)};
-        if (r.windowId == 0 && r.subtable == 0 && r.extendedPanel == 0)
-            break;
-        records.append(r);
-    }
-    return records;
-}
-
-std::optional<int> subtablePanel(std::uint32_t subtable, std::uint32_t itemId)
-{
-    const QByteArray bytes = resHelpSubtable(subtable);
-    for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4) {
-        const std::uint32_t id = field(bytes, at);
-        const std::uint32_t panel = field(bytes, at + 2);
-        if (id == 0 && panel == 0)
-            break;
-        if (id == itemId)
-            return int(panel);
-    }
-    return std::nullopt;
 }
 
 QList<HelpWindow*>& liveHelpWindows()
@@ -230,8 +197,8 @@ QList<LoadedFile> loadLibraries(const QString& libraries)
 
 } // namespace
 
-HelpWindow::HelpWindow(std::uint32_t helpTable, QWidget* parentWnd)
-    : QObject(parentWnd), helpTable_(helpTable), parent_(parentWnd)
+HelpWindow::HelpWindow(std::uint32_t helpTable, HelpTables tables, QWidget* parentWnd)
+    : QObject(parentWnd), helpTable_(helpTable), tables_(std::move(tables)), parent_(parentWnd)
 {
     liveHelpWindows().append(this);
     installKeyFilter();
@@ -283,9 +250,37 @@ std::optional<std::uint32_t> HelpWindow::objectId(const QObject* object)
     return std::nullopt;
 }
 
+// Records of the help table up to its zero record.
+QList<HelpWindow::TableRecord> HelpWindow::tableRecords() const
+{
+    const QByteArray bytes = tables_.table ? tables_.table(helpTable_) : QByteArray();
+    QList<TableRecord> records;
+    for (qsizetype at = 0; at + 6 <= bytes.size(); at += 6) {
+        const TableRecord r{field(bytes, at), field(bytes, at + 2), field(bytes, at + 4)};
+        if (r.windowId == 0 && r.subtable == 0 && r.extendedPanel == 0)
+            break;
+        records.append(r);
+    }
+    return records;
+}
+
+std::optional<int> HelpWindow::subtablePanel(std::uint32_t subtable, std::uint32_t itemId) const
+{
+    const QByteArray bytes = tables_.subtable ? tables_.subtable(subtable) : QByteArray();
+    for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4) {
+        const std::uint32_t id = field(bytes, at);
+        const std::uint32_t panel = field(bytes, at + 2);
+        if (id == 0 && panel == 0)
+            break;
+        if (id == itemId)
+            return int(panel);
+    }
+    return std::nullopt;
+}
+
 std::optional<int> HelpWindow::extendedPanel(std::uint32_t windowId) const
 {
-    for (const TableRecord& r : tableRecords(helpTable_))
+    for (const TableRecord& r : tableRecords())
         if (r.windowId == windowId)
             return int(r.extendedPanel);
     return std::nullopt;
@@ -293,7 +288,7 @@ std::optional<int> HelpWindow::extendedPanel(std::uint32_t windowId) const
 
 std::optional<int> HelpWindow::itemPanel(std::uint32_t windowId, std::uint32_t itemId) const
 {
-    for (const TableRecord& r : tableRecords(helpTable_))
+    for (const TableRecord& r : tableRecords())
         if (r.windowId == windowId)
             return subtablePanel(r.subtable, itemId);
     return std::nullopt;
@@ -306,7 +301,7 @@ std::uint32_t HelpWindow::activeWindowId() const
     const auto own = objectId(parent_);
     if (own && extendedPanel(*own))
         return *own;
-    const QList<TableRecord> records = tableRecords(helpTable_);
+    const QList<TableRecord> records = tableRecords();
     if (!records.isEmpty())
         return records.first().windowId;
     return own.value_or(0);

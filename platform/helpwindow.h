@@ -10,8 +10,13 @@
 // control has the focus shows the item's panel from the subtable of the
 // frame; an item without one gets the frame's extended help. A file or
 // panel that cannot be found is said in the viewer.
+//
+// The help tables belong to the program: whoever builds a help instance
+// hands it the tables to read.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -23,11 +28,27 @@
 #include <QWidget>
 #include <QTextBrowser>
 
+// Help tables (HELPTABLE) and subtables (HELPSUBTABLE) by id, in resource
+// form: unsigned 16-bit fields, least significant byte first, records back
+// to back, closed by an all-zero record; empty for an unknown id.
+struct HelpTables {
+    std::function<QByteArray(std::uint32_t)> table;
+    std::function<QByteArray(std::uint32_t)> subtable;
+};
+
+// The program's own help tables, for help instances built by table id
+// alone. The program that builds such an instance defines it.
+HelpTables programHelpTables();
+
 class HelpWindow : public QObject {
     Q_OBJECT
 public:
     // Owned by parentWnd as well: it goes with the frame unless deleted first.
-    HelpWindow(std::uint32_t helpTable, QWidget* parentWnd);
+    HelpWindow(std::uint32_t helpTable, HelpTables tables, QWidget* parentWnd);
+    HelpWindow(std::uint32_t helpTable, QWidget* parentWnd)
+        : HelpWindow(helpTable, programHelpTables(), parentWnd)
+    {
+    }
     ~HelpWindow() override; // closes whatever it shows
 
     void addLibraries(const QString& libraryList);
@@ -78,7 +99,14 @@ private:
         bool contents = false;
     };
 
+    struct TableRecord {
+        std::uint32_t windowId, subtable, extendedPanel;
+    };
+    QList<TableRecord> tableRecords() const;
+    std::optional<int> subtablePanel(std::uint32_t subtable, std::uint32_t itemId) const;
+
     std::uint32_t helpTable_;
+    HelpTables tables_;
     QPointer<QWidget> parent_;
     QString title_;
     QString libraries_;

@@ -3,6 +3,7 @@
 // Written here as records; resHelpTable and resHelpSubtable hand them out
 // in resource form: unsigned 16-bit fields, least significant byte first,
 // records back to back, closed by an all-zero record.
+#include "lxids.h"
 #include "lxresources.h"
 
 #include <vector>
@@ -20,58 +21,57 @@ struct SubtableRecord {
     std::uint16_t panel;
 };
 
-// Main window 2062 and its range pop-up menu 2070.
-constexpr TableRecord table6145[] = {
-    {2062, 6161, 50},
-    {2070, 6161, 50},
+using namespace ids;
+
+// Main window and its range pop-up menu.
+constexpr TableRecord mainTable[] = {
+    {win::main, help::mainSubtable, panel::general},
+    {win::rangeMenu, help::mainSubtable, panel::general},
 };
 
-constexpr SubtableRecord subtable6161[] = {
-    {2062, 50},  // main window
-    {5376, 60},  // &Exit
-    {5380, 70},  // &Word-List
-    {5384, 80},  // &Drill
-    {5386, 80},  // Guess &Definition
-    {5385, 80},  // Guess &Word
-    {5392, 90},  // &Test
-    {5424, 110}, // &Scores
-    {5472, 120}, // &Mistakes
-    {5408, 130}, // &Options
-    {5409, 140}, // &User
-    {5410, 150}, // &Cheat Mode
-    {5411, 160}, // &Tabulate Results
-    {5440, 50},  // &Help
-    {5441, 50},  // &General
-    {5442, 51},  // &Help Contents
-    {5443, 998}, // &About
+constexpr SubtableRecord mainSubtable[] = {
+    {win::main, panel::general},
+    {cmd::exit, panel::exit},
+    {cmd::wordList, panel::wordListMenu},
+    {cmd::drill, panel::drill},
+    {cmd::guessDefinition, panel::drill},
+    {cmd::guessWord, panel::drill},
+    {cmd::test, panel::test},
+    {cmd::scores, panel::scores},
+    {cmd::mistakes, panel::mistakes},
+    {cmd::options, panel::options},
+    {cmd::user, panel::user},
+    {cmd::cheat, panel::cheat},
+    {cmd::tabulate, panel::tabulate},
+    {cmd::help, panel::general},
+    {cmd::generalHelp, panel::general},
+    {cmd::helpContents, panel::contents},
+    {cmd::about, panel::about},
 };
 
 // Antonym test window.
-constexpr TableRecord table6146[] = {
-    {2089, 6162, 180},
+constexpr TableRecord testTable[] = {
+    {win::test, help::testSubtable, panel::testWindow},
 };
 
-constexpr SubtableRecord subtable6162[] = {
-    {2089, 180},
+constexpr SubtableRecord testSubtable[] = {
+    {win::test, panel::testWindow},
 };
 
-// Drill windows: one frame id per range, 2144 to 2196.
-constexpr std::uint16_t firstDrillFrame = 2144;
-constexpr std::uint16_t lastDrillFrame = 2196;
-
+// Drill windows: one frame id per range.
 std::vector<TableRecord> drillTable()
 {
     std::vector<TableRecord> records;
-    for (std::uint16_t id = firstDrillFrame; id <= lastDrillFrame; ++id)
-        records.push_back({id, 6164, 80});
+    for (std::uint32_t id = win::firstDrill; id <= win::lastDrill; ++id)
+        records.push_back({std::uint16_t(id), help::drillSubtable, panel::drill});
     return records;
 }
 
 std::vector<SubtableRecord> drillSubtable()
 {
     std::vector<SubtableRecord> records;
-    for (std::uint16_t id = firstDrillFrame; id <= lastDrillFrame; ++id)
-        records.push_back({id, 80});
+    for (std::uint32_t id = win::firstDrill; id <= win::lastDrill; ++id)
+        records.push_back({std::uint16_t(id), panel::drill});
     return records;
 }
 
@@ -113,9 +113,9 @@ QByteArray subtableBytes(const Range& records)
 QByteArray resHelpTable(std::uint32_t id)
 {
     switch (id) {
-    case 6145: return tableBytes(table6145);
-    case 6146: return tableBytes(table6146);
-    case 6148: return tableBytes(drillTable());
+    case ids::help::mainTable: return tableBytes(mainTable);
+    case ids::help::testTable: return tableBytes(testTable);
+    case ids::help::drillTable: return tableBytes(drillTable());
     default: return {};
     }
 }
@@ -123,9 +123,9 @@ QByteArray resHelpTable(std::uint32_t id)
 QByteArray resHelpSubtable(std::uint32_t id)
 {
     switch (id) {
-    case 6161: return subtableBytes(subtable6161);
-    case 6162: return subtableBytes(subtable6162);
-    case 6164: return subtableBytes(drillSubtable());
+    case ids::help::mainSubtable: return subtableBytes(mainSubtable);
+    case ids::help::testSubtable: return subtableBytes(testSubtable);
+    case ids::help::drillSubtable: return subtableBytes(drillSubtable());
     default: return {};
     }
 }

@@ -11,8 +11,7 @@
 // Text of a string-table id; empty when the table has none.
 QString resString(std::uint32_t id);
 
-// Icon group of an id (2062 program icon, 2305 to 2308 level icons);
-// a null icon when there is none.
+// Icon group of an id (ids::icon); a null icon when there is none.
 QIcon resIcon(std::uint32_t id);
 
 // One item of a menu resource: its command id, its text and the id of the
@@ -25,9 +24,17 @@ struct MenuItemResource {
     bool checkable;
 };
 
-// Items of menu resource 2062 (menu bar) or 2070 (range pop-up menu);
-// empty for any other id.
+// Items of menu resource ids::win::main (menu bar) or ids::win::rangeMenu
+// (range pop-up menu); empty for any other id.
 std::vector<MenuItemResource> resMenu(std::uint32_t menuId);
+
+// The main-menu lock of the secondary windows: every top-level item of the
+// menu bar but "&Exit", in menu order.
+std::vector<std::uint32_t> mainMenuLockItems();
+
+// The items of the range pop-up menu that are disabled while the main menu
+// is locked.
+std::vector<std::uint32_t> rangeMenuLockItems();
 
 // Help table (HELPTABLE) and help subtable (HELPSUBTABLE) of an id in
 // resource form: 16-bit fields, least significant byte first, closed by a

@@ -2,12 +2,13 @@
 #include "acopyrt.h"
 
 #include "avocwdw.h"
+#include "buttonrow.h"
 #include "geometry.h"
+#include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
 
 #include <QFont>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,13 +16,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr std::uint32_t canvasId = 2053;
-constexpr std::uint32_t titleId = 2054;
-constexpr std::uint32_t versionId = 2055;
-constexpr std::uint32_t noticeId = 2052;
-constexpr std::uint32_t buttonRowId = 2051;
-constexpr std::uint32_t continueId = 5888;
-constexpr std::uint32_t quitId = 5889;
 constexpr int buttonRowHeight = 82;
 constexpr int inset = 80;
 
@@ -40,31 +34,42 @@ ACopyrightWindow::ACopyrightWindow(std::uint32_t windowId, AVocabularyWindow* vW
 {
     setObjectName(QString::number(windowId));
     setWindowTitle(resString(windowId));
+    buildLayout();
+    continueButton->setFocus();
 
+    placeFrame(this, startRectangle(desktopRect()));
+    setFixedSize(size()); // a dialog border: no sizing
+    show();
+}
+
+ACopyrightWindow::~ACopyrightWindow() = default;
+
+void ACopyrightWindow::buildLayout()
+{
     auto* frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->setSpacing(0);
 
     // Title, version line and notice stacked 60 : 10 : 30.
     msgCanvas = new QWidget(this);
-    msgCanvas->setObjectName(QString::number(canvasId));
+    msgCanvas->setObjectName(QString::number(ids::win::startupCanvas));
     auto* panes = new QVBoxLayout(msgCanvas);
     panes->setContentsMargins(12, 12, 12, 0);
 
-    progTitle = new QLabel(resString(4870), msgCanvas);
-    progTitle->setObjectName(QString::number(titleId));
+    progTitle = new QLabel(resString(ids::text::programName), msgCanvas);
+    progTitle->setObjectName(QString::number(ids::win::startupTitle));
     progTitle->setAlignment(Qt::AlignCenter);
     progTitle->setFont(fontOf({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}, 38,
                               QFont::Serif));
 
-    version = new QLabel(resString(4873), msgCanvas);
-    version->setObjectName(QString::number(versionId));
+    version = new QLabel(resString(ids::text::version), msgCanvas);
+    version->setObjectName(QString::number(ids::win::startupVersion));
     version->setAlignment(Qt::AlignCenter);
     version->setFont(fontOf({QStringLiteral("Helv"), QStringLiteral("Helvetica"), QStringLiteral("Liberation Sans")},
                             10, QFont::SansSerif));
 
-    copyMessage = new QLabel(resString(4868), msgCanvas);
-    copyMessage->setObjectName(QString::number(noticeId));
+    copyMessage = new QLabel(resString(ids::text::notice), msgCanvas);
+    copyMessage->setObjectName(QString::number(ids::win::startupNotice));
     copyMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     copyMessage->setWordWrap(true);
 
@@ -74,45 +79,25 @@ ACopyrightWindow::ACopyrightWindow(std::uint32_t windowId, AVocabularyWindow* vW
 
     // The button row below the client: 40 pixels in from the left, 50
     // between the buttons, the buttons centred in its height.
-    buttons = new QWidget(this);
-    buttons->setObjectName(QString::number(buttonRowId));
-    buttons->setFixedHeight(buttonRowHeight);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(40, 0, 40, 0);
-    row->setSpacing(50);
-
-    continueButton = new QPushButton(resString(4869), buttons);
-    continueButton->setObjectName(QString::number(continueId));
-    continueButton->setFocusPolicy(Qt::StrongFocus);
-    quitAllButton = new QPushButton(resString(4871), buttons);
-    quitAllButton->setObjectName(QString::number(quitId));
-    quitAllButton->setFocusPolicy(Qt::StrongFocus);
-    row->addWidget(continueButton);
-    row->addWidget(quitAllButton);
-    row->addStretch(1);
+    auto* row = new ButtonRow(ids::win::startupButtons, this, buttonRowHeight, 0, 50);
+    row->layout()->setContentsMargins(40, 0, 40, 0);
+    row->setCommandHandler([this](std::uint32_t id) { command(id); });
+    buttons = row;
+    continueButton = row->addButton(ids::cmd::startupContinue, resString(ids::text::continueText));
+    quitAllButton = row->addButton(ids::cmd::startupQuit, resString(ids::text::quitProgram));
 
     frameLayout->addWidget(msgCanvas, 1);
     frameLayout->addWidget(buttons);
-
-    continueButton->setFocus();
-    connect(continueButton, &QPushButton::clicked, this, [this] { command(continueId); });
-    connect(quitAllButton, &QPushButton::clicked, this, [this] { command(quitId); });
-
-    placeFrame(this, startRectangle(desktopRect()));
-    setFixedSize(size()); // a dialog border: no sizing
-    show();
 }
-
-ACopyrightWindow::~ACopyrightWindow() = default;
 
 bool ACopyrightWindow::command(std::uint32_t id)
 {
     switch (id) {
-    case continueId:
+    case ids::cmd::startupContinue:
         hide();
         guarded(vocabWindow, [this] { vocabWindow->loadContents(this); });
         break;
-    case quitId:
+    case ids::cmd::startupQuit:
         std::exit(0); // at once: no question, nothing stored
     default:
         break;

@@ -2,9 +2,12 @@
 #include "aresult.h"
 
 #include "atest.h"
-#include "progressindicator.h"
+#include "buttonrow.h"
 #include "geometry.h"
+#include "lxids.h"
 #include "lxresources.h"
+#include "progressindicator.h"
+#include "ranges.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -13,30 +16,31 @@
 #include <QVBoxLayout>
 
 namespace {
-enum : std::uint32_t {
-    idResultFrame = 2071,
-    idClient = 2072,
-    idCorrectGauge = 2073,
-    idAnsweredGauge = 2074,
-    idCorrectLabel = 2075,
-    idAnsweredLabel = 2076,
-    idQuit = 2078,
-    idProgramIcon = 2062,
-    idQuitText = 4881,
-};
-constexpr std::uint32_t gaugeTicks = 16; // 0 to 15 questions
+constexpr std::uint32_t gaugeTicks = ranges::questionsPerTest + 1; // 0 to 15 questions
 } // namespace
 
 AResultWindow::AResultWindow(QWidget* ownerWnd, std::uint32_t num_correct, std::uint32_t num_answered)
     : QWidget(ownerWnd, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QString::number(idResultFrame));
-    setWindowTitle(resString(idResultFrame));
-    setWindowIcon(resIcon(idProgramIcon));
+    setObjectName(QString::number(ids::win::result));
+    setWindowTitle(resString(ids::win::result));
+    setWindowIcon(resIcon(ids::icon::program));
 
+    buildLayout(num_correct, num_answered);
+
+    sizeFrame(this, QSize(400, 300));
+    level[0]->moveArmToTick(num_correct);
+    level[1]->moveArmToTick(num_answered);
+
+    setFocus();
+    show();
+}
+
+void AResultWindow::buildLayout(std::uint32_t num_correct, std::uint32_t num_answered)
+{
     clientWindow = new QWidget(this);
-    clientWindow->setObjectName(QString::number(idClient));
+    clientWindow->setObjectName(QString::number(ids::win::resultClient));
 
     auto makeGauge = [&](std::uint32_t id) {
         auto* gauge = new ProgressIndicator(clientWindow, gaugeTicks);
@@ -53,10 +57,11 @@ AResultWindow::AResultWindow(QWidget* ownerWnd, std::uint32_t num_correct, std::
         line->setTextFormat(Qt::PlainText);
         return line;
     };
-    level[0] = makeGauge(idCorrectGauge);
-    label[0] = makeLabel(idCorrectLabel, QStringLiteral("Number of Correct Answers: ") + QString::number(num_correct));
-    level[1] = makeGauge(idAnsweredGauge);
-    label[1] = makeLabel(idAnsweredLabel,
+    level[0] = makeGauge(ids::win::resultCorrectGauge);
+    label[0] = makeLabel(ids::win::resultCorrectLabel,
+                         QStringLiteral("Number of Correct Answers: ") + QString::number(num_correct));
+    level[1] = makeGauge(ids::win::resultAnsweredGauge);
+    label[1] = makeLabel(ids::win::resultAnsweredLabel,
                          QStringLiteral("Number of Answered Questions: ") + QString::number(num_answered));
 
     // Margins round two label-and-gauge pairs; the gauge rows share the
@@ -79,10 +84,11 @@ AResultWindow::AResultWindow(QWidget* ownerWnd, std::uint32_t num_correct, std::
     grid->setRowStretch(5, 1);
 
     // "&Quit" as a strip below the client, behind a thin line.
-    quitButton = new QPushButton(resString(idQuitText), this);
-    quitButton->setObjectName(QString::number(idQuit));
+    auto* row = new ButtonRow(0, this, 30);
+    row->fillWidth();
+    row->setCommandHandler([this](std::uint32_t id) { command(id); });
+    quitButton = row->addButton(ids::win::resultQuit, resString(ids::text::quit));
     quitButton->setFixedHeight(30);
-    connect(quitButton, &QPushButton::clicked, this, [this] { command(idQuit); });
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
@@ -92,17 +98,10 @@ AResultWindow::AResultWindow(QWidget* ownerWnd, std::uint32_t num_correct, std::
     frameLayout->setSpacing(0);
     frameLayout->addWidget(clientWindow, 1);
     frameLayout->addWidget(line);
-    frameLayout->addWidget(quitButton);
+    frameLayout->addWidget(row);
     // The canvas is as wide as the whole frame: inside the frame's borders
     // it loses a pixel or two of its empty right margin.
     frameLayout->setSizeConstraint(QLayout::SetNoConstraint);
-
-    sizeFrame(this, QSize(400, 300));
-    level[0]->moveArmToTick(num_correct);
-    level[1]->moveArmToTick(num_answered);
-
-    setFocus();
-    show();
 }
 
 AResultWindow::~AResultWindow()
@@ -112,7 +111,7 @@ AResultWindow::~AResultWindow()
 
 bool AResultWindow::command(std::uint32_t id)
 {
-    if (id != idQuit)
+    if (id != ids::win::resultQuit)
         return false;
     close();
     return true;

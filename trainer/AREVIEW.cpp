@@ -1,3 +1,16 @@
-// The trainer's help window adds nothing to the platform's help viewer; the
-// main window's help handler lives with the main window (AVOCWDW).
+// The trainer's help window hands the platform's help viewer the trainer's
+// help tables; the main window's help handler lives with the main window
+// (AVOCWDW).
 #include "areview.h"
+
+#include "lxresources.h"
+
+HelpTables programHelpTables()
+{
+    return {resHelpTable, resHelpSubtable};
+}
+
+AHelpWindow::AHelpWindow(std::uint32_t helpTable, QWidget* parentWnd)
+    : HelpWindow(helpTable, programHelpTables(), parentWnd)
+{
+}

@@ -3,11 +3,15 @@
 
 #include "avars.h"
 #include "avocwdw.h"
-#include "progressindicator.h"
+#include "buttonrow.h"
 #include "geometry.h"
+#include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
+#include "progressindicator.h"
+#include "scorearith.h"
+#include "userrecord.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -16,50 +20,58 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
-
-constexpr std::uint32_t frameId = 2079;
-constexpr std::uint32_t programIcon = 2062;
-constexpr std::uint32_t clientId = 2080;
-constexpr std::uint32_t quitId = 2083;
-constexpr std::uint32_t firstLabelId = 2084;
-constexpr std::uint32_t firstGaugeId = 2081;
 constexpr std::uint32_t gaugeTicks = 11;
 constexpr int gaugeBreadth = 25;
-constexpr std::int32_t questionsPerTest = 15;
-
-// Percentages of values outside what the trainer writes must not overflow.
-std::int64_t percent(std::int32_t score, std::int64_t divisor)
-{
-    return std::int64_t(score) * 100 / divisor;
-}
-
 } // namespace
 
 int AScoreWindow::armPixel(std::int32_t score, std::int64_t divisor, int barSize)
 {
-    if (divisor == 0)
-        divisor = 1;
-    std::int64_t pixel = std::int64_t(score) * barSize / divisor;
-    if (pixel != 0)
-        --pixel;
-    return int(std::clamp<std::int64_t>(pixel, 0, std::max(barSize - 1, 0)));
+    return scorearith::armPixel(score, divisor, barSize);
 }
 
 AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd)
     : QWidget(parentWnd, Qt::Window), scoreOwner(parentWnd)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QString::number(frameId));
-    setWindowTitle(resString(frameId));
-    setWindowIcon(resIcon(programIcon));
+    setObjectName(QString::number(ids::win::score));
+    setWindowTitle(resString(ids::win::score));
+    setWindowIcon(resIcon(ids::icon::program));
 
-    std::int32_t tests = 0, correct = 0, answered = 0;
     QString user;
+    Totals totals;
+    if (!readTotals(user, totals)) {
+        // Nothing to show: the window goes without ever appearing.
+        deleteLater();
+        return;
+    }
+
+    scoreOwner->lockMainMenu();
+    locked = true;
+
+    buildLayout(user, totals);
+    sizeFrame(this, QSize(440, 340));
+
+    // The gauges get their size from the layout before the arms are placed.
+    ensurePolished();
+    layout()->activate();
+    clientWindow->layout()->activate();
+    armScore = totals.correct;
+    armDivisors[0] = scorearith::answeredDivisor(totals.answered);
+    armDivisors[1] = scorearith::attemptedDivisor(totals.tests);
+    placeArms();
+    level[0]->installEventFilter(this);
+
+    quitButton->setFocus();
+    show();
+}
+
+// The current user's totals; false when there is no record to show or the
+// store failed (which is said).
+bool AScoreWindow::readTotals(QString& user, Totals& totals)
+{
     bool hasRecord = false;
-    const bool read = guarded(parentWnd, [&] {
+    const bool read = guarded(scoreOwner, [&] {
         Profile sco(QString::fromLatin1(lexrnsco_ini));
         const QString& name = scoreOwner->userName;
         // The reserved last-user record is nobody's scores.
@@ -74,54 +86,51 @@ AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd)
             const QString k = QLatin1String(key);
             return sco.containsKeyName(k) ? sco.integerWithKey(k) : 0;
         };
-        tests = total("Tests");
-        correct = total("Correct");
-        answered = total("Answered");
+        totals.tests = total(userrecord::tests);
+        totals.correct = total(userrecord::correct);
+        totals.answered = total(userrecord::answered);
         hasRecord = true;
     });
-    if (!read || !hasRecord) {
-        // Nothing to show: the window goes without ever appearing.
-        deleteLater();
-        return;
-    }
+    return read && hasRecord;
+}
 
-    scoreOwner->lockMainMenu();
-    locked = true;
-
+void AScoreWindow::buildLayout(const QString& user, const Totals& totals)
+{
     auto* frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->setSpacing(0);
 
     clientWindow = new QWidget(this);
-    clientWindow->setObjectName(QString::number(clientId));
+    clientWindow->setObjectName(QString::number(ids::win::scoreClient));
     auto* grid = new QGridLayout(clientWindow);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     frameLayout->addWidget(clientWindow, 1);
 
-    const std::int64_t answeredDivisor = answered != 0 ? answered : 1;
-    // 15 questions a test: beyond 143 million tests that leaves 32 bits.
-    const std::int64_t attemptedDivisor = tests != 0 ? questionsPerTest * std::int64_t(tests) : 1;
+    const std::int64_t ofAnswered =
+        scorearith::percent(totals.correct, scorearith::answeredDivisor(totals.answered));
+    const std::int64_t ofAttempted =
+        scorearith::percent(totals.correct, scorearith::attemptedDivisor(totals.tests));
     const QString texts[5] = {
         QStringLiteral("Scores for User: ") + user,
-        QStringLiteral("Correct Answers: ") + QString::number(correct),
-        QStringLiteral("Percentage Correct of Answered Questions: ")
-            + QString::number(percent(correct, answeredDivisor)) + QLatin1Char('%'),
-        QStringLiteral("Percentage Correct of Attempted Questions: ")
-            + QString::number(percent(correct, attemptedDivisor)) + QLatin1Char('%'),
-        QStringLiteral("Number of Tests Taken: ") + QString::number(tests),
+        QStringLiteral("Correct Answers: ") + QString::number(totals.correct),
+        QStringLiteral("Percentage Correct of Answered Questions: ") + QString::number(ofAnswered)
+            + QLatin1Char('%'),
+        QStringLiteral("Percentage Correct of Attempted Questions: ") + QString::number(ofAttempted)
+            + QLatin1Char('%'),
+        QStringLiteral("Number of Tests Taken: ") + QString::number(totals.tests),
     };
     // Rows are counted from 1 as the canvas counts its cells.
     auto addLabel = [&](int i, int row) {
         label[i] = new QLabel(texts[i], clientWindow);
-        label[i]->setObjectName(QString::number(firstLabelId + i));
+        label[i]->setObjectName(QString::number(ids::win::scoreFirstLabel + i));
         label[i]->setTextFormat(Qt::PlainText); // the first holds the user's name
         label[i]->setAlignment(Qt::AlignCenter);
         grid->addWidget(label[i], row - 1, 1);
     };
     auto addGauge = [&](int i, int row) {
         level[i] = new ProgressIndicator(clientWindow, gaugeTicks);
-        level[i]->setObjectName(QString::number(firstGaugeId + i));
+        level[i]->setObjectName(QString::number(ids::win::scoreFirstGauge + i));
         level[i]->setShaftBreadth(gaugeBreadth);
         for (std::uint32_t tick = 0; tick < gaugeTicks; ++tick)
             level[i]->setTickText(tick, QString::number(10 * tick));
@@ -150,27 +159,13 @@ AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd)
     line->setFrameShadow(QFrame::Sunken);
     frameLayout->addWidget(line);
 
-    quitButton = new QPushButton(resString(4881), this);
-    quitButton->setObjectName(QString::number(quitId));
-    quitButton->setAutoDefault(false);
+    // "&Quit" is the strip below the client.
+    auto* row = new ButtonRow(0, this, 30);
+    row->fillWidth();
+    row->setCommandHandler([this](std::uint32_t id) { command(id); });
+    quitButton = row->addButton(ids::win::scoreQuit, resString(ids::text::quit));
     quitButton->setFixedHeight(30);
-    connect(quitButton, &QPushButton::clicked, this, [this] { command(quitId); });
-    frameLayout->addWidget(quitButton);
-
-    sizeFrame(this, QSize(440, 340));
-
-    // The gauges get their size from the layout before the arms are placed.
-    ensurePolished();
-    frameLayout->activate();
-    grid->activate();
-    armScore = correct;
-    armDivisors[0] = answeredDivisor;
-    armDivisors[1] = attemptedDivisor;
-    placeArms();
-    level[0]->installEventFilter(this);
-
-    quitButton->setFocus();
-    show();
+    frameLayout->addWidget(row);
 }
 
 void AScoreWindow::placeArms()
@@ -200,7 +195,7 @@ AScoreWindow::~AScoreWindow()
 
 bool AScoreWindow::command(std::uint32_t id)
 {
-    if (id != quitId)
+    if (id != ids::win::scoreQuit)
         return false;
     close();
     return true;

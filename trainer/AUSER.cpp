@@ -5,13 +5,14 @@
 #include "avocwdw.h"
 #include "buttonrow.h"
 #include "geometry.h"
+#include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
+#include "userrecord.h"
 
 #include <QAction>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,17 +25,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr std::uint32_t frameId = 2093;
-constexpr std::uint32_t programIcon = 2062;
-constexpr std::uint32_t nameBoxId = 2092;
-constexpr std::uint32_t buttonRowId = 2048;
-constexpr std::uint32_t okId = 5636;
-constexpr std::uint32_t cancelId = 5633;
-constexpr std::uint32_t deleteId = 5638;
-constexpr std::uint32_t resetId = 5639;
-constexpr std::uint32_t cheatItem = 5410;
-constexpr std::uint32_t tabulateItem = 5411;
 
 const QString userLinePrefix = QStringLiteral("Current User: ");
 
@@ -153,12 +143,24 @@ AUserDialog::AUserDialog(QString& textString, AVocabularyWindow* ownerWnd)
     : QWidget(ownerWnd, Qt::Window), parentWnd(ownerWnd), textValue(textString)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QString::number(frameId));
-    setWindowTitle(resString(frameId));
-    setWindowIcon(resIcon(programIcon));
+    setObjectName(QString::number(ids::win::user));
+    setWindowTitle(resString(ids::win::user));
+    setWindowIcon(resIcon(ids::icon::program));
     parentWnd->lockMainMenu();
     placeFrame(this, desktopFromLowerLeft(200, 200, 475, 400));
 
+    buildLayout();
+    keyh = new AUserDialogKeyHandler(this);
+    userBox->entry()->installEventFilter(keyh);
+    listUsers();
+
+    userBox->setText(textValue);
+    show();
+    userBox->entry()->setFocus();
+}
+
+void AUserDialog::buildLayout()
+{
     auto* frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->setSpacing(0);
@@ -169,14 +171,34 @@ AUserDialog::AUserDialog(QString& textString, AVocabularyWindow* ownerWnd)
     auto* clientLayout = new QVBoxLayout(client);
     clientLayout->setContentsMargins(12, 34, 14, 5);
     userBox = new AUserNameBox(client);
-    userBox->setObjectName(QString::number(nameBoxId));
+    userBox->setObjectName(QString::number(ids::win::userNameBox));
     clientLayout->addWidget(userBox);
     frameLayout->addWidget(client, 1);
 
-    keyh = new AUserDialogKeyHandler(this);
-    userBox->entry()->installEventFilter(keyh);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    frameLayout->addWidget(line);
 
-    // Every user of the score store but the reserved last-user record.
+    auto* row = new ButtonRow(ids::win::userButtons, this, 30);
+    row->setCommandHandler([this](std::uint32_t id) { command(id); });
+    buttons = row;
+    auto makeButton = [&](std::uint32_t id, std::uint32_t label) {
+        QPushButton* button = row->addButton(id, resString(label));
+        // Four buttons share the dialog's 275 pixels.
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 8);
+        return button;
+    };
+    okButton = makeButton(ids::cmd::ok, ids::text::ok);
+    cancelButton = makeButton(ids::cmd::cancel, ids::text::cancel);
+    deleteButton = makeButton(ids::cmd::deleteUser, ids::text::deleteText);
+    resetButton = makeButton(ids::cmd::resetUser, ids::text::reset);
+    frameLayout->addWidget(buttons);
+}
+
+// Every user of the score store but the reserved last-user record.
+void AUserDialog::listUsers()
+{
     guarded(this, [&] {
         Profile sco(QString::fromLatin1(lexrnsco_ini));
         Profile::Cursor cursor(sco);
@@ -186,30 +208,6 @@ AUserDialog::AUserDialog(QString& textString, AVocabularyWindow* ownerWnd)
                 userBox->addAscending(app);
         }
     });
-
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    frameLayout->addWidget(line);
-
-    auto* row = new ButtonRow(buttonRowId, this, 30);
-    buttons = row;
-    auto makeButton = [&](std::uint32_t id, std::uint32_t label) {
-        QPushButton* button = row->addButton(id, resString(label));
-        // Four buttons share the dialog's 275 pixels.
-        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 8);
-        connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
-        return button;
-    };
-    okButton = makeButton(okId, 4880);
-    cancelButton = makeButton(cancelId, 4864);
-    deleteButton = makeButton(deleteId, 4874);
-    resetButton = makeButton(resetId, 4882);
-    frameLayout->addWidget(buttons);
-
-    userBox->setText(textValue);
-    show();
-    userBox->entry()->setFocus();
 }
 
 AUserDialog::~AUserDialog()
@@ -224,16 +222,16 @@ AUserDialog::~AUserDialog()
 bool AUserDialog::command(std::uint32_t id)
 {
     switch (id) {
-    case okId:
+    case ids::cmd::ok:
         okUser();
         return true;
-    case cancelId:
+    case ids::cmd::cancel:
         close();
         return true;
-    case deleteId:
+    case ids::cmd::deleteUser:
         deleteUser();
         return true;
-    case resetId:
+    case ids::cmd::resetUser:
         resetUser();
         return true;
     default:
@@ -266,10 +264,10 @@ bool AUserDialog::okUser()
     bool cheat = false, tabulate = false;
     const bool read = guarded(this, [&] {
         Profile sco(QString::fromLatin1(lexrnsco_ini));
-        completeUserRecord(sco, name, isChecked(parentWnd, cheatItem), isChecked(parentWnd, tabulateItem));
-        lastRange = sco.integerWithKey(QStringLiteral("LastRange"), name);
-        cheat = sco.integerWithKey(QStringLiteral("Cheat"), name) != 0;
-        tabulate = sco.integerWithKey(QStringLiteral("Tabulate"), name) != 0;
+        completeUserRecord(sco, name, isChecked(parentWnd, ids::cmd::cheat), isChecked(parentWnd, ids::cmd::tabulate));
+        lastRange = sco.integerWithKey(QLatin1String(userrecord::lastRange), name);
+        cheat = sco.integerWithKey(QLatin1String(userrecord::cheat), name) != 0;
+        tabulate = sco.integerWithKey(QLatin1String(userrecord::tabulate), name) != 0;
     });
     if (!read) {
         // The user may try again or cancel.
@@ -279,8 +277,8 @@ bool AUserDialog::okUser()
 
     textValue = name;
     parentWnd->userStatus->setText(userLinePrefix + name);
-    setChecked(parentWnd, cheatItem, cheat);
-    setChecked(parentWnd, tabulateItem, tabulate);
+    setChecked(parentWnd, ids::cmd::cheat, cheat);
+    setChecked(parentWnd, ids::cmd::tabulate, tabulate);
     // The user has changed either way; a level store that fails here is said
     // and leaves the icons as they were.
     guarded(this, [&] { AVocabRangeIterator(parentWnd, lastRange).run(); });
@@ -322,8 +320,8 @@ bool AUserDialog::deleteUser()
                 return;
             const QString fallback = QLatin1String(defaultUserName);
             textValue = fallback;
-            completeUserRecord(sco, fallback, isChecked(parentWnd, cheatItem), isChecked(parentWnd, tabulateItem));
-            lastRange = sco.integerWithKey(QStringLiteral("LastRange"), fallback);
+            completeUserRecord(sco, fallback, isChecked(parentWnd, ids::cmd::cheat), isChecked(parentWnd, ids::cmd::tabulate));
+            lastRange = sco.integerWithKey(QLatin1String(userrecord::lastRange), fallback);
         }
         parentWnd->userStatus->setText(userLinePrefix + textValue);
         AVocabRangeIterator(parentWnd, lastRange).run();
@@ -353,10 +351,10 @@ bool AUserDialog::resetUser()
         deleteApplication(lexrnsco_ini, name);
         {
             Profile sco(QString::fromLatin1(lexrnsco_ini));
-            completeUserRecord(sco, name, isChecked(parentWnd, cheatItem), isChecked(parentWnd, tabulateItem));
+            completeUserRecord(sco, name, isChecked(parentWnd, ids::cmd::cheat), isChecked(parentWnd, ids::cmd::tabulate));
         }
         if (name == textValue)
-            AVocabRangeIterator(parentWnd, firstRangeNumber).run();
+            AVocabRangeIterator(parentWnd, ranges::firstNumber).run();
     });
     return true;
 }

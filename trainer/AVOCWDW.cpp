@@ -11,6 +11,7 @@
 #include "auser.h"
 #include "avars.h"
 #include "geometry.h"
+#include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
@@ -35,39 +36,6 @@
 #include <functional>
 
 namespace {
-constexpr std::uint32_t containerId = 2049;
-constexpr std::uint32_t userLineId = 2095;
-constexpr std::uint32_t programIconId = 2062;
-constexpr std::uint32_t mainMenuId = 2062;
-constexpr std::uint32_t rangeMenuId = 2070;
-constexpr std::uint32_t generalHelpTable = 6145;
-constexpr std::uint32_t helpTitleId = 4878;
-constexpr std::uint32_t infoTextId = 4895;
-constexpr std::uint32_t levelIconBase = 2305;
-constexpr std::uint32_t drillFrameBase = 2144;
-constexpr std::uint32_t firstTwoDigitRange = 4905; // LEXRNW10.HLP
-constexpr long questionsPerTest = 15;
-
-// Command ids.
-constexpr std::uint32_t cmdExit = 5376;
-constexpr std::uint32_t cmdWordList = 5380;
-constexpr std::uint32_t cmdGuessWord = 5385;
-constexpr std::uint32_t cmdGuessDefinition = 5386;
-constexpr std::uint32_t cmdTest = 5392;
-constexpr std::uint32_t cmdUser = 5409;
-constexpr std::uint32_t cmdScores = 5424;
-constexpr std::uint32_t cmdMistakes = 5472;
-constexpr std::uint32_t cmdCheat = 5410;
-constexpr std::uint32_t cmdTabulate = 5411;
-constexpr std::uint32_t cmdGeneralHelp = 5441;
-constexpr std::uint32_t cmdHelpContents = 5442;
-constexpr std::uint32_t cmdAbout = 5443;
-
-// Every top-level item of the menu bar but "&Exit".
-constexpr std::uint32_t lockedItems[] = {5409, 5380, 5384, 5392, 5424, 5472, 5408, 5440};
-// What the range pop-up menu disables while the main menu is locked.
-constexpr std::uint32_t popUpLockedItems[] = {5380, 5392, 5424};
-
 QString scoreStore() { return QString::fromLatin1(lexrnsco_ini); }
 QString levelStore() { return QString::fromLatin1(lexrnlvl_ini); }
 
@@ -75,7 +43,8 @@ QString levelStore() { return QString::fromLatin1(lexrnlvl_ini); }
 // shows as "not yet".
 std::uint32_t levelIcon(std::int32_t level)
 {
-    return level >= 0 && level <= 3 ? levelIconBase + std::uint32_t(level) : levelIconBase;
+    const std::int32_t top = ids::icon::levelTop - ids::icon::levelNone;
+    return level >= 0 && level <= top ? ids::icon::levelNone + std::uint32_t(level) : ids::icon::levelNone;
 }
 
 // Builds the items of a menu resource into a menu bar or a pop-up menu.
@@ -179,24 +148,6 @@ bool hasControlCharacter(const QString& name)
 const char* const controlCharacterRefusal =
     "A user's name cannot hold a line break or another control character.";
 
-void completeUserRecord(Profile& scores, const QString& user, bool cheat, bool tabulate)
-{
-    // One transaction: readers never meet a record that is half written.
-    Profile::Batch batch(scores);
-    const bool exists = scores.containsApplication(user);
-    auto put = [&](const char* key, std::int32_t value) {
-        if (!exists || !scores.containsKeyName(QLatin1String(key), user))
-            scores.addOrReplaceElementWithKey(QLatin1String(key), value, user);
-    };
-    put("Tests", 0);
-    put("Correct", 0);
-    put("Answered", 0);
-    put("LastRange", std::int32_t(firstRangeNumber));
-    put("Cheat", cheat ? 1 : 0);
-    put("Tabulate", tabulate ? 1 : 0);
-    batch.commit();
-}
-
 int trainerMain(int argc, char** argv)
 {
     // The user comes from the command line as given, before the toolkit
@@ -208,8 +159,8 @@ int trainerMain(int argc, char** argv)
 
     QApplication app(argc, argv);
 
-    AVocabularyWindow mainWindow(2062, argv1);
-    ACopyrightWindow copyWindow(2050, &mainWindow);
+    AVocabularyWindow mainWindow(ids::win::main, argv1);
+    ACopyrightWindow copyWindow(ids::win::startup, &mainWindow);
     QApplication::exec();
     return 0;
 }
@@ -241,47 +192,47 @@ bool AVocabularyFrameHandler::command(std::uint32_t id)
 {
     AVocabularyWindow* w = pwin;
     guarded(w, [&] {
-        if (id == cmdWordList) {
+        if (id == ids::cmd::wordList) {
             w->showReview();
             return;
         }
         w->rebuildGeneralReview();
         switch (id) {
-        case cmdExit:
+        case ids::cmd::exit:
             if (showMessage(w, MsgSeverity::Warning, QStringLiteral("Exit Lexorin?")) == MsgResult::Ok)
                 w->close();
             break;
-        case cmdGuessWord:
+        case ids::cmd::guessWord:
             w->openDrill(1);
             break;
-        case cmdGuessDefinition:
+        case ids::cmd::guessDefinition:
             w->openDrill(0);
             break;
-        case cmdTest:
+        case ids::cmd::test:
             w->openWholeTest();
             break;
-        case cmdUser:
+        case ids::cmd::user:
             (new AUserDialog(w->userName, w))->setAttribute(Qt::WA_DeleteOnClose);
             break;
-        case cmdScores:
+        case ids::cmd::scores:
             (new AScoreWindow(w))->setAttribute(Qt::WA_DeleteOnClose);
             break;
-        case cmdMistakes:
+        case ids::cmd::mistakes:
             (new AMistakeWindow(QString(w->userName), w))->setAttribute(Qt::WA_DeleteOnClose);
             break;
-        case cmdCheat:
-            w->storeOption(cmdCheat, "Cheat");
+        case ids::cmd::cheat:
+            w->storeOption(ids::cmd::cheat, userrecord::cheat);
             break;
-        case cmdTabulate:
-            w->storeOption(cmdTabulate, "Tabulate");
+        case ids::cmd::tabulate:
+            w->storeOption(ids::cmd::tabulate, userrecord::tabulate);
             break;
-        case cmdGeneralHelp:
+        case ids::cmd::generalHelp:
             w->review->showGeneralHelp();
             break;
-        case cmdHelpContents:
+        case ids::cmd::helpContents:
             w->review->showContents();
             break;
-        case cmdAbout:
+        case ids::cmd::about:
             w->review->showKeysHelp();
             break;
         default:
@@ -303,12 +254,13 @@ bool AVocabularyFrameHandler::closed()
             // The last range and the last user go together or not at all.
             Profile::Batch batch(scores);
             if (!scores.containsApplication(w->userName)) {
-                const QAction* cheat = w->menuItem(cmdCheat);
-                const QAction* tabulate = w->menuItem(cmdTabulate);
+                const QAction* cheat = w->menuItem(ids::cmd::cheat);
+                const QAction* tabulate = w->menuItem(ids::cmd::tabulate);
                 completeUserRecord(scores, w->userName, cheat && cheat->isChecked(),
                                  !tabulate || tabulate->isChecked());
             }
-            scores.addOrReplaceElementWithKey("LastRange", std::int32_t(range->rangeNumber), w->userName);
+            scores.addOrReplaceElementWithKey(QLatin1String(userrecord::lastRange), std::int32_t(range->rangeNumber),
+                                              w->userName);
             scores.addOrReplaceElementWithKey(QString::fromLatin1(lastUserName), w->userName,
                                               QString::fromLatin1(lastUserName));
             batch.commit();
@@ -328,12 +280,12 @@ bool ARangeMenuHandler::makePopUpMenu(const QPoint& pos)
         return false;
 
     auto* menu = new QMenu(pcnrCtl);
-    menu->setObjectName(QString::number(rangeMenuId));
+    menu->setObjectName(QString::number(ids::win::rangeMenu));
     buildMenu(
-        menu, rangeMenuId, owner, [owner](std::uint32_t id) { owner->vfHandler.command(id); }, [](QMenu*) {});
-    const QAction* wordList = owner->menuItem(cmdWordList);
+        menu, ids::win::rangeMenu, owner, [owner](std::uint32_t id) { owner->vfHandler.command(id); }, [](QMenu*) {});
+    const QAction* wordList = owner->menuItem(ids::cmd::wordList);
     if (wordList && !wordList->isEnabled()) {
-        for (std::uint32_t id : popUpLockedItems) {
+        for (std::uint32_t id : rangeMenuLockItems()) {
             if (auto* item = menu->findChild<QAction*>(QString::number(id)))
                 item->setEnabled(false);
         }
@@ -355,7 +307,7 @@ bool ARangeHandler::help()
 
 int AReviewHandler::keysHelpId(const AVocabularyWindow* window) const
 {
-    return window && window->inWordlist ? 100 : 998;
+    return window && window->inWordlist ? ids::panel::wordList : ids::panel::about;
 }
 
 // --- AVocabRangeIterator ---------------------------------------------------
@@ -368,7 +320,7 @@ AVocabRangeIterator::AVocabRangeIterator(AVocabularyWindow* vWdw, long selRange)
 bool AVocabRangeIterator::applyTo(AVocabularyRange* object)
 {
     Profile levels(levelStore());
-    std::uint32_t icon = levelIconBase;
+    std::uint32_t icon = ids::icon::levelNone;
     if (!parentUserName.isEmpty() && levels.containsApplication(parentUserName)) {
         const QString key = QString::number(object->rangeNumber);
         if (levels.containsKeyName(key, parentUserName))
@@ -404,7 +356,7 @@ AVocabularyWindow::AVocabularyWindow(std::uint32_t windowId, const QString& argU
 
     // Name view flowed into columns, small icons, titles not editable.
     cnrCtl = new QListWidget(this);
-    cnrCtl->setObjectName(QString::number(containerId));
+    cnrCtl->setObjectName(QString::number(ids::win::container));
     cnrCtl->setViewMode(QListView::ListMode);
     cnrCtl->setFlow(QListView::TopToBottom);
     cnrCtl->setWrapping(true);
@@ -415,10 +367,17 @@ AVocabularyWindow::AVocabularyWindow(std::uint32_t windowId, const QString& argU
     cnrCtl->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cnrCtl->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    setWindowIcon(resIcon(programIconId));
+    setWindowIcon(resIcon(ids::icon::program));
     inWordlist = 0;
     review = nullptr;
 
+    takeUser(argUser);
+}
+
+// The user named on the command line, else the stored last user, else the
+// default user.
+void AVocabularyWindow::takeUser(const QString& argUser)
+{
     if (!argUser.isEmpty()) {
         const QString named = argUser.mid(2);
         if (!isReservedUserName(named) && !hasControlCharacter(named))
@@ -426,18 +385,18 @@ AVocabularyWindow::AVocabularyWindow(std::uint32_t windowId, const QString& argU
         else if (!named.isEmpty())
             refusedUser = named;
     }
-    if (userName.isEmpty()) {
-        userName = QString::fromLatin1(defaultUserName);
-        guarded(this, [&] {
-            const QString lastUser = QString::fromLatin1(lastUserName);
-            Profile scores(scoreStore());
-            if (scores.containsApplication(lastUser) && scores.containsKeyName(lastUser, lastUser)) {
-                const QString stored = scores.elementWithKey(lastUser, lastUser);
-                if (!isReservedUserName(stored) && !hasControlCharacter(stored))
-                    userName = stored;
-            }
-        });
-    }
+    if (!userName.isEmpty())
+        return;
+    userName = QString::fromLatin1(defaultUserName);
+    guarded(this, [&] {
+        const QString lastUser = QString::fromLatin1(lastUserName);
+        Profile scores(scoreStore());
+        if (scores.containsApplication(lastUser) && scores.containsKeyName(lastUser, lastUser)) {
+            const QString stored = scores.elementWithKey(lastUser, lastUser);
+            if (!isReservedUserName(stored) && !hasControlCharacter(stored))
+                userName = stored;
+        }
+    });
 }
 
 AVocabularyWindow::~AVocabularyWindow()
@@ -455,19 +414,41 @@ void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
 {
     copyrightWindow = cWindow;
 
-    menuBar = new QMenuBar(this);
-    helpKeys = new HelpKeyFilter(this);
-    buildMenu(
-        menuBar, mainMenuId, this, [this](std::uint32_t id) { vfHandler.command(id); },
-        [this](QMenu* sub) { sub->installEventFilter(helpKeys); });
-    menuBar->installEventFilter(helpKeys);
-    setMenuBar(menuBar);
-    menuItem(cmdTabulate)->setChecked(true);
-
+    buildMenuBar();
     setupInfoArea();
     setupUserLine();
     setupReview();
+    buildClient();
 
+    const UserState state = readUserState();
+    fillContainer(state);
+
+    const QRect desk = desktopRect();
+    placeFrame(this, desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
+    show();
+    if (cnrCtl->currentItem())
+        cnrCtl->scrollToItem(cnrCtl->currentItem());
+
+    sayRefusedUser();
+    startUser(state);
+}
+
+void AVocabularyWindow::buildMenuBar()
+{
+    menuBar = new QMenuBar(this);
+    helpKeys = new HelpKeyFilter(this);
+    buildMenu(
+        menuBar, ids::win::main, this, [this](std::uint32_t id) { vfHandler.command(id); },
+        [this](QMenu* sub) { sub->installEventFilter(helpKeys); });
+    menuBar->installEventFilter(helpKeys);
+    setMenuBar(menuBar);
+    menuItem(ids::cmd::tabulate)->setChecked(true);
+}
+
+// The client: user line above the container, a thin line on either side;
+// the container's handlers.
+void AVocabularyWindow::buildClient()
+{
     QFont org_font = cnrCtl->font();
     if (org_font.pointSizeF() > 0)
         org_font.setPointSizeF(org_font.pointSizeF() * 2);
@@ -485,7 +466,6 @@ void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
     });
     cnrCtl->installEventFilter(helpKeys);
 
-    // The client: user line above the container, a thin line on either side.
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -502,69 +482,77 @@ void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
     layout->addWidget(lowerLine);
     setCentralWidget(client);
     cnrCtl->setFocus();
+}
 
-    // Which user record there is, and the user's last range.
-    bool needUserDialog = true;
-    long lastVocabRange = firstRangeNumber;
-    const bool scoresRead = guarded(this, [&] {
+// Which user record there is, the user's last range and range levels.
+AVocabularyWindow::UserState AVocabularyWindow::readUserState()
+{
+    UserState state;
+    state.icons.assign(ranges::count, ids::icon::levelNone);
+    state.known = guarded(this, [&] {
         Profile scores(scoreStore());
         if (scores.containsApplication(userName)) {
-            needUserDialog = false;
-            if (scores.containsKeyName("LastRange", userName))
-                lastVocabRange = scores.integerWithKey("LastRange", userName);
+            state.needUserDialog = false;
+            const QString lastRange = QLatin1String(userrecord::lastRange);
+            if (scores.containsKeyName(lastRange, userName))
+                state.lastRange = scores.integerWithKey(lastRange, userName);
         } else if (userName != QLatin1String(defaultUserName)) {
-            needUserDialog = false;
+            state.needUserDialog = false;
         }
     });
 
-    // The user's range levels.
-    std::vector<std::uint32_t> icons(rangeCount, levelIconBase);
     guarded(this, [&] {
         Profile levels(levelStore());
         if (!levels.containsApplication(userName))
             return;
         levels.setDefaultApplicationName(userName);
-        for (std::uint32_t r = firstRangeNumber; r <= lastRangeNumber; ++r) {
+        for (std::uint32_t r = ranges::firstNumber; r <= ranges::lastNumber; ++r) {
             const QString key = QString::number(r);
             if (levels.containsKeyName(key))
-                icons[r - firstRangeNumber] = levelIcon(levels.integerWithKey(key));
+                state.icons[ranges::indexOf(r)] = levelIcon(levels.integerWithKey(key));
         }
     });
+    return state;
+}
 
-    for (std::uint32_t r = firstRangeNumber; r <= lastRangeNumber; ++r) {
-        auto* range = new AVocabularyRange(icons[r - firstRangeNumber], r);
+void AVocabularyWindow::fillContainer(const UserState& state)
+{
+    for (std::uint32_t r = ranges::firstNumber; r <= ranges::lastNumber; ++r) {
+        auto* range = new AVocabularyRange(state.icons[ranges::indexOf(r)], r);
         cnrCtl->addItem(range);
-        if (long(r) == lastVocabRange)
+        if (long(r) == state.lastRange)
             cnrCtl->setCurrentItem(range);
     }
     // Marks the cursor as placed, so that the list does not hand it to the
     // first object when it gets the focus.
     if (!cnrCtl->currentItem())
         cnrCtl->setCurrentIndex(QModelIndex());
+}
 
-    const QRect desk = desktopRect();
-    placeFrame(this, desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
-    show();
-    if (cnrCtl->currentItem())
-        cnrCtl->scrollToItem(cnrCtl->currentItem());
-
+void AVocabularyWindow::sayRefusedUser()
+{
     if (hasControlCharacter(refusedUser)) {
         showMessage(this, MsgSeverity::Information, QString::fromLatin1(controlCharacterRefusal));
     } else if (!refusedUser.isEmpty()) {
         showMessage(this, MsgSeverity::Information,
                     QStringLiteral("This name is reserved and cannot be a user's name:\n") + refusedUser);
     }
+}
 
-    if (!scoresRead)
+// The default user without a record chooses a user first; any other user
+// gets a whole record.
+void AVocabularyWindow::startUser(const UserState& state)
+{
+    if (!state.known)
         return; // nothing known about the user: write nothing
-    if (needUserDialog) {
+    if (state.needUserDialog) {
         guarded(this, [&] { (new AUserDialog(userName, this))->setAttribute(Qt::WA_DeleteOnClose); });
     } else if (userMayBeStored()) {
         guarded(this, [&] {
             Profile scores(scoreStore());
             if (!scores.containsApplication(userName)) {
-                completeUserRecord(scores, userName, menuItem(cmdCheat)->isChecked(),
-                                 menuItem(cmdTabulate)->isChecked());
+                completeUserRecord(scores, userName, menuItem(ids::cmd::cheat)->isChecked(),
+                                   menuItem(ids::cmd::tabulate)->isChecked());
             }
         });
     }
@@ -572,7 +560,7 @@ void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
 
 void AVocabularyWindow::setupInfoArea()
 {
-    infoArea = new QLabel(resString(infoTextId), this);
+    infoArea = new QLabel(resString(ids::text::mainInfo), this);
     infoArea->setObjectName(QStringLiteral("infoArea"));
     statusBar()->addWidget(infoArea, 1);
     statusBar()->setSizeGripEnabled(false);
@@ -581,7 +569,7 @@ void AVocabularyWindow::setupInfoArea()
 void AVocabularyWindow::setupUserLine()
 {
     userStatus = new QLabel(this);
-    userStatus->setObjectName(QString::number(userLineId));
+    userStatus->setObjectName(QString::number(ids::win::userLine));
     // A user's name is shown as it is, never read as markup.
     userStatus->setTextFormat(Qt::PlainText);
     userStatus->setText(QStringLiteral("Current User: ") + userName);
@@ -596,7 +584,7 @@ void AVocabularyWindow::setupReview()
 void AVocabularyWindow::changeInfoArea()
 {
     if (infoArea)
-        infoArea->setText(resString(infoTextId));
+        infoArea->setText(resString(ids::text::mainInfo));
 }
 
 AVocabularyRange* AVocabularyWindow::rangeToOpen(std::uint32_t& r1)
@@ -604,9 +592,7 @@ AVocabularyRange* AVocabularyWindow::rangeToOpen(std::uint32_t& r1)
     AVocabularyRange* range = cursoredRange();
     if (!range)
         return nullptr;
-    r1 = range->rangeNumber - firstRangeNumber;
-    if (r1 > rangeCount - 1)
-        r1 = 0;
+    r1 = ranges::isRangeNumber(range->rangeNumber) ? ranges::indexOf(range->rangeNumber) : 0;
     if (review)
         review->hide();
     return range;
@@ -617,7 +603,7 @@ void AVocabularyWindow::openDrill(int is_word)
     std::uint32_t r1 = 0;
     if (!rangeToOpen(r1))
         return;
-    auto* drill = new ADrillWindow(drillFrameBase + r1, this, is_word, r1);
+    auto* drill = new ADrillWindow(ids::win::firstDrill + r1, this, is_word, r1);
     drill->setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -627,7 +613,7 @@ void AVocabularyWindow::openWholeTest()
     AVocabularyRange* range = rangeToOpen(r1);
     if (!range)
         return;
-    auto* test = new ATestWindow(this, r1, range, questionsPerTest);
+    auto* test = new ATestWindow(this, r1, range, long(ranges::questionsPerTest));
     test->setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -637,7 +623,7 @@ void AVocabularyWindow::showReview()
     review = nullptr;
 
     const AVocabularyRange* range = cursoredRange();
-    if (!range || range->rangeNumber < firstRangeNumber || range->rangeNumber > lastRangeNumber) {
+    if (!range || !ranges::isRangeNumber(range->rangeNumber)) {
         inWordlist = 0;
         review = newGeneralReview();
         rangeHandler.setCnr(review);
@@ -645,13 +631,10 @@ void AVocabularyWindow::showReview()
     }
 
     inWordlist = 1;
-    QString libName = QStringLiteral("LEXRN") + QStringLiteral("W");
-    if (range->rangeNumber < firstTwoDigitRange)
-        libName += QLatin1Char('0');
-    libName += QString::number(range->rangeNumber - (firstRangeNumber - 1)) + QStringLiteral(".HLP ")
-               + QString::fromLatin1(lexrnhlp);
+    const QString libName = QString::fromStdString(ranges::wordListFile(ranges::indexOf(range->rangeNumber)))
+                            + QLatin1Char(' ') + QString::fromLatin1(lexrnhlp);
 
-    review = new AHelpWindow(generalHelpTable, this);
+    review = new AHelpWindow(ids::help::mainTable, this);
     review->setTitle(resString(range->rangeNumber));
     review->addLibraries(libName);
     review->setKeysHelpProvider([this] { return reviewHandler.keysHelpId(this); });
@@ -673,7 +656,7 @@ QAction* AVocabularyWindow::menuItem(std::uint32_t id) const
 
 void AVocabularyWindow::lockMainMenu()
 {
-    for (std::uint32_t id : lockedItems) {
+    for (std::uint32_t id : mainMenuLockItems()) {
         if (QAction* item = menuItem(id))
             item->setEnabled(false);
     }
@@ -681,7 +664,7 @@ void AVocabularyWindow::lockMainMenu()
 
 void AVocabularyWindow::unlockMainMenu()
 {
-    for (std::uint32_t id : lockedItems) {
+    for (std::uint32_t id : mainMenuLockItems()) {
         if (QAction* item = menuItem(id))
             item->setEnabled(true);
     }
@@ -702,9 +685,9 @@ void AVocabularyWindow::closeEvent(QCloseEvent* event)
 
 AHelpWindow* AVocabularyWindow::newGeneralReview()
 {
-    auto* help = new AHelpWindow(generalHelpTable, this);
+    auto* help = new AHelpWindow(ids::help::mainTable, this);
     help->addLibraries(QString::fromLatin1(lexrnhlp));
-    help->setTitle(resString(helpTitleId));
+    help->setTitle(resString(ids::text::helpTitle));
     help->setKeysHelpProvider([this] { return reviewHandler.keysHelpId(this); });
     return help;
 }
@@ -745,8 +728,8 @@ void AVocabularyWindow::storeOption(std::uint32_t id, const char* key)
     if (userMayBeStored()) {
         Profile scores(scoreStore());
         if (!scores.containsApplication(userName)) {
-            const bool cheat = id == cmdCheat ? checked : menuItem(cmdCheat)->isChecked();
-            const bool tabulate = id == cmdTabulate ? checked : menuItem(cmdTabulate)->isChecked();
+            const bool cheat = id == ids::cmd::cheat ? checked : menuItem(ids::cmd::cheat)->isChecked();
+            const bool tabulate = id == ids::cmd::tabulate ? checked : menuItem(ids::cmd::tabulate)->isChecked();
             completeUserRecord(scores, userName, cheat, tabulate);
         } else {
             scores.addOrReplaceElementWithKey(QString::fromLatin1(key), std::int32_t(checked ? 1 : 0), userName);

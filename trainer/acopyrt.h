@@ -27,4 +27,7 @@ public:
     QLabel* copyMessage = nullptr;
     QPushButton* continueButton = nullptr;
     QPushButton* quitAllButton = nullptr;
+
+private:
+    void buildLayout();
 };

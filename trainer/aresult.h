@@ -17,10 +17,12 @@ public:
     AResultWindow(QWidget* ownerWnd, std::uint32_t num_correct, std::uint32_t num_answered);
     ~AResultWindow() override; // lets "&Finished" work again
 
-    // "&Quit" (2078) closes; any other command is left unhandled.
+    // "&Quit" (ids::win::resultQuit) closes; any other command is left unhandled.
     bool command(std::uint32_t id);
 
 private:
+    void buildLayout(std::uint32_t num_correct, std::uint32_t num_answered);
+
     QWidget* clientWindow = nullptr;
     QPushButton* quitButton = nullptr;
     std::array<ProgressIndicator*, 2> level{};

@@ -1,4 +1,5 @@
-// The trainer's help window: a help instance for one frame.
+// The trainer's help window: a help instance for one frame, reading the
+// trainer's help tables.
 #pragma once
 
 #include "helpwindow.h"
@@ -6,5 +7,5 @@
 class AHelpWindow : public HelpWindow {
     Q_OBJECT
 public:
-    AHelpWindow(std::uint32_t helpTable, QWidget* parentWnd) : HelpWindow(helpTable, parentWnd) {}
+    AHelpWindow(std::uint32_t helpTable, QWidget* parentWnd);
 };

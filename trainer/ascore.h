@@ -28,6 +28,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Totals {
+        std::int32_t tests = 0, correct = 0, answered = 0;
+    };
+    bool readTotals(QString& user, Totals& totals);
+    void buildLayout(const QString& user, const Totals& totals);
     void placeArms();
 
     AVocabularyWindow* scoreOwner;

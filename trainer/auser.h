@@ -68,6 +68,9 @@ public:
     AUserDialogKeyHandler* keyh = nullptr;
 
 private:
+    void buildLayout();
+    void listUsers();
+
     AVocabularyWindow* parentWnd;
     AUserNameBox* userBox = nullptr;
     QPushButton* okButton = nullptr;

@@ -1,11 +1,15 @@
 // Main window of the trainer: the hub every other window reaches back into.
 #pragma once
 
+#include "ranges.h"
+#include "userrecord.h"
+
 #include <QListWidgetItem>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 class QAction;
 class Profile;
@@ -17,10 +21,10 @@ class ACopyrightWindow;
 class AHelpWindow;
 class AVocabularyWindow;
 
-// Range numbers are the string ids of the range names.
-inline constexpr std::uint32_t firstRangeNumber = 4896;
-inline constexpr std::uint32_t lastRangeNumber = 4948;
-inline constexpr std::uint32_t rangeCount = 53;
+// The range constants under the names the windows' callers know.
+inline constexpr std::uint32_t firstRangeNumber = ranges::firstNumber;
+inline constexpr std::uint32_t lastRangeNumber = ranges::lastNumber;
+inline constexpr std::uint32_t rangeCount = ranges::count;
 
 // The user named on the command line: the whole first argument when it
 // starts with "/U", "/u", "-U" or "-u", else empty. Later arguments never
@@ -35,11 +39,6 @@ bool isReservedUserName(const QString& name);
 // no user may have such a name.
 bool hasControlCharacter(const QString& name);
 extern const char* const controlCharacterRefusal;
-
-// Writes every key of the user record that is missing, with its starting
-// value, in one transaction: a new user gets the whole record, and one that
-// a single write created is completed, so no reader finds a partial record.
-void completeUserRecord(Profile& scores, const QString& user, bool cheat, bool tabulate);
 
 // The program: start-up window, then main window, until both are gone.
 int trainerMain(int argc, char** argv);
@@ -91,7 +90,7 @@ private:
     AHelpWindow* vReview = nullptr;
 };
 
-// The main window's keys help: the word list (100) or About (998).
+// The main window's keys help: the word list or About.
 class AReviewHandler {
 public:
     int keysHelpId(const AVocabularyWindow* window) const;
@@ -132,8 +131,8 @@ public:
     QAction* menuItem(std::uint32_t id) const;
 
     // Main-menu lock of the secondary windows: every top-level item but
-    // "&Exit". Unlocking also gives the main window the focus. There is no
-    // count: the first window to go unlocks the whole menu.
+    // "&Exit" (mainMenuLockItems). Unlocking also gives the main window the
+    // focus. There is no count: the first window to go unlocks the whole menu.
     void lockMainMenu();
     void unlockMainMenu();
 
@@ -156,6 +155,22 @@ protected:
 private:
     friend class AVocabularyFrameHandler;
     friend class ARangeMenuHandler;
+
+    // What the stores say of the current user when the contents are built.
+    struct UserState {
+        bool known = false;          // the score store could be read
+        bool needUserDialog = true;  // the default user without a record
+        long lastRange = ranges::firstNumber;
+        std::vector<std::uint32_t> icons; // level icon of each range
+    };
+
+    void takeUser(const QString& argUser);
+    void buildMenuBar();
+    void buildClient();
+    UserState readUserState();
+    void fillContainer(const UserState& state);
+    void sayRefusedUser();
+    void startUser(const UserState& state);
     AHelpWindow* newGeneralReview();
     void rebuildGeneralReview();
     void destroyOwnedWindows();
