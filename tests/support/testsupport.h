@@ -147,6 +147,12 @@ bool showsLiterally(const QLabel* label);
 // text, a local image (a big one, written into dir).
 QStringList markupNames(const QString& dir);
 
+// The icon a range object shows for a level, 0 to 3.
+constexpr std::uint32_t levelIcon(std::uint32_t level)
+{
+    return ids::icon::levelNone + level;
+}
+
 // The main-menu items every secondary window locks.
 // TODO(merge): use the list the resources derive once, and drop this copy.
 inline constexpr std::uint32_t mainMenuLockItems[] = {ids::cmd::user,   ids::cmd::wordList, ids::cmd::drill,
