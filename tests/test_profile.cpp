@@ -23,12 +23,6 @@
 
 namespace {
 
-// A level key: the number of the range of that index.
-QString rangeKey(std::uint32_t index)
-{
-    return QString::number(ranges::numberOf(index));
-}
-
 // The message of the AccessError that fn raises; a null string when it
 // raises none.
 QString accessError(const std::function<void()>& fn)
