@@ -673,7 +673,7 @@ void TestMainWin::wordLists()
     QCOMPARE(t.main->review->libraries(), libraries);
     QCOMPARE(t.main->review->title(), resString(std::uint32_t(range)));
     QCOMPARE(t.main->inWordlist, 1);
-    QCOMPARE(t.main->review->shownPanel(), 100);
+    QCOMPARE(t.main->review->shownPanel(), int(ids::panel::wordList));
 
     // Opening a range object (Enter) shows its word list as well.
     t.main->cnrCtl->setCurrentItem(t.range(ranges::numberOf(14)));
@@ -704,7 +704,7 @@ void TestMainWin::helpViewerRebuiltBeforeCommands()
     t.trigger(ids::cmd::about); // About right after a word list
     QCOMPARE(t.main->inWordlist, 0);
     QCOMPARE(t.main->review->libraries(), QString("DUROZEVE.HLP"));
-    QCOMPARE(t.main->review->shownPanel(), 998);
+    QCOMPARE(t.main->review->shownPanel(), int(ids::panel::about));
 
     // Word-List without a cursored range: a general viewer, nothing shown.
     t.trigger(ids::cmd::wordList);
@@ -715,7 +715,7 @@ void TestMainWin::helpViewerRebuiltBeforeCommands()
     QCOMPARE(t.main->inWordlist, 0);
     QCOMPARE(t.main->review->libraries(), QString("DUROZEVE.HLP"));
     QCOMPARE(t.main->review->shownPanel(), 0);
-    QCOMPARE(t.main->reviewHandler.keysHelpId(t.main), 998);
+    QCOMPARE(t.main->reviewHandler.keysHelpId(t.main), int(ids::panel::about));
 }
 
 void TestMainWin::iteratorKeptIconRule()

@@ -183,7 +183,7 @@ private slots:
         putRecord("Alice", {.lastRange = ranges::numberOf(3), .tabulate = 0});
         putRecord("Bob", {.tests = 2, .correct = 20, .answered = 25, .lastRange = ranges::numberOf(14), .cheat = 5, .tabulate = 0});
         putKeys(stores::levels, "Bob", {{rangeKey(1), 1}});
-        putKeys(stores::scores, "Dan", {{"Cheat", 1}});
+        putKeys(stores::scores, "Dan", {{userrecord::cheat, 1}});
         const Keys bobBefore = keysOf(stores::scores, "Bob");
 
         TrainerSession t({"-uAlice"});
@@ -226,8 +226,8 @@ private slots:
     void okUserStoreFails_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::newRow("text where LastRange should be") << "LastRange";
-        QTest::newRow("text where Tabulate should be") << "Tabulate";
+        QTest::newRow("text where LastRange should be") << QString(userrecord::lastRange);
+        QTest::newRow("text where Tabulate should be") << QString(userrecord::tabulate);
     }
     void okUserStoreFails()
     {
@@ -620,8 +620,8 @@ private slots:
         press(d, ids::cmd::ok);
         QVERIFY(gone(d));
         QCOMPARE(namesOf(stores::scores), (QStringList{"Alice", "Carl"}));
-        QCOMPARE(keysOf(stores::scores, "Carl")["Tests"], 0);
-        QCOMPARE(keysOf(stores::scores, "Alice")["Tests"], 1);
+        QCOMPARE(keysOf(stores::scores, "Carl")[userrecord::tests], 0);
+        QCOMPARE(keysOf(stores::scores, "Alice")[userrecord::tests], 1);
     }
 
     // Closing the main window with the dialog open takes the dialog along.
