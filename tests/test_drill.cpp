@@ -112,28 +112,11 @@ private:
     {
         return item->icon().pixmap(16, 16).toImage() == resIcon(icon).pixmap(16, 16).toImage();
     }
-    static void storeMissed(const QString& word, std::int32_t count)
-    {
-        Profile(missedStore).addOrReplaceElementWithKey(word, count, user);
-    }
-    static bool hasMissed(const QString& word)
-    {
-        Profile p(missedStore);
-        return p.containsApplication(user) && p.containsKeyName(word, user);
-    }
-    static std::int32_t missedCount(const QString& word)
-    {
-        return Profile(missedStore).integerWithKey(word, user);
-    }
-    static bool hasLevel(std::uint32_t range)
-    {
-        Profile p(levelStore);
-        return p.containsApplication(user) && p.containsKeyName(rangeKey(range), user);
-    }
-    static std::int32_t level(std::uint32_t range)
-    {
-        return Profile(levelStore).integerWithKey(rangeKey(range), user);
-    }
+    static void storeMissed(const QString& word, std::int32_t count) { putKeys(missedStore, user, {{word, count}}); }
+    static bool hasMissed(const QString& word) { return hasKey(missedStore, user, word); }
+    static std::int32_t missedCount(const QString& word) { return integerOf(missedStore, user, word); }
+    static bool hasLevel(std::uint32_t range) { return hasKey(levelStore, user, rangeKey(range)); }
+    static std::int32_t level(std::uint32_t range) { return integerOf(levelStore, user, rangeKey(range)); }
     // Ignores questions until n have been asked in all; returns the words asked.
     QStringList ignoreUntil(ADrillWindow* w, int n, QStringList asked = {})
     {
@@ -144,6 +127,7 @@ private:
         }
         return asked;
     }
+
 private slots:
     void init()
     {

@@ -30,7 +30,6 @@
 
 namespace {
 const QString& scores = stores::scores;
-const QString& levels = stores::levels;
 const QString& lastUser = stores::lastUser;
 
 // Names of a store, or keys of an application, in the order a user reads them.
@@ -40,9 +39,6 @@ QStringList namesIn(const QString& store, const QString& app = QString())
     names.sort(Qt::CaseInsensitive);
     return names;
 }
-
-bool hasApp(const QString& store, const QString& app) { return hasApplication(store, app); }
-int intOf(const QString& store, const QString& app, const QString& key) { return integerOf(store, app, key); }
 
 // A menu item as the tests list it: id and text.
 QString item(std::uint32_t id, const char* text)
@@ -59,12 +55,12 @@ const QStringList recordKeys = {userrecord::answered, userrecord::cheat,    user
 void checkNewRecord(const QString& user, int lastRange, int cheat, int tabulate)
 {
     QCOMPARE(namesIn(scores, user), recordKeys);
-    QCOMPARE(intOf(scores, user, userrecord::tests), 0);
-    QCOMPARE(intOf(scores, user, userrecord::correct), 0);
-    QCOMPARE(intOf(scores, user, userrecord::answered), 0);
-    QCOMPARE(intOf(scores, user, userrecord::lastRange), lastRange);
-    QCOMPARE(intOf(scores, user, userrecord::cheat), cheat);
-    QCOMPARE(intOf(scores, user, userrecord::tabulate), tabulate);
+    QCOMPARE(integerOf(scores, user, userrecord::tests), 0);
+    QCOMPARE(integerOf(scores, user, userrecord::correct), 0);
+    QCOMPARE(integerOf(scores, user, userrecord::answered), 0);
+    QCOMPARE(integerOf(scores, user, userrecord::lastRange), lastRange);
+    QCOMPARE(integerOf(scores, user, userrecord::cheat), cheat);
+    QCOMPARE(integerOf(scores, user, userrecord::tabulate), tabulate);
 }
 
 QMenu* popUpAt(TrainerSession& t, const QPoint& pos)
@@ -165,7 +161,7 @@ void TestMainWin::commandLineUser()
     t.pressContinue();
     QCOMPARE(t.main->userStatus->text(), "Current User: " + expected);
     // An empty name never reaches a store.
-    QVERIFY(!hasApp(scores, QString(" ")));
+    QVERIFY(!hasApplication(scores, QString(" ")));
     for (const QString& app : namesIn(scores))
         QVERIFY(!app.trimmed().isEmpty());
 }
@@ -187,7 +183,7 @@ void TestMainWin::reservedNameOnCommandLine()
     // The last-user record is still only the last user's name.
     QCOMPARE(namesIn(scores, lastUser), QStringList{lastUser});
     QCOMPARE(textOf(scores, lastUser, lastUser), QString("Bob"));
-    QCOMPARE(intOf(scores, "Bob", userrecord::lastRange), int(ranges::numberOf(4)));
+    QCOMPARE(integerOf(scores, "Bob", userrecord::lastRange), int(ranges::numberOf(4)));
 }
 
 // A name with a line break or another control character would split the
@@ -446,8 +442,8 @@ void TestMainWin::exitCancelKeepsRunning()
     QVERIFY(!wordList); // the shown word list went with its viewer
     QVERIFY(t.main->review);
     QCOMPARE(t.main->inWordlist, 0);
-    QVERIFY(!hasApp(scores, lastUser));
-    QCOMPARE(intOf(scores, "Alice", userrecord::lastRange), int(ranges::firstNumber));
+    QVERIFY(!hasApplication(scores, lastUser));
+    QCOMPARE(integerOf(scores, "Alice", userrecord::lastRange), int(ranges::firstNumber));
 }
 
 void TestMainWin::closingStoresLastRange_data()
@@ -484,7 +480,7 @@ void TestMainWin::closingStoresLastRange()
     QVERIFY(!t.startup->isVisible());
     QVERIFY(!drill);
     QVERIFY(!score);
-    QCOMPARE(intOf(scores, "Alice", userrecord::lastRange), int(ranges::numberOf(24)));
+    QCOMPARE(integerOf(scores, "Alice", userrecord::lastRange), int(ranges::numberOf(24)));
     QCOMPARE(textOf(scores, lastUser, lastUser), QString("Alice"));
     QCOMPARE(namesIn(scores, lastUser), QStringList{lastUser});
     checkNewRecord("Alice", int(ranges::numberOf(24)), 0, 1);
@@ -502,7 +498,7 @@ void TestMainWin::closingWithoutCursorStoresNothing()
     QCOMPARE(t.main->cursoredRange(), nullptr);
     t.main->close();
     QCOMPARE(textOf(scores, lastUser, lastUser), QString("Bob"));
-    QCOMPARE(intOf(scores, "Alice", userrecord::lastRange), int(noSuchRange));
+    QCOMPARE(integerOf(scores, "Alice", userrecord::lastRange), int(noSuchRange));
 }
 
 void TestMainWin::optionToggles()
@@ -510,13 +506,13 @@ void TestMainWin::optionToggles()
     TrainerSession t({"/UAlice"});
     t.trigger(ids::cmd::cheat);
     QVERIFY(t.main->menuItem(ids::cmd::cheat)->isChecked());
-    QCOMPARE(intOf(scores, "Alice", userrecord::cheat), 1);
+    QCOMPARE(integerOf(scores, "Alice", userrecord::cheat), 1);
     t.trigger(ids::cmd::cheat);
     QVERIFY(!t.main->menuItem(ids::cmd::cheat)->isChecked());
-    QCOMPARE(intOf(scores, "Alice", userrecord::cheat), 0);
+    QCOMPARE(integerOf(scores, "Alice", userrecord::cheat), 0);
     t.trigger(ids::cmd::tabulate);
     QVERIFY(!t.main->menuItem(ids::cmd::tabulate)->isChecked());
-    QCOMPARE(intOf(scores, "Alice", userrecord::tabulate), 0);
+    QCOMPARE(integerOf(scores, "Alice", userrecord::tabulate), 0);
     QCOMPARE(namesIn(scores, "Alice"), recordKeys);
 }
 
@@ -524,7 +520,7 @@ void TestMainWin::optionToggleCreatesWholeRecord()
 {
     // First start, the user dialog left alone: User1 has no record yet.
     TrainerSession t;
-    QVERIFY(!hasApp(scores, "User1"));
+    QVERIFY(!hasApplication(scores, "User1"));
     t.trigger(ids::cmd::cheat);
     QVERIFY(t.main->menuItem(ids::cmd::cheat)->isChecked());
     checkNewRecord("User1", int(ranges::firstNumber), 1, 1);
@@ -724,8 +720,8 @@ void TestMainWin::iteratorKeptIconRule()
     TrainerSession t({"/UAlice"});
     AVocabularyRange* first = t.range(ranges::numberOf(0));
 
-    // A test showed levelIcon(2) on the first range; a user without a level for it
-    // computes levelIcon(0), the kept id, so levelIcon(2) stays.
+    // A test showed the level-2 icon on the first range; a user without a
+    // level for it computes the level-0 icon, the kept id, so level 2 stays.
     first->showIcon(levelIcon(2));
     t.main->userName = "Dave";
     AVocabRangeIterator(t.main, ranges::numberOf(14)).run();
@@ -745,7 +741,7 @@ void TestMainWin::iteratorKeptIconRule()
             QCOMPARE(range->data(AVocabularyRange::ShownIconRole).toUInt(), expected);
     }
 
-    // Back to a user without levels: every kept id differing from levelIcon(0) is reset.
+    // Back to a user without levels: every kept id other than level 0 is reset.
     t.main->userName = "Dave";
     AVocabRangeIterator(t.main, ranges::numberOf(0)).run();
     QCOMPARE(t.range(ranges::numberOf(1))->iconId, levelIcon(0));
