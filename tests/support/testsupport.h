@@ -57,7 +57,8 @@ void press(QWidget* window, std::uint32_t id);
 
 // Sees every message box instead of the user: records owner, title,
 // severity and text, and answers it. Answers queued with answerNext() go to
-// the next boxes in turn, then every box gets the standing answer.
+// the next boxes in turn, then every box gets the standing answer. One
+// recorder at a time: it holds the platform's one hook while it lives.
 class MessageBoxes {
 public:
     MessageBoxes();
