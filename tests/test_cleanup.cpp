@@ -15,8 +15,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sqlite3.h>
-
 #include <memory>
 
 namespace {
@@ -35,7 +33,7 @@ const QStringList storeLines = {"Lexorin user mistakes", "Lexorin word levels", 
 
 QPlainTextEdit* reportEdit(RegisterWindow& window)
 {
-    return window.findChild<QPlainTextEdit*>("2051");
+    return control<QPlainTextEdit>(&window, cleanupids::report);
 }
 
 QStringList reportOf(RegisterWindow& window)
@@ -51,39 +49,21 @@ void fillStores()
     Profile levels(lexrnlvl_ini);
     Profile misses(lexrnmst_ini);
     for (const QString user : {"User1", "Ann"}) {
-        for (const char* key : {"Tests", "Correct", "Answered", "Cheat"})
+        for (const char* key : {userrecord::tests, userrecord::correct, userrecord::answered, userrecord::cheat})
             scores.addOrReplaceElementWithKey(key, 1, user);
-        scores.addOrReplaceElementWithKey("LastRange", 4897, user);
-        scores.addOrReplaceElementWithKey("Tabulate", 1, user);
-        levels.addOrReplaceElementWithKey("4896", 2, user);
+        scores.addOrReplaceElementWithKey(userrecord::lastRange, std::int32_t(ranges::numberOf(1)), user);
+        scores.addOrReplaceElementWithKey(userrecord::tabulate, 1, user);
+        levels.addOrReplaceElementWithKey(QString::number(ranges::firstNumber), 2, user);
         misses.addOrReplaceElementWithKey("abase", 3, user);
     }
     scores.addOrReplaceElementWithKey(lastUserName, "Ann", lastUserName);
 }
 
-// Statements on the database file beside the layer (so that looking does
-// not create a store).
+// The first value a statement on the database file gives, read beside the
+// layer (so that looking does not create a store).
 QString rawValue(const QString& sql)
 {
-    sqlite3* db = nullptr;
-    QString value;
-    if (sqlite3_open_v2(Profile::databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr)
-        == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
-            if (sqlite3_step(st) == SQLITE_ROW)
-                value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            else
-                value = QStringLiteral("no row");
-        } else {
-            value = QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
+    return rawRows(sql).value(0).value(0);
 }
 
 int entriesOf(const QString& store)
@@ -172,10 +152,10 @@ void CleanupTest::windowShowsAReadOnlyReport()
 {
     RegisterWindow window;
     QCOMPARE(window.windowTitle(), "Lexorin Windows 95/NT Deregister");
-    QCOMPARE(window.objectName(), "2050");
+    QCOMPARE(window.objectName(), QString::number(cleanupids::window));
     QVERIFY(window.isVisible());
     QVERIFY(!window.windowIcon().pixmap(32, 32).isNull());
-    QVERIFY(!QIcon(":/lxdereg/2048/32.png").pixmap(32, 32).isNull());
+    QVERIFY(!QIcon(QStringLiteral(":/lxdereg/%1/32.png").arg(cleanupids::iconGroup)).pixmap(32, 32).isNull());
 
     QPlainTextEdit* mle = reportEdit(window);
     QVERIFY(mle);
@@ -274,10 +254,10 @@ void CleanupTest::failuresAreReported()
         qputenv("LEXORIN_DATA_DIR", where.toUtf8());
     } else {
         fillStores();
-        QCOMPARE(rawValue("CREATE TRIGGER keep BEFORE DELETE ON entry "
-                          "WHEN old.store = 'LXRNWLVL.INI' "
-                          "BEGIN SELECT raise(ABORT, 'kept by a trigger'); END"),
-                 "no row");
+        QCOMPARE(rawRows("CREATE TRIGGER keep BEFORE DELETE ON entry "
+                         "WHEN old.store = 'LXRNWLVL.INI' "
+                         "BEGIN SELECT raise(ABORT, 'kept by a trigger'); END"),
+                 QList<QStringList>{});
     }
 
     RegisterWindow window;
@@ -306,7 +286,7 @@ void CleanupTest::failuresAreReported()
     } else if (fault == "levelsRefuse") {
         QVERIFY(report.at(2).contains("kept by a trigger"));
         Profile levels(lexrnlvl_ini);
-        QCOMPARE(levels.integerWithKey("4896", "Ann"), 2);
+        QCOMPARE(levels.integerWithKey(QString::number(ranges::firstNumber), "Ann"), 2);
     }
     QTimer::singleShot(0, &window, &QWidget::close);
     QCOMPARE(QApplication::exec(), 0);

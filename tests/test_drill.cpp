@@ -10,6 +10,7 @@
 #include "messagebox.h"
 #include "profile.h"
 #include "testsupport.h"
+#include "trainersession.h"
 
 #include <QAction>
 #include <QLabel>
@@ -29,8 +30,8 @@
 namespace {
 
 const QString user = QStringLiteral("Tester");
-const QString missedStore = QString::fromUtf8(lexrnmst_ini);
-const QString levelStore = QString::fromUtf8(lexrnlvl_ini);
+const QString& missedStore = stores::missed;
+const QString& levelStore = stores::levels;
 const char congratulation[] = "Congratulations! You have mastered this section. Quit and try the Test.";
 
 // Draw generators for the tests: the draws must be known in advance.
@@ -53,8 +54,8 @@ Entry lookup(std::uint32_t range, std::uint32_t index)
 {
     char word[avocab_word_size] = {};
     char defn[avocab_defn_size] = {};
-    const std::string module = std::string(lexrnat) + (range < 3 ? '1' : '2');
-    ProcedureAddress<LOOKUPType> fn(range < 3 ? 5 : 6, module.c_str());
+    ProcedureAddress<LOOKUPType> fn(ranges::ordinal(range, ranges::Operation::wordByIndex),
+                                    ranges::moduleName(range).c_str());
     static_cast<LOOKUPType>(fn)(range, index, word, defn);
     return {QString::fromUtf8(word), QString::fromUtf8(defn)};
 }
@@ -62,13 +63,11 @@ Entry lookup(std::uint32_t range, std::uint32_t index)
 template <class T>
 T* child(QWidget* window, std::uint32_t id)
 {
-    T* w = window->findChild<T*>(QString::number(id));
+    T* w = control<T>(window, id);
     if (!w)
         qFatal("no control %u", id);
     return w;
 }
-
-const std::uint32_t lockedItems[] = {5409, 5380, 5384, 5392, 5424, 5472, 5408, 5440};
 
 } // namespace
 
@@ -77,51 +76,34 @@ class TestDrill : public QObject {
 
 private:
     std::unique_ptr<FreshDataDir> data;
+    MessageBoxes boxes;
+    std::unique_ptr<TrainerSession> session;
     QPointer<AVocabularyWindow> main;
-    QList<MessageBoxCall> boxes;
 
     ADrillWindow* open(int isWord, std::uint32_t range = 0)
     {
-        return new ADrillWindow(2144 + range, main, isWord, range);
+        return new ADrillWindow(ids::win::firstDrill + range, main, isWord, range);
     }
-    QLabel* prompt(ADrillWindow* w) { return child<QLabel>(w, 2058); }
-    QLabel* answer(ADrillWindow* w) { return child<QLabel>(w, 2060); }
-    QLineEdit* entry(ADrillWindow* w) { return child<QLineEdit>(w, 2059); }
+    QLabel* prompt(ADrillWindow* w) { return child<QLabel>(w, ids::win::drillPrompt); }
+    QLabel* answer(ADrillWindow* w) { return child<QLabel>(w, ids::win::drillAnswer); }
+    QLineEdit* entry(ADrillWindow* w) { return child<QLineEdit>(w, ids::win::drillEntry); }
     QPushButton* button(ADrillWindow* w, std::uint32_t id) { return child<QPushButton>(w, id); }
     void click(ADrillWindow* w, std::uint32_t id) { QTest::mouseClick(button(w, id), Qt::LeftButton); }
     // Judging needs the answer revealed first, as a user does it.
     void judge(ADrillWindow* w, std::uint32_t id)
     {
-        click(w, 5488);
+        click(w, ids::cmd::drillOk);
         click(w, id);
     }
-    int congratulations() const
-    {
-        int n = 0;
-        for (const MessageBoxCall& b : boxes)
-            n += b.text == QLatin1String(congratulation);
-        return n;
-    }
-    bool menuLocked() const
-    {
-        for (std::uint32_t id : lockedItems)
-            if (main->menuItem(id)->isEnabled())
-                return false;
-        return true;
-    }
-    bool menuUnlocked() const
-    {
-        for (std::uint32_t id : lockedItems)
-            if (!main->menuItem(id)->isEnabled())
-                return false;
-        return main->menuItem(5376)->isEnabled();
-    }
+    int congratulations() const { return boxes.count(QLatin1String(congratulation)); }
+    bool menuLocked() const { return session->menuLocked(); }
+    bool menuUnlocked() const { return session->menuUnlocked(); }
     // Range object of range index r and whether it shows icon id.
     AVocabularyRange* rangeObject(std::uint32_t r)
     {
         for (int i = 0; i < main->cnrCtl->count(); ++i) {
             auto* item = static_cast<AVocabularyRange*>(main->cnrCtl->item(i));
-            if (item->rangeNumber == firstRangeNumber + r)
+            if (item->rangeNumber == ranges::numberOf(r))
                 return item;
         }
         return nullptr;
@@ -130,70 +112,43 @@ private:
     {
         return item->icon().pixmap(16, 16).toImage() == resIcon(icon).pixmap(16, 16).toImage();
     }
-    static void storeMissed(const QString& word, std::int32_t count)
-    {
-        Profile(missedStore).addOrReplaceElementWithKey(word, count, user);
-    }
-    static bool hasMissed(const QString& word)
-    {
-        Profile p(missedStore);
-        return p.containsApplication(user) && p.containsKeyName(word, user);
-    }
-    static std::int32_t missedCount(const QString& word)
-    {
-        return Profile(missedStore).integerWithKey(word, user);
-    }
-    static bool hasLevel(std::uint32_t range)
-    {
-        Profile p(levelStore);
-        return p.containsApplication(user) && p.containsKeyName(QString::number(firstRangeNumber + range), user);
-    }
-    static std::int32_t level(std::uint32_t range)
-    {
-        return Profile(levelStore).integerWithKey(QString::number(firstRangeNumber + range), user);
-    }
+    static void storeMissed(const QString& word, std::int32_t count) { putKeys(missedStore, user, {{word, count}}); }
+    static bool hasMissed(const QString& word) { return hasKey(missedStore, user, word); }
+    static std::int32_t missedCount(const QString& word) { return integerOf(missedStore, user, word); }
+    static bool hasLevel(std::uint32_t range) { return hasKey(levelStore, user, rangeKey(range)); }
+    static std::int32_t level(std::uint32_t range) { return integerOf(levelStore, user, rangeKey(range)); }
     // Ignores questions until n have been asked in all; returns the words asked.
     QStringList ignoreUntil(ADrillWindow* w, int n, QStringList asked = {})
     {
         while (asked.size() < n) {
-            click(w, 5488);
-            click(w, 5493);
+            click(w, ids::cmd::drillOk);
+            click(w, ids::cmd::drillIgnore);
             asked << w->currentWordText();
         }
         return asked;
     }
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 private slots:
     void init()
     {
         data = std::make_unique<FreshDataDir>();
-        boxes.clear();
-        setMessageBoxHook([this](const MessageBoxCall& call) {
-            boxes << call;
-            return MsgResult::Ok;
-        });
+        boxes.reset();
         counter = 0;
         lcgState = 1;
         ADrillWindow::randomSource = &countingDraw;
         // A user record, so the main window opens no user dialog.
-        Profile score(QString::fromUtf8(lexrnsco_ini));
-        for (const char* key : {"Tests", "Correct", "Answered", "Cheat"})
-            score.addOrReplaceElementWithKey(QString::fromUtf8(key), 0, user);
-        score.addOrReplaceElementWithKey(QStringLiteral("LastRange"), std::int32_t(firstRangeNumber), user);
-        score.addOrReplaceElementWithKey(QStringLiteral("Tabulate"), 1, user);
-        main = new AVocabularyWindow(2062, QStringLiteral("-u") + user);
-        main->loadContents(nullptr);
+        putRecord(user, {});
+        session = std::make_unique<TrainerSession>(QStringList{QStringLiteral("-u") + user});
+        main = session->main;
         QCOMPARE(main->userName, user);
         main->cnrCtl->setCurrentItem(rangeObject(0));
     }
 
     void cleanup()
     {
-        delete main.data();
+        session.reset();
         settle();
         ADrillWindow::randomSource = &std::rand;
-        setMessageBoxHook({});
         data.reset();
     }
 
@@ -219,25 +174,25 @@ private slots:
         ADrillWindow* w = open(isWord, range);
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), title);
-        QCOMPARE(w->objectName(), QString::number(2144 + range));
+        QCOMPARE(w->objectName(), QString::number(ids::win::firstDrill + range));
         QVERIFY(!w->windowIcon().isNull());
         const Entry e = lookup(range, 7);
         QCOMPARE(w->currentWordText(), e.word);
-        QCOMPARE(child<QLabel>(w, 2047)->text(), isWord ? QString("the definition:") : QString("the word:"));
+        QCOMPARE(child<QLabel>(w, ids::win::drillHello)->text(), isWord ? QString("the definition:") : QString("the word:"));
         QCOMPARE(prompt(w)->text(), isWord ? e.definition : e.word);
-        QCOMPARE(child<QLabel>(w, 2061)->text(), isWord ? QString("enter the word:") : QString("enter the definition:"));
+        QCOMPARE(child<QLabel>(w, ids::win::drillYourAnswer)->text(), isWord ? QString("enter the word:") : QString("enter the definition:"));
         QVERIFY(entry(w)->text().isEmpty());
         QCOMPARE(entry(w)->maxLength(), 79);
         QVERIFY(answer(w)->text().isEmpty());
         QStringList labels;
-        for (std::uint32_t id = 5488; id <= 5493; ++id)
+        for (std::uint32_t id = ids::cmd::drillOk; id <= ids::cmd::drillIgnore; ++id)
             labels << button(w, id)->text();
         QCOMPARE(labels, (QStringList{"&Ok", "&Quit", "&Help", "&Correct", "&Incorrect", "i&Gnore"}));
-        QVERIFY(button(w, 5488)->isEnabled() && button(w, 5489)->isEnabled() && button(w, 5490)->isEnabled());
-        QVERIFY(!button(w, 5491)->isEnabled() && !button(w, 5492)->isEnabled() && !button(w, 5493)->isEnabled());
+        QVERIFY(button(w, ids::cmd::drillOk)->isEnabled() && button(w, ids::cmd::drillQuit)->isEnabled() && button(w, ids::cmd::drillHelp)->isEnabled());
+        QVERIFY(!button(w, ids::cmd::drillCorrect)->isEnabled() && !button(w, ids::cmd::drillIncorrect)->isEnabled() && !button(w, ids::cmd::drillIgnore)->isEnabled());
         QCOMPARE(w->focusWidget(), entry(w));
         QVERIFY(menuLocked());
-        QVERIFY(main->menuItem(5376)->isEnabled());
+        QVERIFY(main->menuItem(ids::cmd::exit)->isEnabled());
         QVERIFY(boxes.isEmpty());
         // The first draw counts as the first of the pass.
         QCOMPARE(w->pickedInPass(), 1u);
@@ -248,10 +203,10 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<bool>("popUp");
         QTest::addColumn<QString>("hello");
-        QTest::newRow("Guess Word, menu bar") << 5385 << false << "the definition:";
-        QTest::newRow("Guess Definition, menu bar") << 5386 << false << "the word:";
-        QTest::newRow("Guess Word, pop-up menu") << 5385 << true << "the definition:";
-        QTest::newRow("Guess Definition, pop-up menu") << 5386 << true << "the word:";
+        QTest::newRow("Guess Word, menu bar") << int(ids::cmd::guessWord) << false << "the definition:";
+        QTest::newRow("Guess Definition, menu bar") << int(ids::cmd::guessDefinition) << false << "the word:";
+        QTest::newRow("Guess Word, pop-up menu") << int(ids::cmd::guessWord) << true << "the definition:";
+        QTest::newRow("Guess Definition, pop-up menu") << int(ids::cmd::guessDefinition) << true << "the word:";
     }
     void openedFromMenu()
     {
@@ -268,9 +223,9 @@ private slots:
             main->cnrCtl->scrollToItem(range);
             const QPoint at = main->cnrCtl->visualItemRect(range).center();
             QVERIFY(main->rMenuHandler.makePopUpMenu(at));
-            auto* menu = main->cnrCtl->findChild<QMenu*>(QStringLiteral("2070"));
+            auto* menu = control<QMenu>(main->cnrCtl, ids::win::rangeMenu);
             QVERIFY(menu);
-            QAction* item = menu->findChild<QAction*>(QString::number(command));
+            QAction* item = control<QAction>(menu, std::uint32_t(command));
             QVERIFY(item && item->isEnabled());
             item->trigger();
         } else {
@@ -278,26 +233,26 @@ private slots:
         }
         ADrillWindow* w = nullptr;
         for (ADrillWindow* d : main->findChildren<ADrillWindow*>())
-            if (d->objectName() == "2196")
+            if (d->objectName() == QString::number(ids::win::lastDrill))
                 w = d;
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QString("vindicate - zephyr"));
-        QCOMPARE(child<QLabel>(w, 2047)->text(), hello);
+        QCOMPARE(child<QLabel>(w, ids::win::drillHello)->text(), hello);
         QVERIFY(menuLocked());
     }
 
     void helpShowsGeneralHelp()
     {
         ADrillWindow* w = open(1);
-        click(w, 5490);
+        click(w, ids::cmd::drillHelp);
         QVERIFY(boxes.isEmpty());
         QVERIFY(w->isVisible());
         AHelpWindow* help = w->helpWindow();
         QVERIFY(help);
-        QCOMPARE(help->helpTable(), 6148u);
+        QCOMPARE(help->helpTable(), std::uint32_t(ids::help::drillTable));
         QCOMPARE(help->libraries(), QString("DUROZEVE.HLP"));
-        QCOMPARE(help->shownPanel(), 80);
+        QCOMPARE(help->shownPanel(), int(ids::panel::drill));
         QCOMPARE(help->viewer()->windowTitle(), QString("Help for vocabulary program"));
         // The keys a drill is judged with, Space among them.
         const QString text = help->shownText();
@@ -320,7 +275,7 @@ private slots:
         QTest::keyClicks(entry(w), match ? e.word : QStringLiteral("wrong"));
         QTest::keyClick(entry(w), Qt::Key_Return);
         QWidget* focused = w->focusWidget();
-        QCOMPARE(focused, button(w, match ? 5491 : 5492));
+        QCOMPARE(focused, button(w, match ? ids::cmd::drillCorrect : ids::cmd::drillIncorrect));
         QTest::keyClick(focused, Qt::Key_Space);
         QCOMPARE(w->correctRun(), match ? 1u : 0u);
         QCOMPARE(hasMissed(e.word), !match);
@@ -366,7 +321,7 @@ private slots:
         QTest::keyClicks(entry(w), text);
         QCOMPARE(entry(w)->text(), text);
         if (how == 0)
-            click(w, 5488);
+            click(w, ids::cmd::drillOk);
         else if (how == 1)
             QTest::keyClick(entry(w), Qt::Key_Return);
         else
@@ -374,11 +329,11 @@ private slots:
 
         QCOMPARE(answer(w)->text(), isWord ? e.word : e.definition);
         QCOMPARE(entry(w)->text(), text);
-        QVERIFY(!button(w, 5488)->isEnabled());
-        QVERIFY(button(w, 5491)->isEnabled() && button(w, 5492)->isEnabled() && button(w, 5493)->isEnabled());
-        QCOMPARE(w->focusWidget(), button(w, match ? 5491 : 5492));
+        QVERIFY(!button(w, ids::cmd::drillOk)->isEnabled());
+        QVERIFY(button(w, ids::cmd::drillCorrect)->isEnabled() && button(w, ids::cmd::drillIncorrect)->isEnabled() && button(w, ids::cmd::drillIgnore)->isEnabled());
+        QCOMPARE(w->focusWidget(), button(w, match ? ids::cmd::drillCorrect : ids::cmd::drillIncorrect));
         // Only the pressed button counts: "&Correct" on a mismatch is correct.
-        click(w, 5491);
+        click(w, ids::cmd::drillCorrect);
         QCOMPARE(w->correctRun(), 1u);
         QVERIFY(!hasMissed(e.word));
         QVERIFY(answer(w)->text().isEmpty());
@@ -393,20 +348,20 @@ private slots:
         const Entry e = lookup(0, 0);
         QTest::keyClicks(entry(w), "wrong");
         QTest::keyClick(entry(w), Qt::Key_Return);
-        QCOMPARE(w->focusWidget(), button(w, 5492));
+        QCOMPARE(w->focusWidget(), button(w, ids::cmd::drillIncorrect));
         // Back into the answer field, mend the answer, Return again.
         QTest::mouseClick(entry(w), Qt::LeftButton);
         entry(w)->clear();
         QTest::keyClicks(entry(w), e.word);
         QTest::keyClick(entry(w), Qt::Key_Return);
         QCOMPARE(answer(w)->text(), e.word);
-        QCOMPARE(w->focusWidget(), button(w, 5491));
+        QCOMPARE(w->focusWidget(), button(w, ids::cmd::drillCorrect));
         // Return on a button is no answer: it belongs to the answer field alone.
-        click(w, 5493);
-        button(w, 5489)->setFocus();
-        QTest::keyClick(button(w, 5489), Qt::Key_Return);
+        click(w, ids::cmd::drillIgnore);
+        button(w, ids::cmd::drillQuit)->setFocus();
+        QTest::keyClick(button(w, ids::cmd::drillQuit), Qt::Key_Return);
         QVERIFY(answer(w)->text().isEmpty());
-        QVERIFY(button(w, 5488)->isEnabled());
+        QVERIFY(button(w, ids::cmd::drillOk)->isEnabled());
         QVERIFY(w->isVisible());
     }
 
@@ -419,7 +374,7 @@ private slots:
         QStringList asked{w->currentWordText()};
         asked = ignoreUntil(w, 150, asked);
         QSet<QString> all;
-        for (std::uint32_t i = 0; i < 75; ++i)
+        for (std::uint32_t i = 0; i < ranges::wordsPerRange; ++i)
             all << lookup(0, i).word;
         const QStringList first = asked.mid(0, 75), second = asked.mid(75, 75);
         QCOMPARE(QSet<QString>(first.begin(), first.end()), all);
@@ -452,19 +407,19 @@ private slots:
         QVERIFY(!w->isRepeatingMistakes());
 
         for (const QString& missed : {a, b, c}) {
-            click(w, 5488);
-            click(w, 5493);
+            click(w, ids::cmd::drillOk);
+            click(w, ids::cmd::drillIgnore);
             QVERIFY(w->isRepeatingMistakes());
             QCOMPARE(w->currentWordText(), missed);
             QString defn;
-            for (std::uint32_t i = 0; i < 75; ++i)
+            for (std::uint32_t i = 0; i < ranges::wordsPerRange; ++i)
                 if (lookup(0, i).word == missed)
                     defn = lookup(0, i).definition;
             QCOMPARE(prompt(w)->text(), isWord ? defn : missed);
             QCOMPARE(w->pickedInPass(), 15u);
         }
-        click(w, 5488);
-        click(w, 5493);
+        click(w, ids::cmd::drillOk);
+        click(w, ids::cmd::drillIgnore);
         QVERIFY(!w->isRepeatingMistakes());
         QCOMPARE(w->currentWordText(), lookup(0, 15).word);
         QCOMPARE(w->pickedInPass(), 16u);
@@ -480,16 +435,16 @@ private slots:
         QTest::addColumn<int>("judgement");
         QTest::addColumn<int>("expected"); // 0: gone from the store
         QTest::addColumn<int>("run");
-        QTest::newRow("drawn, new, Correct") << false << 0 << 5491 << 0 << 1;
-        QTest::newRow("drawn, 2, Correct") << false << 2 << 5491 << 1 << 1;
-        QTest::newRow("drawn, 1, Correct") << false << 1 << 5491 << 0 << 1;
-        QTest::newRow("drawn, new, Incorrect") << false << 0 << 5492 << 1 << 0;
-        QTest::newRow("drawn, 2, Incorrect") << false << 2 << 5492 << 3 << 0;
-        QTest::newRow("drawn, 2, Ignore") << false << 2 << 5493 << 2 << 0;
-        QTest::newRow("repeated, 1, Correct") << true << 1 << 5491 << 0 << 14;
-        QTest::newRow("repeated, 3, Correct") << true << 3 << 5491 << 2 << 14;
-        QTest::newRow("repeated, 1, Incorrect") << true << 1 << 5492 << 2 << 0;
-        QTest::newRow("repeated, 1, Ignore") << true << 1 << 5493 << 1 << 14;
+        QTest::newRow("drawn, new, Correct") << false << 0 << int(ids::cmd::drillCorrect) << 0 << 1;
+        QTest::newRow("drawn, 2, Correct") << false << 2 << int(ids::cmd::drillCorrect) << 1 << 1;
+        QTest::newRow("drawn, 1, Correct") << false << 1 << int(ids::cmd::drillCorrect) << 0 << 1;
+        QTest::newRow("drawn, new, Incorrect") << false << 0 << int(ids::cmd::drillIncorrect) << 1 << 0;
+        QTest::newRow("drawn, 2, Incorrect") << false << 2 << int(ids::cmd::drillIncorrect) << 3 << 0;
+        QTest::newRow("drawn, 2, Ignore") << false << 2 << int(ids::cmd::drillIgnore) << 2 << 0;
+        QTest::newRow("repeated, 1, Correct") << true << 1 << int(ids::cmd::drillCorrect) << 0 << 14;
+        QTest::newRow("repeated, 3, Correct") << true << 3 << int(ids::cmd::drillCorrect) << 2 << 14;
+        QTest::newRow("repeated, 1, Incorrect") << true << 1 << int(ids::cmd::drillIncorrect) << 2 << 0;
+        QTest::newRow("repeated, 1, Ignore") << true << 1 << int(ids::cmd::drillIgnore) << 1 << 14;
     }
     void judgements()
     {
@@ -505,8 +460,8 @@ private slots:
         if (repeated) {
             // 14 correct draws, an ignored 15th, then the missed word.
             for (int i = 0; i < 14; ++i)
-                judge(w, 5491);
-            judge(w, 5493);
+                judge(w, ids::cmd::drillCorrect);
+            judge(w, ids::cmd::drillIgnore);
             QVERIFY(w->isRepeatingMistakes());
         }
         QCOMPARE(w->currentWordText(), word);
@@ -519,9 +474,9 @@ private slots:
         if (!expected)
             QVERIFY(!Profile(missedStore).containsApplication(user));
         QCOMPARE(w->correctRun(), std::uint32_t(run));
-        if (judgement == 5492) {
+        if (judgement == ids::cmd::drillIncorrect) {
             QCOMPARE(level(0), 0);
-            QVERIFY(shows(rangeObject(0), 2305));
+            QVERIFY(shows(rangeObject(0), levelIcon(0)));
         } else {
             QVERIFY(!hasLevel(0));
         }
@@ -543,7 +498,7 @@ private slots:
         storeMissed(lookup(0, 20).word, 1000);
         storeMissed(lookup(0, 50).word, 1000);
         {
-            Profile(levelStore).addOrReplaceElementWithKey(QStringLiteral("4896"), 2, user);
+            putLevel(user, ranges::firstNumber, 2);
         }
         if (!cursored)
             main->cnrCtl->setCurrentItem(nullptr);
@@ -557,14 +512,14 @@ private slots:
             const QString word = w->currentWordText();
             if (w->isRepeatingMistakes()) {
                 ++repeats;
-                judge(w, 5491);
+                judge(w, ids::cmd::drillCorrect);
             } else if (questions % 7 == 0) {
                 ++ignores;
-                judge(w, 5493);
+                judge(w, ids::cmd::drillIgnore);
                 return;
             } else {
                 ++correctDraws;
-                judge(w, 5491);
+                judge(w, ids::cmd::drillCorrect);
             }
             if (counts.contains(word))
                 --counts[word];
@@ -582,7 +537,7 @@ private slots:
         QCOMPARE(boxes.last().owner, static_cast<QWidget*>(w));
         QCOMPARE(boxes.last().severity, MsgSeverity::Information);
         QCOMPARE(boxes.last().title, QString("abase - adage"));
-        QCOMPARE(shows(rangeObject(0), 2306), cursored);
+        QCOMPARE(shows(rangeObject(0), levelIcon(1)), cursored);
         QCOMPARE(rangeObject(0)->iconId, keptIcon);
         QCOMPARE(w->correctRun(), 0u);
         // The next "&Correct" starts a new run; it masters again only at 75.
@@ -613,24 +568,24 @@ private slots:
         QFETCH(bool, repeated);
         QFETCH(bool, cursored);
         storeMissed(lookup(0, 40).word, 1);
-        Profile(levelStore).addOrReplaceElementWithKey(QStringLiteral("4896"), 1, user);
+        putLevel(user, ranges::firstNumber, 1);
         main->cnrCtl->setCurrentItem(cursored ? rangeObject(0) : nullptr);
         QVector<QImage> before;
         for (int i = 0; i < main->cnrCtl->count(); ++i)
             before << main->cnrCtl->item(i)->icon().pixmap(16, 16).toImage();
         ADrillWindow* w = open(0);
         for (int i = 0; i < 15; ++i)
-            judge(w, 5491);
+            judge(w, ids::cmd::drillCorrect);
         QCOMPARE(w->correctRun(), 15u);
         QCOMPARE(w->isRepeatingMistakes(), true);
         if (!repeated)
-            judge(w, 5493);
+            judge(w, ids::cmd::drillIgnore);
         QCOMPARE(w->isRepeatingMistakes(), repeated);
-        judge(w, 5492);
+        judge(w, ids::cmd::drillIncorrect);
         QCOMPARE(w->correctRun(), 0u);
         QCOMPARE(level(0), 0);
         if (cursored) {
-            QVERIFY(shows(rangeObject(0), 2305));
+            QVERIFY(shows(rangeObject(0), levelIcon(0)));
         } else {
             for (int i = 0; i < main->cnrCtl->count(); ++i)
                 QCOMPARE(main->cnrCtl->item(i)->icon().pixmap(16, 16).toImage(), before[i]);
@@ -642,10 +597,10 @@ private slots:
         // The user moved the cursor to another range since opening the drill.
         ADrillWindow* w = open(1, 2);
         main->cnrCtl->setCurrentItem(rangeObject(5));
-        judge(w, 5492);
+        judge(w, ids::cmd::drillIncorrect);
         QCOMPARE(level(2), 0);
         QVERIFY(!hasLevel(5));
-        QVERIFY(shows(rangeObject(5), 2305));
+        QVERIFY(shows(rangeObject(5), levelIcon(0)));
     }
 
     // -- windows and lifetime -----------------------------------------------
@@ -657,7 +612,7 @@ private slots:
         QPointer<ADrillWindow> w = open(1);
         ignoreUntil(w, 16, {w->currentWordText()});
         QVERIFY(w->isRepeatingMistakes());
-        click(w, 5489);
+        click(w, ids::cmd::drillQuit);
         settle();
         QVERIFY(w.isNull());
         QVERIFY(menuUnlocked());
@@ -679,27 +634,27 @@ private slots:
         QPointer<ADrillWindow> one = open(1, 0);
         QPointer<ADrillWindow> two = open(0, 2);
         QVERIFY(menuLocked());
-        judge(one, 5491);
-        judge(one, 5491);
-        click(two, 5488);
+        judge(one, ids::cmd::drillCorrect);
+        judge(one, ids::cmd::drillCorrect);
+        click(two, ids::cmd::drillOk);
         QCOMPARE(one->correctRun(), 2u);
         QCOMPARE(two->correctRun(), 0u);
-        QVERIFY(button(two, 5491)->isEnabled());
-        QVERIFY(!button(one, 5491)->isEnabled());
-        judge(two, 5492);
+        QVERIFY(button(two, ids::cmd::drillCorrect)->isEnabled());
+        QVERIFY(!button(one, ids::cmd::drillCorrect)->isEnabled());
+        judge(two, ids::cmd::drillIncorrect);
         QCOMPARE(one->correctRun(), 2u);
         QCOMPARE(level(2), 0);
         QVERIFY(!hasLevel(0));
 
         ADrillWindow* first = firstGoesFirst ? one : two;
         ADrillWindow* second = firstGoesFirst ? two : one;
-        click(first, 5489);
+        click(first, ids::cmd::drillQuit);
         settle();
         QVERIFY(menuUnlocked());
         QVERIFY(second->isVisible());
-        judge(second, 5493);
+        judge(second, ids::cmd::drillIgnore);
         QVERIFY(menuUnlocked());
-        click(second, 5489);
+        click(second, ids::cmd::drillQuit);
         settle();
         QVERIFY(one.isNull() && two.isNull());
         QVERIFY(menuUnlocked());
@@ -711,7 +666,7 @@ private slots:
         QPointer<ADrillWindow> w = open(1);
         ignoreUntil(w, 16, {w->currentWordText()});
         QVERIFY(w->isRepeatingMistakes());
-        delete main.data();
+        session->endMain();
         QVERIFY(w.isNull());
     }
 
@@ -739,7 +694,7 @@ private slots:
         QTemporaryDir empty;
         const QByteArray saved = qgetenv("LEXORIN_MODULE_PATH");
         qputenv("LEXORIN_MODULE_PATH", empty.path().toUtf8());
-        judge(w, 5493);
+        judge(w, ids::cmd::drillIgnore);
         qputenv("LEXORIN_MODULE_PATH", saved);
         QCOMPARE(boxes.size(), 1);
         QVERIFY(boxes[0].text.contains("LXRNATW2"));
@@ -756,7 +711,7 @@ private slots:
         failWritesWhere(Profile::databasePath(), QStringLiteral("NEW.store_folded = 'lxrnwlvl.ini'"));
         QPointer<ADrillWindow> w = open(1);
         QCOMPARE(w->currentWordText(), word);
-        judge(w, 5492);
+        judge(w, ids::cmd::drillIncorrect);
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].text.contains("disk full"), qPrintable(boxes[0].text));
         settle();
@@ -778,7 +733,7 @@ private slots:
         QVERIFY2(other.waitForReadyRead(30000), other.readAllStandardError().constData());
         QPointer<ADrillWindow> w = open(1);
         for (int i = 0; i < mine && w; ++i)
-            judge(w, 5492);
+            judge(w, ids::cmd::drillIncorrect);
         QVERIFY(w);
         QVERIFY(boxes.isEmpty());
         other.closeWriteChannel();
@@ -804,7 +759,7 @@ private slots:
         file.close();
         const QByteArray saved = qgetenv("LEXORIN_DATA_DIR");
         qputenv("LEXORIN_DATA_DIR", dir.filePath("file/data").toUtf8());
-        judge(w, 5492);
+        judge(w, ids::cmd::drillIncorrect);
         qputenv("LEXORIN_DATA_DIR", saved);
         QCOMPARE(boxes.size(), 1);
         QVERIFY(boxes[0].text.contains("LXRNWMST.INI"));

@@ -7,6 +7,7 @@
 #include "helpwindow.h"
 #include "lxresources.h"
 #include "testsupport.h"
+#include "trainersession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,15 +56,22 @@ QString helpDir()
     return qEnvironmentVariable("LEXORIN_HELP_PATH");
 }
 
-// A frame with an id, as the trainer's windows have.
-std::unique_ptr<QWidget> frame(const char* id)
+// A frame with an id, as the trainer's windows have (none: no id).
+std::unique_ptr<QWidget> frame(std::uint32_t id)
 {
     auto w = std::make_unique<QWidget>();
-    w->setObjectName(QString::fromLatin1(id));
+    if (id)
+        w->setObjectName(QString::number(id));
     return w;
 }
 
-const QList<int> generalPanels{50, 51, 60, 70, 80, 90, 110, 120, 130, 140, 150, 160, 180, 998};
+namespace cmd = ids::cmd;
+namespace win = ids::win;
+
+const QList<int> generalPanels{ids::panel::general,  ids::panel::contents, ids::panel::exit,       ids::panel::wordListMenu,
+                               ids::panel::drill,    ids::panel::test,     ids::panel::scores,     ids::panel::mistakes,
+                               ids::panel::options,  ids::panel::user,     ids::panel::cheat,      ids::panel::tabulate,
+                               ids::panel::testWindow, ids::panel::about};
 
 // The words of "adamant - alluvial", in order.
 const QStringList adamantWords = QStringLiteral(
@@ -75,36 +83,16 @@ const QStringList adamantWords = QStringLiteral(
     "alimentary alimony allay allege allegory alleviate alliteration allocate alloy allude allure allusion "
     "alluvial").split(QLatin1Char(' '));
 
-// The trainer's two windows as the program builds them, past the start-up window.
-struct Trainer {
-    Trainer() : main(2062, QStringLiteral("/UAlice")), copy(2050, &main)
-    {
-        QTest::mouseClick(copy.continueButton, Qt::LeftButton);
-    }
-    AVocabularyRange* range(std::uint32_t number) const
-    {
-        return static_cast<AVocabularyRange*>(main.cnrCtl->item(int(number - firstRangeNumber)));
-    }
-    void trigger(std::uint32_t id) const
-    {
-        QAction* item = main.menuItem(id);
-        QVERIFY(item);
-        item->trigger();
-    }
-    // What the main window's help viewer shows: panel, file, title.
-    void expect(int panel, const QString& file, const QString& title, const QString& text) const
-    {
-        QVERIFY(main.review);
-        QVERIFY(main.review->viewer() && main.review->viewer()->isVisible());
-        QCOMPARE(main.review->shownPanel(), panel);
-        QCOMPARE(main.review->shownFile(), file);
-        QCOMPARE(main.review->viewer()->windowTitle(), title);
-        QVERIFY2(main.review->shownText().contains(text), qPrintable(main.review->shownText()));
-    }
-
-    AVocabularyWindow main;
-    ACopyrightWindow copy;
-};
+// What the main window's help viewer shows: panel, file, title.
+void expect(const TrainerSession& t, int panel, const QString& file, const QString& title, const QString& text)
+{
+    QVERIFY(t.main->review);
+    QVERIFY(t.main->review->viewer() && t.main->review->viewer()->isVisible());
+    QCOMPARE(t.main->review->shownPanel(), panel);
+    QCOMPARE(t.main->review->shownFile(), file);
+    QCOMPARE(t.main->review->viewer()->windowTitle(), title);
+    QVERIFY2(t.main->review->shownText().contains(text), qPrintable(t.main->review->shownText()));
+}
 
 const QString generalTitle = QStringLiteral("Help for vocabulary program");
 
@@ -166,15 +154,34 @@ void TestHelp::helpTableResources_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<Records>("records");
 
-    QTest::newRow("table 6145") << false << 6145 << Records{{2062, 6161, 50}, {2070, 6161, 50}, {0, 0, 0}};
-    QTest::newRow("table 6146") << false << 6146 << Records{{2089, 6162, 180}, {0, 0, 0}};
-    QTest::newRow("subtable 6162") << true << 6162 << Records{{2089, 180}, {0, 0}};
-    QTest::newRow("subtable 6161") << true << 6161
-                                   << Records{{2062, 50}, {5376, 60}, {5380, 70}, {5384, 80}, {5386, 80},
-                                              {5385, 80}, {5392, 90}, {5424, 110}, {5472, 120}, {5408, 130},
-                                              {5409, 140}, {5410, 150}, {5411, 160}, {5440, 50}, {5441, 50},
-                                              {5442, 51}, {5443, 998}, {0, 0}};
-    QTest::newRow("no table 6147") << false << 6147 << Records{};
+    QTest::newRow("table 6145") << false << int(ids::help::mainTable)
+                                << Records{{win::main, ids::help::mainSubtable, ids::panel::general},
+                                           {win::rangeMenu, ids::help::mainSubtable, ids::panel::general},
+                                           {0, 0, 0}};
+    QTest::newRow("table 6146") << false << int(ids::help::testTable)
+                                << Records{{win::test, ids::help::testSubtable, ids::panel::testWindow}, {0, 0, 0}};
+    QTest::newRow("subtable 6162") << true << int(ids::help::testSubtable) << Records{{win::test, ids::panel::testWindow}, {0, 0}};
+    QTest::newRow("subtable 6161") << true << int(ids::help::mainSubtable)
+                                   << Records{{win::main, ids::panel::general},
+                                              {cmd::exit, ids::panel::exit},
+                                              {cmd::wordList, ids::panel::wordListMenu},
+                                              {cmd::drill, ids::panel::drill},
+                                              {cmd::guessDefinition, ids::panel::drill},
+                                              {cmd::guessWord, ids::panel::drill},
+                                              {cmd::test, ids::panel::test},
+                                              {cmd::scores, ids::panel::scores},
+                                              {cmd::mistakes, ids::panel::mistakes},
+                                              {cmd::options, ids::panel::options},
+                                              {cmd::user, ids::panel::user},
+                                              {cmd::cheat, ids::panel::cheat},
+                                              {cmd::tabulate, ids::panel::tabulate},
+                                              {cmd::help, ids::panel::general},
+                                              {cmd::generalHelp, ids::panel::general},
+                                              {cmd::helpContents, ids::panel::contents},
+                                              {cmd::about, ids::panel::about},
+                                              {0, 0}};
+    // Between the test's table and the drill's.
+    QTest::newRow("no table 6147") << false << int(ids::help::testTable + 1) << Records{};
 }
 
 void TestHelp::helpTableResources()
@@ -189,14 +196,14 @@ void TestHelp::helpTableResources()
 void TestHelp::drillHelpTables()
 {
     Records table, sub;
-    for (int id = 2144; id <= 2196; ++id) {
-        table << QList<int>{id, 6164, 80};
-        sub << QList<int>{id, 80};
+    for (int id = win::firstDrill; id <= int(win::lastDrill); ++id) {
+        table << QList<int>{id, ids::help::drillSubtable, ids::panel::drill};
+        sub << QList<int>{id, ids::panel::drill};
     }
     table << QList<int>{0, 0, 0};
     sub << QList<int>{0, 0};
-    QCOMPARE(decode(resHelpTable(6148), 3), table);
-    QCOMPARE(decode(resHelpSubtable(6164), 2), sub);
+    QCOMPARE(decode(resHelpTable(ids::help::drillTable), 3), table);
+    QCOMPARE(decode(resHelpSubtable(ids::help::drillSubtable), 2), sub);
 }
 
 void TestHelp::parserMarkup()
@@ -264,7 +271,7 @@ void TestHelp::generalHelpFile()
             QVERIFY2(file.panel(target), qPrintable(QStringLiteral("panel %1 links to %2").arg(p.number).arg(target)));
         }
     }
-    const QString about = file.panel(998)->lines.join(QLatin1Char('\n'));
+    const QString about = file.panel(ids::panel::about)->lines.join(QLatin1Char('\n'));
     QVERIFY(about.contains(QStringLiteral("Lexorin")));
     QVERIFY(about.contains(QStringLiteral("for Windows 95 and Windows NT, Version 1.03")));
 }
@@ -275,24 +282,24 @@ void TestHelp::panelOfEachRequest_data()
     QTest::addColumn<int>("panel");
     QTest::addColumn<QString>("words"); // something the panel says
 
-    QTest::newRow("main window") << 2062 << 50 << "53 word ranges";
-    QTest::newRow("&Exit") << 5376 << 60 << "Exit Lexorin?";
-    QTest::newRow("&Word-List") << 5380 << 70 << "75 words";
-    QTest::newRow("&Drill") << 5384 << 80 << "Guess Word";
-    QTest::newRow("Guess &Definition") << 5386 << 80 << "Guess Definition";
-    QTest::newRow("Guess &Word") << 5385 << 80 << "Guess Word";
-    QTest::newRow("&Test") << 5392 << 90 << "antonym test";
-    QTest::newRow("&Scores") << 5424 << 110 << "percentage";
-    QTest::newRow("&Mistakes") << 5472 << 120 << "Clear Missed Words";
-    QTest::newRow("&Options") << 5408 << 130 << "Cheat Mode";
-    QTest::newRow("&User") << 5409 << 140 << "Reset";
-    QTest::newRow("&Cheat Mode") << 5410 << 150 << "See Answer";
-    QTest::newRow("&Tabulate Results") << 5411 << 160 << "count";
-    QTest::newRow("&Help") << 5440 << 50 << "53 word ranges";
-    QTest::newRow("&General") << 5441 << 50 << "53 word ranges";
-    QTest::newRow("&Help Contents") << 5442 << 51 << "Contents";
-    QTest::newRow("&About") << 5443 << 998 << "Version 1.03";
-    QTest::newRow("container: no panel of its own") << 2049 << 50 << "53 word ranges";
+    QTest::newRow("main window") << int(win::main) << int(ids::panel::general) << "53 word ranges";
+    QTest::newRow("&Exit") << int(cmd::exit) << int(ids::panel::exit) << "Exit Lexorin?";
+    QTest::newRow("&Word-List") << int(cmd::wordList) << int(ids::panel::wordListMenu) << "75 words";
+    QTest::newRow("&Drill") << int(cmd::drill) << int(ids::panel::drill) << "Guess Word";
+    QTest::newRow("Guess &Definition") << int(cmd::guessDefinition) << int(ids::panel::drill) << "Guess Definition";
+    QTest::newRow("Guess &Word") << int(cmd::guessWord) << int(ids::panel::drill) << "Guess Word";
+    QTest::newRow("&Test") << int(cmd::test) << int(ids::panel::test) << "antonym test";
+    QTest::newRow("&Scores") << int(cmd::scores) << int(ids::panel::scores) << "percentage";
+    QTest::newRow("&Mistakes") << int(cmd::mistakes) << int(ids::panel::mistakes) << "Clear Missed Words";
+    QTest::newRow("&Options") << int(cmd::options) << int(ids::panel::options) << "Cheat Mode";
+    QTest::newRow("&User") << int(cmd::user) << int(ids::panel::user) << "Reset";
+    QTest::newRow("&Cheat Mode") << int(cmd::cheat) << int(ids::panel::cheat) << "See Answer";
+    QTest::newRow("&Tabulate Results") << int(cmd::tabulate) << int(ids::panel::tabulate) << "count";
+    QTest::newRow("&Help") << int(cmd::help) << int(ids::panel::general) << "53 word ranges";
+    QTest::newRow("&General") << int(cmd::generalHelp) << int(ids::panel::general) << "53 word ranges";
+    QTest::newRow("&Help Contents") << int(cmd::helpContents) << int(ids::panel::contents) << "Contents";
+    QTest::newRow("&About") << int(cmd::about) << int(ids::panel::about) << "Version 1.03";
+    QTest::newRow("container: no panel of its own") << int(win::container) << int(ids::panel::general) << "53 word ranges";
 }
 
 void TestHelp::panelOfEachRequest()
@@ -300,8 +307,8 @@ void TestHelp::panelOfEachRequest()
     QFETCH(int, item);
     QFETCH(int, panel);
     QFETCH(QString, words);
-    auto owner = frame("2062");
-    HelpWindow help(6145, owner.get());
+    auto owner = frame(win::main);
+    HelpWindow help(ids::help::mainTable, owner.get());
     help.addLibraries(QStringLiteral("DUROZEVE.HLP"));
     help.showHelpFor(item);
     QCOMPARE(help.shownPanel(), panel);
@@ -313,25 +320,25 @@ void TestHelp::panelOfEachRequest()
 void TestHelp::extendedHelpOfEachWindow_data()
 {
     QTest::addColumn<int>("table");
-    QTest::addColumn<QString>("frameId");
+    QTest::addColumn<uint>("frameId"); // 0: none
     QTest::addColumn<int>("panel");
 
-    QTest::newRow("main window") << 6145 << "2062" << 50;
-    QTest::newRow("test window") << 6146 << "2089" << 180;
-    QTest::newRow("first drill") << 6148 << "2144" << 80;
-    QTest::newRow("last drill") << 6148 << "2196" << 80;
-    QTest::newRow("drill without an id") << 6148 << "" << 80;
+    QTest::newRow("main window") << int(ids::help::mainTable) << uint(win::main) << int(ids::panel::general);
+    QTest::newRow("test window") << int(ids::help::testTable) << uint(win::test) << int(ids::panel::testWindow);
+    QTest::newRow("first drill") << int(ids::help::drillTable) << uint(win::firstDrill) << int(ids::panel::drill);
+    QTest::newRow("last drill") << int(ids::help::drillTable) << uint(win::lastDrill) << int(ids::panel::drill);
+    QTest::newRow("drill without an id") << int(ids::help::drillTable) << 0u << int(ids::panel::drill);
 }
 
 void TestHelp::extendedHelpOfEachWindow()
 {
     QFETCH(int, table);
-    QFETCH(QString, frameId);
+    QFETCH(uint, frameId);
     QFETCH(int, panel);
-    auto owner = frame(frameId.toLatin1().constData());
+    auto owner = frame(frameId);
     auto* help = new HelpWindow(table, owner.get()); // goes with its frame
     help->addLibraries(QStringLiteral("DUROZEVE.HLP"));
-    help->setTitle(resString(4878));
+    help->setTitle(resString(ids::text::helpTitle));
     help->showGeneralHelp();
     QCOMPARE(help->shownPanel(), panel);
     QCOMPARE(help->viewer()->windowTitle(), QStringLiteral("Help for vocabulary program"));
@@ -342,8 +349,8 @@ void TestHelp::extendedHelpOfEachWindow()
 
 void TestHelp::contentsLinksAndBack()
 {
-    auto owner = frame("2062");
-    HelpWindow help(6145, owner.get());
+    auto owner = frame(win::main);
+    HelpWindow help(ids::help::mainTable, owner.get());
     help.addLibraries(QStringLiteral("DUROZEVE.HLP"));
     help.showContents();
     QCOMPARE(help.shownPanel(), 0);
@@ -353,9 +360,10 @@ void TestHelp::contentsLinksAndBack()
 
     auto* browser = help.viewer()->findChild<QTextBrowser*>();
     QVERIFY(browser);
-    QVERIFY(browser->toHtml().contains(QStringLiteral("panel:998")));
-    emit browser->anchorClicked(QUrl(QStringLiteral("panel:998")));
-    QCOMPARE(help.shownPanel(), 998);
+    const QString aboutLink = QStringLiteral("panel:%1").arg(ids::panel::about);
+    QVERIFY(browser->toHtml().contains(aboutLink));
+    emit browser->anchorClicked(QUrl(aboutLink));
+    QCOMPARE(help.shownPanel(), int(ids::panel::about));
 
     auto* back = help.viewer()->findChild<QPushButton*>(QStringLiteral("helpBack"));
     QVERIFY(back && back->isEnabled());
@@ -366,12 +374,12 @@ void TestHelp::contentsLinksAndBack()
 
     // The same panel asked for twice is one step of the history.
     auto* contents = help.viewer()->findChild<QPushButton*>(QStringLiteral("helpContents"));
-    help.showPanel(80);
-    help.showPanel(80);
+    help.showPanel(ids::panel::drill);
+    help.showPanel(ids::panel::drill);
     QTest::mouseClick(contents, Qt::LeftButton);
     QCOMPARE(help.shownPanel(), 0);
     QTest::mouseClick(back, Qt::LeftButton);
-    QCOMPARE(help.shownPanel(), 80);
+    QCOMPARE(help.shownPanel(), int(ids::panel::drill));
     QTest::mouseClick(back, Qt::LeftButton);
     QCOMPARE(help.shownPanel(), 0);
     QVERIFY(!back->isEnabled());
@@ -379,22 +387,22 @@ void TestHelp::contentsLinksAndBack()
 
 void TestHelp::keysHelpAndTitle()
 {
-    auto owner = frame("2062");
-    HelpWindow help(6145, owner.get());
+    auto owner = frame(win::main);
+    HelpWindow help(ids::help::mainTable, owner.get());
     help.addLibraries(QStringLiteral("LEXRNW02.HLP DUROZEVE.HLP"));
-    help.setTitle(resString(4897));
-    int answer = 100;
+    help.setTitle(resString(ranges::numberOf(1)));
+    int answer = ids::panel::wordList;
     help.setKeysHelpProvider([&] { return answer; });
     help.showKeysHelp();
-    QCOMPARE(help.shownPanel(), 100);
+    QCOMPARE(help.shownPanel(), int(ids::panel::wordList));
     QCOMPARE(help.shownFile(), QStringLiteral("LEXRNW02.HLP"));
     QCOMPARE(help.viewer()->windowTitle(), QStringLiteral("adamant - alluvial"));
     QVERIFY(help.shownText().contains(QStringLiteral("adamant - alluvial")));
 
     // A panel of the second file of the list.
-    answer = 998;
+    answer = ids::panel::about;
     help.showKeysHelp();
-    QCOMPARE(help.shownPanel(), 998);
+    QCOMPARE(help.shownPanel(), int(ids::panel::about));
     QCOMPARE(help.shownFile(), QStringLiteral("DUROZEVE.HLP"));
 
     const QRect rect(10, 20, 400, 300);
@@ -403,7 +411,7 @@ void TestHelp::keysHelpAndTitle()
     help.hide();
     QVERIFY(!help.viewer()->isVisible());
 
-    HelpWindow none(6145, owner.get());
+    HelpWindow none(ids::help::mainTable, owner.get());
     none.addLibraries(QStringLiteral("DUROZEVE.HLP"));
     none.showKeysHelp();
     QCOMPARE(none.shownPanel(), 0);
@@ -420,13 +428,13 @@ void TestHelp::missingFileOrPanelIsSaid_data()
     QTest::addColumn<QStringList>("said");
 
     QTest::newRow("missing word list")
-        << "LEXRNW99.HLP DUROZEVE.HLP" << false << 100
+        << "LEXRNW99.HLP DUROZEVE.HLP" << false << int(ids::panel::wordList)
         << QStringList{"panel 100", "\u201cLEXRNW99.HLP\u201d was not found", "\u201cDUROZEVE.HLP\u201d has no panel 100"};
     QTest::newRow("missing panel") << "DUROZEVE.HLP" << false << 12345
                                    << QStringList{"panel 12345", "\u201cDUROZEVE.HLP\u201d has no panel 12345"};
-    QTest::newRow("empty help path") << "DUROZEVE.HLP" << true << 50
+    QTest::newRow("empty help path") << "DUROZEVE.HLP" << true << int(ids::panel::general)
                                      << QStringList{"panel 50", "\u201cDUROZEVE.HLP\u201d was not found", "Searched: "};
-    QTest::newRow("no library") << "" << false << 50 << QStringList{"No help file is named"};
+    QTest::newRow("no library") << "" << false << int(ids::panel::general) << QStringList{"No help file is named"};
 }
 
 void TestHelp::missingFileOrPanelIsSaid()
@@ -438,8 +446,8 @@ void TestHelp::missingFileOrPanelIsSaid()
     QTemporaryDir empty;
     if (emptyPath)
         qputenv("LEXORIN_HELP_PATH", empty.path().toUtf8());
-    auto owner = frame("2062");
-    HelpWindow help(6145, owner.get());
+    auto owner = frame(win::main);
+    HelpWindow help(ids::help::mainTable, owner.get());
     help.addLibraries(libraries);
     help.showPanel(panel);
     QCOMPARE(help.shownPanel(), 0);
@@ -459,116 +467,117 @@ void TestHelp::missingFileOrPanelIsSaid()
 void TestHelp::f1OnMenuItems()
 {
     QMainWindow main;
-    main.setObjectName(QStringLiteral("2062"));
+    main.setObjectName(QString::number(win::main));
     QMenu* helpMenu = main.menuBar()->addMenu(QStringLiteral("&Help"));
-    helpMenu->setObjectName(QStringLiteral("5440"));
+    helpMenu->setObjectName(QString::number(cmd::help));
     QAction* about = helpMenu->addAction(QStringLiteral("&About"));
-    about->setObjectName(QStringLiteral("5443"));
+    about->setObjectName(QString::number(cmd::about));
     QAction* contents = helpMenu->addAction(QStringLiteral("&Help Contents"));
-    contents->setData(5442u); // an id may also be the action's data
+    contents->setData(uint(cmd::helpContents)); // an id may also be the action's data
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
 
-    HelpWindow help(6145, &main);
+    HelpWindow help(ids::help::mainTable, &main);
     help.addLibraries(QStringLiteral("DUROZEVE.HLP"));
 
     helpMenu->popup(QPoint(10, 10));
     QVERIFY(QTest::qWaitForWindowExposed(helpMenu));
     helpMenu->setActiveAction(about);
     QTest::keyClick(helpMenu, Qt::Key_F1);
-    QCOMPARE(help.shownPanel(), 998);
+    QCOMPARE(help.shownPanel(), int(ids::panel::about));
     QVERIFY(!helpMenu->isVisible()); // the menu made way for the help
 
     helpMenu->popup(QPoint(10, 10));
     QVERIFY(QTest::qWaitForWindowExposed(helpMenu));
     helpMenu->setActiveAction(contents);
     QTest::keyClick(helpMenu, Qt::Key_F1);
-    QCOMPARE(help.shownPanel(), 51);
+    QCOMPARE(help.shownPanel(), int(ids::panel::contents));
 
     // The menu bar with its item highlighted.
     main.menuBar()->setActiveAction(helpMenu->menuAction());
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
-    help.showPanel(60);
+    help.showPanel(ids::panel::exit);
     QTest::keyClick(main.menuBar(), Qt::Key_F1);
-    QCOMPARE(help.shownPanel(), 50);
+    QCOMPARE(help.shownPanel(), int(ids::panel::general));
 }
 
 void TestHelp::f1OnPopupMenu()
 {
     QMainWindow main;
-    main.setObjectName(QStringLiteral("2062"));
+    main.setObjectName(QString::number(win::main));
     auto* cnr = new QListWidget(&main);
-    cnr->setObjectName(QStringLiteral("2049"));
+    cnr->setObjectName(QString::number(win::container));
     main.setCentralWidget(cnr);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    HelpWindow help(6145, &main);
+    HelpWindow help(ids::help::mainTable, &main);
     help.addLibraries(QStringLiteral("DUROZEVE.HLP"));
 
     QMenu popup(cnr);
-    popup.setObjectName(QStringLiteral("2070"));
+    popup.setObjectName(QString::number(win::rangeMenu));
     QAction* test = popup.addAction(QStringLiteral("&Test"));
-    test->setObjectName(QStringLiteral("5392"));
+    test->setObjectName(QString::number(cmd::test));
     QAction* unknown = popup.addAction(QStringLiteral("Something"));
     popup.popup(QPoint(20, 20));
     QVERIFY(QTest::qWaitForWindowExposed(&popup));
     popup.setActiveAction(test);
     QTest::keyClick(&popup, Qt::Key_F1);
-    QCOMPARE(help.shownPanel(), 90);
+    QCOMPARE(help.shownPanel(), int(ids::panel::test));
 
     popup.popup(QPoint(20, 20));
     QVERIFY(QTest::qWaitForWindowExposed(&popup));
     popup.setActiveAction(unknown);
     QTest::keyClick(&popup, Qt::Key_F1);
-    QCOMPARE(help.shownPanel(), 50);
+    QCOMPARE(help.shownPanel(), int(ids::panel::general));
 }
 
 void TestHelp::f1OnControls()
 {
     QWidget drill;
-    drill.setObjectName(QStringLiteral("2145"));
+    drill.setObjectName(QString::number(win::firstDrill + 1));
     auto* ok = new QPushButton(QStringLiteral("&Ok"), &drill);
-    ok->setObjectName(QStringLiteral("5488"));
+    ok->setObjectName(QString::number(cmd::drillOk));
     auto* plain = new QPushButton(QStringLiteral("no id"), &drill);
     plain->move(0, 40);
     drill.show();
     QVERIFY(QTest::qWaitForWindowActive(&drill));
-    auto* drillHelp = new HelpWindow(6148, &drill);
+    auto* drillHelp = new HelpWindow(ids::help::drillTable, &drill);
     drillHelp->addLibraries(QStringLiteral("DUROZEVE.HLP"));
 
     // Another frame's help is not asked.
     QWidget other;
-    other.setObjectName(QStringLiteral("2089"));
-    HelpWindow otherHelp(6146, &other);
+    other.setObjectName(QString::number(win::test));
+    HelpWindow otherHelp(ids::help::testTable, &other);
     otherHelp.addLibraries(QStringLiteral("DUROZEVE.HLP"));
 
     for (QPushButton* b : {ok, plain}) {
         drillHelp->hide();
         b->setFocus();
         QTest::keyClick(b, Qt::Key_F1);
-        QCOMPARE(drillHelp->shownPanel(), 80);
+        QCOMPARE(drillHelp->shownPanel(), int(ids::panel::drill));
         QVERIFY(drillHelp->viewer()->isVisible());
     }
     QVERIFY(!otherHelp.viewer());
 
     // Shift+F1 is not help.
-    drillHelp->showPanel(998);
+    drillHelp->showPanel(ids::panel::about);
     QTest::keyClick(ok, Qt::Key_F1, Qt::ShiftModifier);
-    QCOMPARE(drillHelp->shownPanel(), 998);
+    QCOMPARE(drillHelp->shownPanel(), int(ids::panel::about));
 }
 
 void TestHelp::wordListFiles()
 {
-    for (int r = 0; r < 53; ++r) {
+    for (std::uint32_t r = 0; r < ranges::count; ++r) {
         const QString name = QStringLiteral("LEXRNW%1.HLP").arg(r + 1, 2, 10, QLatin1Char('0'));
+        QCOMPARE(QString::fromStdString(ranges::wordListFile(r)), name);
         const QString path = findHelpFile(name);
         QVERIFY2(!path.isEmpty(), qPrintable(name));
         const HelpFile file = parseHelpText(readFile(path), path);
         QVERIFY2(file.problems.isEmpty(), qPrintable(name));
         QCOMPARE(file.panels.size(), 1);
-        QCOMPARE(file.panels[0].number, 100);
-        QCOMPARE(file.panels[0].title, resString(4896 + r));
+        QCOMPARE(file.panels[0].number, int(ids::panel::wordList));
+        QCOMPARE(file.panels[0].title, resString(ranges::numberOf(r)));
     }
 }
 
@@ -577,10 +586,10 @@ void TestHelp::wordListOfAdamant()
     const QString path = findHelpFile(QStringLiteral("LEXRNW02.HLP"));
     QVERIFY(!path.isEmpty());
     const HelpFile file = parseHelpText(readFile(path), path);
-    const HelpPanel* panel = file.panel(100);
-    QVERIFY(panel);
+    const HelpPanel* wordList = file.panel(ids::panel::wordList);
+    QVERIFY(wordList);
     QStringList words, definitions;
-    for (const QString& line : panel->lines) {
+    for (const QString& line : wordList->lines) {
         if (!line.startsWith(QLatin1String("- ")))
             continue;
         const int sep = line.indexOf(QLatin1String(" :: "));
@@ -588,7 +597,7 @@ void TestHelp::wordListOfAdamant()
         words << line.mid(2, sep - 2);
         definitions << line.mid(sep + 4);
     }
-    if (words.isEmpty() && panel->lines.join(QLatin1Char(' ')).contains(QLatin1String("not installed")))
+    if (words.isEmpty() && wordList->lines.join(QLatin1Char(' ')).contains(QLatin1String("not installed")))
         QSKIP("the word database module LXRNATW1 is not built");
     QCOMPARE(words, adamantWords);
     QCOMPARE(definitions.first(), QStringLiteral("unyielding."));
@@ -598,9 +607,9 @@ void TestHelp::wordListOfAdamant()
     }
 
     // As the viewer shows it.
-    HelpWindow help(6145, nullptr);
+    HelpWindow help(ids::help::mainTable, nullptr);
     help.addLibraries(QStringLiteral("LEXRNW02.HLP DUROZEVE.HLP"));
-    help.showPanel(100);
+    help.showPanel(ids::panel::wordList);
     QVERIFY(help.shownText().contains(QStringLiteral("alluvial")));
 }
 
@@ -610,9 +619,10 @@ void TestHelp::trainerHelpCommands_data()
     QTest::addColumn<int>("panel");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("&General") << 5441 << 50 << "53 word ranges";
-    QTest::newRow("&Help Contents") << 5442 << 0 << "The antonym test";
-    QTest::newRow("&About") << 5443 << 998 << "for Windows 95 and Windows NT, Version 1.03";
+    QTest::newRow("&General") << int(cmd::generalHelp) << int(ids::panel::general) << "53 word ranges";
+    QTest::newRow("&Help Contents") << int(cmd::helpContents) << 0 << "The antonym test";
+    QTest::newRow("&About") << int(cmd::about) << int(ids::panel::about)
+                            << "for Windows 95 and Windows NT, Version 1.03";
 }
 
 void TestHelp::trainerHelpCommands()
@@ -620,11 +630,11 @@ void TestHelp::trainerHelpCommands()
     QFETCH(int, command);
     QFETCH(int, panel);
     QFETCH(QString, text);
-    Trainer t;
-    QPointer<AHelpWindow> before = t.main.review;
+    TrainerSession t({"/UAlice"});
+    QPointer<AHelpWindow> before = t.main->review;
     t.trigger(command);
-    QVERIFY(t.main.review != before.data() || !before); // a freshly built viewer
-    t.expect(panel, panel ? QStringLiteral("DUROZEVE.HLP") : QString(), generalTitle, text);
+    QVERIFY(t.main->review != before.data() || !before); // a freshly built viewer
+    expect(t, panel, panel ? QStringLiteral("DUROZEVE.HLP") : QString(), generalTitle, text);
 }
 
 void TestHelp::trainerWordLists_data()
@@ -633,11 +643,11 @@ void TestHelp::trainerWordLists_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("open"); // open the range object instead of "&Word-List"
 
-    QTest::newRow("4896") << 4896 << "LEXRNW01.HLP" << false;
-    QTest::newRow("4897 opened") << 4897 << "LEXRNW02.HLP" << true;
-    QTest::newRow("4904") << 4904 << "LEXRNW09.HLP" << false;
-    QTest::newRow("4905 opened") << 4905 << "LEXRNW10.HLP" << true;
-    QTest::newRow("4948") << 4948 << "LEXRNW53.HLP" << false;
+    QTest::newRow("4896") << int(ranges::numberOf(0)) << "LEXRNW01.HLP" << false;
+    QTest::newRow("4897 opened") << int(ranges::numberOf(1)) << "LEXRNW02.HLP" << true;
+    QTest::newRow("4904") << int(ranges::numberOf(8)) << "LEXRNW09.HLP" << false;
+    QTest::newRow("4905 opened") << int(ranges::numberOf(9)) << "LEXRNW10.HLP" << true;
+    QTest::newRow("4948") << int(ranges::numberOf(52)) << "LEXRNW53.HLP" << false;
 }
 
 void TestHelp::trainerWordLists()
@@ -645,96 +655,96 @@ void TestHelp::trainerWordLists()
     QFETCH(int, range);
     QFETCH(QString, file);
     QFETCH(bool, open);
-    Trainer t;
-    t.main.cnrCtl->setCurrentItem(t.range(range));
+    TrainerSession t({"/UAlice"});
+    t.main->cnrCtl->setCurrentItem(t.range(std::uint32_t(range)));
     if (open) {
-        const QRect item = t.main.cnrCtl->visualItemRect(t.range(range));
-        QTest::mouseClick(t.main.cnrCtl->viewport(), Qt::LeftButton, {}, item.center());
-        QTest::mouseDClick(t.main.cnrCtl->viewport(), Qt::LeftButton, {}, item.center());
+        const QRect item = t.main->cnrCtl->visualItemRect(t.range(std::uint32_t(range)));
+        QTest::mouseClick(t.main->cnrCtl->viewport(), Qt::LeftButton, {}, item.center());
+        QTest::mouseDClick(t.main->cnrCtl->viewport(), Qt::LeftButton, {}, item.center());
     } else {
-        t.trigger(5380);
+        t.trigger(cmd::wordList);
     }
-    QCOMPARE(t.main.review->libraries(), file + QStringLiteral(" DUROZEVE.HLP"));
-    t.expect(100, file, resString(range), resString(range));
+    QCOMPARE(t.main->review->libraries(), file + QStringLiteral(" DUROZEVE.HLP"));
+    expect(t, ids::panel::wordList, file, resString(std::uint32_t(range)), resString(std::uint32_t(range)));
     const QRect desk = desktopRect();
-    QCOMPARE(t.main.review->viewer()->frameGeometry(), QRect(desk.left(), desk.top(), desk.width(), desk.height() - 25));
-    if (range == 4897)
-        QVERIFY(t.main.review->shownText().contains(QStringLiteral("unyielding.")));
+    QCOMPARE(t.main->review->viewer()->frameGeometry(), QRect(desk.left(), desk.top(), desk.width(), desk.height() - 25));
+    if (range == int(ranges::numberOf(1)))
+        QVERIFY(t.main->review->shownText().contains(QStringLiteral("unyielding.")));
 
     // Keys help asked again inside the word list answers the word list.
-    t.main.review->showPanel(998);
-    t.main.review->showKeysHelp();
-    QCOMPARE(t.main.review->shownPanel(), 100);
+    t.main->review->showPanel(ids::panel::about);
+    t.main->review->showKeysHelp();
+    QCOMPARE(t.main->review->shownPanel(), int(ids::panel::wordList));
 
     // So does the viewer's "Keys" button, from wherever the reader went.
-    QWidget* viewer = t.main.review->viewer();
+    QWidget* viewer = t.main->review->viewer();
     QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("helpContents")), Qt::LeftButton);
-    QCOMPARE(t.main.review->shownPanel(), 0);
+    QCOMPARE(t.main->review->shownPanel(), 0);
     auto* keys = viewer->findChild<QPushButton*>(QStringLiteral("helpKeys"));
     QVERIFY(keys && keys->isVisible() && keys->isEnabled());
     QCOMPARE(keys->text(), QStringLiteral("&Keys"));
     QTest::mouseClick(keys, Qt::LeftButton);
-    t.expect(100, file, resString(range), resString(range));
+    expect(t, ids::panel::wordList, file, resString(std::uint32_t(range)), resString(std::uint32_t(range)));
 }
 
 void TestHelp::trainerAboutAfterWordList()
 {
-    Trainer t;
-    t.main.cnrCtl->setCurrentItem(t.range(4897));
-    t.trigger(5380);
-    QPointer<QWidget> wordList = t.main.review->viewer();
+    TrainerSession t({"/UAlice"});
+    t.main->cnrCtl->setCurrentItem(t.range(ranges::numberOf(1)));
+    t.trigger(cmd::wordList);
+    QPointer<QWidget> wordList = t.main->review->viewer();
     QVERIFY(wordList && wordList->isVisible());
-    t.trigger(5443);
+    t.trigger(cmd::about);
     QVERIFY(!wordList); // closed with its viewer
-    t.expect(998, QStringLiteral("DUROZEVE.HLP"), generalTitle, QStringLiteral("Lexorin"));
+    expect(t, ids::panel::about, QStringLiteral("DUROZEVE.HLP"), generalTitle, QStringLiteral("Lexorin"));
 }
 
 void TestHelp::trainerF1InContainerAndMenus()
 {
-    Trainer t;
-    t.main.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&t.main));
+    TrainerSession t({"/UAlice"});
+    t.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t.main));
 
-    t.main.cnrCtl->setFocus();
-    QTest::keyClick(t.main.cnrCtl, Qt::Key_F1);
-    t.expect(50, QStringLiteral("DUROZEVE.HLP"), generalTitle, QStringLiteral("53 word ranges"));
+    t.main->cnrCtl->setFocus();
+    QTest::keyClick(t.main->cnrCtl, Qt::Key_F1);
+    expect(t, ids::panel::general, QStringLiteral("DUROZEVE.HLP"), generalTitle, QStringLiteral("53 word ranges"));
 
     // F1 on "&About" highlighted in the "&Help" menu of the menu bar.
-    auto* helpMenu = t.main.menuBar->findChild<QMenu*>(QStringLiteral("5440"));
+    auto* helpMenu = control<QMenu>(t.main->menuBar, cmd::help);
     QVERIFY(helpMenu);
     helpMenu->popup(QPoint(10, 10));
     QVERIFY(QTest::qWaitForWindowExposed(helpMenu));
-    helpMenu->setActiveAction(t.main.menuItem(5443));
+    helpMenu->setActiveAction(t.main->menuItem(cmd::about));
     QTest::keyClick(helpMenu, Qt::Key_F1);
-    t.expect(998, QStringLiteral("DUROZEVE.HLP"), generalTitle, QStringLiteral("Version 1.03"));
+    expect(t, ids::panel::about, QStringLiteral("DUROZEVE.HLP"), generalTitle, QStringLiteral("Version 1.03"));
     QVERIFY(!helpMenu->isVisible());
 
     // F1 on "&Test" in the range pop-up menu.
-    QWidget* viewport = t.main.cnrCtl->viewport();
-    const QPoint pos = t.main.cnrCtl->visualItemRect(t.range(4900)).center();
+    QWidget* viewport = t.main->cnrCtl->viewport();
+    const QPoint pos = t.main->cnrCtl->visualItemRect(t.range(ranges::numberOf(4))).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
     QApplication::sendEvent(viewport, &event);
-    auto* popup = t.main.cnrCtl->findChild<QMenu*>(QStringLiteral("2070"));
+    auto* popup = control<QMenu>(t.container(), win::rangeMenu);
     QVERIFY(popup);
     QVERIFY(QTest::qWaitForWindowExposed(popup));
-    popup->setActiveAction(popup->findChild<QAction*>(QStringLiteral("5392")));
+    popup->setActiveAction(control<QAction>(popup, cmd::test));
     QTest::keyClick(popup, Qt::Key_F1);
-    t.expect(90, QStringLiteral("DUROZEVE.HLP"), generalTitle, QStringLiteral("antonym test"));
+    expect(t, ids::panel::test, QStringLiteral("DUROZEVE.HLP"), generalTitle, QStringLiteral("antonym test"));
 }
 
 void TestHelp::trainerMissingHelpFile()
 {
     QTemporaryDir empty;
     qputenv("LEXORIN_HELP_PATH", empty.path().toUtf8());
-    Trainer t;
-    t.trigger(5441);
-    t.expect(0, QString(), generalTitle, QStringLiteral("\u201cDUROZEVE.HLP\u201d was not found"));
-    QVERIFY(t.main.review->shownText().contains(QStringLiteral("panel 50")));
+    TrainerSession t({"/UAlice"});
+    t.trigger(cmd::generalHelp);
+    expect(t, 0, QString(), generalTitle, QStringLiteral("\u201cDUROZEVE.HLP\u201d was not found"));
+    QVERIFY(t.main->review->shownText().contains(QStringLiteral("panel 50")));
 
-    t.main.cnrCtl->setCurrentItem(t.range(4897));
-    t.trigger(5380);
-    t.expect(0, QString(), QStringLiteral("adamant - alluvial"), QStringLiteral("\u201cLEXRNW02.HLP\u201d was not found"));
-    QVERIFY(t.main.isVisible());
+    t.main->cnrCtl->setCurrentItem(t.range(ranges::numberOf(1)));
+    t.trigger(cmd::wordList);
+    expect(t, 0, QString(), QStringLiteral("adamant - alluvial"), QStringLiteral("\u201cLEXRNW02.HLP\u201d was not found"));
+    QVERIFY(t.main->isVisible());
 }
 
 QTEST_MAIN(TestHelp)

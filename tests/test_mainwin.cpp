@@ -13,6 +13,7 @@
 #include "messagebox.h"
 #include "profile.h"
 #include "testsupport.h"
+#include "trainersession.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -28,104 +29,51 @@
 #include <memory>
 
 namespace {
-const QString scores = QString::fromLatin1(lexrnsco_ini);
-const QString levels = QString::fromLatin1(lexrnlvl_ini);
-const QString lastUser = QString::fromLatin1(lastUserName);
+const QString& scores = stores::scores;
+const QString& lastUser = stores::lastUser;
 
-// Sees every message box instead of the user and answers it.
-struct Boxes {
-    QList<MessageBoxCall> calls;
-    QList<MsgResult> answers;
-    Boxes()
-    {
-        setMessageBoxHook([this](const MessageBoxCall& call) {
-            calls.append(call);
-            return answers.isEmpty() ? MsgResult::Ok : answers.takeFirst();
-        });
-    }
-    ~Boxes() { setMessageBoxHook({}); }
-};
-
-// The two windows as main builds them; start() presses continue.
-struct Trainer {
-    explicit Trainer(const QStringList& args = {})
-        : main(2062, argUserFromArguments(QStringList{QStringLiteral("trainer")} + args)), copy(2050, &main)
-    {
-    }
-    void start() { QTest::mouseClick(copy.continueButton, Qt::LeftButton); }
-    AVocabularyRange* range(std::uint32_t number) const
-    {
-        return static_cast<AVocabularyRange*>(main.cnrCtl->item(int(number - firstRangeNumber)));
-    }
-    void trigger(std::uint32_t id) const
-    {
-        QAction* item = main.menuItem(id);
-        QVERIFY(item);
-        item->trigger();
-    }
-
-    AVocabularyWindow main;
-    ACopyrightWindow copy;
-};
-
-void putInt(const QString& store, const QString& app, const QString& key, int value)
-{
-    Profile(store).addOrReplaceElementWithKey(key, std::int32_t(value), app);
-}
-
-void putText(const QString& store, const QString& app, const QString& key, const QString& value)
-{
-    Profile(store).addOrReplaceElementWithKey(key, value, app);
-}
-
-bool hasApp(const QString& store, const QString& app) { return Profile(store).containsApplication(app); }
-
-int intOf(const QString& store, const QString& app, const QString& key)
-{
-    return Profile(store).integerWithKey(key, app);
-}
-
-QString textOf(const QString& store, const QString& app, const QString& key)
-{
-    return Profile(store).elementWithKey(key, app);
-}
-
+// Names of a store, or keys of an application, in the order a user reads them.
 QStringList namesIn(const QString& store, const QString& app = QString())
 {
-    Profile profile(store);
-    std::unique_ptr<Profile::Cursor> cursor = app.isNull() ? std::make_unique<Profile::Cursor>(profile)
-                                                           : std::make_unique<Profile::Cursor>(profile, app);
-    QStringList names;
-    for (bool ok = cursor->setToFirst(); ok; ok = cursor->setToNext())
-        names.append(profile.applicationOrKeyAt(*cursor));
+    QStringList names = namesOf(store, app);
     names.sort(Qt::CaseInsensitive);
     return names;
 }
 
-const QStringList recordKeys = {"Answered", "Cheat", "Correct", "LastRange", "Tabulate", "Tests"};
+// A menu item as the tests list it: id and text.
+QString item(std::uint32_t id, const char* text)
+{
+    return QString::number(id) + QLatin1Char(' ') + QLatin1String(text);
+}
+
+// A number no range has.
+constexpr std::uint32_t noSuchRange = ranges::lastNumber + 1000;
+
+const QStringList recordKeys = {userrecord::answered, userrecord::cheat,    userrecord::correct,
+                                userrecord::lastRange, userrecord::tabulate, userrecord::tests};
 
 void checkNewRecord(const QString& user, int lastRange, int cheat, int tabulate)
 {
     QCOMPARE(namesIn(scores, user), recordKeys);
-    QCOMPARE(intOf(scores, user, "Tests"), 0);
-    QCOMPARE(intOf(scores, user, "Correct"), 0);
-    QCOMPARE(intOf(scores, user, "Answered"), 0);
-    QCOMPARE(intOf(scores, user, "LastRange"), lastRange);
-    QCOMPARE(intOf(scores, user, "Cheat"), cheat);
-    QCOMPARE(intOf(scores, user, "Tabulate"), tabulate);
+    QCOMPARE(integerOf(scores, user, userrecord::tests), 0);
+    QCOMPARE(integerOf(scores, user, userrecord::correct), 0);
+    QCOMPARE(integerOf(scores, user, userrecord::answered), 0);
+    QCOMPARE(integerOf(scores, user, userrecord::lastRange), lastRange);
+    QCOMPARE(integerOf(scores, user, userrecord::cheat), cheat);
+    QCOMPARE(integerOf(scores, user, userrecord::tabulate), tabulate);
 }
 
-QMenu* popUpAt(Trainer& t, const QPoint& pos)
+QMenu* popUpAt(TrainerSession& t, const QPoint& pos)
 {
-    QWidget* viewport = t.main.cnrCtl->viewport();
+    QWidget* viewport = t.container()->viewport();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
     QApplication::sendEvent(viewport, &event);
-    return t.main.cnrCtl->findChild<QMenu*>(QStringLiteral("2070"));
+    return control<QMenu>(t.container(), ids::win::rangeMenu);
 }
 
-void dropPopUps(Trainer& t)
+void dropPopUps(TrainerSession& t)
 {
-    for (QMenu* menu : t.main.cnrCtl->findChildren<QMenu*>())
+    for (QMenu* menu : t.container()->findChildren<QMenu*>())
         delete menu;
 }
 } // namespace
@@ -137,13 +85,9 @@ private slots:
     void init()
     {
         data_ = std::make_unique<FreshDataDir>();
-        boxes_ = std::make_unique<Boxes>();
-    }
-    void cleanup()
-    {
         boxes_.reset();
-        data_.reset();
     }
+    void cleanup() { data_.reset(); }
 
     void commandLineUser_data();
     void commandLineUser();
@@ -177,7 +121,7 @@ private slots:
 
 private:
     std::unique_ptr<FreshDataDir> data_;
-    std::unique_ptr<Boxes> boxes_; // no box ever waits for a user
+    MessageBoxes boxes_; // no box ever waits for a user
 };
 
 void TestMainWin::commandLineUser_data()
@@ -212,12 +156,12 @@ void TestMainWin::commandLineUser()
     else if (!stored.isEmpty())
         putText(scores, lastUser, lastUser, stored);
 
-    Trainer t(args);
-    QCOMPARE(t.main.userName, expected);
-    t.start();
-    QCOMPARE(t.main.userStatus->text(), "Current User: " + expected);
+    TrainerSession t(args, TrainerSession::Start::AtStartupWindow);
+    QCOMPARE(t.main->userName, expected);
+    t.pressContinue();
+    QCOMPARE(t.main->userStatus->text(), "Current User: " + expected);
     // An empty name never reaches a store.
-    QVERIFY(!hasApp(scores, QString(" ")));
+    QVERIFY(!hasApplication(scores, QString(" ")));
     for (const QString& app : namesIn(scores))
         QVERIFY(!app.trimmed().isEmpty());
 }
@@ -225,21 +169,21 @@ void TestMainWin::commandLineUser()
 void TestMainWin::reservedNameOnCommandLine()
 {
     putText(scores, lastUser, lastUser, "Bob");
-    putInt(scores, "Bob", "LastRange", 4900);
-    Boxes& boxes = *boxes_;
+    putKeys(scores, "Bob", {{userrecord::lastRange, std::int32_t(ranges::numberOf(4))}});
+    MessageBoxes& boxes = boxes_;
     {
-        Trainer t({"/ulast USER"});
-        QCOMPARE(t.main.userName, QString("Bob"));
-        t.start();
-        QCOMPARE(boxes.calls.size(), 1);
-        QCOMPARE(boxes.calls[0].severity, MsgSeverity::Information);
-        QVERIFY(boxes.calls[0].text.contains("last USER"));
-        t.main.close();
+        TrainerSession t({"/ulast USER"}, TrainerSession::Start::AtStartupWindow);
+        QCOMPARE(t.main->userName, QString("Bob"));
+        t.pressContinue();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].severity, MsgSeverity::Information);
+        QVERIFY(boxes[0].text.contains("last USER"));
+        t.main->close();
     }
     // The last-user record is still only the last user's name.
     QCOMPARE(namesIn(scores, lastUser), QStringList{lastUser});
     QCOMPARE(textOf(scores, lastUser, lastUser), QString("Bob"));
-    QCOMPARE(intOf(scores, "Bob", "LastRange"), 4900);
+    QCOMPARE(integerOf(scores, "Bob", userrecord::lastRange), int(ranges::numberOf(4)));
 }
 
 // A name with a line break or another control character would split the
@@ -268,14 +212,13 @@ void TestMainWin::controlCharacterNameRefused()
 
     if (!stored.isEmpty())
         putText(scores, lastUser, lastUser, stored);
-    Boxes& boxes = *boxes_;
-    Trainer t(args);
-    t.start();
-    QCOMPARE(t.main.userName, expected);
-    QCOMPARE(t.main.userStatus->text(), "Current User: " + expected);
-    QCOMPARE(boxes.calls.size(), told ? 1 : 0);
+    MessageBoxes& boxes = boxes_;
+    TrainerSession t(args);
+    QCOMPARE(t.main->userName, expected);
+    QCOMPARE(t.main->userStatus->text(), "Current User: " + expected);
+    QCOMPARE(boxes.size(), told ? 1 : 0);
     if (told)
-        QCOMPARE(boxes.calls[0].text,
+        QCOMPARE(boxes[0].text,
                  QString("A user's name cannot hold a line break or another control character."));
     for (const QString& app : namesIn(scores))
         QVERIFY2(app == lastUser || !app.contains("Ann"), qPrintable(app));
@@ -285,31 +228,30 @@ void TestMainWin::controlCharacterNameRefused()
 void TestMainWin::userLineShowsNameAsText()
 {
     for (const QString& name : markupNames(data_->path())) {
-        Trainer t({"/U" + name});
-        t.start();
-        QCOMPARE(t.main.userStatus->text(), "Current User: " + name);
-        QVERIFY2(showsLiterally(t.main.userStatus), qPrintable(name));
+        TrainerSession t({"/U" + name});
+        QCOMPARE(t.main->userStatus->text(), "Current User: " + name);
+        QVERIFY2(showsLiterally(t.main->userStatus), qPrintable(name));
     }
 }
 
 void TestMainWin::veryFirstStart()
 {
-    Boxes& boxes = *boxes_;
-    Trainer t;
-    QCOMPARE(t.main.userName, QString("User1"));
-    t.start();
-    QVERIFY(t.main.isVisible());
-    QVERIFY(t.main.findChild<AUserDialog*>());
-    QCOMPARE(t.main.cnrCtl->count(), 53);
-    for (int i = 0; i < t.main.cnrCtl->count(); ++i) {
-        auto* range = static_cast<AVocabularyRange*>(t.main.cnrCtl->item(i));
-        QCOMPARE(range->iconId, 2305u);
-        QCOMPARE(range->data(AVocabularyRange::ShownIconRole).toUInt(), 2305u);
+    MessageBoxes& boxes = boxes_;
+    TrainerSession t({}, TrainerSession::Start::AtStartupWindow);
+    QCOMPARE(t.main->userName, QString("User1"));
+    t.pressContinue();
+    QVERIFY(t.main->isVisible());
+    QVERIFY(t.main->findChild<AUserDialog*>());
+    QCOMPARE(t.main->cnrCtl->count(), int(ranges::count));
+    for (int i = 0; i < t.main->cnrCtl->count(); ++i) {
+        auto* range = static_cast<AVocabularyRange*>(t.main->cnrCtl->item(i));
+        QCOMPARE(range->iconId, levelIcon(0));
+        QCOMPARE(range->data(AVocabularyRange::ShownIconRole).toUInt(), levelIcon(0));
     }
-    QCOMPARE(t.main.cursoredRange(), t.range(4896));
-    QCOMPARE(t.main.cursoredRange()->text(), QString("abase - adage"));
+    QCOMPARE(t.main->cursoredRange(), t.range(ranges::numberOf(0)));
+    QCOMPARE(t.main->cursoredRange()->text(), QString("abase - adage"));
     QVERIFY(namesIn(scores).isEmpty());
-    QVERIFY(boxes.calls.isEmpty());
+    QVERIFY(boxes.isEmpty());
 }
 
 void TestMainWin::userNamesAndRecords_data()
@@ -319,10 +261,11 @@ void TestMainWin::userNamesAndRecords_data()
     QTest::addColumn<bool>("dialog");
     QTest::addColumn<int>("cursor");
 
-    QTest::newRow("user1 without record is not the default user") << QStringList{"/Uuser1"} << false << false << 4896;
-    QTest::newRow("user1 reads the record of User1") << QStringList{"/Uuser1"} << true << false << 4910;
-    QTest::newRow("User1 with its record") << QStringList{} << true << false << 4910;
-    QTest::newRow("new user") << QStringList{"/UAlice"} << false << false << 4896;
+    const int first = int(ranges::firstNumber), stored = int(ranges::numberOf(14));
+    QTest::newRow("user1 without record is not the default user") << QStringList{"/Uuser1"} << false << false << first;
+    QTest::newRow("user1 reads the record of User1") << QStringList{"/Uuser1"} << true << false << stored;
+    QTest::newRow("User1 with its record") << QStringList{} << true << false << stored;
+    QTest::newRow("new user") << QStringList{"/UAlice"} << false << false << first;
 }
 
 void TestMainWin::userNamesAndRecords()
@@ -335,20 +278,19 @@ void TestMainWin::userNamesAndRecords()
     if (user1Record) {
         Profile p(scores);
         completeUserRecord(p, "User1", false, true);
-        p.addOrReplaceElementWithKey("LastRange", std::int32_t(4910), "User1");
-        p.addOrReplaceElementWithKey("Cheat", std::int32_t(1), "User1");
+        p.addOrReplaceElementWithKey(userrecord::lastRange, std::int32_t(ranges::numberOf(14)), "User1");
+        p.addOrReplaceElementWithKey(userrecord::cheat, std::int32_t(1), "User1");
     }
-    Boxes& boxes = *boxes_;
-    Trainer t(args);
-    t.start();
-    QCOMPARE(t.main.findChild<AUserDialog*>() != nullptr, dialog);
-    QVERIFY(t.main.cursoredRange());
-    QCOMPARE(int(t.main.cursoredRange()->rangeNumber), cursor);
+    MessageBoxes& boxes = boxes_;
+    TrainerSession t(args);
+    QCOMPARE(t.main->findChild<AUserDialog*>() != nullptr, dialog);
+    QVERIFY(t.main->cursoredRange());
+    QCOMPARE(int(t.main->cursoredRange()->rangeNumber), cursor);
     if (!user1Record)
-        checkNewRecord(t.main.userName, 4896, 0, 1);
+        checkNewRecord(t.main->userName, int(ranges::firstNumber), 0, 1);
     else
         QCOMPARE(namesIn(scores), QStringList{"User1"}); // read, not doubled
-    QVERIFY(boxes.calls.isEmpty());
+    QVERIFY(boxes.isEmpty());
 }
 
 void TestMainWin::lastRangePutsCursor_data()
@@ -356,11 +298,11 @@ void TestMainWin::lastRangePutsCursor_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("cursored"); // empty: none
 
-    QTest::newRow("4910") << 4910 << "defrock - despoil";
-    QTest::newRow("first") << 4896 << "abase - adage";
-    QTest::newRow("last") << 4948 << "vindicate - zephyr";
-    QTest::newRow("below") << 4895 << "";
-    QTest::newRow("above") << 4949 << "";
+    QTest::newRow("4910") << int(ranges::numberOf(14)) << "defrock - despoil";
+    QTest::newRow("first") << int(ranges::firstNumber) << "abase - adage";
+    QTest::newRow("last") << int(ranges::lastNumber) << "vindicate - zephyr";
+    QTest::newRow("below") << int(ranges::firstNumber - 1) << "";
+    QTest::newRow("above") << int(ranges::lastNumber + 1) << "";
     QTest::newRow("far off") << 100000 << "";
 }
 
@@ -371,22 +313,21 @@ void TestMainWin::lastRangePutsCursor()
     {
         Profile p(scores);
         completeUserRecord(p, "Alice", false, true);
-        p.addOrReplaceElementWithKey("LastRange", std::int32_t(stored), "Alice");
+        p.addOrReplaceElementWithKey(userrecord::lastRange, std::int32_t(stored), "Alice");
     }
-    Trainer t({"/UAlice"});
-    t.start();
+    TrainerSession t({"/UAlice"});
     // Getting the focus must not hand the cursor to an object.
     QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(t.main.cnrCtl, &focus);
+    QApplication::sendEvent(t.container(), &focus);
     if (cursored.isEmpty()) {
-        QCOMPARE(t.main.cursoredRange(), nullptr);
-        t.trigger(5385);
-        t.trigger(5392);
-        QVERIFY(!t.main.findChild<ADrillWindow*>());
-        QVERIFY(!t.main.findChild<ATestWindow*>());
+        QCOMPARE(t.main->cursoredRange(), nullptr);
+        t.trigger(ids::cmd::guessWord);
+        t.trigger(ids::cmd::test);
+        QVERIFY(!t.main->findChild<ADrillWindow*>());
+        QVERIFY(!t.main->findChild<ATestWindow*>());
     } else {
-        QVERIFY(t.main.cursoredRange());
-        QCOMPARE(t.main.cursoredRange()->text(), cursored);
+        QVERIFY(t.main->cursoredRange());
+        QCOMPARE(t.main->cursoredRange()->text(), cursored);
     }
 }
 
@@ -395,58 +336,57 @@ void TestMainWin::levelIcons_data()
     QTest::addColumn<int>("level"); // -1: none stored
     QTest::addColumn<uint>("icon");
 
-    QTest::newRow("none") << -1 << 2305u;
-    QTest::newRow("0") << 0 << 2305u;
-    QTest::newRow("1") << 1 << 2306u;
-    QTest::newRow("2") << 2 << 2307u;
-    QTest::newRow("3") << 3 << 2308u;
-    QTest::newRow("never written") << 7 << 2305u;
+    QTest::newRow("none") << -1 << levelIcon(0);
+    QTest::newRow("0") << 0 << levelIcon(0);
+    QTest::newRow("1") << 1 << levelIcon(1);
+    QTest::newRow("2") << 2 << levelIcon(2);
+    QTest::newRow("3") << 3 << levelIcon(3);
+    QTest::newRow("never written") << 7 << levelIcon(0);
 }
 
 void TestMainWin::levelIcons()
 {
     QFETCH(int, level);
     QFETCH(uint, icon);
-    putInt(levels, "Alice", "4948", 2); // the user has a level application
+    putLevel("Alice", ranges::lastNumber, 2); // the user has a level application
     if (level >= 0)
-        putInt(levels, "alice", "4897", level); // names match without regard to case
-    Trainer t({"/UAlice"});
-    t.start();
-    AVocabularyRange* range = t.range(4897);
+        putLevel("alice", ranges::numberOf(1), level); // names match without regard to case
+    TrainerSession t({"/UAlice"});
+    AVocabularyRange* range = t.range(ranges::numberOf(1));
     QCOMPARE(range->text(), QString("adamant - alluvial"));
     QCOMPARE(range->iconId, icon);
     QCOMPARE(range->data(AVocabularyRange::ShownIconRole).toUInt(), icon);
     QVERIFY(!range->icon().isNull());
-    QCOMPARE(t.range(4896)->iconId, 2305u);
-    QCOMPARE(t.range(4948)->iconId, 2307u);
+    QCOMPARE(t.range(ranges::numberOf(0))->iconId, levelIcon(0));
+    QCOMPARE(t.range(ranges::numberOf(52))->iconId, levelIcon(2));
 }
 
 void TestMainWin::mainWindowContents()
 {
-    Trainer t({"/UAlice"});
-    QVERIFY(!t.main.isVisible());
-    t.start();
-    QCOMPARE(t.main.windowTitle(), QString("Lexorin"));
-    QVERIFY(!t.main.windowIcon().isNull());
-    QCOMPARE(t.main.infoArea->text(), resString(4895));
-    QVERIFY(t.main.infoArea->isVisible());
-    QCOMPARE(t.main.userStatus->objectName(), QString("2095"));
-    QCOMPARE(t.main.userStatus->text(), QString("Current User: Alice"));
-    QCOMPARE(t.main.cnrCtl->objectName(), QString("2049"));
+    TrainerSession t({"/UAlice"}, TrainerSession::Start::AtStartupWindow);
+    QVERIFY(!t.main->isVisible());
+    t.pressContinue();
+    QCOMPARE(t.main->windowTitle(), QString("Lexorin"));
+    QVERIFY(!t.main->windowIcon().isNull());
+    QCOMPARE(t.main->infoArea->text(), resString(ids::text::mainInfo));
+    QVERIFY(t.main->infoArea->isVisible());
+    QCOMPARE(t.main->userStatus->objectName(), QString::number(ids::win::userLine));
+    QCOMPARE(t.main->userStatus->text(), QString("Current User: Alice"));
+    QCOMPARE(t.main->cnrCtl->objectName(), QString::number(ids::win::container));
 
     QListWidget plain;
-    QCOMPARE(t.main.cnrCtl->font().pointSizeF(), 2 * plain.font().pointSizeF());
+    QCOMPARE(t.main->cnrCtl->font().pointSizeF(), 2 * plain.font().pointSizeF());
 
-    for (int i = 0; i < 53; ++i) {
-        auto* range = static_cast<AVocabularyRange*>(t.main.cnrCtl->item(i));
-        QCOMPARE(range->rangeNumber, firstRangeNumber + i);
-        QCOMPARE(range->text(), resString(4896 + i));
+    for (int i = 0; i < int(ranges::count); ++i) {
+        auto* range = static_cast<AVocabularyRange*>(t.main->cnrCtl->item(i));
+        QCOMPARE(range->rangeNumber, ranges::numberOf(i));
+        QCOMPARE(range->text(), resString(ranges::numberOf(i)));
         QVERIFY(!(range->flags() & Qt::ItemIsEditable));
     }
 
-    t.main.infoArea->setText("something else");
-    t.main.changeInfoArea();
-    QCOMPARE(t.main.infoArea->text(), resString(4895));
+    t.main->infoArea->setText("something else");
+    t.main->changeInfoArea();
+    QCOMPARE(t.main->infoArea->text(), resString(ids::text::mainInfo));
 }
 
 void TestMainWin::menuBarOrderTextsAndMarks()
@@ -455,54 +395,55 @@ void TestMainWin::menuBarOrderTextsAndMarks()
         Profile p(scores);
         completeUserRecord(p, "Alice", true, false); // stored options are not put on the menu at start
     }
-    Trainer t({"/UAlice"});
-    t.start();
+    TrainerSession t({"/UAlice"});
     QStringList top;
-    for (QAction* item : t.main.menuBar->actions())
+    for (QAction* item : t.main->menuBar->actions())
         top << item->objectName() + " " + item->text();
-    QCOMPARE(top, (QStringList{"5376 &Exit", "5380 &Word-List", "5384 &Drill", "5392 &Test", "5409 &User",
-                               "5424 &Scores", "5472 &Mistakes", "5408 &Options", "5440 &Help"}));
+    namespace cmd = ids::cmd;
+    QCOMPARE(top, (QStringList{item(cmd::exit, "&Exit"), item(cmd::wordList, "&Word-List"), item(cmd::drill, "&Drill"),
+                               item(cmd::test, "&Test"), item(cmd::user, "&User"), item(cmd::scores, "&Scores"),
+                               item(cmd::mistakes, "&Mistakes"), item(cmd::options, "&Options"), item(cmd::help, "&Help")}));
     auto subTexts = [&](std::uint32_t id) {
         QStringList texts;
-        for (QAction* item : t.main.menuItem(id)->menu()->actions())
+        for (QAction* item : t.main->menuItem(id)->menu()->actions())
             texts << item->objectName() + " " + item->text();
         return texts;
     };
-    QCOMPARE(subTexts(5384), (QStringList{"5385 Guess &Word", "5386 Guess &Definition"}));
-    QCOMPARE(subTexts(5408), (QStringList{"5410 &Cheat Mode", "5411 &Tabulate Results"}));
-    QCOMPARE(subTexts(5440), (QStringList{"5441 &General", "5442 &Help Contents", "5443 &About"}));
-    QVERIFY(!t.main.menuItem(5410)->isChecked());
-    QVERIFY(t.main.menuItem(5411)->isChecked());
-    for (std::uint32_t id : {5376, 5380, 5384, 5385, 5386, 5392, 5409, 5424, 5472, 5408, 5410, 5411, 5440, 5441,
-                             5442, 5443}) {
-        QVERIFY2(t.main.menuItem(id) && t.main.menuItem(id)->isEnabled(), qPrintable(QString::number(id)));
-        QCOMPARE(t.main.menuItem(id)->data().toUInt(), uint(id));
+    QCOMPARE(subTexts(cmd::drill), (QStringList{item(cmd::guessWord, "Guess &Word"), item(cmd::guessDefinition, "Guess &Definition")}));
+    QCOMPARE(subTexts(cmd::options), (QStringList{item(cmd::cheat, "&Cheat Mode"), item(cmd::tabulate, "&Tabulate Results")}));
+    QCOMPARE(subTexts(cmd::help), (QStringList{item(cmd::generalHelp, "&General"), item(cmd::helpContents, "&Help Contents"),
+                                          item(cmd::about, "&About")}));
+    QVERIFY(!t.main->menuItem(cmd::cheat)->isChecked());
+    QVERIFY(t.main->menuItem(cmd::tabulate)->isChecked());
+    for (std::uint32_t id : {cmd::exit, cmd::wordList, cmd::drill, cmd::guessWord, cmd::guessDefinition, cmd::test, cmd::user, cmd::scores, cmd::mistakes, cmd::options,
+                             cmd::cheat, cmd::tabulate, cmd::help, cmd::generalHelp, cmd::helpContents, cmd::about}) {
+        QVERIFY2(t.main->menuItem(id) && t.main->menuItem(id)->isEnabled(), qPrintable(QString::number(id)));
+        QCOMPARE(t.main->menuItem(id)->data().toUInt(), uint(id));
     }
 }
 
 void TestMainWin::exitCancelKeepsRunning()
 {
-    Boxes& boxes = *boxes_;
-    Trainer t({"/UAlice"});
-    t.start();
-    t.main.cnrCtl->setCurrentItem(t.range(4900));
-    t.trigger(5380);
-    QPointer<AHelpWindow> wordList = t.main.review;
+    MessageBoxes& boxes = boxes_;
+    TrainerSession t({"/UAlice"});
+    t.main->cnrCtl->setCurrentItem(t.range(ranges::numberOf(4)));
+    t.trigger(ids::cmd::wordList);
+    QPointer<AHelpWindow> wordList = t.main->review;
     QVERIFY(wordList);
-    QCOMPARE(t.main.inWordlist, 1);
+    QCOMPARE(t.main->inWordlist, 1);
 
-    boxes.answers = {MsgResult::Cancel};
-    t.trigger(5376);
-    QCOMPARE(boxes.calls.size(), 1);
-    QCOMPARE(boxes.calls[0].text, QString("Exit Lexorin?"));
-    QCOMPARE(boxes.calls[0].severity, MsgSeverity::Warning);
-    QCOMPARE(boxes.calls[0].title, QString("Lexorin"));
-    QVERIFY(t.main.isVisible());
+    boxes.answerNext({MsgResult::Cancel});
+    t.trigger(ids::cmd::exit);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QString("Exit Lexorin?"));
+    QCOMPARE(boxes[0].severity, MsgSeverity::Warning);
+    QCOMPARE(boxes[0].title, QString("Lexorin"));
+    QVERIFY(t.main->isVisible());
     QVERIFY(!wordList); // the shown word list went with its viewer
-    QVERIFY(t.main.review);
-    QCOMPARE(t.main.inWordlist, 0);
-    QVERIFY(!hasApp(scores, lastUser));
-    QCOMPARE(intOf(scores, "Alice", "LastRange"), 4896);
+    QVERIFY(t.main->review);
+    QCOMPARE(t.main->inWordlist, 0);
+    QVERIFY(!hasApplication(scores, lastUser));
+    QCOMPARE(integerOf(scores, "Alice", userrecord::lastRange), int(ranges::firstNumber));
 }
 
 void TestMainWin::closingStoresLastRange_data()
@@ -516,34 +457,33 @@ void TestMainWin::closingStoresLastRange()
 {
     QFETCH(bool, viaExit);
     putText(scores, lastUser, lastUser, "Bob");
-    Boxes& boxes = *boxes_;
-    Trainer t({"/UAlice"});
-    t.start();
+    MessageBoxes& boxes = boxes_;
+    TrainerSession t({"/UAlice"});
     // The score window from the menu bar, then a drill from the pop-up menu.
-    t.trigger(5424);
-    t.main.cnrCtl->setCurrentItem(t.range(4898));
-    QMenu* menu = popUpAt(t, t.main.cnrCtl->visualItemRect(t.range(4898)).center());
+    t.trigger(ids::cmd::scores);
+    t.main->cnrCtl->setCurrentItem(t.range(ranges::numberOf(2)));
+    QMenu* menu = popUpAt(t, t.main->cnrCtl->visualItemRect(t.range(ranges::numberOf(2))).center());
     QVERIFY(menu);
-    menu->findChild<QAction*>("5385")->trigger();
+    control<QAction>(menu, ids::cmd::guessWord)->trigger();
     dropPopUps(t);
-    QPointer<ADrillWindow> drill = t.main.findChild<ADrillWindow*>();
-    QPointer<AScoreWindow> score = t.main.findChild<AScoreWindow*>();
+    QPointer<ADrillWindow> drill = t.main->findChild<ADrillWindow*>();
+    QPointer<AScoreWindow> score = t.main->findChild<AScoreWindow*>();
     QVERIFY(drill && score);
-    t.main.cnrCtl->setCurrentItem(t.range(4920));
+    t.main->cnrCtl->setCurrentItem(t.range(ranges::numberOf(24)));
 
     if (viaExit)
-        t.trigger(5376);
+        t.trigger(ids::cmd::exit);
     else
-        t.main.close();
-    QCOMPARE(boxes.calls.size(), viaExit ? 1 : 0);
-    QVERIFY(!t.main.isVisible());
-    QVERIFY(!t.copy.isVisible());
+        t.main->close();
+    QCOMPARE(boxes.size(), viaExit ? 1 : 0);
+    QVERIFY(!t.main->isVisible());
+    QVERIFY(!t.startup->isVisible());
     QVERIFY(!drill);
     QVERIFY(!score);
-    QCOMPARE(intOf(scores, "Alice", "LastRange"), 4920);
+    QCOMPARE(integerOf(scores, "Alice", userrecord::lastRange), int(ranges::numberOf(24)));
     QCOMPARE(textOf(scores, lastUser, lastUser), QString("Alice"));
     QCOMPARE(namesIn(scores, lastUser), QStringList{lastUser});
-    checkNewRecord("Alice", 4920, 0, 1);
+    checkNewRecord("Alice", int(ranges::numberOf(24)), 0, 1);
 }
 
 void TestMainWin::closingWithoutCursorStoresNothing()
@@ -552,55 +492,51 @@ void TestMainWin::closingWithoutCursorStoresNothing()
     {
         Profile p(scores);
         completeUserRecord(p, "Alice", false, true);
-        p.addOrReplaceElementWithKey("LastRange", std::int32_t(5000), "Alice");
+        p.addOrReplaceElementWithKey(userrecord::lastRange, std::int32_t(noSuchRange), "Alice");
     }
-    Trainer t({"/UAlice"});
-    t.start();
-    QCOMPARE(t.main.cursoredRange(), nullptr);
-    t.main.close();
+    TrainerSession t({"/UAlice"});
+    QCOMPARE(t.main->cursoredRange(), nullptr);
+    t.main->close();
     QCOMPARE(textOf(scores, lastUser, lastUser), QString("Bob"));
-    QCOMPARE(intOf(scores, "Alice", "LastRange"), 5000);
+    QCOMPARE(integerOf(scores, "Alice", userrecord::lastRange), int(noSuchRange));
 }
 
 void TestMainWin::optionToggles()
 {
-    Trainer t({"/UAlice"});
-    t.start();
-    t.trigger(5410);
-    QVERIFY(t.main.menuItem(5410)->isChecked());
-    QCOMPARE(intOf(scores, "Alice", "Cheat"), 1);
-    t.trigger(5410);
-    QVERIFY(!t.main.menuItem(5410)->isChecked());
-    QCOMPARE(intOf(scores, "Alice", "Cheat"), 0);
-    t.trigger(5411);
-    QVERIFY(!t.main.menuItem(5411)->isChecked());
-    QCOMPARE(intOf(scores, "Alice", "Tabulate"), 0);
+    TrainerSession t({"/UAlice"});
+    t.trigger(ids::cmd::cheat);
+    QVERIFY(t.main->menuItem(ids::cmd::cheat)->isChecked());
+    QCOMPARE(integerOf(scores, "Alice", userrecord::cheat), 1);
+    t.trigger(ids::cmd::cheat);
+    QVERIFY(!t.main->menuItem(ids::cmd::cheat)->isChecked());
+    QCOMPARE(integerOf(scores, "Alice", userrecord::cheat), 0);
+    t.trigger(ids::cmd::tabulate);
+    QVERIFY(!t.main->menuItem(ids::cmd::tabulate)->isChecked());
+    QCOMPARE(integerOf(scores, "Alice", userrecord::tabulate), 0);
     QCOMPARE(namesIn(scores, "Alice"), recordKeys);
 }
 
 void TestMainWin::optionToggleCreatesWholeRecord()
 {
     // First start, the user dialog left alone: User1 has no record yet.
-    Trainer t;
-    t.start();
-    QVERIFY(!hasApp(scores, "User1"));
-    t.trigger(5410);
-    QVERIFY(t.main.menuItem(5410)->isChecked());
-    checkNewRecord("User1", 4896, 1, 1);
+    TrainerSession t;
+    QVERIFY(!hasApplication(scores, "User1"));
+    t.trigger(ids::cmd::cheat);
+    QVERIFY(t.main->menuItem(ids::cmd::cheat)->isChecked());
+    checkNewRecord("User1", int(ranges::firstNumber), 1, 1);
 
     // Closing with the cursor completes nothing further and keeps all keys.
-    t.main.cnrCtl->setCurrentItem(t.range(4930));
-    t.main.close();
-    checkNewRecord("User1", 4930, 1, 1);
+    t.main->cnrCtl->setCurrentItem(t.range(ranges::numberOf(34)));
+    t.main->close();
+    checkNewRecord("User1", int(ranges::numberOf(34)), 1, 1);
     QCOMPARE(textOf(scores, lastUser, lastUser), QString("User1"));
 }
 
 void TestMainWin::storeFailureIsReported()
 {
-    Boxes& boxes = *boxes_;
-    Trainer t({"/UAlice"});
-    t.start();
-    QVERIFY(boxes.calls.isEmpty());
+    MessageBoxes& boxes = boxes_;
+    TrainerSession t({"/UAlice"});
+    QVERIFY(boxes.isEmpty());
 
     // The data directory cannot be made: beneath a plain file.
     const QString file = data_->path() + "/afile";
@@ -610,21 +546,20 @@ void TestMainWin::storeFailureIsReported()
         f.write("x");
     }
     qputenv("LEXORIN_DATA_DIR", (file + "/nonexistent").toUtf8());
-    t.trigger(5410);
-    QCOMPARE(boxes.calls.size(), 1);
-    QCOMPARE(boxes.calls[0].severity, MsgSeverity::Error);
-    QVERIFY(!boxes.calls[0].text.isEmpty());
-    QVERIFY(!t.main.menuItem(5410)->isChecked()); // not toggled: nothing stored
-    t.main.close(); // reports, and closes all the same
-    QCOMPARE(boxes.calls.size(), 2);
-    QVERIFY(!t.main.isVisible());
+    t.trigger(ids::cmd::cheat);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].severity, MsgSeverity::Error);
+    QVERIFY(!boxes[0].text.isEmpty());
+    QVERIFY(!t.main->menuItem(ids::cmd::cheat)->isChecked()); // not toggled: nothing stored
+    t.main->close(); // reports, and closes all the same
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY(!t.main->isVisible());
 }
 
 void TestMainWin::popUpMenu()
 {
-    Trainer t({"/UAlice"});
-    t.start();
-    QListWidget* cnr = t.main.cnrCtl;
+    TrainerSession t({"/UAlice"});
+    QListWidget* cnr = t.main->cnrCtl;
 
     // Empty space: the first point from the bottom right that holds no object.
     QPoint empty(-1, -1);
@@ -640,7 +575,7 @@ void TestMainWin::popUpMenu()
     QVERIFY(empty.x() >= 0);
     QCOMPARE(popUpAt(t, empty), nullptr);
 
-    const QPoint onObject = cnr->visualItemRect(t.range(4900)).center();
+    const QPoint onObject = cnr->visualItemRect(t.range(ranges::numberOf(4))).center();
     QMenu* menu = popUpAt(t, onObject);
     QVERIFY(menu);
     QVERIFY(menu->isVisible());
@@ -649,12 +584,13 @@ void TestMainWin::popUpMenu()
         items << item->objectName() + " " + item->text();
         QVERIFY(item->isEnabled());
     }
-    QCOMPARE(items, (QStringList{"5380 &Word-List", "5385 Guess &Word", "5386 Guess &Definition", "5392 &Test",
-                                 "5424 &Scores", "5472 &Mistakes"}));
+    QCOMPARE(items, (QStringList{item(ids::cmd::wordList, "&Word-List"), item(ids::cmd::guessWord, "Guess &Word"),
+                                 item(ids::cmd::guessDefinition, "Guess &Definition"), item(ids::cmd::test, "&Test"),
+                                 item(ids::cmd::scores, "&Scores"), item(ids::cmd::mistakes, "&Mistakes")}));
     dropPopUps(t);
 
     // While a secondary window holds the main menu.
-    t.main.lockMainMenu();
+    t.main->lockMainMenu();
     menu = popUpAt(t, onObject);
     QVERIFY(menu);
     QStringList enabled;
@@ -662,15 +598,16 @@ void TestMainWin::popUpMenu()
         if (item->isEnabled())
             enabled << item->objectName();
     }
-    QCOMPARE(enabled, (QStringList{"5385", "5386", "5472"}));
+    QCOMPARE(enabled, (QStringList{QString::number(ids::cmd::guessWord), QString::number(ids::cmd::guessDefinition),
+                                   QString::number(ids::cmd::mistakes)}));
 
     // Its commands act on the cursored range, as those of the menu bar.
-    t.main.cnrCtl->setCurrentItem(t.range(4896));
-    menu->findChild<QAction*>("5385")->trigger();
-    QVERIFY(t.main.findChild<ADrillWindow*>());
+    t.main->cnrCtl->setCurrentItem(t.range(ranges::numberOf(0)));
+    control<QAction>(menu, ids::cmd::guessWord)->trigger();
+    QVERIFY(t.main->findChild<ADrillWindow*>());
     dropPopUps(t);
 
-    t.main.unlockMainMenu();
+    t.main->unlockMainMenu();
     menu = popUpAt(t, onObject);
     QVERIFY(menu);
     for (QAction* item : menu->actions())
@@ -680,31 +617,28 @@ void TestMainWin::popUpMenu()
 
 void TestMainWin::mainMenuLock()
 {
-    Trainer t({"/UAlice"});
-    t.start();
-    const QList<std::uint32_t> locked = {5409, 5380, 5384, 5392, 5424, 5472, 5408, 5440};
-    t.main.lockMainMenu();
-    t.main.lockMainMenu(); // two windows open: no count
-    for (std::uint32_t id : locked)
-        QVERIFY(!t.main.menuItem(id)->isEnabled());
-    QVERIFY(t.main.menuItem(5376)->isEnabled());
-    t.main.unlockMainMenu(); // the first to go unlocks the whole menu
-    for (std::uint32_t id : locked)
-        QVERIFY(t.main.menuItem(id)->isEnabled());
+    TrainerSession t({"/UAlice"});
+    t.main->lockMainMenu();
+    t.main->lockMainMenu(); // two windows open: no count
+    for (std::uint32_t id : mainMenuLockItems)
+        QVERIFY(!t.main->menuItem(id)->isEnabled());
+    QVERIFY(t.main->menuItem(ids::cmd::exit)->isEnabled());
+    t.main->unlockMainMenu(); // the first to go unlocks the whole menu
+    for (std::uint32_t id : mainMenuLockItems)
+        QVERIFY(t.main->menuItem(id)->isEnabled());
 }
 
 void TestMainWin::openDrillAndTest()
 {
-    Trainer t({"/UAlice"});
-    t.start();
-    t.main.cnrCtl->setCurrentItem(t.range(4897));
+    TrainerSession t({"/UAlice"});
+    t.main->cnrCtl->setCurrentItem(t.range(ranges::numberOf(1)));
     // The commands themselves: an open window locks the menu bar.
-    t.main.vfHandler.command(5385);
-    t.main.vfHandler.command(5386);
-    t.main.vfHandler.command(5392);
-    QCOMPARE(t.main.findChildren<ADrillWindow*>(Qt::FindDirectChildrenOnly).size(), 2);
-    QCOMPARE(t.main.findChildren<ATestWindow*>(Qt::FindDirectChildrenOnly).size(), 1);
-    for (QWidget* w : t.main.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    t.main->vfHandler.command(ids::cmd::guessWord);
+    t.main->vfHandler.command(ids::cmd::guessDefinition);
+    t.main->vfHandler.command(ids::cmd::test);
+    QCOMPARE(t.main->findChildren<ADrillWindow*>(Qt::FindDirectChildrenOnly).size(), 2);
+    QCOMPARE(t.main->findChildren<ATestWindow*>(Qt::FindDirectChildrenOnly).size(), 1);
+    for (QWidget* w : t.main->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (qobject_cast<ADrillWindow*>(w) || qobject_cast<ATestWindow*>(w)) {
             QVERIFY(w->isWindow());
             QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
@@ -717,105 +651,102 @@ void TestMainWin::wordLists_data()
     QTest::addColumn<int>("range");
     QTest::addColumn<QString>("libraries");
 
-    QTest::newRow("4896") << 4896 << "LEXRNW01.HLP DUROZEVE.HLP";
-    QTest::newRow("4897") << 4897 << "LEXRNW02.HLP DUROZEVE.HLP";
-    QTest::newRow("4904") << 4904 << "LEXRNW09.HLP DUROZEVE.HLP";
-    QTest::newRow("4905") << 4905 << "LEXRNW10.HLP DUROZEVE.HLP";
-    QTest::newRow("4948") << 4948 << "LEXRNW53.HLP DUROZEVE.HLP";
+    QTest::newRow("4896") << int(ranges::numberOf(0)) << "LEXRNW01.HLP DUROZEVE.HLP";
+    QTest::newRow("4897") << int(ranges::numberOf(1)) << "LEXRNW02.HLP DUROZEVE.HLP";
+    QTest::newRow("4904") << int(ranges::numberOf(8)) << "LEXRNW09.HLP DUROZEVE.HLP";
+    QTest::newRow("4905") << int(ranges::numberOf(9)) << "LEXRNW10.HLP DUROZEVE.HLP";
+    QTest::newRow("4948") << int(ranges::numberOf(52)) << "LEXRNW53.HLP DUROZEVE.HLP";
 }
 
 void TestMainWin::wordLists()
 {
     QFETCH(int, range);
     QFETCH(QString, libraries);
-    Trainer t({"/UAlice"});
-    t.start();
-    t.main.cnrCtl->setCurrentItem(t.range(range));
-    t.trigger(5380);
-    QVERIFY(t.main.review);
-    QCOMPARE(t.main.review->libraries(), libraries);
-    QCOMPARE(t.main.review->title(), resString(range));
-    QCOMPARE(t.main.inWordlist, 1);
-    QCOMPARE(t.main.review->shownPanel(), 100);
+    TrainerSession t({"/UAlice"});
+    t.main->cnrCtl->setCurrentItem(t.range(range));
+    t.trigger(ids::cmd::wordList);
+    QVERIFY(t.main->review);
+    QCOMPARE(t.main->review->libraries(), libraries);
+    QCOMPARE(t.main->review->title(), resString(std::uint32_t(range)));
+    QCOMPARE(t.main->inWordlist, 1);
+    QCOMPARE(t.main->review->shownPanel(), int(ids::panel::wordList));
 
     // Opening a range object (Enter) shows its word list as well.
-    t.main.cnrCtl->setCurrentItem(t.range(4910));
-    QTest::keyClick(t.main.cnrCtl, Qt::Key_Return);
-    QCOMPARE(t.main.review->title(), QString("defrock - despoil"));
-    QCOMPARE(t.main.review->libraries(), QString("LEXRNW15.HLP DUROZEVE.HLP"));
+    t.main->cnrCtl->setCurrentItem(t.range(ranges::numberOf(14)));
+    QTest::keyClick(t.main->cnrCtl, Qt::Key_Return);
+    QCOMPARE(t.main->review->title(), QString("defrock - despoil"));
+    QCOMPARE(t.main->review->libraries(), QString("LEXRNW15.HLP DUROZEVE.HLP"));
 
     // A double-click opens the object clicked, also while the menu is locked.
-    t.main.lockMainMenu();
-    QListWidget* cnr = t.main.cnrCtl;
-    const QPoint onObject = cnr->visualItemRect(t.range(4946)).center();
+    t.main->lockMainMenu();
+    QListWidget* cnr = t.main->cnrCtl;
+    const QPoint onObject = cnr->visualItemRect(t.range(ranges::numberOf(50))).center();
     QTest::mouseClick(cnr->viewport(), Qt::LeftButton, {}, onObject);
     QTest::mouseDClick(cnr->viewport(), Qt::LeftButton, {}, onObject);
-    QCOMPARE(t.main.review->title(), QString("trenchant - unscathed"));
-    QCOMPARE(t.main.inWordlist, 1);
+    QCOMPARE(t.main->review->title(), QString("trenchant - unscathed"));
+    QCOMPARE(t.main->inWordlist, 1);
 }
 
 void TestMainWin::helpViewerRebuiltBeforeCommands()
 {
-    Trainer t({"/UAlice"});
-    t.start();
-    QVERIFY(t.main.review);
-    QCOMPARE(t.main.review->libraries(), QString("DUROZEVE.HLP"));
-    QCOMPARE(t.main.review->title(), QString("Help for vocabulary program"));
+    TrainerSession t({"/UAlice"});
+    QVERIFY(t.main->review);
+    QCOMPARE(t.main->review->libraries(), QString("DUROZEVE.HLP"));
+    QCOMPARE(t.main->review->title(), QString("Help for vocabulary program"));
 
-    t.main.cnrCtl->setCurrentItem(t.range(4897));
-    t.trigger(5380);
-    QCOMPARE(t.main.inWordlist, 1);
-    t.trigger(5443); // About right after a word list
-    QCOMPARE(t.main.inWordlist, 0);
-    QCOMPARE(t.main.review->libraries(), QString("DUROZEVE.HLP"));
-    QCOMPARE(t.main.review->shownPanel(), 998);
+    t.main->cnrCtl->setCurrentItem(t.range(ranges::numberOf(1)));
+    t.trigger(ids::cmd::wordList);
+    QCOMPARE(t.main->inWordlist, 1);
+    t.trigger(ids::cmd::about); // About right after a word list
+    QCOMPARE(t.main->inWordlist, 0);
+    QCOMPARE(t.main->review->libraries(), QString("DUROZEVE.HLP"));
+    QCOMPARE(t.main->review->shownPanel(), int(ids::panel::about));
 
     // Word-List without a cursored range: a general viewer, nothing shown.
-    t.trigger(5380);
-    QPointer<AHelpWindow> wordList = t.main.review;
-    t.main.cnrCtl->setCurrentItem(nullptr);
-    t.trigger(5380);
+    t.trigger(ids::cmd::wordList);
+    QPointer<AHelpWindow> wordList = t.main->review;
+    t.main->cnrCtl->setCurrentItem(nullptr);
+    t.trigger(ids::cmd::wordList);
     QVERIFY(!wordList);
-    QCOMPARE(t.main.inWordlist, 0);
-    QCOMPARE(t.main.review->libraries(), QString("DUROZEVE.HLP"));
-    QCOMPARE(t.main.review->shownPanel(), 0);
-    QCOMPARE(t.main.reviewHandler.keysHelpId(&t.main), 998);
+    QCOMPARE(t.main->inWordlist, 0);
+    QCOMPARE(t.main->review->libraries(), QString("DUROZEVE.HLP"));
+    QCOMPARE(t.main->review->shownPanel(), 0);
+    QCOMPARE(t.main->reviewHandler.keysHelpId(t.main), int(ids::panel::about));
 }
 
 void TestMainWin::iteratorKeptIconRule()
 {
-    putInt(levels, "Carol", "4897", 1);
-    Trainer t({"/UAlice"});
-    t.start();
-    AVocabularyRange* first = t.range(4896);
+    putLevel("Carol", ranges::numberOf(1), 1);
+    TrainerSession t({"/UAlice"});
+    AVocabularyRange* first = t.range(ranges::numberOf(0));
 
-    // A test showed 2307 on the first range; a user without a level for it
-    // computes 2305, the kept id, so 2307 stays.
-    first->showIcon(2307);
-    t.main.userName = "Dave";
-    AVocabRangeIterator(&t.main, 4910).run();
-    QCOMPARE(first->iconId, 2305u);
-    QCOMPARE(first->data(AVocabularyRange::ShownIconRole).toUInt(), 2307u);
-    QCOMPARE(t.main.cursoredRange(), t.range(4910));
+    // A test showed the level-2 icon on the first range; a user without a
+    // level for it computes the level-0 icon, the kept id, so level 2 stays.
+    first->showIcon(levelIcon(2));
+    t.main->userName = "Dave";
+    AVocabRangeIterator(t.main, ranges::numberOf(14)).run();
+    QCOMPARE(first->iconId, levelIcon(0));
+    QCOMPARE(first->data(AVocabularyRange::ShownIconRole).toUInt(), levelIcon(2));
+    QCOMPARE(t.main->cursoredRange(), t.range(ranges::numberOf(14)));
 
-    // Carol: only "4897" at 1.
-    t.main.userName = "Carol";
-    AVocabRangeIterator(&t.main, 9999).run();
-    QCOMPARE(t.main.cursoredRange(), t.range(4910)); // no match: the cursor stays
-    for (int i = 0; i < 53; ++i) {
-        auto* range = static_cast<AVocabularyRange*>(t.main.cnrCtl->item(i));
-        const uint expected = range->rangeNumber == 4897 ? 2306u : 2305u;
+    // Carol: only the second range at 1.
+    t.main->userName = "Carol";
+    AVocabRangeIterator(t.main, noSuchRange).run();
+    QCOMPARE(t.main->cursoredRange(), t.range(ranges::numberOf(14))); // no match: the cursor stays
+    for (int i = 0; i < int(ranges::count); ++i) {
+        auto* range = static_cast<AVocabularyRange*>(t.main->cnrCtl->item(i));
+        const uint expected = range->rangeNumber == ranges::numberOf(1) ? levelIcon(1) : levelIcon(0);
         QCOMPARE(range->iconId, expected);
         if (range != first)
             QCOMPARE(range->data(AVocabularyRange::ShownIconRole).toUInt(), expected);
     }
 
-    // Back to a user without levels: every kept id differing from 2305 is reset.
-    t.main.userName = "Dave";
-    AVocabRangeIterator(&t.main, 4896).run();
-    QCOMPARE(t.range(4897)->iconId, 2305u);
-    QCOMPARE(t.range(4897)->data(AVocabularyRange::ShownIconRole).toUInt(), 2305u);
-    QCOMPARE(t.main.cursoredRange(), first);
+    // Back to a user without levels: every kept id other than level 0 is reset.
+    t.main->userName = "Dave";
+    AVocabRangeIterator(t.main, ranges::numberOf(0)).run();
+    QCOMPARE(t.range(ranges::numberOf(1))->iconId, levelIcon(0));
+    QCOMPARE(t.range(ranges::numberOf(1))->data(AVocabularyRange::ShownIconRole).toUInt(), levelIcon(0));
+    QCOMPARE(t.main->cursoredRange(), first);
 }
 
 QTEST_MAIN(TestMainWin)

@@ -5,8 +5,9 @@
 #include "geometry.h"
 #include "lxresources.h"
 #include "messagebox.h"
+#include "profile.h"
 #include "testsupport.h"
-#include "trainerfixture.h"
+#include "trainersession.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -14,17 +15,16 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
-
-using namespace fixture;
 
 namespace {
 
 QListWidget* listOf(AMistakeWindow* w)
 {
-    return w->findChild<QListWidget*>(QStringLiteral("2067"));
+    return control<QListWidget>(w, ids::win::mistakesList);
 }
 
 QStringList listed(AMistakeWindow* w)
@@ -54,14 +54,15 @@ void openWordAt(AMistakeWindow* w, const QString& word)
     QTest::keyClick(listOf(w), Qt::Key_Return);
 }
 
-// The definition as the module for that range and ordinal gives it.
-QString moduleDefinition(const char* module, std::uint32_t ordinal, std::uint32_t range, const QString& word)
+// The definition as the module of that range gives it.
+QString moduleDefinition(std::uint32_t range, const QString& word)
 {
     char word_data[avocab_word_size] = {};
     char defn_data[avocab_defn_size] = {};
     const QByteArray bytes = word.toUtf8();
     std::memcpy(word_data, bytes.constData(), std::size_t(bytes.size()));
-    ProcedureAddress<LOOKUP2Type> fn(ordinal, module);
+    ProcedureAddress<LOOKUP2Type> fn(ranges::ordinal(range, ranges::Operation::definitionOfWord),
+                                     ranges::moduleName(range).c_str());
     static_cast<LOOKUP2Type>(fn)(range, word_data, defn_data, avocab_range_words);
     return QString::fromUtf8(defn_data);
 }
@@ -73,39 +74,29 @@ class TestMistakes : public QObject {
 
 private:
     std::unique_ptr<FreshDataDir> data;
-    QList<MessageBoxCall> boxes;
-    MsgResult answer = MsgResult::Ok;
+    MessageBoxes boxes;
 
 private slots:
     void init()
     {
         data = std::make_unique<FreshDataDir>();
-        boxes.clear();
-        answer = MsgResult::Ok;
-        setMessageBoxHook([this](const MessageBoxCall& call) {
-            boxes << call;
-            return answer;
-        });
+        boxes.reset();
         putRecord("Alice", {});
     }
-    void cleanup()
-    {
-        setMessageBoxHook({});
-        data.reset();
-    }
+    void cleanup() { data.reset(); }
 
     // Runs first: the first missed-words window of the process allows one
     // selected word, every later one several.
     void selectionFirstThenMultiple()
     {
-        putKeys(mst, "Alice", {{"abase", 1}, {"adage", 1}, {"zephyr", 1}});
-        Trainer t("-uAlice");
-        QPointer<AMistakeWindow> first = t.open<AMistakeWindow>(5472);
+        putKeys(stores::missed, "Alice", {{"abase", 1}, {"adage", 1}, {"zephyr", 1}});
+        TrainerSession t({"-uAlice"});
+        QPointer<AMistakeWindow> first = t.open<AMistakeWindow>(ids::cmd::mistakes);
         QVERIFY(first);
         QCOMPARE(listOf(first)->selectionMode(), QAbstractItemView::SingleSelection);
         // The pop-up menu's "&Mistakes" stays available while the menu is locked.
         QVERIFY(t.menuLocked());
-        t.main->vfHandler.command(5472);
+        t.main->vfHandler.command(ids::cmd::mistakes);
         QPointer<AMistakeWindow> second = t.window<AMistakeWindow>();
         QVERIFY(second && second != first);
         QCOMPARE(listOf(second)->selectionMode(), QAbstractItemView::MultiSelection);
@@ -113,32 +104,33 @@ private slots:
         clickWord(second, "zephyr");
         QCOMPARE(listOf(second)->selectedItems().size(), 2);
         // Only the word under the cursor goes.
-        press(second, 5640);
+        press(second, ids::cmd::deleteMissed);
         QCOMPARE(listed(second), (QStringList{"abase", "adage"}));
-        QCOMPARE(namesOf(mst, "Alice"), (QStringList{"abase", "adage"}));
+        QCOMPARE(namesOf(stores::missed, "Alice"), (QStringList{"abase", "adage"}));
     }
 
     void windowLooks()
     {
-        putKeys(mst, "Alice", {{"abase", 1}, {"adage", 3}});
-        Trainer t("-uAlice");
-        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(5472);
+        putKeys(stores::missed, "Alice", {{"abase", 1}, {"adage", 3}});
+        TrainerSession t({"-uAlice"});
+        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
         QVERIFY(w && w->isVisible());
-        QCOMPARE(w->objectName(), QStringLiteral("2063"));
+        QCOMPARE(w->objectName(), QString::number(ids::win::mistakes));
         QCOMPARE(w->windowTitle(), QStringLiteral("Lexorin - Mistakes Window"));
         QVERIFY(!w->windowIcon().isNull());
-        QVERIFY(w->findChild<QWidget*>(QStringLiteral("2065")));
-        QVERIFY(w->findChild<QWidget*>(QStringLiteral("2064")));
+        QVERIFY(control<QWidget>(w, ids::win::mistakesClient));
+        QVERIFY(control<QWidget>(w, ids::win::mistakesButtons));
         QVERIFY(w->findChildren<QLabel*>().size() >= 1);
         bool info = false;
         for (QLabel* l : w->findChildren<QLabel*>())
             info = info || l->text() == QStringLiteral("Select a word for times missed and definition.");
         QVERIFY(info);
-        const std::pair<uint, const char*> buttons[] = {
-            {5636, "&Ok"}, {5639, "&Clear Missed Words"}, {5640, "&Delete a Missed Word"}};
+        const std::pair<std::uint32_t, const char*> buttons[] = {{ids::cmd::ok, "&Ok"},
+                                                                 {ids::cmd::clearMissed, "&Clear Missed Words"},
+                                                                 {ids::cmd::deleteMissed, "&Delete a Missed Word"}};
         for (const auto& [id, text] : buttons)
-            QCOMPARE(w->findChild<QPushButton*>(QString::number(id))->text(), QString(text));
-        QCOMPARE(w->focusWidget(), w->findChild<QPushButton*>("5636"));
+            QCOMPARE(control<QPushButton>(w, id)->text(), QString(text));
+        QCOMPARE(w->focusWidget(), control<QPushButton>(w, ids::cmd::ok));
         QListWidget* list = listOf(w);
         QCOMPARE(list->font().pointSizeF(), QApplication::font(list).pointSizeF() * 2);
         QCOMPARE(list->flow(), QListView::TopToBottom);
@@ -151,24 +143,24 @@ private slots:
     // The list shows the user's keys as the store's cursor gives them.
     void storeOrder()
     {
-        putKeys(mst, "Alice", {{"zephyr", 1}, {"Abase", 2}, {"adage", 4}, {"ally", 1}});
-        putKeys(mst, "Bob", {{"bravado", 1}});
-        Trainer t("-uAlice");
-        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(5472);
-        QCOMPARE(listed(w), namesOf(mst, "Alice"));
+        putKeys(stores::missed, "Alice", {{"zephyr", 1}, {"Abase", 2}, {"adage", 4}, {"ally", 1}});
+        putKeys(stores::missed, "Bob", {{"bravado", 1}});
+        TrainerSession t({"-uAlice"});
+        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
+        QCOMPARE(listed(w), namesOf(stores::missed, "Alice"));
         QCOMPARE(listed(w).size(), 4);
     }
 
     void noMissedWords()
     {
-        Trainer t("-uAlice");
-        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(5472);
+        TrainerSession t({"-uAlice"});
+        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
         QVERIFY(listed(w).isEmpty());
-        press(w, 5640);
+        press(w, ids::cmd::deleteMissed);
         QVERIFY(boxes.isEmpty());
-        press(w, 5639);
+        press(w, ids::cmd::clearMissed);
         QCOMPARE(boxes.size(), 1);
-        QVERIFY(namesOf(mst).isEmpty());
+        QVERIFY(namesOf(stores::missed).isEmpty());
     }
 
     // Opening a word: its count and the definition from its range's module.
@@ -196,17 +188,19 @@ private slots:
         QFETCH(uint, ordinal);
 
         QCOMPARE(AMistakeWindow::rangeOfWord(word), std::uint32_t(range));
-        const QString definition = moduleDefinition(module.toLatin1().constData(), ordinal, range, word);
+        QCOMPARE(QString::fromStdString(ranges::moduleName(range)), module);
+        QCOMPARE(ranges::ordinal(range, ranges::Operation::definitionOfWord), std::uint32_t(ordinal));
+        const QString definition = moduleDefinition(range, word);
         QVERIFY(definition != QStringLiteral("{invalid definition reference}"));
 
-        putKeys(mst, "Alice", {{word, times}, {"zzz", 1}});
-        Trainer t("-uAlice");
-        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(5472);
+        putKeys(stores::missed, "Alice", {{word, times}, {"zzz", 1}});
+        TrainerSession t({"-uAlice"});
+        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
         openWordAt(w, word);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].severity, MsgSeverity::Information);
         QCOMPARE(boxes[0].text, countLine + "\n\ndefinition:\n" + definition);
-        QCOMPARE(boxes[0].owner, w->findChild<QWidget*>(QStringLiteral("2065")));
+        QCOMPARE(boxes[0].owner, control<QWidget>(w, ids::win::mistakesClient));
         QVERIFY(w->isVisible());
     }
 
@@ -244,9 +238,9 @@ private slots:
     void unknownWords()
     {
         QFETCH(QString, word);
-        putKeys(mst, "Alice", {{word, 1}});
-        Trainer t("-uAlice");
-        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(5472);
+        putKeys(stores::missed, "Alice", {{word, 1}});
+        TrainerSession t({"-uAlice"});
+        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
         openWordAt(w, word);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, word + " was missed 1 time.\n\ndefinition:\n{invalid definition reference}");
@@ -276,22 +270,22 @@ private slots:
         QFETCH(bool, deletedElsewhere);
         QFETCH(QStringList, listAfter);
         QFETCH(QStringList, storeAfter);
-        putKeys(mst, "Alice", {{"abase", 1}, {"adage", 2}, {"zephyr", 1}});
-        Trainer t("-uAlice");
-        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(5472);
+        putKeys(stores::missed, "Alice", {{"abase", 1}, {"adage", 2}, {"zephyr", 1}});
+        TrainerSession t({"-uAlice"});
+        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
         if (deletedElsewhere) {
-            Profile p(mst);
+            Profile p(stores::missed);
             p.deleteElementWithKey(word, "Alice");
         }
         clickWord(w, word);
-        answer = confirm ? MsgResult::Ok : MsgResult::Cancel;
-        press(w, 5640);
+        boxes.answerAll(confirm ? MsgResult::Ok : MsgResult::Cancel);
+        press(w, ids::cmd::deleteMissed);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].severity, MsgSeverity::Warning);
         QCOMPARE(boxes[0].text, "delete this missed word?\n" + word);
         QCOMPARE(boxes[0].title, QStringLiteral("Lexorin - Mistakes Window"));
         QCOMPARE(listed(w), listAfter);
-        QCOMPARE(namesOf(mst, "Alice"), storeAfter);
+        QCOMPARE(namesOf(stores::missed, "Alice"), storeAfter);
         QVERIFY(!w.isNull() && w->isVisible());
     }
 
@@ -299,19 +293,19 @@ private slots:
     // not selected: "&Delete a Missed Word" acts before any click.
     void firstWordCursored()
     {
-        putKeys(mst, "Alice", {{"abase", 1}, {"adage", 2}, {"zephyr", 1}});
-        Trainer t("-uAlice");
-        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(5472);
+        putKeys(stores::missed, "Alice", {{"abase", 1}, {"adage", 2}, {"zephyr", 1}});
+        TrainerSession t({"-uAlice"});
+        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
         QListWidget* list = listOf(w);
         QVERIFY(list->currentItem());
         QCOMPARE(list->currentItem()->text(), "abase");
         QVERIFY(list->selectedItems().isEmpty());
 
-        press(w, 5640);
+        press(w, ids::cmd::deleteMissed);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, QStringLiteral("delete this missed word?\nabase"));
         QCOMPARE(listed(w), (QStringList{"adage", "zephyr"}));
-        QCOMPARE(namesOf(mst, "Alice"), (QStringList{"adage", "zephyr"}));
+        QCOMPARE(namesOf(stores::missed, "Alice"), (QStringList{"adage", "zephyr"}));
     }
 
     // "&Clear Missed Words" deletes every key the store holds now, also
@@ -320,25 +314,25 @@ private slots:
     void clearAll()
     {
         const QString longKey(150, QLatin1Char('w'));
-        putKeys(mst, "Alice", {{"abase", 1}, {"adage", 2}, {longKey, 1}});
-        putKeys(mst, "Bob", {{"abase", 1}});
-        Trainer t("-uAlice");
-        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(5472);
-        putKeys(mst, "Alice", {{"zephyr", 1}});        // missed in a drill since
+        putKeys(stores::missed, "Alice", {{"abase", 1}, {"adage", 2}, {longKey, 1}});
+        putKeys(stores::missed, "Bob", {{"abase", 1}});
+        TrainerSession t({"-uAlice"});
+        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
+        putKeys(stores::missed, "Alice", {{"zephyr", 1}});        // missed in a drill since
         {
-            Profile p(mst);
+            Profile p(stores::missed);
             p.deleteElementWithKey("adage", "Alice");  // corrected since
         }
-        answer = MsgResult::Cancel;
-        press(w, 5639);
+        boxes.answerAll(MsgResult::Cancel);
+        press(w, ids::cmd::clearMissed);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, QStringLiteral("Are you sure you want to clear the missed words of this user?\nAlice"));
-        QCOMPARE(namesOf(mst, "Alice"), (QStringList{"abase", longKey, "zephyr"}));
+        QCOMPARE(namesOf(stores::missed, "Alice"), (QStringList{"abase", longKey, "zephyr"}));
 
-        answer = MsgResult::Ok;
-        press(w, 5639);
-        QVERIFY(!namesOf(mst).contains("Alice"));
-        QCOMPARE(namesOf(mst, "Bob"), QStringList{"abase"});
+        boxes.answerAll(MsgResult::Ok);
+        press(w, ids::cmd::clearMissed);
+        QVERIFY(!namesOf(stores::missed).contains("Alice"));
+        QCOMPARE(namesOf(stores::missed, "Bob"), QStringList{"abase"});
         QCOMPARE(listed(w), QStringList{"adage"});
         QVERIFY(w->isVisible());
     }
@@ -346,50 +340,50 @@ private slots:
     // Two windows for one user: each list is its own snapshot.
     void twoWindowsForOneUser()
     {
-        putKeys(mst, "Alice", {{"abase", 1}, {"adage", 2}, {"zephyr", 1}});
-        Trainer t("-uAlice");
-        QPointer<AMistakeWindow> a = t.open<AMistakeWindow>(5472);
-        t.main->vfHandler.command(5472);
+        putKeys(stores::missed, "Alice", {{"abase", 1}, {"adage", 2}, {"zephyr", 1}});
+        TrainerSession t({"-uAlice"});
+        QPointer<AMistakeWindow> a = t.open<AMistakeWindow>(ids::cmd::mistakes);
+        t.main->vfHandler.command(ids::cmd::mistakes);
         QPointer<AMistakeWindow> b = t.window<AMistakeWindow>();
         QVERIFY(a && b && a != b);
 
-        press(a, 5639);
+        press(a, ids::cmd::clearMissed);
         QVERIFY(listed(a).isEmpty());
-        QVERIFY(namesOf(mst, "Alice").isEmpty());
+        QVERIFY(namesOf(stores::missed, "Alice").isEmpty());
 
-        press(b, 5639);
+        press(b, ids::cmd::clearMissed);
         QCOMPARE(listed(b), (QStringList{"abase", "adage", "zephyr"}));
         clickWord(b, "abase");
-        press(b, 5640);
+        press(b, ids::cmd::deleteMissed);
         QCOMPARE(listed(b), (QStringList{"adage", "zephyr"}));
         QVERIFY(listed(a).isEmpty());
-        QVERIFY(namesOf(mst).isEmpty());
+        QVERIFY(namesOf(stores::missed).isEmpty());
     }
 
     // The window keeps the user it was opened for.
     void userFixedAtOpening()
     {
-        putKeys(mst, "Alice", {{"abase", 1}});
-        putKeys(mst, "Bob", {{"adage", 1}});
-        Trainer t("-uAlice");
-        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(5472);
+        putKeys(stores::missed, "Alice", {{"abase", 1}});
+        putKeys(stores::missed, "Bob", {{"adage", 1}});
+        TrainerSession t({"-uAlice"});
+        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
         t.main->userName = QStringLiteral("Bob");
-        press(w, 5639);
+        press(w, ids::cmd::clearMissed);
         QCOMPARE(boxes.last().text, QStringLiteral("Are you sure you want to clear the missed words of this user?\nAlice"));
-        QCOMPARE(namesOf(mst), QStringList{"Bob"});
+        QCOMPARE(namesOf(stores::missed), QStringList{"Bob"});
     }
 
     // An empty user name: neither button asks or deletes.
     void emptyUserName()
     {
-        putKeys(mst, "Alice", {{"abase", 1}});
-        Trainer t("-uAlice");
-        QPointer<AMistakeWindow> w = new AMistakeWindow(QString(), t.main.get());
+        putKeys(stores::missed, "Alice", {{"abase", 1}});
+        TrainerSession t({"-uAlice"});
+        QPointer<AMistakeWindow> w = new AMistakeWindow(QString(), t.main);
         QVERIFY(listed(w).isEmpty());
-        press(w, 5639);
-        press(w, 5640);
+        press(w, ids::cmd::clearMissed);
+        press(w, ids::cmd::deleteMissed);
         QVERIFY(boxes.isEmpty());
-        QCOMPARE(namesOf(mst, "Alice"), QStringList{"abase"});
+        QCOMPARE(namesOf(stores::missed, "Alice"), QStringList{"abase"});
     }
 
     // "&Ok" and the close control give the menu and the focus back.
@@ -402,12 +396,12 @@ private slots:
     void closeReleasesLock()
     {
         QFETCH(bool, viaOk);
-        Trainer t("-uAlice");
+        TrainerSession t({"-uAlice"});
         t.main->activateWindow();
-        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(5472);
+        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
         QVERIFY(t.menuLocked());
         if (viaOk)
-            press(w, 5636);
+            press(w, ids::cmd::ok);
         else
             w->close();
         settle();
@@ -419,8 +413,8 @@ private slots:
     // Closing the main window takes the open window along.
     void mainWindowGoesFirst()
     {
-        auto t = std::make_unique<Trainer>("-uAlice");
-        QPointer<AMistakeWindow> w = t->open<AMistakeWindow>(5472);
+        auto t = std::make_unique<TrainerSession>(QStringList{"-uAlice"});
+        QPointer<AMistakeWindow> w = t->open<AMistakeWindow>(ids::cmd::mistakes);
         QVERIFY(w);
         t.reset();
         QVERIFY(w.isNull());

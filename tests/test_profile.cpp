@@ -35,35 +35,6 @@ QString accessError(const std::function<void()>& fn)
     return QString();
 }
 
-// Rows of a query on the database file, read beside the layer.
-QList<QStringList> rawRows(const QString& sql)
-{
-    QList<QStringList> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(Profile::databasePath().toUtf8().constData(), &db,
-                        SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(db);
-        return {{QStringLiteral("cannot open")}};
-    }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList row;
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                             sqlite3_column_bytes(st, c)));
-            rows.append(row);
-        }
-    } else {
-        rows.append({QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db))});
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
-
 int entryCount()
 {
     return rawRows(QStringLiteral("SELECT count(*) FROM entry")).value(0).value(0).toInt();
@@ -75,11 +46,6 @@ QStringList walk(Profile::Cursor cursor, const Profile& profile)
     for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
         names.append(profile.applicationOrKeyAt(cursor));
     return names;
-}
-
-QString childProgram()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/profile_child");
 }
 
 void put(Profile& profile, const QString& key, const QVariant& value, const QString& app)
@@ -204,7 +170,7 @@ void ProfileTest::deleteProfileRemovesOneWholeStore()
         scores.addOrReplaceElementWithKey("Tests", 2, "Bob");
         scores.addOrReplaceElementWithKey("Last User", "Bob", "Last User");
         Profile levels(QString::fromLatin1(lexrnlvl_ini));
-        levels.addOrReplaceElementWithKey("4896", 2, "Ann");
+        levels.addOrReplaceElementWithKey(rangeKey(0), 2, "Ann");
     }
     {
         // Deleted while an object has it open, as the cleanup utility does.
@@ -215,7 +181,7 @@ void ProfileTest::deleteProfileRemovesOneWholeStore()
     }
     QCOMPARE(rawRows(QStringLiteral("SELECT name FROM store")), (QList<QStringList>{{"LXRNWLVL.INI"}}));
     Profile levels(QString::fromLatin1(lexrnlvl_ini));
-    QCOMPARE(levels.integerWithKey("4896", "Ann"), 2);
+    QCOMPARE(levels.integerWithKey(rangeKey(0), "Ann"), 2);
 
     // Deleting a store that does not exist is no fault; the next open
     // creates it again, empty.
@@ -321,7 +287,7 @@ void ProfileTest::valuesReplaceEitherType_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("isInteger");
 
-    QTest::newRow("integer") << QVariant(4896) << QVariant() << "4896" << true;
+    QTest::newRow("integer") << QVariant(int(ranges::firstNumber)) << QVariant() << rangeKey(0) << true;
     QTest::newRow("integer replaced by integer") << QVariant(0) << QVariant(1) << "1" << true;
     QTest::newRow("integer replaced by text") << QVariant(2) << QVariant("Bob") << "Bob" << false;
     QTest::newRow("text replaced by integer") << QVariant("Bob") << QVariant(7) << "7" << true;
@@ -499,8 +465,8 @@ void ProfileTest::batchCoversStoresOnOneConnection()
         Profile levels(QString::fromLatin1(lexrnlvl_ini), missed);
         Profile::Batch batch(missed);
         missed.addOrReplaceElementWithKey("abase", 1, "Ann");
-        levels.addOrReplaceElementWithKey("4896", 2, "Ann");
-        QCOMPARE(levels.integerWithKey("4896", "Ann"), 2);
+        levels.addOrReplaceElementWithKey(rangeKey(0), 2, "Ann");
+        QCOMPARE(levels.integerWithKey(rangeKey(0), "Ann"), 2);
         QCOMPARE(missed.integerWithKey("abase", "Ann"), 1);
         if (commit)
             batch.commit();
@@ -509,7 +475,7 @@ void ProfileTest::batchCoversStoresOnOneConnection()
     QCOMPARE(entryCount(), 0);
     record(true);
     QCOMPARE(rawRows("SELECT store, key, value FROM entry ORDER BY store"),
-             (QList<QStringList>{{"LXRNWLVL.INI", "4896", "2"}, {"LXRNWMST.INI", "abase", "1"}}));
+             (QList<QStringList>{{"LXRNWLVL.INI", rangeKey(0), "2"}, {"LXRNWMST.INI", "abase", "1"}}));
 }
 
 // Read a count and write it plus one inside a batch, while another program
@@ -519,7 +485,7 @@ void ProfileTest::batchAddsUpWithAnotherProgram()
     constexpr int mine = 100;
     const QStringList keys = {"abase", "abate", "abdicate"};
     QProcess other;
-    other.start(childProgram(), QStringList{"add", "LXRNWMST.INI", "Ann"} + keys);
+    other.start(profileChildProgram(), QStringList{"add", "LXRNWMST.INI", "Ann"} + keys);
     QVERIFY2(other.waitForReadyRead(30000), qPrintable(other.readAllStandardError()));
     Profile store(QString::fromLatin1(lexrnmst_ini));
     for (int i = 0; i < mine; ++i) {
@@ -601,7 +567,8 @@ void ProfileTest::cursorsGiveNamesInOrder_data()
         << QStringList{"banana", "Cherry", "apple", "Banana2", "APRICOT"}
         << QStringList{"apple", "APRICOT", "banana", "Banana2", "Cherry"};
     QTest::newRow("range numbers")
-        << QStringList{"4948", "4896", "4900", "4897"} << QStringList{"4896", "4897", "4900", "4948"};
+        << QStringList{rangeKey(52), rangeKey(0), rangeKey(4), rangeKey(1)}
+        << QStringList{rangeKey(0), rangeKey(1), rangeKey(4), rangeKey(52)};
     QTest::newRow("each name once whatever its case")
         << QStringList{"bob", "BOB", "Bob", "ann"} << QStringList{"ann", "bob"};
     QTest::newRow("non-ASCII after ASCII, case folded")
@@ -938,7 +905,7 @@ void ProfileTest::lockHeldPastTimeoutIsReported()
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     QProcess holder;
-    holder.start(childProgram(), {"lock"});
+    holder.start(profileChildProgram(), {"lock"});
     QVERIFY2(holder.waitForReadyRead(10000), qPrintable(holder.readAllStandardError()));
     QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
 
@@ -967,7 +934,7 @@ void ProfileTest::killedWriterLosesNoReportedWrite()
     long long next = 0;
     for (int round = 0; round < rounds; ++round) {
         QProcess writer;
-        writer.start(childProgram(), {"write", "CRASH.INI", "Writer", "k", QString::number(next), "0"});
+        writer.start(profileChildProgram(), {"write", "CRASH.INI", "Writer", "k", QString::number(next), "0"});
         QVERIFY(writer.waitForStarted());
         // The first round dies at once, while the database may still be in
         // the making; the others once the writer has reported some writes.
@@ -1015,7 +982,7 @@ void ProfileTest::writersAtOnceLoseNothing()
     std::vector<std::unique_ptr<QProcess>> writers;
     for (int w = 0; w < prefixes.size(); ++w) {
         writers.push_back(std::make_unique<QProcess>());
-        writers.back()->start(childProgram(), {"write", storeSpellings.at(w), appSpellings.at(w),
+        writers.back()->start(profileChildProgram(), {"write", storeSpellings.at(w), appSpellings.at(w),
                                                prefixes.at(w), "0", QString::number(count)});
     }
     for (auto& writer : writers) {

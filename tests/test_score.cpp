@@ -2,33 +2,34 @@
 #include "ascore.h"
 #include "progressindicator.h"
 #include "messagebox.h"
+#include "profile.h"
 #include "testsupport.h"
-#include "trainerfixture.h"
+#include "trainersession.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
-
-using namespace fixture;
 
 namespace {
 
 QStringList lines(AScoreWindow* w)
 {
     QStringList texts;
-    for (int id = 2084; id <= 2088; ++id) {
-        auto* label = w->findChild<QLabel*>(QString::number(id));
+    for (std::uint32_t id = ids::win::scoreFirstLabel; id < ids::win::scoreFirstLabel + 5; ++id) {
+        auto* label = control<QLabel>(w, id);
         texts << (label ? label->text() : QStringLiteral("<missing %1>").arg(id));
     }
     return texts;
 }
 
-ProgressIndicator* gauge(AScoreWindow* w, int id)
+// The first gauge (of answered questions) or the second (of attempted ones).
+ProgressIndicator* gauge(AScoreWindow* w, std::uint32_t nth)
 {
-    return w->findChild<ProgressIndicator*>(QString::number(id));
+    return control<ProgressIndicator>(w, ids::win::scoreFirstGauge + nth);
 }
 
 } // namespace
@@ -38,23 +39,15 @@ class TestScore : public QObject {
 
 private:
     std::unique_ptr<FreshDataDir> data;
-    QList<MessageBoxCall> boxes;
+    MessageBoxes boxes;
 
 private slots:
     void init()
     {
         data = std::make_unique<FreshDataDir>();
-        boxes.clear();
-        setMessageBoxHook([this](const MessageBoxCall& call) {
-            boxes << call;
-            return MsgResult::Ok;
-        });
+        boxes.reset();
     }
-    void cleanup()
-    {
-        setMessageBoxHook({});
-        data.reset();
-    }
+    void cleanup() { data.reset(); }
 
     // The arm follows the exact ratio, one pixel less unless it is 0.
     void armPixel_data()
@@ -106,8 +99,8 @@ private slots:
         QFETCH(QString, ofAnswered);
         QFETCH(QString, ofAttempted);
         putRecord("Alice", {.tests = tests, .correct = correct, .answered = answered});
-        Trainer t("-uAlice");
-        QPointer<AScoreWindow> w = t.open<AScoreWindow>(5424);
+        TrainerSession t({"-uAlice"});
+        QPointer<AScoreWindow> w = t.open<AScoreWindow>(ids::cmd::scores);
         QVERIFY(w && w->isVisible());
         QCOMPARE(lines(w), (QStringList{
                                "Scores for User: Alice",
@@ -116,8 +109,8 @@ private slots:
                                "Percentage Correct of Attempted Questions: " + ofAttempted + "%",
                                "Number of Tests Taken: " + QString::number(tests),
                            }));
-        ProgressIndicator* ansd = gauge(w, 2081);
-        ProgressIndicator* attd = gauge(w, 2082);
+        ProgressIndicator* ansd = gauge(w, 0);
+        ProgressIndicator* attd = gauge(w, 1);
         QVERIFY(ansd && attd);
         const int barSize = ansd->armRange();
         QVERIFY2(barSize > 100, qPrintable(QString::number(barSize)));
@@ -137,28 +130,28 @@ private slots:
     void windowLooks()
     {
         putRecord("Alice", {.tests = 2, .correct = 20, .answered = 25});
-        Trainer t("-uAlice");
+        TrainerSession t({"-uAlice"});
         QVERIFY(t.menuUnlocked());
-        QPointer<AScoreWindow> w = t.open<AScoreWindow>(5424);
-        QCOMPARE(w->objectName(), QStringLiteral("2079"));
+        QPointer<AScoreWindow> w = t.open<AScoreWindow>(ids::cmd::scores);
+        QCOMPARE(w->objectName(), QString::number(ids::win::score));
         QCOMPARE(w->windowTitle(), QStringLiteral("Vocabulary User Scores"));
         QVERIFY(!w->windowIcon().isNull());
         QCOMPARE(w->frameGeometry().size(), QSize(440, 340));
-        QVERIFY(w->findChild<QWidget*>(QStringLiteral("2080")));
-        auto* quit = w->findChild<QPushButton*>(QStringLiteral("2083"));
+        QVERIFY(control<QWidget>(w, ids::win::scoreClient));
+        auto* quit = control<QPushButton>(w, ids::win::scoreQuit);
         QVERIFY(quit);
         QCOMPARE(quit->text(), QStringLiteral("&Quit"));
         QCOMPARE(w->focusWidget(), quit);
-        for (int id : {2081, 2082}) {
-            ProgressIndicator* g = gauge(w, id);
+        for (std::uint32_t nth : {0u, 1u}) {
+            ProgressIndicator* g = gauge(w, nth);
             QVERIFY(g);
             QCOMPARE(g->numberOfTicks(), 11u);
             QCOMPARE(g->shaftBreadth(), 25);
             for (std::uint32_t i = 0; i < 11; ++i)
                 QCOMPARE(g->tickText(i), QString::number(10 * i));
         }
-        for (int id = 2084; id <= 2088; ++id)
-            QCOMPARE(w->findChild<QLabel*>(QString::number(id))->alignment(), Qt::AlignCenter);
+        for (std::uint32_t id = ids::win::scoreFirstLabel; id < ids::win::scoreFirstLabel + 5; ++id)
+            QCOMPARE(control<QLabel>(w, id)->alignment(), Qt::AlignCenter);
         QVERIFY(t.menuLocked());
         w->grab().save(QDir::tempPath() + "/lexorin-scores.png");
     }
@@ -176,9 +169,9 @@ private slots:
     {
         QFETCH(QString, name);
         putRecord(name, {.tests = 1, .correct = 15, .answered = 15});
-        Trainer t("-u" + name);
+        TrainerSession t({"-u" + name});
         QCOMPARE(t.main->userName, name);
-        QPointer<AScoreWindow> w = t.open<AScoreWindow>(5424);
+        QPointer<AScoreWindow> w = t.open<AScoreWindow>(ids::cmd::scores);
         QVERIFY(w);
         QCOMPARE(lines(w).first(), "Scores for User: " + name);
     }
@@ -188,10 +181,10 @@ private slots:
     {
         for (const QString& name : markupNames(data->path())) {
             putRecord(name, {.tests = 1, .correct = 15, .answered = 15});
-            Trainer t("-u" + name);
-            QPointer<AScoreWindow> w = t.open<AScoreWindow>(5424);
+            TrainerSession t({"-u" + name});
+            QPointer<AScoreWindow> w = t.open<AScoreWindow>(ids::cmd::scores);
             QVERIFY(w);
-            auto* label = w->findChild<QLabel*>(QStringLiteral("2084"));
+            auto* label = control<QLabel>(w, ids::win::scoreFirstLabel);
             QCOMPARE(label->text(), "Scores for User: " + name);
             QVERIFY2(showsLiterally(label), qPrintable(name));
         }
@@ -202,8 +195,8 @@ private slots:
     void nameInOtherCase()
     {
         putRecord("Alice", {.tests = 1, .correct = 7, .answered = 10});
-        Trainer t("-ualice");
-        QPointer<AScoreWindow> w = t.open<AScoreWindow>(5424);
+        TrainerSession t({"-ualice"});
+        QPointer<AScoreWindow> w = t.open<AScoreWindow>(ids::cmd::scores);
         QCOMPARE(lines(w)[0], QStringLiteral("Scores for User: alice"));
         QCOMPARE(lines(w)[1], QStringLiteral("Correct Answers: 7"));
     }
@@ -211,30 +204,30 @@ private slots:
     // No record: no window, no lock, no message.
     void noRecord()
     {
-        Trainer t({});
+        TrainerSession t;
         // The very first start: User1 has no record until "&Ok".
-        QWidget* dialog = t.main->findChild<QWidget*>(QStringLiteral("2093"));
+        QWidget* dialog = control<QWidget>(t.main, ids::win::user);
         QVERIFY(dialog);
-        press(dialog, 5633);
+        press(dialog, ids::cmd::cancel);
         settle();
         QVERIFY(t.menuUnlocked());
 
-        t.main->menuItem(5424)->trigger();
+        t.main->menuItem(ids::cmd::scores)->trigger();
         QVERIFY(t.menuUnlocked());
         settle();
         QVERIFY(!t.window<AScoreWindow>());
         QVERIFY(boxes.isEmpty());
         for (QWidget* top : QApplication::topLevelWidgets())
-            QVERIFY2(!top->isVisible() || top == t.main.get(), qPrintable(top->objectName()));
-        QVERIFY(t.main->menuItem(5409)->isEnabled());
+            QVERIFY2(!top->isVisible() || top == t.main, qPrintable(top->objectName()));
+        QVERIFY(t.main->menuItem(ids::cmd::user)->isEnabled());
     }
 
     // A record begun by an option toggle alone holds no test yet.
     void incompleteRecord()
     {
-        putKeys(sco, "Alice", {{"Cheat", 1}});
-        Trainer t("-uAlice");
-        QPointer<AScoreWindow> w = t.open<AScoreWindow>(5424);
+        putKeys(stores::scores, "Alice", {{userrecord::cheat, 1}});
+        TrainerSession t({"-uAlice"});
+        QPointer<AScoreWindow> w = t.open<AScoreWindow>(ids::cmd::scores);
         QVERIFY(w);
         QVERIFY(boxes.isEmpty());
         QCOMPARE(lines(w), (QStringList{"Scores for User: Alice", "Correct Answers: 0",
@@ -247,13 +240,13 @@ private slots:
     void lastUserRecord()
     {
         {
-            Profile p(sco);
+            Profile p(stores::scores);
             p.addOrReplaceElementWithKey(QString::fromLatin1(lastUserName), QStringLiteral("Alice"),
                                          QString::fromLatin1(lastUserName));
         }
-        Trainer t({});
+        TrainerSession t;
         t.main->userName = QStringLiteral("last user");
-        t.main->menuItem(5424)->trigger();
+        t.main->menuItem(ids::cmd::scores)->trigger();
         settle();
         QVERIFY(!t.window<AScoreWindow>());
         QVERIFY(boxes.isEmpty());
@@ -264,8 +257,8 @@ private slots:
     void snapshot()
     {
         putRecord("Alice", {.tests = 1, .correct = 5, .answered = 10});
-        Trainer t("-uAlice");
-        QPointer<AScoreWindow> w = t.open<AScoreWindow>(5424);
+        TrainerSession t({"-uAlice"});
+        QPointer<AScoreWindow> w = t.open<AScoreWindow>(ids::cmd::scores);
         putRecord("Alice", {.tests = 2, .correct = 20, .answered = 25});
         QCoreApplication::processEvents();
         QCOMPARE(lines(w)[1], QStringLiteral("Correct Answers: 5"));
@@ -282,12 +275,12 @@ private slots:
     {
         QFETCH(bool, viaQuit);
         putRecord("Alice", {});
-        Trainer t("-uAlice");
+        TrainerSession t({"-uAlice"});
         t.main->activateWindow();
-        QPointer<AScoreWindow> w = t.open<AScoreWindow>(5424);
+        QPointer<AScoreWindow> w = t.open<AScoreWindow>(ids::cmd::scores);
         QVERIFY(t.menuLocked());
         if (viaQuit)
-            press(w, 2083);
+            press(w, ids::win::scoreQuit);
         else
             w->close();
         settle();
@@ -299,8 +292,8 @@ private slots:
     void mainWindowGoesFirst()
     {
         putRecord("Alice", {});
-        auto t = std::make_unique<Trainer>("-uAlice");
-        QPointer<AScoreWindow> w = t->open<AScoreWindow>(5424);
+        auto t = std::make_unique<TrainerSession>(QStringList{"-uAlice"});
+        QPointer<AScoreWindow> w = t->open<AScoreWindow>(ids::cmd::scores);
         QVERIFY(w);
         t.reset();
         QVERIFY(w.isNull());

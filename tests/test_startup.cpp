@@ -9,6 +9,7 @@
 #include "messagebox.h"
 #include "profile.h"
 #include "testsupport.h"
+#include "trainersession.h"
 
 #include <QLabel>
 #include <QAction>
@@ -58,19 +59,19 @@ void TestStartup::startRectangle()
 
 void TestStartup::layoutAndFocus()
 {
-    AVocabularyWindow main(2062, QString());
-    ACopyrightWindow copy(2050, &main);
+    TrainerSession t({}, TrainerSession::Start::AtStartupWindow);
+    ACopyrightWindow& copy = *t.startup;
     QVERIFY(copy.isVisible());
-    QVERIFY(!main.isVisible());
+    QVERIFY(!t.main->isVisible());
     QCOMPARE(copy.frameGeometry(), ACopyrightWindow::startRectangle(desktopRect()));
     QCOMPARE(copy.windowTitle(), QString("Lexorin"));
     QCOMPARE(copy.progTitle->text(), QString("Lexorin"));
     QCOMPARE(copy.progTitle->font().pointSize(), 38);
     QCOMPARE(copy.version->text(), QString("for Windows 95 and Windows NT, Version 1.03"));
     QCOMPARE(copy.version->font().pointSize(), 10);
-    QCOMPARE(copy.copyMessage->text(), resString(4868));
+    QCOMPARE(copy.copyMessage->text(), resString(ids::text::notice));
     QVERIFY(copy.copyMessage->wordWrap());
-    QCOMPARE(copy.continueButton->text(), resString(4869));
+    QCOMPARE(copy.continueButton->text(), resString(ids::text::continueText));
     QCOMPARE(copy.quitAllButton->text(), QString("&Quit Program"));
     QCOMPARE(copy.focusWidget(), static_cast<QWidget*>(copy.continueButton));
     QVERIFY(copy.continueButton->focusPolicy() & Qt::TabFocus);
@@ -85,13 +86,13 @@ void TestStartup::layoutAndFocus()
 
 void TestStartup::continueShowsMainWindow()
 {
-    AVocabularyWindow main(2062, "/UAlice");
-    ACopyrightWindow copy(2050, &main);
-    QTest::mouseClick(copy.continueButton, Qt::LeftButton);
+    TrainerSession t({"/UAlice"});
+    AVocabularyWindow& main = *t.main;
+    ACopyrightWindow& copy = *t.startup;
     QVERIFY(!copy.isVisible());
     QVERIFY(main.isVisible());
     QCOMPARE(main.copyrightWindow, &copy);
-    QCOMPARE(main.cnrCtl->count(), 53);
+    QCOMPARE(main.cnrCtl->count(), int(ranges::count));
     QVERIFY(main.menuBar);
     const QRect desk = desktopRect();
     // The desktop but a 25-pixel strip at the bottom (the platform may
@@ -108,13 +109,10 @@ void TestStartup::quitProgramEndsAtOnce()
 {
     // Run in a child process of this test, which the button must end.
     if (qEnvironmentVariableIsSet("LEXORIN_QUIT_CHILD")) {
-        setMessageBoxHook([](const MessageBoxCall&) {
-            qFatal("no question may be asked");
-            return MsgResult::Cancel;
-        });
-        AVocabularyWindow main(2062, "/UAlice");
-        ACopyrightWindow copy(2050, &main);
-        QTest::mouseClick(copy.quitAllButton, Qt::LeftButton);
+        MessageBoxes boxes;
+        boxes.onBox = [](const MessageBoxCall&) { qFatal("no question may be asked"); };
+        TrainerSession t({"/UAlice"}, TrainerSession::Start::AtStartupWindow);
+        QTest::mouseClick(t.startup->quitAllButton, Qt::LeftButton);
         QFAIL("the process went on after Quit Program");
         return;
     }
@@ -146,22 +144,22 @@ void TestStartup::quitProgramEndsAtOnce()
 
 void TestStartup::closingMainWindowEndsEventLoop()
 {
-    setMessageBoxHook([](const MessageBoxCall&) { return MsgResult::Ok; });
-    AVocabularyWindow main(2062, "/UAlice");
-    ACopyrightWindow copy(2050, &main);
+    MessageBoxes boxes;
+    TrainerSession t({"/UAlice"}, TrainerSession::Start::AtStartupWindow);
+    AVocabularyWindow& main = *t.main;
+    ACopyrightWindow& copy = *t.startup;
     QPointer<QWidget> drill;
     QTimer::singleShot(0, &main, [&] {
-        QTest::mouseClick(copy.continueButton, Qt::LeftButton);
-        main.cnrCtl->setCurrentItem(main.cnrCtl->item(1));
-        main.menuItem(5385)->trigger(); // a drill stays open
+        t.pressContinue();
+        t.cursorTo(ranges::numberOf(1));
+        t.trigger(ids::cmd::guessWord); // a drill stays open
         drill = main.findChild<ADrillWindow*>();
         QVERIFY(drill);
-        main.menuItem(5376)->trigger(); // Exit, OK
+        t.trigger(ids::cmd::exit); // Exit, OK
     });
     // Only a safety net should the loop not end.
     QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
-    setMessageBoxHook({});
     QVERIFY(!main.isVisible());
     QVERIFY(!copy.isVisible());
     QVERIFY(!drill);

@@ -15,6 +15,7 @@
 #include "messagebox.h"
 #include "profile.h"
 #include "testsupport.h"
+#include "trainersession.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -35,7 +36,6 @@
 
 namespace {
 const QString user = QStringLiteral("Tester");
-const std::uint32_t lockedItems[] = {5409, 5380, 5384, 5392, 5424, 5472, 5408, 5440};
 
 // What a page is given in a scenario.
 enum Pick : char { None = '.', Right = 'R', Wrong = 'W', NoAnswer = 'N' };
@@ -43,8 +43,8 @@ enum Pick : char { None = '.', Right = 'R', Wrong = 'W', NoAnswer = 'N' };
 std::array<std::uint32_t, 15> answerKey(std::uint32_t range)
 {
     std::array<std::uint32_t, 15> key{};
-    const char* module = range < 3 ? "LXRNATW1" : "LXRNATW2";
-    ProcedureAddress<ANSType> fn(range < 3 ? 1 : 2, module);
+    ProcedureAddress<ANSType> fn(ranges::ordinal(range, ranges::Operation::answerKey),
+                                 ranges::moduleName(range).c_str());
     fn(range, key.data());
     return key;
 }
@@ -72,39 +72,24 @@ QString wordOf(const QString& questionLine)
 
 void createUserRecord(const QString& name)
 {
-    Profile scores(QString::fromLatin1(lexrnsco_ini));
-    scores.addOrReplaceElementWithKey(QStringLiteral("Tests"), 0, name);
-    scores.addOrReplaceElementWithKey(QStringLiteral("Correct"), 0, name);
-    scores.addOrReplaceElementWithKey(QStringLiteral("Answered"), 0, name);
-    scores.addOrReplaceElementWithKey(QStringLiteral("LastRange"), 4896, name);
-    scores.addOrReplaceElementWithKey(QStringLiteral("Cheat"), 0, name);
-    scores.addOrReplaceElementWithKey(QStringLiteral("Tabulate"), 1, name);
+    putRecord(name, {});
 }
 
-std::int32_t stored(const char* store, const QString& key, const QString& app = user)
+// A stored integer, -1 when the key is missing.
+std::int32_t stored(const QString& store, const QString& key, const QString& app = user)
 {
-    Profile p(QString::fromLatin1(store));
-    if (!p.containsApplication(app) || !p.containsKeyName(key, app))
-        return -1;
-    return p.integerWithKey(key, app);
+    return hasKey(store, app, key) ? integerOf(store, app, key) : -1;
 }
 
-bool hasApplication(const char* store, const QString& app = user)
+bool hasApplication(const QString& store)
 {
-    return Profile(QString::fromLatin1(store)).containsApplication(app);
+    return ::hasApplication(store, user);
 }
 
 // Every key of an application, with its value, to compare before and after.
-QMap<QString, QString> snapshot(const char* store, const QString& app = user)
+QMap<QString, QString> snapshot(const QString& store, const QString& app = user)
 {
-    QMap<QString, QString> all;
-    Profile p(QString::fromLatin1(store));
-    Profile::Cursor c(p, app);
-    for (c.setToFirst(); c.isValid(); c.setToNext()) {
-        const QString key = p.applicationOrKeyAt(c);
-        all.insert(key, p.elementWithKey(key, app));
-    }
-    return all;
+    return entriesOf(store, app);
 }
 } // namespace
 
@@ -159,19 +144,15 @@ private:
     bool menuUnlocked() const;
 
     std::unique_ptr<FreshDataDir> data_;
+    MessageBoxes boxes_;
+    std::unique_ptr<TrainerSession> session_;
     QPointer<AVocabularyWindow> main_;
-    QPointer<ACopyrightWindow> copyright_;
-    QList<MessageBoxCall> boxes_;
 };
 
 void TestTest::init()
 {
     data_ = std::make_unique<FreshDataDir>();
-    boxes_.clear();
-    setMessageBoxHook([this](const MessageBoxCall& call) {
-        boxes_.append(call);
-        return MsgResult::Ok;
-    });
+    boxes_.reset();
 }
 
 void TestTest::cleanup()
@@ -180,22 +161,18 @@ void TestTest::cleanup()
         // Secondary windows first, as a user closes them.
         for (ATestWindow* w : main_->findChildren<ATestWindow*>())
             delete w;
-        delete main_.data();
     }
-    delete copyright_.data();
-    copyright_ = nullptr;
-    setMessageBoxHook(nullptr);
+    session_.reset();
     data_.reset();
 }
 
 void TestTest::openMain(const QString& name)
 {
     // As the program starts: the start-up window, then "&Continue".
-    delete copyright_.data();
-    main_ = new AVocabularyWindow(2062, QStringLiteral("/U") + name);
-    copyright_ = new ACopyrightWindow(2050, main_);
-    QTest::mouseClick(copyright_->continueButton, Qt::LeftButton);
-    QVERIFY(main_->menuItem(5392));
+    session_.reset();
+    session_ = std::make_unique<TrainerSession>(QStringList{QStringLiteral("/U") + name});
+    main_ = session_->main;
+    QVERIFY(main_->menuItem(ids::cmd::test));
     QCOMPARE(main_->userName, name);
 }
 
@@ -203,8 +180,8 @@ ATestWindow* TestTest::openTest(int rangeIndex)
 {
     const QList<ATestWindow*> before = main_->findChildren<ATestWindow*>();
     main_->cnrCtl->setCurrentRow(rangeIndex);
-    main_->menuItem(5392)->setEnabled(true);
-    main_->menuItem(5392)->trigger();
+    main_->menuItem(ids::cmd::test)->setEnabled(true);
+    main_->menuItem(ids::cmd::test)->trigger();
     for (ATestWindow* w : main_->findChildren<ATestWindow*>())
         if (!before.contains(w))
             return w;
@@ -213,12 +190,13 @@ ATestWindow* TestTest::openTest(int rangeIndex)
 
 QWidget* TestTest::page(ATestWindow* w, int i) const
 {
-    return w->findChild<QWidget*>(QString::number(4112 + 16 * i));
+    return control<QWidget>(w, ids::win::testFirstPage + ids::win::testPageStep * std::uint32_t(i));
 }
 
 QRadioButton* TestTest::choice(ATestWindow* w, int i, int k) const
 {
-    return page(w, i)->findChild<QRadioButton*>(QString::number(4112 + 16 * i + 1 + k));
+    return control<QRadioButton>(page(w, i), ids::win::testFirstPage + ids::win::testPageStep * std::uint32_t(i) + 1
+                                                 + std::uint32_t(k));
 }
 
 QString TestTest::status(ATestWindow* w, int i) const
@@ -233,7 +211,7 @@ QString TestTest::questionLine(ATestWindow* w, int i) const
 
 void TestTest::showPage(ATestWindow* w, int i)
 {
-    auto* notebook = w->findChild<QTabWidget*>(QStringLiteral("2090"));
+    auto* notebook = control<QTabWidget>(w, ids::win::testNotebook);
     QTabBar* tabs = notebook->tabBar();
     // Click the tab as a user would; far tabs may sit behind the scroll buttons.
     if (tabs->tabRect(i).intersects(tabs->rect()) && tabs->isVisible())
@@ -253,8 +231,8 @@ void TestTest::choose(ATestWindow* w, int i, int k)
 
 bool TestTest::press(ATestWindow* w, std::uint32_t id)
 {
-    auto* notebook = w->findChild<QTabWidget*>(QStringLiteral("2090"));
-    auto* button = notebook->currentWidget()->findChild<QPushButton*>(QString::number(id));
+    auto* notebook = control<QTabWidget>(w, ids::win::testNotebook);
+    auto* button = control<QPushButton>(notebook->currentWidget(), id);
     if (!button)
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
@@ -282,7 +260,7 @@ void TestTest::closeResult(ATestWindow* w)
 {
     QPointer<AResultWindow> result = resultOf(w);
     QVERIFY(result);
-    QTest::mouseClick(result->findChild<QPushButton*>(QStringLiteral("2078")), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(result, ids::win::resultQuit), Qt::LeftButton);
     QTRY_VERIFY(result.isNull());
 }
 
@@ -295,18 +273,12 @@ void TestTest::setOption(std::uint32_t id, bool checked)
 
 bool TestTest::menuLocked() const
 {
-    for (std::uint32_t id : lockedItems)
-        if (main_->menuItem(id)->isEnabled())
-            return false;
-    return true;
+    return session_->menuLocked();
 }
 
 bool TestTest::menuUnlocked() const
 {
-    for (std::uint32_t id : lockedItems)
-        if (!main_->menuItem(id)->isEnabled())
-            return false;
-    return true;
+    return session_->menuUnlocked();
 }
 
 void TestTest::buildsFifteenPages_data()
@@ -325,30 +297,31 @@ void TestTest::buildsFifteenPages()
     QVERIFY(w);
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("Vocabulary Antonym Test"));
-    QCOMPARE(w->objectName(), QStringLiteral("2089"));
+    QCOMPARE(w->objectName(), QString::number(ids::win::test));
     QVERIFY(w->isWindow());
     QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
     const int desk = desktopRect().height();
     const int y = (desk - 370) / 2;
     QCOMPARE(w->frameGeometry(), QRect(160, desk - y - 370, 480, 370).translated(desktopRect().topLeft()));
     QVERIFY(menuLocked());
-    QVERIFY(main_->menuItem(5376)->isEnabled());
+    QVERIFY(main_->menuItem(ids::cmd::exit)->isEnabled());
 
     // The test's own help, shown at once.
     auto* help = w->findChild<HelpWindow*>();
     QVERIFY(help);
-    QCOMPARE(help->helpTable(), 6146u);
+    QCOMPARE(help->helpTable(), std::uint32_t(ids::help::testTable));
     QCOMPARE(help->libraries(), QStringLiteral("DUROZEVE.HLP"));
     QCOMPARE(help->title(), QStringLiteral("Help for vocabulary program"));
-    QCOMPARE(help->shownPanel(), 180);
+    QCOMPARE(help->shownPanel(), int(ids::panel::testWindow));
 
-    auto* notebook = w->findChild<QTabWidget*>(QStringLiteral("2090"));
+    auto* notebook = control<QTabWidget>(w, ids::win::testNotebook);
     QVERIFY(notebook);
     QCOMPARE(notebook->tabPosition(), QTabWidget::South);
     QCOMPARE(notebook->count(), 15);
 
     // Every page as the module gives its question.
-    ProcedureAddress<GETType> get(3, "LXRNATW1");
+    ProcedureAddress<GETType> get(ranges::ordinal(std::uint32_t(range), ranges::Operation::testQuestion),
+                                  ranges::moduleName(std::uint32_t(range)).c_str());
     for (int i = 0; i < 15; ++i) {
         QCOMPARE(notebook->tabText(i), QString::number(i + 1));
         QCOMPARE(notebook->widget(i), page(w, i));
@@ -364,8 +337,8 @@ void TestTest::buildsFifteenPages()
         QCOMPARE(group->checkedId(), -1);
         for (int k = 0; k < 6; ++k)
             QCOMPARE(group->id(choice(w, i, k)), k);
-        QCOMPARE(page(w, i)->findChild<QPushButton*>(QStringLiteral("5632"))->text(), QStringLiteral("&Finished"));
-        QCOMPARE(page(w, i)->findChild<QPushButton*>(QStringLiteral("5633"))->text(), QStringLiteral("&Quit"));
+        QCOMPARE(page(w, i)->findChild<QPushButton*>(QString::number(ids::cmd::testFinished))->text(), QStringLiteral("&Finished"));
+        QCOMPARE(page(w, i)->findChild<QPushButton*>(QString::number(ids::cmd::testQuit))->text(), QStringLiteral("&Quit"));
         QCOMPARE(status(w, i), QString());
     }
     QVERIFY(boxes_.isEmpty());
@@ -379,13 +352,13 @@ void TestTest::quitClosesAndUnlocks()
     QVERIFY(w);
     choose(w, 0, 1);
     showPage(w, 7);
-    QVERIFY(press(w, 5633));
+    QVERIFY(press(w, ids::cmd::testQuit));
     QTRY_VERIFY(w.isNull());
     QVERIFY(menuUnlocked());
     // Nothing recorded by quitting.
-    QCOMPARE(snapshot(lexrnsco_ini).value(QStringLiteral("Tests")), QStringLiteral("0"));
-    QVERIFY(!hasApplication(lexrnlvl_ini));
-    QVERIFY(!hasApplication(lexrnmst_ini));
+    QCOMPARE(snapshot(stores::scores).value(QLatin1String(userrecord::tests)), QStringLiteral("0"));
+    QVERIFY(!hasApplication(stores::levels));
+    QVERIFY(!hasApplication(stores::missed));
 }
 
 void TestTest::finishedScoresAndRecords_data()
@@ -409,10 +382,10 @@ void TestTest::finishedScoresAndRecords()
     QFETCH(int, answered);
     createUserRecord(user);
     {
-        Profile scores(QString::fromLatin1(lexrnsco_ini));
-        scores.addOrReplaceElementWithKey(QStringLiteral("Tests"), 3, user);
-        scores.addOrReplaceElementWithKey(QStringLiteral("Correct"), 20, user);
-        scores.addOrReplaceElementWithKey(QStringLiteral("Answered"), 30, user);
+        Profile scores(stores::scores);
+        scores.addOrReplaceElementWithKey(QLatin1String(userrecord::tests), 3, user);
+        scores.addOrReplaceElementWithKey(QLatin1String(userrecord::correct), 20, user);
+        scores.addOrReplaceElementWithKey(QLatin1String(userrecord::answered), 30, user);
     }
     openMain();
     const auto key = answerKey(std::uint32_t(range));
@@ -420,7 +393,7 @@ void TestTest::finishedScoresAndRecords()
     QVERIFY(w);
     answer(w, picks, key);
     showPage(w, 4);
-    QVERIFY(press(w, 5632));
+    QVERIFY(press(w, ids::cmd::testFinished));
 
     // Verdicts with the right letter on every page.
     for (int i = 0; i < 15; ++i) {
@@ -434,31 +407,31 @@ void TestTest::finishedScoresAndRecords()
     AResultWindow* result = resultOf(w);
     QVERIFY(result);
     QVERIFY(result->isVisible());
-    QCOMPARE(result->findChild<QLabel*>(QStringLiteral("2075"))->text(),
+    QCOMPARE(result->findChild<QLabel*>(QString::number(ids::win::resultCorrectLabel))->text(),
              QStringLiteral("Number of Correct Answers: %1").arg(correct));
-    QCOMPARE(result->findChild<QLabel*>(QStringLiteral("2076"))->text(),
+    QCOMPARE(result->findChild<QLabel*>(QString::number(ids::win::resultAnsweredLabel))->text(),
              QStringLiteral("Number of Answered Questions: %1").arg(answered));
-    QCOMPARE(int(result->findChild<ProgressIndicator*>(QStringLiteral("2073"))->armTickOffset()), correct);
-    QCOMPARE(int(result->findChild<ProgressIndicator*>(QStringLiteral("2074"))->armTickOffset()), answered);
+    QCOMPARE(int(result->findChild<ProgressIndicator*>(QString::number(ids::win::resultCorrectGauge))->armTickOffset()), correct);
+    QCOMPARE(int(result->findChild<ProgressIndicator*>(QString::number(ids::win::resultAnsweredGauge))->armTickOffset()), answered);
 
     // Recorded: level 2, the totals, the options and the last range.
-    QCOMPARE(stored(lexrnlvl_ini, QString::number(4896 + range)), 2);
-    QCOMPARE(stored(lexrnsco_ini, QStringLiteral("Tests")), 4);
-    QCOMPARE(stored(lexrnsco_ini, QStringLiteral("Correct")), 20 + correct);
-    QCOMPARE(stored(lexrnsco_ini, QStringLiteral("Answered")), 30 + answered);
-    QCOMPARE(stored(lexrnsco_ini, QStringLiteral("LastRange")), 4896 + range);
-    QCOMPARE(stored(lexrnsco_ini, QStringLiteral("Cheat")), 0);
-    QCOMPARE(stored(lexrnsco_ini, QStringLiteral("Tabulate")), 1);
+    QCOMPARE(stored(stores::levels, rangeKey(std::uint32_t(range))), 2);
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::tests)), 4);
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::correct)), 20 + correct);
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::answered)), 30 + answered);
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::lastRange)), std::int32_t(ranges::numberOf(std::uint32_t(range))));
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::cheat)), 0);
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::tabulate)), 1);
 
     // Missed words: exactly the words of the wrong choices.
     QMap<QString, QString> expectedMissed;
     for (int i = 0; i < 15; ++i)
         if (picks.at(i) == QLatin1Char(Wrong))
             expectedMissed.insert(wordOf(questionLine(w, i)), QStringLiteral("1"));
-    QCOMPARE(snapshot(lexrnmst_ini), expectedMissed);
+    QCOMPARE(snapshot(stores::missed), expectedMissed);
 
     // The tested range shows level 2 at once.
-    QVERIFY(showsIcon(main_->cursoredRange(), 2307));
+    QVERIFY(showsIcon(main_->cursoredRange(), levelIcon(2)));
     QVERIFY(boxes_.isEmpty());
 }
 
@@ -472,16 +445,16 @@ void TestTest::wrongChoiceRaisesMissedCount()
     const QString second = wordOf(questionLine(w, 1));
     QCOMPARE(first, QStringLiteral("abolish"));
     {
-        Profile missed(QString::fromLatin1(lexrnmst_ini));
+        Profile missed(stores::missed);
         missed.addOrReplaceElementWithKey(first, 3, user);
         missed.addOrReplaceElementWithKey(QStringLiteral("abase"), 2, user);
     }
     answer(w, QStringLiteral("WWR"), key);
-    QVERIFY(press(w, 5632));
-    QCOMPARE(stored(lexrnmst_ini, first), 4);
-    QCOMPARE(stored(lexrnmst_ini, second), 1);
-    QCOMPARE(stored(lexrnmst_ini, QStringLiteral("abase")), 2);
-    QCOMPARE(snapshot(lexrnmst_ini).size(), 3);
+    QVERIFY(press(w, ids::cmd::testFinished));
+    QCOMPARE(stored(stores::missed, first), 4);
+    QCOMPARE(stored(stores::missed, second), 1);
+    QCOMPARE(stored(stores::missed, QStringLiteral("abase")), 2);
+    QCOMPARE(snapshot(stores::missed).size(), 3);
 }
 
 void TestTest::tabulateUncheckedNeverCounts()
@@ -490,60 +463,60 @@ void TestTest::tabulateUncheckedNeverCounts()
     openMain();
     const auto key = answerKey(1);
     ATestWindow* w = openTest(1);
-    const auto scoresBefore = snapshot(lexrnsco_ini);
+    const auto scoresBefore = snapshot(stores::scores);
     answer(w, QStringLiteral("RWRWN"), key);
-    setOption(5411, false);
-    QVERIFY(press(w, 5632));
+    setOption(ids::cmd::tabulate, false);
+    QVERIFY(press(w, ids::cmd::testFinished));
 
     // Shown as always...
     QVERIFY(resultOf(w));
     QCOMPARE(status(w, 0), QStringLiteral("Correct. correct answer:") + letter(key[0]));
     QCOMPARE(status(w, 1), QStringLiteral("Incorrect.  correct answer:") + letter(key[1]));
-    QVERIFY(showsIcon(main_->cursoredRange(), 2307));
+    QVERIFY(showsIcon(main_->cursoredRange(), levelIcon(2)));
     // ...but nothing written.
-    QCOMPARE(snapshot(lexrnsco_ini), scoresBefore);
-    QVERIFY(!hasApplication(lexrnlvl_ini));
-    QVERIFY(!hasApplication(lexrnmst_ini));
+    QCOMPARE(snapshot(stores::scores), scoresBefore);
+    QVERIFY(!hasApplication(stores::levels));
+    QVERIFY(!hasApplication(stores::missed));
 
     // Checked again: the window still never counts.
     closeResult(w);
-    setOption(5411, true);
-    QVERIFY(press(w, 5632));
+    setOption(ids::cmd::tabulate, true);
+    QVERIFY(press(w, ids::cmd::testFinished));
     QVERIFY(resultOf(w));
-    QCOMPARE(snapshot(lexrnsco_ini), scoresBefore);
-    QVERIFY(!hasApplication(lexrnlvl_ini));
-    QVERIFY(!hasApplication(lexrnmst_ini));
+    QCOMPARE(snapshot(stores::scores), scoresBefore);
+    QVERIFY(!hasApplication(stores::levels));
+    QVERIFY(!hasApplication(stores::missed));
 }
 
 void TestTest::seeAnswerStopsCounting()
 {
     createUserRecord(user);
     openMain();
-    setOption(5410, true);
+    setOption(ids::cmd::cheat, true);
     const auto key = answerKey(0);
     ATestWindow* w = openTest(0);
 
     // Unanswered page: "Wrong."; right answer: "Correct."; cleared: empty.
     showPage(w, 3);
-    QVERIFY(press(w, 5634));
+    QVERIFY(press(w, ids::cmd::testSeeAnswer));
     QCOMPARE(status(w, 3), QStringLiteral("Wrong. Answer:") + letter(key[3]));
     choose(w, 3, 5);
-    QVERIFY(press(w, 5634));
+    QVERIFY(press(w, ids::cmd::testSeeAnswer));
     QCOMPARE(status(w, 3), QStringLiteral("Wrong. Answer:") + letter(key[3]));
     choose(w, 3, int(key[3]));
-    QVERIFY(press(w, 5634));
+    QVERIFY(press(w, ids::cmd::testSeeAnswer));
     QCOMPARE(status(w, 3), QStringLiteral("Correct. Answer:") + letter(key[3]));
     QCOMPARE(status(w, 2), QString());
-    QVERIFY(press(w, 5635));
+    QVERIFY(press(w, ids::cmd::testClearAnswer));
     QCOMPARE(status(w, 3), QString());
 
-    const auto scoresBefore = snapshot(lexrnsco_ini);
+    const auto scoresBefore = snapshot(stores::scores);
     answer(w, QStringLiteral("WWW"), key);
-    QVERIFY(press(w, 5632));
+    QVERIFY(press(w, ids::cmd::testFinished));
     QVERIFY(resultOf(w));
-    QCOMPARE(snapshot(lexrnsco_ini), scoresBefore);
-    QVERIFY(!hasApplication(lexrnlvl_ini));
-    QVERIFY(!hasApplication(lexrnmst_ini));
+    QCOMPARE(snapshot(stores::scores), scoresBefore);
+    QVERIFY(!hasApplication(stores::levels));
+    QVERIFY(!hasApplication(stores::missed));
 }
 
 void TestTest::finishedWaitsForResultWindow()
@@ -553,28 +526,28 @@ void TestTest::finishedWaitsForResultWindow()
     const auto key = answerKey(0);
     ATestWindow* w = openTest(0);
     answer(w, QStringLiteral("RRW"), key);
-    QVERIFY(press(w, 5632));
+    QVERIFY(press(w, ids::cmd::testFinished));
     QCOMPARE(w->findChildren<AResultWindow*>().size(), 1);
     QPointer<AResultWindow> first = resultOf(w);
 
     // While it is open: nothing, whatever the answers now.
     choose(w, 5, int(key[5]));
-    QVERIFY(press(w, 5632));
+    QVERIFY(press(w, ids::cmd::testFinished));
     QCOMPARE(w->findChildren<AResultWindow*>().size(), 1);
     QCOMPARE(status(w, 5), QStringLiteral("Incorrect.  correct answer:") + letter(key[5]));
 
     // Once it is gone: scored again, a new result, nothing recorded twice.
     closeResult(w);
-    QVERIFY(press(w, 5632));
+    QVERIFY(press(w, ids::cmd::testFinished));
     QCOMPARE(w->findChildren<AResultWindow*>().size(), 1);
     QVERIFY(resultOf(w) != first);
     QCOMPARE(status(w, 5), QStringLiteral("Correct. correct answer:") + letter(key[5]));
-    QCOMPARE(resultOf(w)->findChild<QLabel*>(QStringLiteral("2075"))->text(),
+    QCOMPARE(resultOf(w)->findChild<QLabel*>(QString::number(ids::win::resultCorrectLabel))->text(),
              QStringLiteral("Number of Correct Answers: 3"));
-    QCOMPARE(stored(lexrnsco_ini, QStringLiteral("Tests")), 1);
-    QCOMPARE(stored(lexrnsco_ini, QStringLiteral("Correct")), 2);
-    QCOMPARE(stored(lexrnsco_ini, QStringLiteral("Answered")), 3);
-    QCOMPARE(stored(lexrnmst_ini, wordOf(questionLine(w, 2))), 1);
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::tests)), 1);
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::correct)), 2);
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::answered)), 3);
+    QCOMPARE(stored(stores::missed, wordOf(questionLine(w, 2))), 1);
 }
 
 void TestTest::twoWindowsShareLockAndKeepOwnKeys()
@@ -593,24 +566,24 @@ void TestTest::twoWindowsShareLockAndKeepOwnKeys()
     // The first window scores against its own range's key, although the
     // second was built after it.
     answer(first, QStringLiteral("RRRRRRRRRRRRRRR"), key0);
-    QVERIFY(press(first, 5632));
+    QVERIFY(press(first, ids::cmd::testFinished));
     QVERIFY(resultOf(first));
-    QCOMPARE(resultOf(first)->findChild<QLabel*>(QStringLiteral("2075"))->text(),
+    QCOMPARE(resultOf(first)->findChild<QLabel*>(QString::number(ids::win::resultCorrectLabel))->text(),
              QStringLiteral("Number of Correct Answers: 15"));
 
     // One lock for both windows.
-    QVERIFY(press(second, 5632));
+    QVERIFY(press(second, ids::cmd::testFinished));
     QVERIFY(!resultOf(second));
     QCOMPARE(status(second, 0), QString());
 
     closeResult(first);
     answer(second, QStringLiteral("R"), key1);
-    QVERIFY(press(second, 5632));
+    QVERIFY(press(second, ids::cmd::testFinished));
     QVERIFY(resultOf(second));
     QCOMPARE(status(second, 0), QStringLiteral("Correct. correct answer:") + letter(key1[0]));
-    QCOMPARE(stored(lexrnsco_ini, QStringLiteral("Tests")), 2);
-    QCOMPARE(stored(lexrnsco_ini, QStringLiteral("Correct")), 16);
-    QCOMPARE(stored(lexrnsco_ini, QStringLiteral("LastRange")), 4897);
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::tests)), 2);
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::correct)), 16);
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::lastRange)), std::int32_t(ranges::numberOf(1)));
 }
 
 void TestTest::closingTestClosesItsResult()
@@ -620,17 +593,17 @@ void TestTest::closingTestClosesItsResult()
     QPointer<ATestWindow> first = openTest(0);
     main_->unlockMainMenu();
     QPointer<ATestWindow> second = openTest(2);
-    QVERIFY(press(first, 5632));
+    QVERIFY(press(first, ids::cmd::testFinished));
     QPointer<AResultWindow> result = resultOf(first);
     QVERIFY(result);
 
-    QVERIFY(press(first, 5633));
+    QVERIFY(press(first, ids::cmd::testQuit));
     QTRY_VERIFY(first.isNull());
     QVERIFY(result.isNull());
     QVERIFY(menuUnlocked());
 
     // The lock went with it.
-    QVERIFY(press(second, 5632));
+    QVERIFY(press(second, ids::cmd::testFinished));
     QVERIFY(resultOf(second));
 }
 
@@ -646,12 +619,12 @@ void TestTest::cheatButtonsFixedAtConstruction()
     QFETCH(bool, cheat);
     createUserRecord(user);
     openMain();
-    setOption(5410, cheat);
+    setOption(ids::cmd::cheat, cheat);
     ATestWindow* w = openTest(0);
-    setOption(5410, !cheat);
+    setOption(ids::cmd::cheat, !cheat);
     for (int i = 0; i < 15; ++i) {
-        auto* see = page(w, i)->findChild<QPushButton*>(QStringLiteral("5634"));
-        auto* clear = page(w, i)->findChild<QPushButton*>(QStringLiteral("5635"));
+        auto* see = page(w, i)->findChild<QPushButton*>(QString::number(ids::cmd::testSeeAnswer));
+        auto* clear = page(w, i)->findChild<QPushButton*>(QString::number(ids::cmd::testClearAnswer));
         QCOMPARE(see != nullptr, cheat);
         QCOMPARE(clear != nullptr, cheat);
         if (cheat) {
@@ -661,7 +634,7 @@ void TestTest::cheatButtonsFixedAtConstruction()
     }
     main_->unlockMainMenu();
     ATestWindow* later = openTest(1);
-    QCOMPARE(page(later, 0)->findChild<QPushButton*>(QStringLiteral("5634")) != nullptr, !cheat);
+    QCOMPARE(page(later, 0)->findChild<QPushButton*>(QString::number(ids::cmd::testSeeAnswer)) != nullptr, !cheat);
 }
 
 void TestTest::answerKeyFallbackMatchesNoAnswer()
@@ -676,15 +649,15 @@ void TestTest::answerKeyFallbackMatchesNoAnswer()
     QCOMPARE(questionLine(w, 0), QString());
     choose(w, 0, 5);
     choose(w, 1, 0); // a choice with no word behind it
-    QVERIFY(press(w, 5632));
+    QVERIFY(press(w, ids::cmd::testFinished));
     QCOMPARE(status(w, 0), QStringLiteral("Correct. correct answer:F"));
     QCOMPARE(status(w, 1), QStringLiteral("Incorrect.  correct answer:F"));
     QCOMPARE(status(w, 2), QStringLiteral("Incorrect.  correct answer:F"));
-    QCOMPARE(resultOf(w)->findChild<QLabel*>(QStringLiteral("2075"))->text(),
+    QCOMPARE(resultOf(w)->findChild<QLabel*>(QString::number(ids::win::resultCorrectLabel))->text(),
              QStringLiteral("Number of Correct Answers: 1"));
-    QCOMPARE(resultOf(w)->findChild<QLabel*>(QStringLiteral("2076"))->text(),
+    QCOMPARE(resultOf(w)->findChild<QLabel*>(QString::number(ids::win::resultAnsweredLabel))->text(),
              QStringLiteral("Number of Answered Questions: 1"));
-    QVERIFY(!hasApplication(lexrnmst_ini));
+    QVERIFY(!hasApplication(stores::missed));
     QVERIFY(boxes_.isEmpty());
 }
 
@@ -700,26 +673,26 @@ void TestTest::incompleteRecordIsCompleted()
     QFETCH(bool, withOption);
     const QString name = QString::fromLatin1(defaultUserName);
     if (withOption) {
-        Profile scores(QString::fromLatin1(lexrnsco_ini));
-        scores.addOrReplaceElementWithKey(QStringLiteral("Cheat"), 0, name);
+        Profile scores(stores::scores);
+        scores.addOrReplaceElementWithKey(QLatin1String(userrecord::cheat), 0, name);
     }
     openMain(name);
     const auto key = answerKey(2);
     ATestWindow* w = openTest(2);
     QVERIFY(w);
     answer(w, QStringLiteral("RRW"), key);
-    QVERIFY(press(w, 5632));
+    QVERIFY(press(w, ids::cmd::testFinished));
     QVERIFY(resultOf(w));
     QVERIFY(boxes_.isEmpty());
 
-    const auto record = snapshot(lexrnsco_ini, name);
-    QCOMPARE(record.value(QStringLiteral("Tests")), QStringLiteral("1"));
-    QCOMPARE(record.value(QStringLiteral("Correct")), QStringLiteral("2"));
-    QCOMPARE(record.value(QStringLiteral("Answered")), QStringLiteral("3"));
-    QCOMPARE(record.value(QStringLiteral("LastRange")), QStringLiteral("4898"));
-    QCOMPARE(record.value(QStringLiteral("Cheat")), QStringLiteral("0"));
-    QCOMPARE(record.value(QStringLiteral("Tabulate")), QStringLiteral("1"));
-    QCOMPARE(stored(lexrnlvl_ini, QStringLiteral("4898"), name), 2);
+    const auto record = snapshot(stores::scores, name);
+    QCOMPARE(record.value(QLatin1String(userrecord::tests)), QStringLiteral("1"));
+    QCOMPARE(record.value(QLatin1String(userrecord::correct)), QStringLiteral("2"));
+    QCOMPARE(record.value(QLatin1String(userrecord::answered)), QStringLiteral("3"));
+    QCOMPARE(record.value(QLatin1String(userrecord::lastRange)), rangeKey(2));
+    QCOMPARE(record.value(QLatin1String(userrecord::cheat)), QStringLiteral("0"));
+    QCOMPARE(record.value(QLatin1String(userrecord::tabulate)), QStringLiteral("1"));
+    QCOMPARE(stored(stores::levels, rangeKey(2), name), 2);
 }
 
 void TestTest::missingModuleIsReported()
@@ -764,7 +737,7 @@ void TestTest::storeFailureAtFinishedIsReported()
     }
     const QByteArray saved = qgetenv("LEXORIN_DATA_DIR");
     qputenv("LEXORIN_DATA_DIR", (blocker + QStringLiteral("/data")).toUtf8());
-    QVERIFY(press(w, 5632));
+    QVERIFY(press(w, ids::cmd::testFinished));
     qputenv("LEXORIN_DATA_DIR", saved);
 
     QCOMPARE(boxes_.size(), 1);
@@ -773,7 +746,7 @@ void TestTest::storeFailureAtFinishedIsReported()
     QVERIFY(menuUnlocked());
     // The lock is free again for the next test.
     other = openTest(1);
-    QVERIFY(press(other, 5632));
+    QVERIFY(press(other, ids::cmd::testFinished));
     QVERIFY(resultOf(other));
 }
 
@@ -784,26 +757,26 @@ void TestTest::resultIsRecordedWholeOrNotAtAll()
     createUserRecord(user);
     openMain();
     const auto key = answerKey(0);
-    const auto scoresBefore = snapshot(lexrnsco_ini);
+    const auto scoresBefore = snapshot(stores::scores);
     failWritesWhere(Profile::databasePath(), QStringLiteral("NEW.key_folded = 'tests'"));
     QPointer<ATestWindow> w = openTest(0);
     answer(w, QStringLiteral("WWR"), key);
-    QVERIFY(press(w, 5632));
+    QVERIFY(press(w, ids::cmd::testFinished));
     QCOMPARE(boxes_.size(), 1);
     QVERIFY2(boxes_.first().text.contains(QStringLiteral("disk full")), qPrintable(boxes_.first().text));
     QTRY_VERIFY(w.isNull());
-    QVERIFY(!hasApplication(lexrnmst_ini));
-    QVERIFY(!hasApplication(lexrnlvl_ini));
-    QCOMPARE(snapshot(lexrnsco_ini), scoresBefore);
+    QVERIFY(!hasApplication(stores::missed));
+    QVERIFY(!hasApplication(stores::levels));
+    QCOMPARE(snapshot(stores::scores), scoresBefore);
 
     stopFailingWrites(Profile::databasePath());
     w = openTest(0);
     answer(w, QStringLiteral("WWR"), key);
-    QVERIFY(press(w, 5632));
-    QCOMPARE(snapshot(lexrnmst_ini),
+    QVERIFY(press(w, ids::cmd::testFinished));
+    QCOMPARE(snapshot(stores::missed),
              (QMap<QString, QString>{{wordOf(questionLine(w, 0)), "1"}, {wordOf(questionLine(w, 1)), "1"}}));
-    QCOMPARE(stored(lexrnlvl_ini, QStringLiteral("4896")), 2);
-    QCOMPARE(stored(lexrnsco_ini, QStringLiteral("Tests")), 1);
+    QCOMPARE(stored(stores::levels, rangeKey(0)), 2);
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::tests)), 1);
 }
 
 // Another trainer of the same user counts missed words at the same time:
@@ -823,12 +796,12 @@ void TestTest::resultsAddUpWithAnotherTrainer()
     }
 
     QProcess other;
-    other.start(profileChildProgram(), QStringList{"add", QString::fromLatin1(lexrnmst_ini), user} + words);
+    other.start(profileChildProgram(), QStringList{"add", stores::missed, user} + words);
     QVERIFY2(other.waitForReadyRead(30000), other.readAllStandardError().constData());
     for (int t = 0; t < tests; ++t) {
         QPointer<ATestWindow> w = openTest(0);
         answer(w, QStringLiteral("WWWWWWWWWWWWWWW"), key);
-        QVERIFY(press(w, 5632));
+        QVERIFY(press(w, ids::cmd::testFinished));
         closeResult(w);
         delete w.data();
     }
@@ -840,7 +813,7 @@ void TestTest::resultsAddUpWithAnotherTrainer()
     const int theirs = rounds.last().toInt();
 
     int total = 0;
-    for (const QString& count : snapshot(lexrnmst_ini))
+    for (const QString& count : snapshot(stores::missed))
         total += count.toInt();
     QCOMPARE(total, 15 * theirs + 15 * tests);
 }
@@ -850,17 +823,17 @@ void TestTest::mainWindowGoesWithOpenTest()
     createUserRecord(user);
     openMain();
     QPointer<ATestWindow> w = openTest(0);
-    QVERIFY(press(w, 5632));
+    QVERIFY(press(w, ids::cmd::testFinished));
     QPointer<AResultWindow> result = resultOf(w);
     QVERIFY(result);
-    delete main_.data();
+    session_->endMain();
     QVERIFY(w.isNull());
     QVERIFY(result.isNull());
 
     // A new main window's test scores again: the lock went too.
     openMain();
     QPointer<ATestWindow> again = openTest(1);
-    QVERIFY(press(again, 5632));
+    QVERIFY(press(again, ids::cmd::testFinished));
     QVERIFY(resultOf(again));
 }
 
@@ -887,18 +860,20 @@ void TestTest::resultWindowShowsCounts()
     QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
 
     const struct {
-        const char* label;
-        const char* gauge;
+        std::uint32_t label;
+        std::uint32_t gauge;
         QString text;
         int value;
-    } lines[] = {{"2075", "2073", QStringLiteral("Number of Correct Answers: "), correct},
-                 {"2076", "2074", QStringLiteral("Number of Answered Questions: "), answered}};
+    } lines[] = {{ids::win::resultCorrectLabel, ids::win::resultCorrectGauge,
+                  QStringLiteral("Number of Correct Answers: "), correct},
+                 {ids::win::resultAnsweredLabel, ids::win::resultAnsweredGauge,
+                  QStringLiteral("Number of Answered Questions: "), answered}};
     for (const auto& line : lines) {
-        auto* label = w->findChild<QLabel*>(QLatin1String(line.label));
+        auto* label = control<QLabel>(w, line.label);
         QVERIFY(label && label->isVisible());
         QCOMPARE(label->text(), line.text + QString::number(line.value));
         QCOMPARE(label->alignment(), Qt::AlignCenter);
-        auto* gauge = w->findChild<ProgressIndicator*>(QLatin1String(line.gauge));
+        auto* gauge = control<ProgressIndicator>(w, line.gauge);
         QVERIFY(gauge && gauge->isVisible());
         QCOMPARE(gauge->numberOfTicks(), 16u);
         QCOMPARE(gauge->shaftBreadth(), 25);
@@ -911,14 +886,14 @@ void TestTest::resultWindowShowsCounts()
         QVERIFY(w->rect().contains(gauge->mapTo(w, gauge->rect().bottomRight())));
     }
     // The arms show the counts on the same scale.
-    auto* c = w->findChild<ProgressIndicator*>(QStringLiteral("2073"));
-    auto* a = w->findChild<ProgressIndicator*>(QStringLiteral("2074"));
+    auto* c = w->findChild<ProgressIndicator*>(QString::number(ids::win::resultCorrectGauge));
+    auto* a = w->findChild<ProgressIndicator*>(QString::number(ids::win::resultAnsweredGauge));
     QCOMPARE(c->armRange(), a->armRange());
     QVERIFY(c->armPixelOffset() <= a->armPixelOffset());
 
-    auto* quit = w->findChild<QPushButton*>(QStringLiteral("2078"));
+    auto* quit = control<QPushButton>(w, ids::win::resultQuit);
     QCOMPARE(quit->text(), QStringLiteral("&Quit"));
-    QVERIFY(!w->command(2077));
+    QVERIFY(!w->command(ids::win::resultQuit - 1)); // an id beside Quit is no command
     QVERIFY(w->isVisible());
     QTest::mouseClick(quit, Qt::LeftButton);
     QTRY_VERIFY(w.isNull());
@@ -930,7 +905,7 @@ void TestTest::resultWindowLeavesMenuAlone()
     openMain();
     QPointer<ATestWindow> w = openTest(0);
     QVERIFY(menuLocked());
-    QVERIFY(press(w, 5632));
+    QVERIFY(press(w, ids::cmd::testFinished));
     QVERIFY(resultOf(w));
     QVERIFY(menuLocked());
     closeResult(w);

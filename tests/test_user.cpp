@@ -1,11 +1,13 @@
 // The user dialog, driven through the main window as a user would.
 #include "auser.h"
 #include "messagebox.h"
+#include "profile.h"
 #include "testsupport.h"
-#include "trainerfixture.h"
+#include "trainersession.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,13 +17,11 @@
 
 #include <memory>
 
-using namespace fixture;
-
 namespace {
 
 AUserNameBox* nameBox(AUserDialog* d)
 {
-    return d->findChild<AUserNameBox*>(QStringLiteral("2092"));
+    return control<AUserNameBox>(d, ids::win::userNameBox);
 }
 
 QStringList listed(AUserDialog* d)
@@ -65,35 +65,25 @@ class TestUser : public QObject {
 
 private:
     std::unique_ptr<FreshDataDir> data;
-    QList<MessageBoxCall> boxes;
-    MsgResult answer = MsgResult::Ok;
+    MessageBoxes boxes;
 
 private slots:
     void init()
     {
         data = std::make_unique<FreshDataDir>();
-        boxes.clear();
-        answer = MsgResult::Ok;
-        setMessageBoxHook([this](const MessageBoxCall& call) {
-            boxes << call;
-            return answer;
-        });
+        boxes.reset();
     }
-    void cleanup()
-    {
-        setMessageBoxHook({});
-        data.reset();
-    }
+    void cleanup() { data.reset(); }
 
     // The frame as the user sees it.
     void dialogLooks()
     {
         putRecord("Alice", {});
-        Trainer t("-uAlice");
+        TrainerSession t({"-uAlice"});
         QVERIFY(t.menuUnlocked());
-        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
         QVERIFY(d);
-        QCOMPARE(d->objectName(), QStringLiteral("2093"));
+        QCOMPARE(d->objectName(), QString::number(ids::win::user));
         QCOMPARE(d->windowTitle(), QStringLiteral("User Selection & Maintenance"));
         QVERIFY(!d->windowIcon().isNull());
         QCOMPARE(d->frameGeometry().size(), QSize(275, 200));
@@ -101,16 +91,16 @@ private slots:
         QCOMPARE(nameBox(d)->text(), QStringLiteral("Alice"));
         QCOMPARE(d->focusWidget(), nameBox(d)->entry());
         const QStringList labels = {"&Ok", "&Cancel", "&Delete", "&Reset"};
-        const std::uint32_t ids[] = {5636, 5633, 5638, 5639};
+        const std::uint32_t buttons[] = {ids::cmd::ok, ids::cmd::cancel, ids::cmd::deleteUser, ids::cmd::resetUser};
         for (int i = 0; i < 4; ++i) {
-            auto* b = d->findChild<QPushButton*>(QString::number(ids[i]));
+            auto* b = control<QPushButton>(d, buttons[i]);
             QVERIFY(b);
             QCOMPARE(b->text(), labels[i]);
             QVERIFY(!b->isDefault());
             QVERIFY(!b->autoDefault());
         }
         QVERIFY(t.menuLocked());
-        QVERIFY(t.main->menuItem(5376)->isEnabled());
+        QVERIFY(t.main->menuItem(ids::cmd::exit)->isEnabled());
         d->grab().save(QDir::tempPath() + "/lexorin-user-dialog.png");
     }
 
@@ -136,17 +126,17 @@ private slots:
         for (const QString& u : users)
             putRecord(u, {});
         {
-            Profile p(sco);
+            Profile p(stores::scores);
             p.addOrReplaceElementWithKey(QString::fromLatin1(lastUserName), QStringLiteral("User1"),
                                          QString::fromLatin1(lastUserName));
         }
-        Trainer t({});
+        TrainerSession t;
         QPointer<AUserDialog> d = t.window<AUserDialog>();
         QVERIFY2(d, "the first start opens the user dialog");
         QCOMPARE(listed(d), expected);
         QCOMPARE(nameBox(d)->text(), QStringLiteral("User1"));
         QVERIFY(t.menuLocked());
-        QVERIFY(!namesOf(sco).contains("User1"));
+        QVERIFY(!namesOf(stores::scores).contains("User1"));
     }
 
     // "&Ok": the typed name becomes current; its record decides the options.
@@ -162,22 +152,22 @@ private slots:
         QTest::addColumn<QStringList>("usersAfter");
 
         // Stored beforehand: Alice (current), Bob (Cheat 5, Tabulate 0,
-        // LastRange 4910, level 1 on 4897), Dan (only "Cheat" 1).
+        // LastRange at range 14, level 1 on range 1), Dan (only "Cheat" 1).
         const QStringList before = {"Alice", "Bob", "Dan"};
         QTest::newRow("new name, cheat mode on")
-            << "Carol" << true << "Carol" << true << true << 4896u << 2305u
+            << "Carol" << true << "Carol" << true << true << ranges::numberOf(0) << uint(ids::icon::levelNone)
             << QStringList{"Alice", "Bob", "Carol", "Dan"};
         QTest::newRow("new name, cheat mode off")
-            << "Carol" << false << "Carol" << false << true << 4896u << 2305u
+            << "Carol" << false << "Carol" << false << true << ranges::numberOf(0) << uint(ids::icon::levelNone)
             << QStringList{"Alice", "Bob", "Carol", "Dan"};
         QTest::newRow("existing name, any nonzero checks")
-            << "Bob" << false << "Bob" << true << false << 4910u << 2306u << before;
+            << "Bob" << false << "Bob" << true << false << ranges::numberOf(14) << uint(ids::icon::levelDrilled) << before;
         QTest::newRow("other letter case meets the stored record")
-            << "bob" << false << "Bob" << true << false << 4910u << 2306u << before;
+            << "bob" << false << "Bob" << true << false << ranges::numberOf(14) << uint(ids::icon::levelDrilled) << before;
         QTest::newRow("incomplete record is completed")
-            << "Dan" << false << "Dan" << true << true << 4896u << 2305u << before;
+            << "Dan" << false << "Dan" << true << true << ranges::numberOf(0) << uint(ids::icon::levelNone) << before;
         QTest::newRow("current user again")
-            << "Alice" << true << "Alice" << true << false << 4899u << 2305u << before;
+            << "Alice" << true << "Alice" << true << false << ranges::numberOf(3) << uint(ids::icon::levelNone) << before;
     }
     void okUser()
     {
@@ -190,36 +180,36 @@ private slots:
         QFETCH(uint, iconOfSecond);
         QFETCH(QStringList, usersAfter);
 
-        putRecord("Alice", {.lastRange = 4899, .tabulate = 0});
-        putRecord("Bob", {.tests = 2, .correct = 20, .answered = 25, .lastRange = 4910, .cheat = 5, .tabulate = 0});
-        putKeys(lvl, "Bob", {{"4897", 1}});
-        putKeys(sco, "Dan", {{"Cheat", 1}});
-        const Keys bobBefore = keysOf(sco, "Bob");
+        putRecord("Alice", {.lastRange = ranges::numberOf(3), .tabulate = 0});
+        putRecord("Bob", {.tests = 2, .correct = 20, .answered = 25, .lastRange = ranges::numberOf(14), .cheat = 5, .tabulate = 0});
+        putKeys(stores::levels, "Bob", {{rangeKey(1), 1}});
+        putKeys(stores::scores, "Dan", {{userrecord::cheat, 1}});
+        const Keys bobBefore = keysOf(stores::scores, "Bob");
 
-        Trainer t("-uAlice");
+        TrainerSession t({"-uAlice"});
         if (cheatBefore)
-            t.main->menuItem(5410)->trigger();
-        QCOMPARE(t.checked(5410), cheatBefore);
-        const Keys aliceBefore = keysOf(sco, "Alice");
+            t.main->menuItem(ids::cmd::cheat)->trigger();
+        QCOMPARE(t.checked(ids::cmd::cheat), cheatBefore);
+        const Keys aliceBefore = keysOf(stores::scores, "Alice");
 
-        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
         typeName(d, typed);
-        press(d, 5636);
+        press(d, ids::cmd::ok);
 
         QVERIFY(boxes.isEmpty());
         QVERIFY(gone(d));
         QCOMPARE(t.main->userName, typed);
         QCOMPARE(t.main->userStatus->text(), "Current User: " + typed);
-        QCOMPARE(t.checked(5410), cheatAfter);
-        QCOMPARE(t.checked(5411), tabulateAfter);
+        QCOMPARE(t.checked(ids::cmd::cheat), cheatAfter);
+        QCOMPARE(t.checked(ids::cmd::tabulate), tabulateAfter);
         QCOMPARE(t.cursorRange(), std::uint32_t(cursor));
         QCOMPARE(t.iconIds()[1], std::uint32_t(iconOfSecond));
         QVERIFY(t.menuUnlocked());
 
-        QStringList apps = namesOf(sco);
+        QStringList apps = namesOf(stores::scores);
         apps.removeAll(QString::fromLatin1(lastUserName));
         QCOMPARE(apps, usersAfter);
-        const Keys rec = keysOf(sco, storedAs);
+        const Keys rec = keysOf(stores::scores, storedAs);
         if (storedAs == "Carol") {
             QCOMPARE(rec, freshRecord(cheatBefore ? 1 : 0, 1));
         } else if (storedAs == "Dan") {
@@ -236,24 +226,24 @@ private slots:
     void okUserStoreFails_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::newRow("text where LastRange should be") << "LastRange";
-        QTest::newRow("text where Tabulate should be") << "Tabulate";
+        QTest::newRow("text where LastRange should be") << QString(userrecord::lastRange);
+        QTest::newRow("text where Tabulate should be") << QString(userrecord::tabulate);
     }
     void okUserStoreFails()
     {
         QFETCH(QString, key);
-        putRecord("Alice", {.lastRange = 4899});
-        putRecord("Bob", {.lastRange = 4910, .cheat = 1, .tabulate = 0});
-        putKeys(lvl, "Bob", {{"4897", 1}});
+        putRecord("Alice", {.lastRange = ranges::numberOf(3)});
+        putRecord("Bob", {.lastRange = ranges::numberOf(14), .cheat = 1, .tabulate = 0});
+        putKeys(stores::levels, "Bob", {{rangeKey(1), 1}});
         {
-            Profile p(sco);
+            Profile p(stores::scores);
             p.addOrReplaceElementWithKey(key, QStringLiteral("yes"), "Bob");
         }
 
-        Trainer t("-uAlice");
-        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        TrainerSession t({"-uAlice"});
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
         typeName(d, "Bob");
-        press(d, 5636);
+        press(d, ids::cmd::ok);
 
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].text.contains("\"" + key + "\""), qPrintable(boxes[0].text));
@@ -261,14 +251,14 @@ private slots:
         QVERIFY(d && d->isVisible() && d->isEnabled());
         QCOMPARE(t.main->userName, "Alice");
         QCOMPARE(t.main->userStatus->text(), "Current User: Alice");
-        QVERIFY(!t.checked(5410));
-        QVERIFY(t.checked(5411));
-        QCOMPARE(t.cursorRange(), 4899u);
-        QCOMPARE(t.iconIds()[1], 2305u);
+        QVERIFY(!t.checked(ids::cmd::cheat));
+        QVERIFY(t.checked(ids::cmd::tabulate));
+        QCOMPARE(t.cursorRange(), ranges::numberOf(3));
+        QCOMPARE(t.iconIds()[1], ids::icon::levelNone);
         QVERIFY(t.menuLocked());
 
         // Cancel leaves Alice current.
-        press(d, 5633);
+        press(d, ids::cmd::cancel);
         QVERIFY(gone(d));
         QCOMPARE(t.main->userName, "Alice");
         QVERIFY(t.menuUnlocked());
@@ -278,25 +268,25 @@ private slots:
     void emptyName_data()
     {
         QTest::addColumn<uint>("button");
-        QTest::newRow("Ok") << 5636u;
-        QTest::newRow("Delete") << 5638u;
-        QTest::newRow("Reset") << 5639u;
+        QTest::newRow("Ok") << uint(ids::cmd::ok);
+        QTest::newRow("Delete") << uint(ids::cmd::deleteUser);
+        QTest::newRow("Reset") << uint(ids::cmd::resetUser);
     }
     void emptyName()
     {
         QFETCH(uint, button);
         putRecord("Alice", {.tests = 3});
-        Trainer t("-uAlice");
-        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
-        const Keys before = keysOf(sco, "Alice");
+        TrainerSession t({"-uAlice"});
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
+        const Keys before = keysOf(stores::scores, "Alice");
         typeName(d, {});
         press(d, button);
         QVERIFY(boxes.isEmpty());
         QVERIFY(!gone(d));
         QVERIFY(d->isEnabled());
         QCOMPARE(t.main->userName, QStringLiteral("Alice"));
-        QCOMPARE(keysOf(sco, "Alice"), before);
-        QCOMPARE(namesOf(sco), QStringList{"Alice"});
+        QCOMPARE(keysOf(stores::scores, "Alice"), before);
+        QCOMPARE(namesOf(stores::scores), QStringList{"Alice"});
         QVERIFY(t.menuLocked());
     }
 
@@ -306,9 +296,9 @@ private slots:
         QTest::addColumn<uint>("button");
         QTest::addColumn<QString>("typed");
         for (const char* spelling : {"Last User", "last user", "LAST USER"}) {
-            QTest::addRow("Ok %s", spelling) << 5636u << QString(spelling);
-            QTest::addRow("Delete %s", spelling) << 5638u << QString(spelling);
-            QTest::addRow("Reset %s", spelling) << 5639u << QString(spelling);
+            QTest::addRow("Ok %s", spelling) << uint(ids::cmd::ok) << QString(spelling);
+            QTest::addRow("Delete %s", spelling) << uint(ids::cmd::deleteUser) << QString(spelling);
+            QTest::addRow("Reset %s", spelling) << uint(ids::cmd::resetUser) << QString(spelling);
         }
     }
     void reservedName()
@@ -317,13 +307,13 @@ private slots:
         QFETCH(QString, typed);
         putRecord("Alice", {});
         {
-            Profile p(sco);
+            Profile p(stores::scores);
             p.addOrReplaceElementWithKey(QString::fromLatin1(lastUserName), QStringLiteral("Alice"),
                                          QString::fromLatin1(lastUserName));
         }
-        Trainer t({});
+        TrainerSession t;
         QCOMPARE(t.main->userName, QStringLiteral("Alice"));
-        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
         typeName(d, typed);
         press(d, button);
 
@@ -333,7 +323,7 @@ private slots:
                  qPrintable(boxes[0].text));
         QVERIFY(!gone(d));
         QCOMPARE(t.main->userName, QStringLiteral("Alice"));
-        Profile p(sco);
+        Profile p(stores::scores);
         QCOMPARE(p.elementWithKey(QString::fromLatin1(lastUserName), QString::fromLatin1(lastUserName)),
                  QStringLiteral("Alice"));
         Profile::Cursor c(p, QString::fromLatin1(lastUserName));
@@ -351,11 +341,11 @@ private slots:
         const QString name = QStringLiteral("Ann\nBob");
         putRecord("Alice", {});
         putRecord(name, {});
-        Trainer t("-uAlice");
-        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        TrainerSession t({"-uAlice"});
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
         selectName(d, name);
         QCOMPARE(nameBox(d)->text(), name);
-        press(d, 5636);
+        press(d, ids::cmd::ok);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text,
                  QStringLiteral("A user's name cannot hold a line break or another control character."));
@@ -363,19 +353,19 @@ private slots:
         QCOMPARE(t.main->userName, QStringLiteral("Alice"));
         QCOMPARE(t.main->userStatus->text(), QStringLiteral("Current User: Alice"));
 
-        press(d, 5638);
-        QCOMPARE(namesOf(sco), QStringList{"Alice"});
+        press(d, ids::cmd::deleteUser);
+        QCOMPARE(namesOf(stores::scores), QStringList{"Alice"});
     }
 
     // Markup in a name is shown as the characters typed.
     void nameShownAsText()
     {
         putRecord("Alice", {});
-        Trainer t("-uAlice");
+        TrainerSession t({"-uAlice"});
         for (const QString& name : markupNames(data->path())) {
-            QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+            QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
             typeName(d, name);
-            press(d, 5636);
+            press(d, ids::cmd::ok);
             QVERIFY(gone(d));
             QCOMPARE(t.main->userStatus->text(), "Current User: " + name);
             QVERIFY2(showsLiterally(t.main->userStatus), qPrintable(name));
@@ -394,14 +384,14 @@ private slots:
         QTest::addColumn<uint>("cursorAfter");
         QTest::addColumn<bool>("unlisted");        // its list entry removed
 
-        // Stored: Alice (LastRange 4899), Bob (LastRange 4910), User1 only
+        // Stored: Alice (LastRange at range 3), Bob (at range 14), User1 only
         // where a row says so; every user has levels and missed words.
-        QTest::newRow("another user") << "Alice" << "Bob" << true << "Bob" << "Alice" << 4899u << true;
-        QTest::newRow("the current user") << "Alice" << "Alice" << true << "Alice" << "User1" << 4896u << true;
-        QTest::newRow("User1 while current") << "User1" << "User1" << true << "User1" << "User1" << 4896u << true;
-        QTest::newRow("alice while Alice is current") << "Alice" << "alice" << false << "Alice" << "Alice" << 4899u << false;
-        QTest::newRow("a name no store holds") << "Alice" << "Nobody" << false << QString() << "Alice" << 4899u << false;
-        QTest::newRow("typed, not selected") << "Alice" << "Bob" << false << "Bob" << "Alice" << 4899u << false;
+        QTest::newRow("another user") << "Alice" << "Bob" << true << "Bob" << "Alice" << ranges::numberOf(3) << true;
+        QTest::newRow("the current user") << "Alice" << "Alice" << true << "Alice" << "User1" << ranges::numberOf(0) << true;
+        QTest::newRow("User1 while current") << "User1" << "User1" << true << "User1" << "User1" << ranges::numberOf(0) << true;
+        QTest::newRow("alice while Alice is current") << "Alice" << "alice" << false << "Alice" << "Alice" << ranges::numberOf(3) << false;
+        QTest::newRow("a name no store holds") << "Alice" << "Nobody" << false << QString() << "Alice" << ranges::numberOf(3) << false;
+        QTest::newRow("typed, not selected") << "Alice" << "Bob" << false << "Bob" << "Alice" << ranges::numberOf(3) << false;
     }
     void deleteUser()
     {
@@ -413,27 +403,27 @@ private slots:
         QFETCH(uint, cursorAfter);
         QFETCH(bool, unlisted);
 
-        for (const auto& [user, range] : {std::pair{QStringLiteral("Alice"), 4899}, {QStringLiteral("Bob"), 4910}}) {
-            putRecord(user, {.tests = 1, .lastRange = range});
-            putKeys(lvl, user, {{"4896", 2}, {"4897", 1}});
-            putKeys(mst, user, {{"abase", 2}});
+        for (const auto& [user, range] : {std::pair{QStringLiteral("Alice"), ranges::numberOf(3)}, {QStringLiteral("Bob"), ranges::numberOf(14)}}) {
+            putRecord(user, {.tests = 1, .lastRange = std::int32_t(range)});
+            putKeys(stores::levels, user, {{rangeKey(0), 2}, {rangeKey(1), 1}});
+            putKeys(stores::missed, user, {{"abase", 2}});
         }
         if (current == "User1") {
-            putRecord("User1", {.tests = 4, .lastRange = 4900, .cheat = 1});
-            putKeys(lvl, "User1", {{"4896", 1}});
-            putKeys(mst, "User1", {{"adage", 1}});
+            putRecord("User1", {.tests = 4, .lastRange = ranges::numberOf(4), .cheat = 1});
+            putKeys(stores::levels, "User1", {{rangeKey(0), 1}});
+            putKeys(stores::missed, "User1", {{"adage", 1}});
         }
-        Trainer t("-u" + current);
+        TrainerSession t({"-u" + current});
         const std::vector<std::uint32_t> iconsBefore = t.iconIds();
-        const bool cheat = t.checked(5410), tabulate = t.checked(5411);
-        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        const bool cheat = t.checked(ids::cmd::cheat), tabulate = t.checked(ids::cmd::tabulate);
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
         if (select)
             selectName(d, name);
         else
             typeName(d, name);
         QCOMPARE(nameBox(d)->text(), name);
         const QStringList listBefore = listed(d);
-        press(d, 5638);
+        press(d, ids::cmd::deleteUser);
 
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].severity, MsgSeverity::Warning);
@@ -445,8 +435,8 @@ private slots:
         QCOMPARE(t.main->userName, currentAfter);
         QCOMPARE(t.main->userStatus->text(), "Current User: " + currentAfter);
         QCOMPARE(t.cursorRange(), std::uint32_t(cursorAfter));
-        QCOMPARE(t.checked(5410), cheat);
-        QCOMPARE(t.checked(5411), tabulate);
+        QCOMPARE(t.checked(ids::cmd::cheat), cheat);
+        QCOMPARE(t.checked(ids::cmd::tabulate), tabulate);
         QStringList listAfter = listBefore;
         if (unlisted)
             listAfter.removeOne(name);
@@ -454,16 +444,16 @@ private slots:
 
         for (const QString& user : {QStringLiteral("Alice"), QStringLiteral("Bob")}) {
             const bool deleted = user == storedAs;
-            QCOMPARE(namesOf(lvl).contains(user), !deleted);
-            QCOMPARE(namesOf(mst).contains(user), !deleted);
-            QCOMPARE(namesOf(sco).contains(user), !deleted);
+            QCOMPARE(namesOf(stores::levels).contains(user), !deleted);
+            QCOMPARE(namesOf(stores::missed).contains(user), !deleted);
+            QCOMPARE(namesOf(stores::scores).contains(user), !deleted);
         }
         if (currentAfter == "User1") {
             // Deleted (if it was stored) and written afresh.
-            QCOMPARE(keysOf(sco, "User1"), freshRecord(cheat, tabulate));
-            QVERIFY(!namesOf(lvl).contains("User1"));
-            QVERIFY(!namesOf(mst).contains("User1"));
-            QCOMPARE(t.iconIds(), std::vector<std::uint32_t>(53, 2305));
+            QCOMPARE(keysOf(stores::scores, "User1"), freshRecord(cheat, tabulate));
+            QVERIFY(!namesOf(stores::levels).contains("User1"));
+            QVERIFY(!namesOf(stores::missed).contains("User1"));
+            QCOMPARE(t.iconIds(), std::vector<std::uint32_t>(53, ids::icon::levelNone));
         } else {
             QCOMPARE(t.iconIds(), iconsBefore);
         }
@@ -474,29 +464,29 @@ private slots:
     {
         QTest::addColumn<uint>("button");
         QTest::addColumn<QString>("question");
-        QTest::newRow("Delete") << 5638u << "Are you sure you want to delete this user?\nAlice";
-        QTest::newRow("Reset") << 5639u << "Are you sure you want to this user's scores?\nAlice";
+        QTest::newRow("Delete") << uint(ids::cmd::deleteUser) << "Are you sure you want to delete this user?\nAlice";
+        QTest::newRow("Reset") << uint(ids::cmd::resetUser) << "Are you sure you want to this user's scores?\nAlice";
     }
     void warningCancelled()
     {
         QFETCH(uint, button);
         QFETCH(QString, question);
-        putRecord("Alice", {.tests = 2, .lastRange = 4899});
-        putKeys(lvl, "Alice", {{"4896", 2}});
-        putKeys(mst, "Alice", {{"abase", 1}});
-        Trainer t("-uAlice");
-        const Keys s = keysOf(sco, "Alice"), l = keysOf(lvl, "Alice"), m = keysOf(mst, "Alice");
-        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
-        answer = MsgResult::Cancel;
+        putRecord("Alice", {.tests = 2, .lastRange = ranges::numberOf(3)});
+        putKeys(stores::levels, "Alice", {{rangeKey(0), 2}});
+        putKeys(stores::missed, "Alice", {{"abase", 1}});
+        TrainerSession t({"-uAlice"});
+        const Keys s = keysOf(stores::scores, "Alice"), l = keysOf(stores::levels, "Alice"), m = keysOf(stores::missed, "Alice");
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
+        boxes.answerAll(MsgResult::Cancel);
         press(d, button);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, question);
         QVERIFY(!gone(d));
-        QCOMPARE(keysOf(sco, "Alice"), s);
-        QCOMPARE(keysOf(lvl, "Alice"), l);
-        QCOMPARE(keysOf(mst, "Alice"), m);
+        QCOMPARE(keysOf(stores::scores, "Alice"), s);
+        QCOMPARE(keysOf(stores::levels, "Alice"), l);
+        QCOMPARE(keysOf(stores::missed, "Alice"), m);
         QCOMPARE(t.main->userName, QStringLiteral("Alice"));
-        QCOMPARE(t.iconIds()[0], 2307u);
+        QCOMPARE(t.iconIds()[0], ids::icon::levelTested);
         QCOMPARE(listed(d), QStringList{"Alice"});
     }
 
@@ -516,45 +506,45 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, isCurrent);
         QFETCH(bool, hadRecord);
-        for (const auto& [user, range] : {std::pair{QStringLiteral("Alice"), 4910}, {QStringLiteral("Bob"), 4920}}) {
-            putRecord(user, {.tests = 3, .correct = 30, .answered = 40, .lastRange = range, .cheat = 1, .tabulate = 0});
-            putKeys(lvl, user, {{"4896", 2}, {"4897", 1}, {"4898", 3}});
-            putKeys(mst, user, {{"abase", 2}, {"zephyr", 1}});
+        for (const auto& [user, range] : {std::pair{QStringLiteral("Alice"), ranges::numberOf(14)}, {QStringLiteral("Bob"), ranges::numberOf(24)}}) {
+            putRecord(user, {.tests = 3, .correct = 30, .answered = 40, .lastRange = std::int32_t(range), .cheat = 1, .tabulate = 0});
+            putKeys(stores::levels, user, {{rangeKey(0), 2}, {rangeKey(1), 1}, {rangeKey(2), 3}});
+            putKeys(stores::missed, user, {{"abase", 2}, {"zephyr", 1}});
         }
-        Trainer t("-uAlice");
-        t.main->menuItem(5410)->trigger(); // cheat mode on: the fresh record takes it
-        QCOMPARE(t.cursorRange(), 4910u);
+        TrainerSession t({"-uAlice"});
+        t.main->menuItem(ids::cmd::cheat)->trigger(); // cheat mode on: the fresh record takes it
+        QCOMPARE(t.cursorRange(), ranges::numberOf(14));
         const std::vector<std::uint32_t> iconsBefore = t.iconIds();
-        QCOMPARE(iconsBefore[0], 2307u);
-        QCOMPARE(iconsBefore[2], 2308u);
+        QCOMPARE(iconsBefore[0], ids::icon::levelTested);
+        QCOMPARE(iconsBefore[2], ids::icon::levelTop);
 
-        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
         const QStringList listBefore = listed(d);
         if (hadRecord)
             selectName(d, name);
         else
             typeName(d, name);
-        press(d, 5639);
+        press(d, ids::cmd::resetUser);
 
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, "Are you sure you want to this user's scores?\n" + name);
         QVERIFY(!gone(d));
         QCOMPARE(listed(d), listBefore);
-        QCOMPARE(keysOf(sco, name), freshRecord(1, 1));
-        QVERIFY(!namesOf(lvl).contains(name));
-        QVERIFY(!namesOf(mst).contains(name));
+        QCOMPARE(keysOf(stores::scores, name), freshRecord(1, 1));
+        QVERIFY(!namesOf(stores::levels).contains(name));
+        QVERIFY(!namesOf(stores::missed).contains(name));
         QCOMPARE(t.main->userName, QStringLiteral("Alice"));
         QCOMPARE(t.main->userStatus->text(), QStringLiteral("Current User: Alice"));
         if (isCurrent) {
-            QCOMPARE(t.iconIds(), std::vector<std::uint32_t>(53, 2305));
-            QCOMPARE(t.cursorRange(), 4896u);
+            QCOMPARE(t.iconIds(), std::vector<std::uint32_t>(53, ids::icon::levelNone));
+            QCOMPARE(t.cursorRange(), ranges::numberOf(0));
             QCOMPARE(t.main->cursoredRange()->text(), QStringLiteral("abase - adage"));
         } else {
             QCOMPARE(t.iconIds(), iconsBefore);
-            QCOMPARE(t.cursorRange(), 4910u);
-            QCOMPARE(keysOf(lvl, "Alice").size(), std::size_t(3));
+            QCOMPARE(t.cursorRange(), ranges::numberOf(14));
+            QCOMPARE(keysOf(stores::levels, "Alice").size(), std::size_t(3));
         }
-        QVERIFY(t.checked(5410));
+        QVERIFY(t.checked(ids::cmd::cheat));
     }
 
     // Cancel or the frame's close control: no change, the menu comes back.
@@ -567,22 +557,22 @@ private slots:
     void closeWithoutChange()
     {
         QFETCH(bool, viaCancel);
-        putRecord("Alice", {.lastRange = 4899});
-        putRecord("Bob", {.lastRange = 4910});
-        Trainer t("-uAlice");
+        putRecord("Alice", {.lastRange = ranges::numberOf(3)});
+        putRecord("Bob", {.lastRange = ranges::numberOf(14)});
+        TrainerSession t({"-uAlice"});
         t.main->show();
         t.main->activateWindow();
-        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
         QVERIFY(t.menuLocked());
         selectName(d, "Bob");
         if (viaCancel)
-            press(d, 5633);
+            press(d, ids::cmd::cancel);
         else
             d->close();
         QVERIFY(gone(d));
         QVERIFY(boxes.isEmpty());
         QCOMPARE(t.main->userName, QStringLiteral("Alice"));
-        QCOMPARE(t.cursorRange(), 4899u);
+        QCOMPARE(t.cursorRange(), ranges::numberOf(3));
         QVERIFY(t.menuUnlocked());
         QTRY_VERIFY(t.main->isActiveWindow());
     }
@@ -592,8 +582,8 @@ private slots:
     void keys()
     {
         putRecord("Alice", {});
-        Trainer t("-uAlice");
-        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        TrainerSession t({"-uAlice"});
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
         QLineEdit* entry = nameBox(d)->entry();
         QTest::keyClick(entry, Qt::Key_End);
         QTest::keyClick(entry, Qt::Key_Backspace);
@@ -606,12 +596,12 @@ private slots:
         QTest::keyClick(entry, Qt::Key_Return);
         QVERIFY(!gone(d));
         QCOMPARE(t.main->userName, QStringLiteral("Alice"));
-        QVERIFY(!namesOf(sco).contains("Carol"));
+        QVERIFY(!namesOf(stores::scores).contains("Carol"));
 
         QTest::keyClick(entry, Qt::Key_Enter, Qt::KeypadModifier);
         QVERIFY(gone(d));
         QCOMPARE(t.main->userName, QStringLiteral("Carol"));
-        QCOMPARE(keysOf(sco, "Carol"), freshRecord(0, 1));
+        QCOMPARE(keysOf(stores::scores, "Carol"), freshRecord(0, 1));
         QVERIFY(t.menuUnlocked());
     }
 
@@ -620,26 +610,26 @@ private slots:
     {
         for (const char* u : {"Alice", "Bob", "Carl"})
             putRecord(u, {.tests = 1});
-        Trainer t("-uAlice");
-        QPointer<AUserDialog> d = t.open<AUserDialog>(5409);
+        TrainerSession t({"-uAlice"});
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
         selectName(d, "Bob");
-        press(d, 5638);
+        press(d, ids::cmd::deleteUser);
         selectName(d, "Carl");
-        press(d, 5639);
+        press(d, ids::cmd::resetUser);
         selectName(d, "Alice");
-        press(d, 5636);
+        press(d, ids::cmd::ok);
         QVERIFY(gone(d));
-        QCOMPARE(namesOf(sco), (QStringList{"Alice", "Carl"}));
-        QCOMPARE(keysOf(sco, "Carl")["Tests"], 0);
-        QCOMPARE(keysOf(sco, "Alice")["Tests"], 1);
+        QCOMPARE(namesOf(stores::scores), (QStringList{"Alice", "Carl"}));
+        QCOMPARE(keysOf(stores::scores, "Carl")[userrecord::tests], 0);
+        QCOMPARE(keysOf(stores::scores, "Alice")[userrecord::tests], 1);
     }
 
     // Closing the main window with the dialog open takes the dialog along.
     void mainWindowGoesFirst()
     {
         putRecord("Alice", {});
-        auto t = std::make_unique<Trainer>("-uAlice");
-        QPointer<AUserDialog> d = t->open<AUserDialog>(5409);
+        auto t = std::make_unique<TrainerSession>(QStringList{"-uAlice"});
+        QPointer<AUserDialog> d = t->open<AUserDialog>(ids::cmd::user);
         t.reset();
         QVERIFY(d.isNull());
     }

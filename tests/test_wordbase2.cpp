@@ -339,7 +339,7 @@ void TestWordbase2::rangeBoundsAreTheRangeNames()
         lookupFn(r, 0, first, defn);
         lookupFn(r, avocab_range_words - 1, last, defn);
         QCOMPARE(QString::fromLatin1(first) + QStringLiteral(" - ") + QString::fromLatin1(last),
-                 resString(4896 + r));
+                 resString(ranges::numberOf(r)));
     }
 }
 
@@ -351,13 +351,13 @@ void TestWordbase2::bothModulesTogether()
     for (std::uint32_t r = 0; r <= lastRange; ++r) {
         const bool second = r >= firstRange;
         const Range range = readRange(second ? module2 : "LXRNATW1", second ? 2 : 1, r);
-        const QStringList name = resString(4896 + r).split(QStringLiteral(" - "));
+        const QStringList name = resString(ranges::numberOf(r)).split(QStringLiteral(" - "));
         QCOMPARE(QString::fromLatin1(range.words.front().word), name.value(0));
         QCOMPARE(QString::fromLatin1(range.words.back().word), name.value(1));
         for (const Word& w : range.words)
             all.append(w.word);
     }
-    QCOMPARE(all.size(), 3975);
+    QCOMPARE(all.size(), qsizetype(ranges::count * ranges::wordsPerRange));
     for (int i = 1; i < all.size(); ++i)
         QVERIFY2(all[i - 1] < all[i], all[i].constData());
 }

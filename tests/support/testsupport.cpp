@@ -1,1 +1,271 @@
 #include "testsupport.h"
+
+#include "profile.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+FreshDataDir::FreshDataDir()
+{
+    qputenv("LEXORIN_DATA_DIR", dir_.path().toUtf8());
+}
+
+FreshDataDir::~FreshDataDir()
+{
+    qunsetenv("LEXORIN_DATA_DIR");
+}
+
+QString binDir()
+{
+    return qEnvironmentVariable("LEXORIN_BIN_DIR");
+}
+
+QString profileChildProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/profile_child");
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void press(QWidget* window, std::uint32_t id)
+{
+    QPushButton* button = control<QPushButton>(window, id);
+    QVERIFY2(button, qPrintable(QString::number(id)));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// -- MessageBoxes -------------------------------------------------------------
+
+MessageBoxes::MessageBoxes()
+{
+    setMessageBoxHook([this](const MessageBoxCall& call) {
+        calls_.append(call);
+        if (onBox)
+            onBox(call);
+        return queued_.isEmpty() ? standing_ : queued_.takeFirst();
+    });
+}
+
+MessageBoxes::~MessageBoxes()
+{
+    setMessageBoxHook({});
+}
+
+void MessageBoxes::reset()
+{
+    calls_.clear();
+    queued_.clear();
+    standing_ = MsgResult::Ok;
+    onBox = nullptr;
+}
+
+QStringList MessageBoxes::texts() const
+{
+    QStringList all;
+    for (const MessageBoxCall& call : calls_)
+        all << call.text;
+    return all;
+}
+
+int MessageBoxes::count(const QString& text) const
+{
+    return int(texts().count(text));
+}
+
+// -- the profile stores -------------------------------------------------------
+
+void putRecord(const QString& user, const Record& r)
+{
+    Profile p(stores::scores);
+    p.addOrReplaceElementWithKey(QLatin1String(userrecord::tests), r.tests, user);
+    p.addOrReplaceElementWithKey(QLatin1String(userrecord::correct), r.correct, user);
+    p.addOrReplaceElementWithKey(QLatin1String(userrecord::answered), r.answered, user);
+    p.addOrReplaceElementWithKey(QLatin1String(userrecord::lastRange), r.lastRange, user);
+    p.addOrReplaceElementWithKey(QLatin1String(userrecord::cheat), r.cheat, user);
+    p.addOrReplaceElementWithKey(QLatin1String(userrecord::tabulate), r.tabulate, user);
+}
+
+Keys freshRecord(int cheat, int tabulate)
+{
+    Keys keys;
+    for (const userrecord::Key& key : userrecord::keys)
+        keys[QLatin1String(key.name)] = key.fresh;
+    keys[QLatin1String(userrecord::cheat)] = cheat;
+    keys[QLatin1String(userrecord::tabulate)] = tabulate;
+    return keys;
+}
+
+void putKeys(const QString& store, const QString& app, const Keys& keys)
+{
+    Profile p(store);
+    for (const auto& [k, v] : keys)
+        p.addOrReplaceElementWithKey(k, v, app);
+}
+
+void putText(const QString& store, const QString& app, const QString& key, const QString& value)
+{
+    Profile(store).addOrReplaceElementWithKey(key, value, app);
+}
+
+QString rangeKey(std::uint32_t index)
+{
+    return QString::number(ranges::numberOf(index));
+}
+
+void putLevel(const QString& user, std::uint32_t rangeNumber, std::int32_t level)
+{
+    Profile(stores::levels).addOrReplaceElementWithKey(QString::number(rangeNumber), level, user);
+}
+
+bool hasApplication(const QString& store, const QString& app)
+{
+    return Profile(store).containsApplication(app);
+}
+
+bool hasKey(const QString& store, const QString& app, const QString& key)
+{
+    Profile p(store);
+    return p.containsApplication(app) && p.containsKeyName(key, app);
+}
+
+std::int32_t integerOf(const QString& store, const QString& app, const QString& key)
+{
+    return Profile(store).integerWithKey(key, app);
+}
+
+QString textOf(const QString& store, const QString& app, const QString& key)
+{
+    return Profile(store).elementWithKey(key, app);
+}
+
+Keys keysOf(const QString& store, const QString& app)
+{
+    Profile p(store);
+    Keys keys;
+    Profile::Cursor c(p, app);
+    for (c.setToFirst(); c.isValid(); c.setToNext()) {
+        const QString k = p.applicationOrKeyAt(c);
+        keys[k] = p.integerWithKey(k, app);
+    }
+    return keys;
+}
+
+QMap<QString, QString> entriesOf(const QString& store, const QString& app)
+{
+    Profile p(store);
+    QMap<QString, QString> all;
+    Profile::Cursor c(p, app);
+    for (c.setToFirst(); c.isValid(); c.setToNext()) {
+        const QString k = p.applicationOrKeyAt(c);
+        all.insert(k, p.elementWithKey(k, app));
+    }
+    return all;
+}
+
+QStringList namesOf(const QString& store, const QString& app)
+{
+    Profile p(store);
+    QStringList names;
+    Profile::Cursor c = app.isNull() ? Profile::Cursor(p) : Profile::Cursor(p, app);
+    for (c.setToFirst(); c.isValid(); c.setToNext())
+        names << p.applicationOrKeyAt(c);
+    return names;
+}
+
+namespace {
+// A connection of its own to the database file, waiting for the layer's
+// locks as long as a user would.
+sqlite3* openBeside(const QString& databasePath)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+} // namespace
+
+QList<QStringList> rawRows(const QString& sql)
+{
+    QList<QStringList> rows;
+    sqlite3* db = openBeside(Profile::databasePath());
+    if (!db)
+        return {{QStringLiteral("cannot open")}};
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                             sqlite3_column_bytes(st, c)));
+            rows.append(row);
+        }
+    } else {
+        rows.append({QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db))});
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+void failWritesWhere(const QString& databasePath, const QString& condition)
+{
+    const QString sql = QStringLiteral(
+        "CREATE TRIGGER fail_insert BEFORE INSERT ON entry WHEN %1 "
+        "BEGIN SELECT RAISE(ABORT, 'disk full (simulated)'); END; "
+        "CREATE TRIGGER fail_update BEFORE UPDATE ON entry WHEN %1 "
+        "BEGIN SELECT RAISE(ABORT, 'disk full (simulated)'); END;").arg(condition);
+    sqlite3* db = openBeside(databasePath);
+    QVERIFY2(db, qPrintable(databasePath));
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    const QByteArray error = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, error.constData());
+}
+
+void stopFailingWrites(const QString& databasePath)
+{
+    sqlite3* db = openBeside(databasePath);
+    QVERIFY2(db, qPrintable(databasePath));
+    const int rc = sqlite3_exec(db, "DROP TRIGGER fail_insert; DROP TRIGGER fail_update;", nullptr, nullptr,
+                                nullptr);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
+}
+
+// -- what the user sees -------------------------------------------------------
+
+bool showsLiterally(const QLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QSize hint = label->sizeHint();
+    return hint.width() >= widest && hint.height() < (lines.size() + 1) * metrics.height();
+}
+
+QStringList markupNames(const QString& dir)
+{
+    const QString image = dir + QStringLiteral("/big.png");
+    QImage(300, 300, QImage::Format_RGB32).save(image);
+    return {QStringLiteral("U<b>x</b><font color=red size=7>RED</font>"),
+            QStringLiteral("<img src=\"%1\">").arg(image)};
+}

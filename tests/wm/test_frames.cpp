@@ -9,7 +9,7 @@
 #include "geometry.h"
 #include "messagebox.h"
 #include "testsupport.h"
-#include "trainerfixture.h"
+#include "trainersession.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -19,8 +19,6 @@
 
 #include <memory>
 #include <optional>
-
-using namespace fixture;
 
 namespace {
 
@@ -92,6 +90,7 @@ class TestFrames : public QObject {
 
 private:
     std::unique_ptr<FreshDataDir> data;
+    MessageBoxes boxes;
 
 private slots:
     void initTestCase()
@@ -105,14 +104,10 @@ private slots:
     void init()
     {
         data = std::make_unique<FreshDataDir>();
-        setMessageBoxHook([](const MessageBoxCall&) { return MsgResult::Ok; });
+        boxes.reset();
         putRecord("Alice", {.tests = 1, .correct = 10, .answered = 12});
     }
-    void cleanup()
-    {
-        setMessageBoxHook({});
-        data.reset();
-    }
+    void cleanup() { data.reset(); }
 
     void frames_data()
     {
@@ -139,27 +134,26 @@ private slots:
         QFETCH(bool, checkPosition);
 
         if (window == "start-up") {
-            AVocabularyWindow main(2062, QStringLiteral("-uAlice"));
-            ACopyrightWindow copy(2050, &main);
-            QTRY_VERIFY2_WITH_TIMEOUT(framed(&copy, expected, true), qPrintable(describe(&copy)), 10000);
+            TrainerSession t({"-uAlice"}, TrainerSession::Start::AtStartupWindow);
+            QTRY_VERIFY2_WITH_TIMEOUT(framed(t.startup, expected, true), qPrintable(describe(t.startup)), 10000);
             return;
         }
 
-        Trainer t("-uAlice");
+        TrainerSession t({"-uAlice"});
         QWidget* w = nullptr;
         if (window == "main") {
-            w = t.main.get();
+            w = t.main;
         } else if (window == "user") {
-            w = t.open<AUserDialog>(5409);
+            w = t.open<AUserDialog>(ids::cmd::user);
         } else if (window == "mistakes") {
-            w = t.open<AMistakeWindow>(5472);
+            w = t.open<AMistakeWindow>(ids::cmd::mistakes);
         } else if (window == "word list") {
-            t.main->menuItem(5380)->trigger();
+            t.trigger(ids::cmd::wordList);
             w = t.main->review ? t.main->review->viewer() : nullptr;
         } else if (window == "test") {
-            w = t.open<ATestWindow>(5392);
+            w = t.open<ATestWindow>(ids::cmd::test);
         } else if (window == "scores") {
-            w = t.open<AScoreWindow>(5424);
+            w = t.open<AScoreWindow>(ids::cmd::scores);
         }
         QVERIFY(w);
         QPointer<QWidget> guard = w;

@@ -9,7 +9,7 @@
 #include "lxresources.h"
 #include "messagebox.h"
 #include "testsupport.h"
-#include "trainerfixture.h"
+#include "trainersession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,14 +34,14 @@ private slots:
 
 private:
     static QString prefix() { return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/.."); }
-    static void selectRange(fixture::Trainer& t, std::uint32_t range)
+    static void selectRange(TrainerSession& t, std::uint32_t range)
     {
-        t.main->cnrCtl->setCurrentRow(int(range - firstRangeNumber));
+        t.container()->setCurrentRow(int(ranges::indexOf(range)));
         QCOMPARE(t.cursorRange(), range);
     }
 
     std::unique_ptr<FreshDataDir> data_;
-    QStringList boxes_;
+    MessageBoxes boxes_;
 };
 
 void InstallCheck::initTestCase()
@@ -49,21 +49,17 @@ void InstallCheck::initTestCase()
     // Set, these would be searched first and prove nothing.
     QVERIFY(qEnvironmentVariableIsEmpty("LEXORIN_MODULE_PATH"));
     QVERIFY(qEnvironmentVariableIsEmpty("LEXORIN_HELP_PATH"));
-    setMessageBoxHook([this](const MessageBoxCall& call) {
-        boxes_ << call.text;
-        return MsgResult::Ok;
-    });
 }
 
 void InstallCheck::init()
 {
     data_ = std::make_unique<FreshDataDir>();
-    boxes_.clear();
+    boxes_.reset();
 }
 
 void InstallCheck::cleanup()
 {
-    fixture::settle();
+    settle();
     data_.reset();
 }
 
@@ -80,8 +76,8 @@ void InstallCheck::drillBindsInstalledModule_data()
     QTest::addColumn<std::uint32_t>("range");
     QTest::addColumn<QString>("module");
 
-    QTest::newRow("first module") << std::uint32_t(4896) << "LXRNATW1";
-    QTest::newRow("second module") << std::uint32_t(4948) << "LXRNATW2";
+    QTest::newRow("first module") << ranges::firstNumber << "LXRNATW1";
+    QTest::newRow("second module") << ranges::lastNumber << "LXRNATW2";
 }
 
 void InstallCheck::drillBindsInstalledModule()
@@ -92,14 +88,14 @@ void InstallCheck::drillBindsInstalledModule()
     QCOMPARE(QString::fromStdString(DynamicLibrary::findModule(qPrintable(module))),
              prefix() + "/lib/lexorin/" + file);
 
-    fixture::Trainer t(QStringLiteral("/UAlice"));
+    TrainerSession t({"/UAlice"});
     selectRange(t, range);
-    auto* drill = t.open<ADrillWindow>(5385);
+    auto* drill = t.open<ADrillWindow>(ids::cmd::guessWord);
     QVERIFY(drill);
-    QCOMPARE(boxes_, QStringList());
+    QCOMPARE(boxes_.texts(), QStringList());
     QVERIFY(drill->isVisible());
     QVERIFY(!drill->currentWordText().isEmpty());
-    QVERIFY(!drill->findChild<QLabel*>("2058")->text().isEmpty());
+    QVERIFY(!control<QLabel>(drill, ids::win::drillPrompt)->text().isEmpty());
 }
 
 void InstallCheck::wordListFromInstalledHelp_data()
@@ -107,8 +103,8 @@ void InstallCheck::wordListFromInstalledHelp_data()
     QTest::addColumn<std::uint32_t>("range");
     QTest::addColumn<QString>("file");
 
-    QTest::newRow("first range") << std::uint32_t(4896) << "LEXRNW01.HLP";
-    QTest::newRow("last range") << std::uint32_t(4948) << "LEXRNW53.HLP";
+    QTest::newRow("first range") << ranges::firstNumber << "LEXRNW01.HLP";
+    QTest::newRow("last range") << ranges::lastNumber << "LEXRNW53.HLP";
 }
 
 void InstallCheck::wordListFromInstalledHelp()
@@ -119,21 +115,21 @@ void InstallCheck::wordListFromInstalledHelp()
     QCOMPARE(findHelpFile(file), helpDir + file);
     QCOMPARE(findHelpFile("DUROZEVE.HLP"), helpDir + "DUROZEVE.HLP");
 
-    fixture::Trainer t(QStringLiteral("/UAlice"));
+    TrainerSession t({"/UAlice"});
     selectRange(t, range);
-    t.main->menuItem(5380)->trigger();
+    t.trigger(ids::cmd::wordList);
     QVERIFY(t.main->review);
-    QCOMPARE(t.main->review->shownPanel(), 100);
+    QCOMPARE(t.main->review->shownPanel(), int(ids::panel::wordList));
     QCOMPARE(t.main->review->shownFile(), file);
     // The list begins with the first word of the range's name.
     const QString firstWord = resString(range).section(" - ", 0, 0);
     QVERIFY2(t.main->review->shownText().contains(firstWord), qPrintable(firstWord));
 
     // The general help file comes from there as well.
-    t.main->menuItem(5443)->trigger();
-    QCOMPARE(t.main->review->shownPanel(), 998);
+    t.trigger(ids::cmd::about);
+    QCOMPARE(t.main->review->shownPanel(), int(ids::panel::about));
     QCOMPARE(t.main->review->shownFile(), QStringLiteral("DUROZEVE.HLP"));
-    QCOMPARE(boxes_, QStringList());
+    QCOMPARE(boxes_.texts(), QStringList());
 }
 
 QTEST_MAIN(InstallCheck)
