@@ -36,19 +36,11 @@ struct HelpTables {
     std::function<QByteArray(std::uint32_t)> subtable;
 };
 
-// The program's own help tables, for help instances built by table id
-// alone. The program that builds such an instance defines it.
-HelpTables programHelpTables();
-
 class HelpWindow : public QObject {
     Q_OBJECT
 public:
     // Owned by parentWnd as well: it goes with the frame unless deleted first.
     HelpWindow(std::uint32_t helpTable, HelpTables tables, QWidget* parentWnd);
-    HelpWindow(std::uint32_t helpTable, QWidget* parentWnd)
-        : HelpWindow(helpTable, programHelpTables(), parentWnd)
-    {
-    }
     ~HelpWindow() override; // closes whatever it shows
 
     void addLibraries(const QString& libraryList);

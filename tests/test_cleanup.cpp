@@ -33,7 +33,7 @@ const QStringList storeLines = {"Lexorin user mistakes", "Lexorin word levels", 
 
 QPlainTextEdit* reportEdit(RegisterWindow& window)
 {
-    return control<QPlainTextEdit>(&window, cleanupids::report);
+    return control<QPlainTextEdit>(&window, lxreg::report);
 }
 
 QStringList reportOf(RegisterWindow& window)
@@ -152,10 +152,10 @@ void CleanupTest::windowShowsAReadOnlyReport()
 {
     RegisterWindow window;
     QCOMPARE(window.windowTitle(), "Lexorin Windows 95/NT Deregister");
-    QCOMPARE(window.objectName(), QString::number(cleanupids::window));
+    QCOMPARE(window.objectName(), QString::number(lxreg::window));
     QVERIFY(window.isVisible());
     QVERIFY(!window.windowIcon().pixmap(32, 32).isNull());
-    QVERIFY(!QIcon(QStringLiteral(":/lxdereg/%1/32.png").arg(cleanupids::iconGroup)).pixmap(32, 32).isNull());
+    QVERIFY(!QIcon(QStringLiteral(":/lxdereg/%1/32.png").arg(lxreg::otherIcon)).pixmap(32, 32).isNull());
 
     QPlainTextEdit* mle = reportEdit(window);
     QVERIFY(mle);

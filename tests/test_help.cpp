@@ -308,7 +308,7 @@ void TestHelp::panelOfEachRequest()
     QFETCH(int, panel);
     QFETCH(QString, words);
     auto owner = frame(win::main);
-    HelpWindow help(ids::help::mainTable, owner.get());
+    AHelpWindow help(ids::help::mainTable, owner.get());
     help.addLibraries(QStringLiteral("DUROZEVE.HLP"));
     help.showHelpFor(item);
     QCOMPARE(help.shownPanel(), panel);
@@ -336,7 +336,7 @@ void TestHelp::extendedHelpOfEachWindow()
     QFETCH(uint, frameId);
     QFETCH(int, panel);
     auto owner = frame(frameId);
-    auto* help = new HelpWindow(table, owner.get()); // goes with its frame
+    auto* help = new AHelpWindow(table, owner.get()); // goes with its frame
     help->addLibraries(QStringLiteral("DUROZEVE.HLP"));
     help->setTitle(resString(ids::text::helpTitle));
     help->showGeneralHelp();
@@ -350,7 +350,7 @@ void TestHelp::extendedHelpOfEachWindow()
 void TestHelp::contentsLinksAndBack()
 {
     auto owner = frame(win::main);
-    HelpWindow help(ids::help::mainTable, owner.get());
+    AHelpWindow help(ids::help::mainTable, owner.get());
     help.addLibraries(QStringLiteral("DUROZEVE.HLP"));
     help.showContents();
     QCOMPARE(help.shownPanel(), 0);
@@ -388,7 +388,7 @@ void TestHelp::contentsLinksAndBack()
 void TestHelp::keysHelpAndTitle()
 {
     auto owner = frame(win::main);
-    HelpWindow help(ids::help::mainTable, owner.get());
+    AHelpWindow help(ids::help::mainTable, owner.get());
     help.addLibraries(QStringLiteral("LEXRNW02.HLP DUROZEVE.HLP"));
     help.setTitle(resString(ranges::numberOf(1)));
     int answer = ids::panel::wordList;
@@ -411,7 +411,7 @@ void TestHelp::keysHelpAndTitle()
     help.hide();
     QVERIFY(!help.viewer()->isVisible());
 
-    HelpWindow none(ids::help::mainTable, owner.get());
+    AHelpWindow none(ids::help::mainTable, owner.get());
     none.addLibraries(QStringLiteral("DUROZEVE.HLP"));
     none.showKeysHelp();
     QCOMPARE(none.shownPanel(), 0);
@@ -447,7 +447,7 @@ void TestHelp::missingFileOrPanelIsSaid()
     if (emptyPath)
         qputenv("LEXORIN_HELP_PATH", empty.path().toUtf8());
     auto owner = frame(win::main);
-    HelpWindow help(ids::help::mainTable, owner.get());
+    AHelpWindow help(ids::help::mainTable, owner.get());
     help.addLibraries(libraries);
     help.showPanel(panel);
     QCOMPARE(help.shownPanel(), 0);
@@ -477,7 +477,7 @@ void TestHelp::f1OnMenuItems()
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
 
-    HelpWindow help(ids::help::mainTable, &main);
+    AHelpWindow help(ids::help::mainTable, &main);
     help.addLibraries(QStringLiteral("DUROZEVE.HLP"));
 
     helpMenu->popup(QPoint(10, 10));
@@ -511,7 +511,7 @@ void TestHelp::f1OnPopupMenu()
     main.setCentralWidget(cnr);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    HelpWindow help(ids::help::mainTable, &main);
+    AHelpWindow help(ids::help::mainTable, &main);
     help.addLibraries(QStringLiteral("DUROZEVE.HLP"));
 
     QMenu popup(cnr);
@@ -542,13 +542,13 @@ void TestHelp::f1OnControls()
     plain->move(0, 40);
     drill.show();
     QVERIFY(QTest::qWaitForWindowActive(&drill));
-    auto* drillHelp = new HelpWindow(ids::help::drillTable, &drill);
+    auto* drillHelp = new AHelpWindow(ids::help::drillTable, &drill);
     drillHelp->addLibraries(QStringLiteral("DUROZEVE.HLP"));
 
     // Another frame's help is not asked.
     QWidget other;
     other.setObjectName(QString::number(win::test));
-    HelpWindow otherHelp(ids::help::testTable, &other);
+    AHelpWindow otherHelp(ids::help::testTable, &other);
     otherHelp.addLibraries(QStringLiteral("DUROZEVE.HLP"));
 
     for (QPushButton* b : {ok, plain}) {
@@ -607,7 +607,7 @@ void TestHelp::wordListOfAdamant()
     }
 
     // As the viewer shows it.
-    HelpWindow help(ids::help::mainTable, nullptr);
+    AHelpWindow help(ids::help::mainTable, nullptr);
     help.addLibraries(QStringLiteral("LEXRNW02.HLP DUROZEVE.HLP"));
     help.showPanel(ids::panel::wordList);
     QVERIFY(help.shownText().contains(QStringLiteral("alluvial")));

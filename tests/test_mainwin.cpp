@@ -620,12 +620,14 @@ void TestMainWin::mainMenuLock()
     TrainerSession t({"/UAlice"});
     t.main->lockMainMenu();
     t.main->lockMainMenu(); // two windows open: no count
-    for (std::uint32_t id : mainMenuLockItems)
-        QVERIFY(!t.main->menuItem(id)->isEnabled());
-    QVERIFY(t.main->menuItem(ids::cmd::exit)->isEnabled());
+    // Every top-level item of the menu bar but "&Exit", as the user sees it.
+    const QList<QAction*> topLevel = t.main->menuBar->actions();
+    QCOMPARE(topLevel.size(), 9);
+    for (QAction* item : topLevel)
+        QCOMPARE(item->isEnabled(), item->objectName() == QString::number(ids::cmd::exit));
     t.main->unlockMainMenu(); // the first to go unlocks the whole menu
-    for (std::uint32_t id : mainMenuLockItems)
-        QVERIFY(t.main->menuItem(id)->isEnabled());
+    for (QAction* item : topLevel)
+        QVERIFY(item->isEnabled());
 }
 
 void TestMainWin::openDrillAndTest()

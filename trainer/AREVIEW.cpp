@@ -5,12 +5,7 @@
 
 #include "lxresources.h"
 
-HelpTables programHelpTables()
-{
-    return {resHelpTable, resHelpSubtable};
-}
-
 AHelpWindow::AHelpWindow(std::uint32_t helpTable, QWidget* parentWnd)
-    : HelpWindow(helpTable, programHelpTables(), parentWnd)
+    : HelpWindow(helpTable, HelpTables{resHelpTable, resHelpSubtable}, parentWnd)
 {
 }

@@ -5,6 +5,7 @@
 
 #include "avars.h"
 #include "lxids.h"
+#include "lxresources.h"
 #include "messagebox.h"
 #include "ranges.h"
 #include "userrecord.h"
@@ -153,19 +154,3 @@ constexpr std::uint32_t levelIcon(std::uint32_t level)
 {
     return ids::icon::levelNone + level;
 }
-
-// The main-menu items every secondary window locks.
-// TODO(merge): use the list the resources derive once, and drop this copy.
-inline constexpr std::uint32_t mainMenuLockItems[] = {ids::cmd::user,   ids::cmd::wordList, ids::cmd::drill,
-                                                      ids::cmd::test,   ids::cmd::scores,   ids::cmd::mistakes,
-                                                      ids::cmd::options, ids::cmd::help};
-
-// Ids of the cleanup program's window, which the id header does not hold.
-// TODO(merge): move to the id header.
-namespace cleanupids {
-enum : std::uint32_t {
-    window = 2050,    // the frame, and its icon group
-    report = 2051,
-    iconGroup = 2048, // the same icons under a second id
-};
-} // namespace cleanupids

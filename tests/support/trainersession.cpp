@@ -81,7 +81,7 @@ bool TrainerSession::checked(std::uint32_t id) const
 
 bool TrainerSession::menuLocked() const
 {
-    for (std::uint32_t id : mainMenuLockItems)
+    for (std::uint32_t id : mainMenuLockItems())
         if (main->menuItem(id)->isEnabled())
             return false;
     return main->menuItem(ids::cmd::exit)->isEnabled();
@@ -89,7 +89,7 @@ bool TrainerSession::menuLocked() const
 
 bool TrainerSession::menuUnlocked() const
 {
-    for (std::uint32_t id : mainMenuLockItems)
+    for (std::uint32_t id : mainMenuLockItems())
         if (!main->menuItem(id)->isEnabled())
             return false;
     return main->menuItem(ids::cmd::exit)->isEnabled();
