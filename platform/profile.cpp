@@ -272,6 +272,19 @@ std::map<QString, OpenConnection>& openConnections()
     return connections;
 }
 
+// Lets a kept connection go. Its write-ahead log is emptied first: when the
+// file was moved or deleted, SQLite leaves the log behind at the path, and
+// the next file there would take the old file's pages from it.
+void release(OpenConnection& connection)
+{
+    try {
+        connection.db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const sqlite::Error&) {
+        // Busy with a reader: closing does what it can.
+    }
+    connection.db.reset();
+}
+
 std::shared_ptr<sqlite::Database> connect(const QString& storeName)
 {
     const QString path = Profile::databasePath();
@@ -280,14 +293,20 @@ std::shared_ptr<sqlite::Database> connect(const QString& storeName)
     if (const auto it = connections.find(path); it != connections.end()) {
         if (fileIdOf(file) == it->second.file && ::access(file.constData(), W_OK) == 0)
             return it->second.db;
-        // Closed before the new one opens: the file's companions are still
-        // the old connection's, and it removes them as it closes.
+        // Gone before the new one opens: the file's companions are still
+        // the old connection's.
+        release(it->second);
         connections.erase(it);
     }
     // The files of other data directories that are gone or replaced.
-    std::erase_if(connections, [](const auto& entry) {
-        return fileIdOf(QFile::encodeName(entry.first)) != entry.second.file;
-    });
+    for (auto it = connections.begin(); it != connections.end();) {
+        if (fileIdOf(QFile::encodeName(it->first)) == it->second.file) {
+            ++it;
+        } else {
+            release(it->second);
+            it = connections.erase(it);
+        }
+    }
     std::shared_ptr<sqlite::Database> db = openDatabase(storeName);
     if (!db->readOnly()) {
         if (const auto id = fileIdOf(file))
