@@ -600,17 +600,26 @@ void Profile::deleteElementWithKey(const QString& key, const QString& app)
     });
 }
 
-void Profile::deleteElementWithApplication(const QString& app)
+QStringList Profile::deleteElementWithApplication(const QString& app)
 {
     const QString a = d->appOrDefault(app);
     const QString what = QStringLiteral("delete application %1").arg(quoted(a));
     d->requireNames(a, nullptr, what);
-    d->attempt(what, [&] {
+    return d->attempt(what, [&] {
+        // Read first: a RETURNING clause makes the delete itself slower
+        // than reading and deleting together.
         sqlite::Transaction tx(*d->db);
+        QStringList keys;
+        sqlite::Statement read(*d->db, "SELECT key FROM entry WHERE store_folded = ?1 "
+                                       "AND application_folded = ?2");
+        read.bind(1, d->folded).bind(2, fold(a));
+        while (read.step())
+            keys.append(read.text(0));
         sqlite::Statement st(*d->db, "DELETE FROM entry WHERE store_folded = ?1 "
                                      "AND application_folded = ?2");
         st.bind(1, d->folded).bind(2, fold(a)).run();
         tx.commit();
+        return keys;
     });
 }
 

@@ -41,7 +41,9 @@ public:
         addOrReplaceElementWithKey(key, QString::fromUtf8(text), app);
     }
     void deleteElementWithKey(const QString& key, const QString& app = QString());
-    void deleteElementWithApplication(const QString& app = QString());
+    // Deletes the application with all its keys in one write, and gives the
+    // names of the keys it held then (in no order).
+    QStringList deleteElementWithApplication(const QString& app = QString());
     void setDefaultApplicationName(const QString& app);
     QString defaultApplicationName() const;
 

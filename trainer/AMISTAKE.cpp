@@ -235,11 +235,8 @@ void AMistakeWindow::clearUserMistakes()
         QSet<QString> cleared;
         {
             Profile mst(QString::fromLatin1(lexrnmst_ini));
-            Profile::Batch batch(mst);
-            for (const Profile::Element& missed : mst.elementsOfApplication(userName))
-                cleared.insert(missed.key().toCaseFolded());
-            mst.deleteElementWithApplication(userName);
-            batch.commit();
+            for (const QString& key : mst.deleteElementWithApplication(userName))
+                cleared.insert(key.toCaseFolded());
         }
         // A listed word the store no longer held stays listed. The others
         // go in runs: one by one, each would move all that follow.
