@@ -1,12 +1,17 @@
-// One drill judgement and the next question: the store writes of the
-// judgement, the module binding and the lookup of the next word, as the
-// user's click drives them. Reports the median and 99th percentile of the
-// single steps besides Google Benchmark's mean.
+// One drill judgement and the next question as the user's click drives
+// them: the store writes of the judgement, the module binding and the
+// lookup of the next word. Measured against two durable commits on an open
+// raw SQLite connection in the same directory.
 #include "adrill.h"
 #include "avars.h"
 #include "avocwdw.h"
+#include "lxids.h"
 #include "messagebox.h"
 #include "profile.h"
+#include "ranges.h"
+#include "rawdb.h"
+#include "ratio.h"
+#include "userrecord.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -14,26 +19,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <vector>
+#include <string>
 
 namespace {
 
 const QString user = QStringLiteral("Bench");
+constexpr double goal = 1.5;
 
-void report(benchmark::State& state, std::vector<double>& micros)
-{
-    if (micros.empty())
-        return;
-    std::sort(micros.begin(), micros.end());
-    const auto at = [&](double q) { return micros[static_cast<std::size_t>(q * double(micros.size() - 1))]; };
-    state.counters["median_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-}
-
-// judgement: 5491 "&Correct", 5492 "&Incorrect", 5493 "i&Gnore".
-void judgeAndNext(benchmark::State& state, std::uint32_t judgement, std::uint32_t range)
+void judgeAndNext(benchmark::State& state, std::uint32_t judgement, const char* judgementName,
+                  std::uint32_t range)
 {
     QTemporaryDir dir;
     qputenv("LEXORIN_DATA_DIR", dir.path().toUtf8());
@@ -44,53 +38,57 @@ void judgeAndNext(benchmark::State& state, std::uint32_t judgement, std::uint32_
         return MsgResult::Ok;
     });
     {
-        Profile score(QString::fromUtf8(lexrnsco_ini));
-        for (const char* key : {"Tests", "Correct", "Answered", "Cheat"})
-            score.addOrReplaceElementWithKey(QString::fromUtf8(key), 0, user);
-        score.addOrReplaceElementWithKey(QStringLiteral("LastRange"), std::int32_t(firstRangeNumber), user);
-        score.addOrReplaceElementWithKey(QStringLiteral("Tabulate"), 1, user);
+        Profile scores(QString::fromUtf8(lexrnsco_ini));
+        completeUserRecord(scores, user, false, true);
     }
-    auto* main = new AVocabularyWindow(2062, QStringLiteral("-u") + user);
+    auto* main = new AVocabularyWindow(ids::win::main, QStringLiteral("-u") + user);
     main->loadContents(nullptr);
-    auto* drill = new ADrillWindow(2144 + range, main, 1, range);
-    auto* ok = drill->findChild<QPushButton*>(QStringLiteral("5488"));
+    auto* drill = new ADrillWindow(ids::win::firstDrill + range, main, 1, range);
+    auto* ok = drill->findChild<QPushButton*>(QString::number(ids::cmd::drillOk));
     auto* judge = drill->findChild<QPushButton*>(QString::number(judgement));
+    bench::RawDatabase raw(dir.path() + QStringLiteral("/reference.sqlite3"));
+    raw.makeReferenceTable();
+
     if (!failure.isEmpty() || !ok || !judge) {
         // Timing a drill that could not load its words would measure nothing.
         state.SkipWithError(failure.isEmpty() ? "the drill window was not built" : qPrintable(failure));
-        delete main;
-        setMessageBoxHook({});
-        qunsetenv("LEXORIN_DATA_DIR");
-        return;
+    } else {
+        const std::string what = std::string(judgementName) + " + next question, range "
+            + std::to_string(range + 1) + " (" + ranges::moduleName(range) + ")";
+        bench::Comparison comparison(state, {what, "two durable commits", goal});
+        std::int64_t n = 0;
+        for (auto _ : state) {
+            ok->click(); // reveal: not part of what is measured
+            comparison.step(bench::timeUs([&] { judge->click(); }));
+            comparison.reference(bench::timeUs([&] {
+                raw.durableCommit(++n);
+                raw.durableCommit(++n);
+            }));
+        }
+        comparison.record();
     }
-
-    std::vector<double> micros;
-    for (auto _ : state) {
-        ok->click(); // reveal: not part of what is measured
-        const auto start = std::chrono::steady_clock::now();
-        judge->click();
-        const auto end = std::chrono::steady_clock::now();
-        const double us = std::chrono::duration<double, std::micro>(end - start).count();
-        micros.push_back(us);
-        state.SetIterationTime(us / 1e6);
-    }
-    report(state, micros);
-
     delete main;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setMessageBoxHook({});
     qunsetenv("LEXORIN_DATA_DIR");
 }
 
-void BM_DrillCorrectNext(benchmark::State& state) { judgeAndNext(state, 5491, 0); }
-void BM_DrillIncorrectNext(benchmark::State& state) { judgeAndNext(state, 5492, 0); }
-void BM_DrillIgnoreNext(benchmark::State& state) { judgeAndNext(state, 5493, 0); }
-void BM_DrillIncorrectNextModule2(benchmark::State& state) { judgeAndNext(state, 5492, 52); }
+constexpr std::uint32_t firstModuleRange = 0;
+constexpr std::uint32_t secondModuleRange = ranges::count - 1;
+
+void BM_DrillCorrectNext(benchmark::State& s) { judgeAndNext(s, ids::cmd::drillCorrect, "&Correct", firstModuleRange); }
+void BM_DrillIncorrectNext(benchmark::State& s) { judgeAndNext(s, ids::cmd::drillIncorrect, "&Incorrect", firstModuleRange); }
+void BM_DrillIgnoreNext(benchmark::State& s) { judgeAndNext(s, ids::cmd::drillIgnore, "i&Gnore", firstModuleRange); }
+void BM_DrillCorrectNextModule2(benchmark::State& s) { judgeAndNext(s, ids::cmd::drillCorrect, "&Correct", secondModuleRange); }
+void BM_DrillIncorrectNextModule2(benchmark::State& s) { judgeAndNext(s, ids::cmd::drillIncorrect, "&Incorrect", secondModuleRange); }
+void BM_DrillIgnoreNextModule2(benchmark::State& s) { judgeAndNext(s, ids::cmd::drillIgnore, "i&Gnore", secondModuleRange); }
 
 BENCHMARK(BM_DrillCorrectNext)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrillIncorrectNext)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrillIgnoreNext)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrillCorrectNextModule2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrillIncorrectNextModule2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrillIgnoreNextModule2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -106,5 +104,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::printRatios();
     return 0;
 }

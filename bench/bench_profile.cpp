@@ -1,12 +1,21 @@
 // Cost of the profile stores in the trainer's access patterns: every
-// access opens its store, works and closes it again.
+// access makes its Profile object, works and lets it go, while the
+// connection to the database file stays open. Writes are measured against
+// a durable commit on an open raw SQLite connection in the same directory.
 #include "avars.h"
 #include "profile.h"
+#include "ranges.h"
+#include "rawdb.h"
+#include "ratio.h"
+#include "userrecord.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
+
+const QString user = QStringLiteral("Ann");
+const QString tests = QString::fromLatin1(userrecord::tests);
 
 // The stores live in a data directory of their own, filled like a user's.
 class DataDir {
@@ -15,12 +24,13 @@ public:
     {
         qputenv("LEXORIN_DATA_DIR", dir_.path().toUtf8());
         Profile levels(QString::fromLatin1(lexrnlvl_ini));
-        for (int range = 4896; range < 4949; range += 2)
-            levels.addOrReplaceElementWithKey(QString::number(range), 1, "Ann");
+        for (std::uint32_t range = 0; range < ranges::count; range += 2)
+            levels.addOrReplaceElementWithKey(QString::number(ranges::numberOf(range)), 1, user);
         Profile scores(QString::fromLatin1(lexrnsco_ini));
-        scores.addOrReplaceElementWithKey("Tests", 3, "Ann");
+        scores.addOrReplaceElementWithKey(tests, 3, user);
     }
     ~DataDir() { qunsetenv("LEXORIN_DATA_DIR"); }
+    QString path() const { return dir_.path(); }
 
 private:
     QTemporaryDir dir_;
@@ -31,35 +41,42 @@ void openReadClose(benchmark::State& state)
     DataDir data;
     for (auto _ : state) {
         Profile scores(QString::fromLatin1(lexrnsco_ini));
-        if (scores.containsApplication("Ann"))
-            benchmark::DoNotOptimize(scores.integerWithKey("Tests", "Ann"));
+        if (scores.containsApplication(user))
+            benchmark::DoNotOptimize(scores.integerWithKey(tests, user));
     }
 }
-BENCHMARK(openReadClose);
+BENCHMARK(openReadClose)->Unit(benchmark::kMicrosecond);
 
 void openWriteClose(benchmark::State& state)
 {
     DataDir data;
+    bench::RawDatabase raw(data.path() + QStringLiteral("/reference.sqlite3"));
+    raw.makeReferenceTable();
+    bench::Comparison comparison(state, {"Profile object + durable write", "one durable commit", 0});
     std::int32_t n = 0;
     for (auto _ : state) {
-        Profile scores(QString::fromLatin1(lexrnsco_ini));
-        scores.addOrReplaceElementWithKey("Tests", ++n, "Ann");
+        comparison.step(bench::timeUs([&] {
+            Profile scores(QString::fromLatin1(lexrnsco_ini));
+            scores.addOrReplaceElementWithKey(tests, ++n, user);
+        }));
+        comparison.reference(bench::timeUs([&] { raw.durableCommit(n); }));
     }
+    comparison.record();
 }
-BENCHMARK(openWriteClose);
+BENCHMARK(openWriteClose)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The same read on a store that is already open: what opening costs is
-// the difference to openReadClose.
+// The same read on a store that is already open: what making the Profile
+// object costs is the difference to openReadClose.
 void readOnOpenStore(benchmark::State& state)
 {
     DataDir data;
     Profile scores(QString::fromLatin1(lexrnsco_ini));
     for (auto _ : state) {
-        if (scores.containsApplication("Ann"))
-            benchmark::DoNotOptimize(scores.integerWithKey("Tests", "Ann"));
+        if (scores.containsApplication(user))
+            benchmark::DoNotOptimize(scores.integerWithKey(tests, user));
     }
 }
-BENCHMARK(readOnOpenStore);
+BENCHMARK(readOnOpenStore)->Unit(benchmark::kMicrosecond);
 
 // The range iterator: for each of the 53 ranges, open the level store and
 // read the range's level when the user and the key are there.
@@ -68,17 +85,24 @@ void rangeIteratorPass(benchmark::State& state)
     DataDir data;
     for (auto _ : state) {
         int levels = 0;
-        for (int range = 4896; range < 4949; ++range) {
+        for (std::uint32_t range = 0; range < ranges::count; ++range) {
             Profile store(QString::fromLatin1(lexrnlvl_ini));
-            const QString key = QString::number(range);
-            if (store.containsApplication("Ann") && store.containsKeyName(key, "Ann"))
-                levels += store.integerWithKey(key, "Ann");
+            const QString key = QString::number(ranges::numberOf(range));
+            if (store.containsApplication(user) && store.containsKeyName(key, user))
+                levels += store.integerWithKey(key, user);
         }
         benchmark::DoNotOptimize(levels);
     }
 }
-BENCHMARK(rangeIteratorPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(rangeIteratorPass)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench::printRatios();
+    return 0;
+}

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -238,6 +240,81 @@ std::unique_ptr<sqlite::Database> openDatabase(const QString& storeName)
     }
 }
 
+// Which file a path names: a file deleted or replaced under the same path
+// is another file.
+struct FileId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> fileIdOf(const QByteArray& path)
+{
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+// Opening costs several times what a durable write does, so a writable
+// database keeps its connection between Profile objects: one per file and
+// thread, as long as the path names the file it was opened on and that
+// file may be written. Anything else opens afresh, as a read-only file
+// always does.
+struct OpenConnection {
+    std::shared_ptr<sqlite::Database> db;
+    FileId file;
+};
+
+std::map<QString, OpenConnection>& openConnections()
+{
+    thread_local std::map<QString, OpenConnection> connections;
+    return connections;
+}
+
+// Lets a kept connection go. Its write-ahead log is emptied first: when the
+// file was moved or deleted, SQLite leaves the log behind at the path, and
+// the next file there would take the old file's pages from it.
+void release(OpenConnection& connection)
+{
+    try {
+        connection.db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const sqlite::Error&) {
+        // Busy with a reader: closing does what it can.
+    }
+    connection.db.reset();
+}
+
+std::shared_ptr<sqlite::Database> connect(const QString& storeName)
+{
+    const QString path = Profile::databasePath();
+    const QByteArray file = QFile::encodeName(path);
+    auto& connections = openConnections();
+    if (const auto it = connections.find(path); it != connections.end()) {
+        if (fileIdOf(file) == it->second.file && ::access(file.constData(), W_OK) == 0)
+            return it->second.db;
+        // Gone before the new one opens: the file's companions are still
+        // the old connection's.
+        release(it->second);
+        connections.erase(it);
+    }
+    // The files of other data directories that are gone or replaced.
+    for (auto it = connections.begin(); it != connections.end();) {
+        if (fileIdOf(QFile::encodeName(it->first)) == it->second.file) {
+            ++it;
+        } else {
+            release(it->second);
+            it = connections.erase(it);
+        }
+    }
+    std::shared_ptr<sqlite::Database> db = openDatabase(storeName);
+    if (!db->readOnly()) {
+        if (const auto id = fileIdOf(file))
+            connections[path] = {db, *id};
+    }
+    return db;
+}
+
 } // namespace
 
 struct Profile::Impl {
@@ -376,7 +453,7 @@ Profile::Profile(const QString& name, const Profile* sameConnectionAs) : d(std::
     if (sameConnectionAs)
         d->db = sameConnectionAs->d->db;
     else
-        d->db = openDatabase(name);
+        d->db = connect(name);
     d->attempt(QStringLiteral("create the store"), [&] {
         sqlite::Statement exists(*d->db, "SELECT 1 FROM store WHERE folded = ?1");
         exists.bind(1, d->folded);
@@ -431,18 +508,60 @@ std::int32_t Profile::integerWithKey(const QString& key, const QString& app) con
     const auto value = d->lookup(key, a);
     if (!value)
         d->raiseMissing(key, a, *this);
-    if (!value->isInteger)
+    Element e;
+    e.store_ = d->name;
+    e.app_ = a;
+    e.key_ = key;
+    e.isInteger_ = value->isInteger;
+    e.number_ = value->number;
+    return e.integer();
+}
+
+std::int32_t Profile::Element::integer() const
+{
+    if (!isInteger_)
         raise(QStringLiteral("Profile store %1: key %2 of application %3 holds a text, not an "
                              "integer")
-                  .arg(quoted(d->name), quoted(key), quoted(a)));
+                  .arg(quoted(store_), quoted(key_), quoted(app_)));
     // Written by other means than ours: cutting it to 32 bits would read a
     // different number.
-    if (value->number < std::numeric_limits<std::int32_t>::min()
-        || value->number > std::numeric_limits<std::int32_t>::max())
+    if (number_ < std::numeric_limits<std::int32_t>::min()
+        || number_ > std::numeric_limits<std::int32_t>::max())
         raise(QStringLiteral("Profile store %1: key %2 of application %3 holds %4, beyond a "
                              "32-bit integer")
-                  .arg(quoted(d->name), quoted(key), quoted(a), QString::number(value->number)));
-    return static_cast<std::int32_t>(value->number);
+                  .arg(quoted(store_), quoted(key_), quoted(app_), QString::number(number_)));
+    return static_cast<std::int32_t>(number_);
+}
+
+QString Profile::Element::text() const
+{
+    return isInteger_ ? QString::number(number_) : text_;
+}
+
+std::vector<Profile::Element> Profile::elementsOfApplication(const QString& app) const
+{
+    const QString a = d->appOrDefault(app);
+    if (a.isEmpty())
+        return {};
+    return d->attempt(QStringLiteral("read the keys of application %1").arg(quoted(a)), [&] {
+        sqlite::Statement st(*d->db, "SELECT key, value FROM entry WHERE store_folded = ?1 "
+                                     "AND application_folded = ?2 ORDER BY key_folded, key");
+        st.bind(1, d->folded).bind(2, fold(a));
+        std::vector<Element> elements;
+        while (st.step()) {
+            Element e;
+            e.store_ = d->name;
+            e.app_ = a;
+            e.key_ = st.text(0);
+            e.isInteger_ = st.isInteger(1);
+            if (e.isInteger_)
+                e.number_ = st.integer(1);
+            else
+                e.text_ = st.text(1);
+            elements.push_back(std::move(e));
+        }
+        return elements;
+    });
 }
 
 // An integer reads as its decimal text.
@@ -481,17 +600,26 @@ void Profile::deleteElementWithKey(const QString& key, const QString& app)
     });
 }
 
-void Profile::deleteElementWithApplication(const QString& app)
+QStringList Profile::deleteElementWithApplication(const QString& app)
 {
     const QString a = d->appOrDefault(app);
     const QString what = QStringLiteral("delete application %1").arg(quoted(a));
     d->requireNames(a, nullptr, what);
-    d->attempt(what, [&] {
+    return d->attempt(what, [&] {
+        // Read first: a RETURNING clause makes the delete itself slower
+        // than reading and deleting together.
         sqlite::Transaction tx(*d->db);
+        QStringList keys;
+        sqlite::Statement read(*d->db, "SELECT key FROM entry WHERE store_folded = ?1 "
+                                       "AND application_folded = ?2");
+        read.bind(1, d->folded).bind(2, fold(a));
+        while (read.step())
+            keys.append(read.text(0));
         sqlite::Statement st(*d->db, "DELETE FROM entry WHERE store_folded = ?1 "
                                      "AND application_folded = ?2");
         st.bind(1, d->folded).bind(2, fold(a)).run();
         tx.commit();
+        return keys;
     });
 }
 
@@ -577,7 +705,7 @@ void Profile::deleteProfile(const QString& name)
 {
     if (name.isEmpty())
         raise(QStringLiteral("Cannot delete a profile store without a name"));
-    const auto db = openDatabase(name);
+    const auto db = connect(name);
     try {
         sqlite::Transaction tx(*db);
         const QString folded = fold(name);

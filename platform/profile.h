@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Profile {
 public:
@@ -40,11 +41,38 @@ public:
         addOrReplaceElementWithKey(key, QString::fromUtf8(text), app);
     }
     void deleteElementWithKey(const QString& key, const QString& app = QString());
-    void deleteElementWithApplication(const QString& app = QString());
+    // Deletes the application with all its keys in one write, and gives the
+    // names of the keys it held then (in no order).
+    QStringList deleteElementWithApplication(const QString& app = QString());
     void setDefaultApplicationName(const QString& app);
     QString defaultApplicationName() const;
 
     const QString& name() const;
+
+    // One key of an application with its value, as elementsOfApplication
+    // read it.
+    class Element {
+    public:
+        const QString& key() const { return key_; }
+        bool isInteger() const { return isInteger_; }
+        // Raises AccessError as integerWithKey does: for a text, or for an
+        // integer beyond 32 bits.
+        std::int32_t integer() const;
+        // An integer reads as its decimal text.
+        QString text() const;
+
+    private:
+        friend class Profile;
+        QString store_;
+        QString app_;
+        QString key_;
+        bool isInteger_ = false;
+        std::int64_t number_ = 0;
+        QString text_;
+    };
+    // Every key of the application with its value, in one read, in the
+    // order of a cursor over its keys; nothing when it does not exist.
+    std::vector<Element> elementsOfApplication(const QString& app = QString()) const;
 
     // Snapshot of the names (applications, or keys of one application)
     // as they stood when the cursor was made, in case-insensitive

@@ -63,8 +63,38 @@ Database::Database(const QString& path, int busyTimeoutMs, Access access)
 
 Database::~Database()
 {
-    // All statements are finalized by their owners before this runs.
+    // Statements in use are released by their owners before this runs.
+    for (const auto& [sql, stmt] : idle_)
+        sqlite3_finalize(stmt);
     sqlite3_close(db_);
+}
+
+sqlite3_stmt* Database::acquire(const char* sql)
+{
+    if (const auto it = idle_.find(std::string_view(sql)); it != idle_.end()) {
+        sqlite3_stmt* stmt = it->second;
+        idle_.erase(it);
+        return stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(rc);
+    }
+    return stmt;
+}
+
+void Database::release(sqlite3_stmt* stmt)
+{
+    if (!stmt)
+        return;
+    // Reset, it holds no lock and no snapshot; its error was seen by step().
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    const char* sql = sqlite3_sql(stmt);
+    if (!sql || !idle_.emplace(std::string_view(sql), stmt).second)
+        sqlite3_finalize(stmt);
 }
 
 bool Database::readOnly() const
@@ -84,16 +114,11 @@ void Database::fail(int rc) const
     throw Error(rc, describe(db_, rc));
 }
 
-Statement::Statement(Database& db, const char* sql) : db_(db)
-{
-    const int rc = sqlite3_prepare_v2(db_.handle(), sql, -1, &stmt_, nullptr);
-    if (rc != SQLITE_OK)
-        db_.fail(rc);
-}
+Statement::Statement(Database& db, const char* sql) : db_(db), stmt_(db.acquire(sql)) {}
 
 Statement::~Statement()
 {
-    sqlite3_finalize(stmt_);
+    db_.release(stmt_);
 }
 
 Statement& Statement::bind(int index, const QString& text)
@@ -155,7 +180,7 @@ std::int64_t Statement::integer(int column) const
 
 Transaction::Transaction(Database& db) : db_(db), nested_(sqlite3_get_autocommit(db.handle()) == 0)
 {
-    db_.exec(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
+    Statement(db_, nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE").run();
 }
 
 Transaction::~Transaction()
@@ -170,7 +195,7 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    db_.exec(nested_ ? "RELEASE nested" : "COMMIT");
+    Statement(db_, nested_ ? "RELEASE nested" : "COMMIT").run();
     open_ = false;
 }
 

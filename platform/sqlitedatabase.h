@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -50,7 +52,15 @@ public:
     bool readOnly() const;
 
 private:
+    friend class Statement;
+    // A statement prepared once serves every later use of the same SQL
+    // while the connection lives; one in use is not handed out twice.
+    sqlite3_stmt* acquire(const char* sql);
+    void release(sqlite3_stmt* stmt);
+
     sqlite3* db_ = nullptr;
+    // Idle statements by their SQL text (kept by the statement itself).
+    std::unordered_map<std::string_view, sqlite3_stmt*> idle_;
 };
 
 class Statement {

@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -143,6 +144,11 @@ private slots:
     void lockHeldPastTimeoutIsReported();
     void killedWriterLosesNoReportedWrite();
     void writersAtOnceLoseNothing();
+    void elementsOfApplicationReadInOrder_data();
+    void elementsOfApplicationReadInOrder();
+    void elementsBeyond32BitsRaiseOnlyAsIntegers();
+    void fileGoneOrReplacedIsOpenedAfresh_data();
+    void fileGoneOrReplacedIsOpenedAfresh();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -1006,6 +1012,135 @@ void ProfileTest::writersAtOnceLoseNothing()
         }
     }
     QCOMPARE(walk(Profile::Cursor(store), store).size(), 1);
+}
+
+void ProfileTest::elementsOfApplicationReadInOrder_data()
+{
+    QTest::addColumn<QString>("app");
+    QTest::addColumn<QString>("defaultApp");
+    QTest::addColumn<QStringList>("keys");  // as a cursor gives them
+    QTest::addColumn<QStringList>("texts"); // "i:<n>" for an integer
+
+    QTest::newRow("integers and texts, in name order")
+        << "Ann" << "" << QStringList{"abase", "Adage", "zephyr", "Zest"}
+        << QStringList{"i:3", "t:seven", "i:-1", "t:"};
+    QTest::newRow("application spelt otherwise") << "ANN" << "" << QStringList{"abase", "Adage", "zephyr", "Zest"}
+                                                 << QStringList{"i:3", "t:seven", "i:-1", "t:"};
+    QTest::newRow("one key") << "Bob" << "" << QStringList{"abase"} << QStringList{"i:2147483647"};
+    QTest::newRow("default application") << QString() << "bob" << QStringList{"abase"}
+                                         << QStringList{"i:2147483647"};
+    QTest::newRow("missing application") << "Cid" << "" << QStringList{} << QStringList{};
+    QTest::newRow("no application, no default") << QString() << "" << QStringList{} << QStringList{};
+}
+
+// Every key with its value in one read, as a cursor and the single reads
+// give them.
+void ProfileTest::elementsOfApplicationReadInOrder()
+{
+    QFETCH(QString, app);
+    QFETCH(QString, defaultApp);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, texts);
+
+    {
+        Profile store(QString::fromLatin1(lexrnmst_ini));
+        store.addOrReplaceElementWithKey("zephyr", -1, "Ann");
+        store.addOrReplaceElementWithKey("Zest", QStringLiteral(""), "ann");
+        store.addOrReplaceElementWithKey("abase", 3, "Ann");
+        store.addOrReplaceElementWithKey("Adage", QStringLiteral("seven"), "Ann");
+        store.addOrReplaceElementWithKey("abase", INT32_MAX, "Bob");
+        Profile other(QString::fromLatin1(lexrnsco_ini));
+        other.addOrReplaceElementWithKey("Tests", 1, "Cid");
+    }
+    Profile store(QString::fromLatin1(lexrnmst_ini));
+    store.setDefaultApplicationName(defaultApp);
+    const std::vector<Profile::Element> elements = store.elementsOfApplication(app);
+    QStringList gotKeys;
+    QStringList gotTexts;
+    for (const Profile::Element& e : elements) {
+        gotKeys << e.key();
+        gotTexts << (e.isInteger() ? "i:" : "t:") + e.text();
+        if (e.isInteger())
+            QCOMPARE(QString::number(e.integer()), e.text());
+        else
+            QVERIFY(accessError([&] { e.integer(); }).contains("not an integer"));
+        QCOMPARE(store.elementWithKey(e.key(), app), e.text());
+    }
+    QCOMPARE(gotKeys, keys);
+    QCOMPARE(gotTexts, texts);
+    if (!keys.isEmpty())
+        QCOMPARE(gotKeys, walk(Profile::Cursor(store, app), store));
+}
+
+void ProfileTest::elementsBeyond32BitsRaiseOnlyAsIntegers()
+{
+    {
+        Profile store(QString::fromLatin1(lexrnmst_ini));
+        store.addOrReplaceElementWithKey("abase", 1, "Ann");
+        store.addOrReplaceElementWithKey("adage", 2, "Ann");
+    }
+    QCOMPARE(rawRows("UPDATE entry SET value = 4294967298 WHERE key = 'adage' RETURNING typeof(value)"),
+             (QList<QStringList>{{"integer"}}));
+    Profile store(QString::fromLatin1(lexrnmst_ini));
+    const std::vector<Profile::Element> elements = store.elementsOfApplication("Ann");
+    QCOMPARE(elements.size(), std::size_t(2));
+    QCOMPARE(elements[0].integer(), 1);
+    QCOMPARE(elements[1].text(), "4294967298");
+    const QString error = accessError([&] { elements[1].integer(); });
+    QVERIFY2(error.contains("\"LXRNWMST.INI\"") && error.contains("\"Ann\"") && error.contains("\"adage\"")
+                 && error.contains("beyond a 32-bit integer"),
+             qPrintable(error));
+}
+
+void ProfileTest::fileGoneOrReplacedIsOpenedAfresh_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("valueAfter"); // empty: no record
+    QTest::newRow("database file deleted") << "delete" << "";
+    QTest::newRow("database files deleted") << "deleteAll" << "";
+    QTest::newRow("database file replaced by a copy") << "replace" << "2";
+}
+
+// The connection kept from earlier stores is not used once the path names
+// another file: reads and writes go to the file that is there now.
+void ProfileTest::fileGoneOrReplacedIsOpenedAfresh()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, valueAfter);
+
+    const QString path = Profile::databasePath();
+    const QString copy = data_->path() + "/copy.sqlite3";
+    {
+        Profile store(QString::fromLatin1(lexrnsco_ini));
+        store.addOrReplaceElementWithKey("Tests", 2, "Ann");
+    }
+    QCOMPARE(rawRows("VACUUM INTO '" + copy + "'"), QList<QStringList>{});
+    {
+        Profile store(QString::fromLatin1(lexrnsco_ini));
+        store.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    }
+    if (change == "replace") {
+        QVERIFY(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0);
+    } else {
+        QVERIFY(QFile::remove(path));
+        if (change == "deleteAll") {
+            QFile::remove(path + "-wal");
+            QFile::remove(path + "-shm");
+        }
+    }
+
+    {
+        Profile store(QString::fromLatin1(lexrnsco_ini));
+        QCOMPARE(store.containsApplication("Ann"), !valueAfter.isEmpty());
+        if (!valueAfter.isEmpty())
+            QCOMPARE(store.elementWithKey("Tests", "Ann"), valueAfter);
+        store.addOrReplaceElementWithKey("Correct", 5, "Ann");
+    }
+    QCOMPARE(rawRows("PRAGMA integrity_check"), (QList<QStringList>{{"ok"}}));
+    QList<QStringList> expected{{"Correct", "5"}};
+    if (!valueAfter.isEmpty())
+        expected.append({"Tests", valueAfter});
+    QCOMPARE(rawRows("SELECT key, value FROM entry ORDER BY key"), expected);
 }
 
 QTEST_MAIN(ProfileTest)

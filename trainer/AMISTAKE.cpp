@@ -8,15 +8,18 @@
 #include "buttonrow.h"
 #include "dynamiclibrary.h"
 #include "geometry.h"
+#include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
+#include "ranges.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,16 +28,7 @@
 
 namespace {
 
-constexpr std::uint32_t frameId = 2063;
-constexpr std::uint32_t programIcon = 2062;
-constexpr std::uint32_t buttonRowId = 2064;
-constexpr std::uint32_t clientId = 2065;
-constexpr std::uint32_t listId = 2067;
-constexpr std::uint32_t okId = 5636;
-constexpr std::uint32_t clearId = 5639;
-constexpr std::uint32_t deleteId = 5640;
-constexpr std::uint32_t infoText = 4877;
-constexpr std::uint32_t lastRangeIndex = rangeCount - 1;
+constexpr std::uint32_t lastRangeIndex = ranges::count - 1;
 
 // What the module answers for a word it does not hold.
 const char invalidDefinition[] = "{invalid definition reference}";
@@ -63,9 +57,8 @@ QString lookUpDefinition(const QString& word)
         return QString::fromLatin1(invalidDefinition);
 
     const std::uint32_t range_no = AMistakeWindow::rangeOfWord(word);
-    const bool firstModule = range_no < 3;
-    const std::string dll_name = std::string(lexrnat) + (firstModule ? "1" : "2");
-    const std::uint32_t setOrd = firstModule ? 7 : 8;
+    const std::string dll_name = ranges::moduleName(range_no);
+    const std::uint32_t setOrd = ranges::ordinal(range_no, ranges::Operation::definitionOfWord);
 
     char word_data[avocab_word_size] = {};
     char defn_data[avocab_defn_size] = {};
@@ -105,7 +98,7 @@ std::uint32_t AMistakeWindow::rangeOfWord(const QString& word)
 {
     const QByteArray key = word.toUtf8();
     for (std::uint32_t i = 0; i < lastRangeIndex; ++i) {
-        const QString name = resString(firstRangeNumber + 1 + i);
+        const QString name = resString(ranges::numberOf(i + 1));
         const QString firstWord = name.left(name.indexOf(QStringLiteral(" - ")));
         if (compareBytes(firstWord.toUtf8(), key) > 0)
             return i;
@@ -114,27 +107,34 @@ std::uint32_t AMistakeWindow::rangeOfWord(const QString& word)
 }
 
 AMistakeWindow::AMistakeWindow(const QString& user_name, AVocabularyWindow* ownerWnd)
-    : QWidget(ownerWnd, Qt::Window), mainWnd(ownerWnd)
+    : QWidget(ownerWnd, Qt::Window), mainWnd(ownerWnd), userName(user_name)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QString::number(frameId));
-    setWindowTitle(resString(frameId));
-    setWindowIcon(resIcon(programIcon));
     mainWnd->lockMainMenu();
-    userName = user_name;
+    buildLayout();
+    loadMissedWords();
+    okButton->setFocus();
+    show();
+}
+
+void AMistakeWindow::buildLayout()
+{
+    setObjectName(QString::number(ids::win::mistakes));
+    setWindowTitle(resString(ids::win::mistakes));
+    setWindowIcon(resIcon(ids::icon::program));
 
     auto* frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->setSpacing(0);
 
     clientWindow = new QWidget(this);
-    clientWindow->setObjectName(QString::number(clientId));
+    clientWindow->setObjectName(QString::number(ids::win::mistakesClient));
     auto* clientLayout = new QVBoxLayout(clientWindow);
     clientLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->addWidget(clientWindow, 1);
 
     cnrCtl = new QListWidget(clientWindow);
-    cnrCtl->setObjectName(QString::number(listId));
+    cnrCtl->setObjectName(QString::number(ids::win::mistakesList));
     clientLayout->addWidget(cnrCtl);
     QFont font = cnrCtl->font();
     if (font.pointSizeF() > 0)
@@ -155,21 +155,6 @@ AMistakeWindow::AMistakeWindow(const QString& user_name, AVocabularyWindow* owne
             word->handleOpen(cnrCtl);
     });
 
-    guarded(this, [&] {
-        Profile mst(QString::fromLatin1(lexrnmst_ini));
-        if (!mst.containsApplication(user_name))
-            return;
-        Profile::Cursor cursor(mst, user_name);
-        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
-            const QString key = mst.applicationOrKeyAt(cursor);
-            cnrCtl->addItem(new AMistakeWord(key, mst.integerWithKey(key, user_name), userName));
-        }
-    });
-    // A filled list always has a cursored word, so that "&Delete a Missed
-    // Word" acts before any click; the cursor selects nothing.
-    if (cnrCtl->count() > 0)
-        cnrCtl->setCurrentItem(cnrCtl->item(0), QItemSelectionModel::NoUpdate);
-
     const QRect desk = desktopRect();
     placeFrame(this, desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
 
@@ -178,25 +163,35 @@ AMistakeWindow::AMistakeWindow(const QString& user_name, AVocabularyWindow* owne
     line->setFrameShadow(QFrame::Sunken);
     frameLayout->addWidget(line);
 
-    auto* row = new ButtonRow(buttonRowId, this, 30);
+    auto* row = new ButtonRow(ids::win::mistakesButtons, this, 30);
     buttons = row;
     auto makeButton = [&](std::uint32_t id, std::uint32_t label) {
         QPushButton* button = row->addButton(id, resString(label));
         connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
         return button;
     };
-    okButton = makeButton(okId, 4880);
-    clearButton = makeButton(clearId, 4867);
-    deleteButton = makeButton(deleteId, 4875);
+    okButton = makeButton(ids::cmd::ok, ids::text::ok);
+    clearButton = makeButton(ids::cmd::clearMissed, ids::text::clearMissed);
+    deleteButton = makeButton(ids::cmd::deleteMissed, ids::text::deleteMissed);
     frameLayout->addWidget(buttons);
 
-    infoArea = new QLabel(resString(infoText), this);
+    infoArea = new QLabel(resString(ids::text::mistakesInfo), this);
     infoArea->setFrameShape(QFrame::StyledPanel);
     infoArea->setFixedHeight(infoArea->fontMetrics().height() + 2 * infoArea->frameWidth());
     frameLayout->addWidget(infoArea);
+}
 
-    okButton->setFocus();
-    show();
+void AMistakeWindow::loadMissedWords()
+{
+    guarded(this, [&] {
+        Profile mst(QString::fromLatin1(lexrnmst_ini));
+        for (const Profile::Element& missed : mst.elementsOfApplication(userName))
+            cnrCtl->addItem(new AMistakeWord(missed.key(), missed.integer(), userName));
+    });
+    // A filled list always has a cursored word, so that "&Delete a Missed
+    // Word" acts before any click; the cursor selects nothing.
+    if (cnrCtl->count() > 0)
+        cnrCtl->setCurrentItem(cnrCtl->item(0), QItemSelectionModel::NoUpdate);
 }
 
 AMistakeWindow::~AMistakeWindow()
@@ -210,13 +205,13 @@ AMistakeWindow::~AMistakeWindow()
 bool AMistakeWindow::command(std::uint32_t id)
 {
     switch (id) {
-    case okId:
+    case ids::cmd::ok:
         close();
         return true;
-    case clearId:
+    case ids::cmd::clearMissed:
         clearUserMistakes();
         return false;
-    case deleteId:
+    case ids::cmd::deleteMissed:
         deleteOneMistake();
         return false;
     default:
@@ -235,19 +230,26 @@ void AMistakeWindow::clearUserMistakes()
         return;
 
     guarded(this, [&] {
-        Profile mst(QString::fromLatin1(lexrnmst_ini));
         // Every key the store holds now, also those missed since the list
-        // was made; a listed word the store no longer holds stays listed.
-        Profile::Cursor cursor(mst, userName);
-        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
-            const QString key = mst.applicationOrKeyAt(cursor);
-            mst.deleteElementWithKey(key, userName);
-            for (int i = 0; i < cnrCtl->count(); ++i) {
-                if (cnrCtl->item(i)->text().compare(key, Qt::CaseInsensitive) == 0) {
-                    delete cnrCtl->takeItem(i);
-                    break;
-                }
+        // was made, goes at once or not at all.
+        QSet<QString> cleared;
+        {
+            Profile mst(QString::fromLatin1(lexrnmst_ini));
+            for (const QString& key : mst.deleteElementWithApplication(userName))
+                cleared.insert(key.toCaseFolded());
+        }
+        // A listed word the store no longer held stays listed. The others
+        // go in runs: one by one, each would move all that follow.
+        for (int end = cnrCtl->count(); end > 0;) {
+            if (!cleared.contains(cnrCtl->item(end - 1)->text().toCaseFolded())) {
+                --end;
+                continue;
             }
+            int begin = end - 1;
+            while (begin > 0 && cleared.contains(cnrCtl->item(begin - 1)->text().toCaseFolded()))
+                --begin;
+            cnrCtl->model()->removeRows(begin, end - begin);
+            end = begin;
         }
     });
 }

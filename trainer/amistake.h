@@ -43,6 +43,8 @@ public:
 
 protected:
     bool command(std::uint32_t id);
+    void buildLayout();
+    void loadMissedWords();
     void clearUserMistakes();
     void deleteOneMistake();
 

@@ -1,0 +1,143 @@
+// "&Clear Missed Words" as one write: all of a user's missed words go at
+// once or none does, and the list loses exactly the cleared words.
+#include "amistake.h"
+#include "lxids.h"
+#include "messagebox.h"
+#include "testsupport.h"
+#include "trainerfixture.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace fixture;
+
+namespace {
+
+QListWidget* listOf(AMistakeWindow* w)
+{
+    return w->findChild<QListWidget*>(QString::number(ids::win::mistakesList));
+}
+
+QStringList listed(AMistakeWindow* w)
+{
+    QStringList words;
+    for (int i = 0; i < listOf(w)->count(); ++i)
+        words << listOf(w)->item(i)->text();
+    return words;
+}
+
+// Runs SQL on the database beside the layer.
+void rawExec(const QString& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Profile::databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    const QByteArray error = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, error.constData());
+}
+
+Keys numberedWords(int count)
+{
+    Keys keys;
+    for (int i = 0; i < count; ++i)
+        keys[QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'))] = 1 + i % 5;
+    return keys;
+}
+
+} // namespace
+
+class TestMissedClear : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FreshDataDir> data;
+    QList<MessageBoxCall> boxes;
+
+private slots:
+    void init()
+    {
+        data = std::make_unique<FreshDataDir>();
+        boxes.clear();
+        setMessageBoxHook([this](const MessageBoxCall& call) {
+            boxes << call;
+            return MsgResult::Ok;
+        });
+        putRecord("Alice", {});
+    }
+    void cleanup()
+    {
+        setMessageBoxHook({});
+        data.reset();
+    }
+
+    // A write that fails on the last word leaves every word in the store
+    // and in the list; once it succeeds, all go.
+    void failedClearKeepsEveryWord()
+    {
+        putKeys(mst, "Alice", {{"abase", 1}, {"adage", 2}, {"zephyr", 3}});
+        putKeys(mst, "Bob", {{"zephyr", 1}});
+        Trainer t("-uAlice");
+        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
+        rawExec("CREATE TRIGGER keep BEFORE DELETE ON entry WHEN old.key = 'zephyr' "
+                "BEGIN SELECT raise(ABORT, 'disk full (simulated)'); END");
+
+        press(w, ids::cmd::clearMissed);
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[1].severity, MsgSeverity::Error);
+        QVERIFY2(boxes[1].text.contains("disk full (simulated)"), qPrintable(boxes[1].text));
+        QCOMPARE(keysOf(mst, "Alice"), (Keys{{"abase", 1}, {"adage", 2}, {"zephyr", 3}}));
+        QCOMPARE(listed(w), (QStringList{"abase", "adage", "zephyr"}));
+
+        rawExec("DROP TRIGGER keep");
+        press(w, ids::cmd::clearMissed);
+        QCOMPARE(boxes.size(), 3);
+        QVERIFY(keysOf(mst, "Alice").empty());
+        QCOMPARE(keysOf(mst, "Bob"), (Keys{{"zephyr", 1}}));
+        QVERIFY(listed(w).isEmpty());
+    }
+
+    // Words the store lost since the list was made stay listed, wherever
+    // they stand; the list keeps a cursored word while it has any.
+    void listLosesExactlyTheClearedWords_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("lostBefore"); // indexes deleted elsewhere
+        QTest::newRow("all of many") << 3975 << QList<int>{};
+        QTest::newRow("first and last lost") << 40 << QList<int>{0, 39};
+        QTest::newRow("every third lost") << 40 << QList<int>{0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39};
+        QTest::newRow("a run lost in the middle") << 40 << QList<int>{10, 11, 12, 13, 14};
+    }
+    void listLosesExactlyTheClearedWords()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, lostBefore);
+        const Keys words = numberedWords(count);
+        putKeys(mst, "Alice", words);
+        Trainer t("-uAlice");
+        QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
+        QCOMPARE(listed(w).size(), count);
+
+        QStringList expected;
+        {
+            Profile p(mst);
+            for (int i : lostBefore) {
+                const QString word = listed(w).at(i);
+                p.deleteElementWithKey(word, "Alice");
+                expected << word;
+            }
+        }
+        press(w, ids::cmd::clearMissed);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(listed(w), expected);
+        QVERIFY(keysOf(mst, "Alice").empty());
+        QCOMPARE(listOf(w)->currentItem() != nullptr, !expected.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMissedClear)
+#include "test_missedclear.moc"
