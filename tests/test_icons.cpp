@@ -2,14 +2,12 @@
 #include "lxids.h"
 #include "lxresources.h"
 #include "testsupport.h"
-#include "trainerfixture.h"
+#include "trainersession.h"
 
 #include <QtTest>
 
 #include <map>
 #include <memory>
-
-using namespace fixture;
 
 class TestIcons : public QObject {
     Q_OBJECT
@@ -21,8 +19,8 @@ private slots:
     {
         FreshDataDir data;
         putRecord("Alice", {});
-        putKeys(lvl, "Alice", {{"4896", 1}, {"4897", 2}, {"4898", 1}, {"4900", 3}});
-        Trainer t("-uAlice");
+        putKeys(stores::levels, "Alice", {{rangeKey(0), 1}, {rangeKey(1), 2}, {rangeKey(2), 1}, {rangeKey(4), 3}});
+        TrainerSession t({"-uAlice"});
         std::map<std::uint32_t, qint64> keyOfLevel;
         QListWidget* ranges = t.main->cnrCtl;
         QCOMPARE(ranges->count(), 53);
@@ -46,7 +44,7 @@ private slots:
         QTest::newRow("level drilled") << uint(ids::icon::levelDrilled) << true;
         QTest::newRow("level tested") << uint(ids::icon::levelTested) << true;
         QTest::newRow("level top") << uint(ids::icon::levelTop) << true;
-        QTest::newRow("no such icon") << 2309u << false;
+        QTest::newRow("no such icon") << uint(ids::icon::levelTop + 1) << false;
     }
     void iconsAreKnownOrNull()
     {

@@ -3,16 +3,15 @@
 #include "amistake.h"
 #include "lxids.h"
 #include "messagebox.h"
+#include "profile.h"
 #include "testsupport.h"
-#include "trainerfixture.h"
+#include "trainersession.h"
 
 #include <QListWidget>
 #include <QPointer>
 #include <QtTest>
 
 #include <memory>
-
-using namespace fixture;
 
 namespace {
 
@@ -32,13 +31,7 @@ QStringList listed(AMistakeWindow* w)
 // Runs SQL on the database beside the layer.
 void rawExec(const QString& sql)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(Profile::databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    const QByteArray error = sqlite3_errmsg(db);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, error.constData());
+    QCOMPARE(rawRows(sql), QList<QStringList>{});
 }
 
 Keys numberedWords(int count)
@@ -56,22 +49,18 @@ class TestMissedClear : public QObject {
 
 private:
     std::unique_ptr<FreshDataDir> data;
-    QList<MessageBoxCall> boxes;
+    std::unique_ptr<MessageBoxes> boxes;
 
 private slots:
     void init()
     {
         data = std::make_unique<FreshDataDir>();
-        boxes.clear();
-        setMessageBoxHook([this](const MessageBoxCall& call) {
-            boxes << call;
-            return MsgResult::Ok;
-        });
+        boxes = std::make_unique<MessageBoxes>();
         putRecord("Alice", {});
     }
     void cleanup()
     {
-        setMessageBoxHook({});
+        boxes.reset();
         data.reset();
     }
 
@@ -79,25 +68,25 @@ private slots:
     // and in the list; once it succeeds, all go.
     void failedClearKeepsEveryWord()
     {
-        putKeys(mst, "Alice", {{"abase", 1}, {"adage", 2}, {"zephyr", 3}});
-        putKeys(mst, "Bob", {{"zephyr", 1}});
-        Trainer t("-uAlice");
+        putKeys(stores::missed, "Alice", {{"abase", 1}, {"adage", 2}, {"zephyr", 3}});
+        putKeys(stores::missed, "Bob", {{"zephyr", 1}});
+        TrainerSession t({"-uAlice"});
         QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
         rawExec("CREATE TRIGGER keep BEFORE DELETE ON entry WHEN old.key = 'zephyr' "
                 "BEGIN SELECT raise(ABORT, 'disk full (simulated)'); END");
 
         press(w, ids::cmd::clearMissed);
-        QCOMPARE(boxes.size(), 2);
-        QCOMPARE(boxes[1].severity, MsgSeverity::Error);
-        QVERIFY2(boxes[1].text.contains("disk full (simulated)"), qPrintable(boxes[1].text));
-        QCOMPARE(keysOf(mst, "Alice"), (Keys{{"abase", 1}, {"adage", 2}, {"zephyr", 3}}));
+        QCOMPARE(boxes->size(), 2);
+        QCOMPARE((*boxes)[1].severity, MsgSeverity::Error);
+        QVERIFY2((*boxes)[1].text.contains("disk full (simulated)"), qPrintable((*boxes)[1].text));
+        QCOMPARE(keysOf(stores::missed, "Alice"), (Keys{{"abase", 1}, {"adage", 2}, {"zephyr", 3}}));
         QCOMPARE(listed(w), (QStringList{"abase", "adage", "zephyr"}));
 
         rawExec("DROP TRIGGER keep");
         press(w, ids::cmd::clearMissed);
-        QCOMPARE(boxes.size(), 3);
-        QVERIFY(keysOf(mst, "Alice").empty());
-        QCOMPARE(keysOf(mst, "Bob"), (Keys{{"zephyr", 1}}));
+        QCOMPARE(boxes->size(), 3);
+        QVERIFY(keysOf(stores::missed, "Alice").empty());
+        QCOMPARE(keysOf(stores::missed, "Bob"), (Keys{{"zephyr", 1}}));
         QVERIFY(listed(w).isEmpty());
     }
 
@@ -117,14 +106,14 @@ private slots:
         QFETCH(int, count);
         QFETCH(QList<int>, lostBefore);
         const Keys words = numberedWords(count);
-        putKeys(mst, "Alice", words);
-        Trainer t("-uAlice");
+        putKeys(stores::missed, "Alice", words);
+        TrainerSession t({"-uAlice"});
         QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
         QCOMPARE(listed(w).size(), count);
 
         QStringList expected;
         {
-            Profile p(mst);
+            Profile p(stores::missed);
             for (int i : lostBefore) {
                 const QString word = listed(w).at(i);
                 p.deleteElementWithKey(word, "Alice");
@@ -132,9 +121,9 @@ private slots:
             }
         }
         press(w, ids::cmd::clearMissed);
-        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes->size(), 1);
         QCOMPARE(listed(w), expected);
-        QVERIFY(keysOf(mst, "Alice").empty());
+        QVERIFY(keysOf(stores::missed, "Alice").empty());
         QCOMPARE(listOf(w)->currentItem() != nullptr, !expected.isEmpty());
     }
 };

@@ -277,17 +277,13 @@ void ADrillWindow::nextQuestion()
     ignoreButton->setEnabled(false);
 
     if (errorMode) {
-        errorCursor->setToNext();
+        ++missedAt;
         if (!walkMissedWords())
             endRepetition();
     } else if (pass.repetitionDue()) {
-        const QString user = vocabWindow->userName;
-        auto store = std::make_unique<Profile>(QString::fromUtf8(lexrnmst_ini));
-        if (store->containsApplication(user)) {
-            auto cursor = std::make_unique<Profile::Cursor>(*store, user);
-            cursor->setToFirst();
-            errorProf = std::move(store);
-            errorCursor = std::move(cursor);
+        missedWords = Profile(QString::fromUtf8(lexrnmst_ini)).elementsOfApplication(vocabWindow->userName);
+        missedAt = 0;
+        if (!missedWords.empty()) {
             if (walkMissedWords())
                 errorMode = 1;
             else
@@ -308,8 +304,8 @@ bool ADrillWindow::walkMissedWords()
 {
     const std::string_view low(first_word.data());
     const std::string_view high(last_word.data());
-    for (; errorCursor->isValid(); errorCursor->setToNext()) {
-        const QByteArray key = errorProf->applicationOrKeyAt(*errorCursor).toUtf8();
+    for (; missedAt < missedWords.size(); ++missedAt) {
+        const QByteArray key = missedWords[missedAt].key().toUtf8();
         if (drillorder::isWordOfRange(std::string_view(key.constData(), std::size_t(key.size())), low, high))
             return true;
     }
@@ -319,8 +315,8 @@ bool ADrillWindow::walkMissedWords()
 void ADrillWindow::endRepetition()
 {
     errorMode = 0;
-    errorCursor.reset();
-    errorProf.reset();
+    missedWords.clear();
+    missedAt = 0;
 }
 
 void ADrillWindow::lookupDrawnWord()
@@ -334,7 +330,7 @@ void ADrillWindow::lookupDrawnWord()
 
 void ADrillWindow::lookupMissedWord()
 {
-    const QByteArray key = errorProf->applicationOrKeyAt(*errorCursor).toUtf8();
+    const QByteArray key = missedWords[missedAt].key().toUtf8();
     word_data.fill('\0');
     std::copy_n(key.constData(), std::min<std::size_t>(key.size(), word_data.size() - 1), word_data.begin());
 

@@ -164,15 +164,11 @@ void AMistakeWindow::buildLayout()
     frameLayout->addWidget(line);
 
     auto* row = new ButtonRow(ids::win::mistakesButtons, this, 30);
+    row->setCommandHandler([this](std::uint32_t id) { command(id); });
     buttons = row;
-    auto makeButton = [&](std::uint32_t id, std::uint32_t label) {
-        QPushButton* button = row->addButton(id, resString(label));
-        connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
-        return button;
-    };
-    okButton = makeButton(ids::cmd::ok, ids::text::ok);
-    clearButton = makeButton(ids::cmd::clearMissed, ids::text::clearMissed);
-    deleteButton = makeButton(ids::cmd::deleteMissed, ids::text::deleteMissed);
+    okButton = row->addButton(ids::cmd::ok, resString(ids::text::ok));
+    clearButton = row->addButton(ids::cmd::clearMissed, resString(ids::text::clearMissed));
+    deleteButton = row->addButton(ids::cmd::deleteMissed, resString(ids::text::deleteMissed));
     frameLayout->addWidget(buttons);
 
     infoArea = new QLabel(resString(ids::text::mistakesInfo), this);

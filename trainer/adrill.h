@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QKeyEvent;
 class QLabel;
@@ -86,7 +87,7 @@ private:
 
     void lookupDrawnWord();
     void lookupMissedWord();
-    // Moves errorCursor to the first key from where it stands that lies
+    // Moves missedAt to the first missed word from where it stands that lies
     // between first_word and last_word; false when there is none.
     bool walkMissedWords();
     void endRepetition();
@@ -101,9 +102,11 @@ private:
     QPointer<AHelpWindow> drillHelp;
     QLabel* drillPrompt = nullptr;
     QLabel* drillHello = nullptr;
-    std::unique_ptr<Profile::Cursor> errorCursor;
     std::int32_t errorMode = 0;
-    std::unique_ptr<Profile> errorProf;
+    // The user's missed words as they stood when the repetition began, and
+    // the one being asked.
+    std::vector<Profile::Element> missedWords;
+    std::size_t missedAt = 0;
     WordBuffer first_word{};
     QPushButton* helpButton = nullptr;
     QPushButton* ignoreButton = nullptr;

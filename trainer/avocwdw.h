@@ -21,11 +21,6 @@ class ACopyrightWindow;
 class AHelpWindow;
 class AVocabularyWindow;
 
-// The range constants under the names the windows' callers know.
-inline constexpr std::uint32_t firstRangeNumber = ranges::firstNumber;
-inline constexpr std::uint32_t lastRangeNumber = ranges::lastNumber;
-inline constexpr std::uint32_t rangeCount = ranges::count;
-
 // The user named on the command line: the whole first argument when it
 // starts with "/U", "/u", "-U" or "-u", else empty. Later arguments never
 // count. args[0] is the program.
