@@ -9,8 +9,8 @@
 #include "messagebox.h"
 #include "profile.h"
 #include "ranges.h"
-#include "rawdb.h"
 #include "ratio.h"
+#include "rawdb.h"
 #include "userrecord.h"
 
 #include <QApplication>
@@ -26,8 +26,7 @@ namespace {
 const QString user = QStringLiteral("Bench");
 constexpr double goal = 1.5;
 
-void judgeAndNext(benchmark::State& state, std::uint32_t judgement, const char* judgementName,
-                  std::uint32_t range)
+void judgeAndNext(benchmark::State& state, std::uint32_t judgement, const char* judgementName, std::uint32_t range)
 {
     QTemporaryDir dir;
     qputenv("LEXORIN_DATA_DIR", dir.path().toUtf8());
@@ -53,8 +52,8 @@ void judgeAndNext(benchmark::State& state, std::uint32_t judgement, const char* 
         // Timing a drill that could not load its words would measure nothing.
         state.SkipWithError(failure.isEmpty() ? "the drill window was not built" : qPrintable(failure));
     } else {
-        const std::string what = std::string(judgementName) + " + next question, range "
-            + std::to_string(range + 1) + " (" + ranges::moduleName(range) + ")";
+        const std::string what = std::string(judgementName) + " + next question, range " + std::to_string(range + 1)
+                                 + " (" + ranges::moduleName(range) + ")";
         bench::Comparison comparison(state, {what, "two durable commits", goal});
         std::int64_t n = 0;
         for (auto _ : state) {
@@ -76,12 +75,30 @@ void judgeAndNext(benchmark::State& state, std::uint32_t judgement, const char* 
 constexpr std::uint32_t firstModuleRange = 0;
 constexpr std::uint32_t secondModuleRange = ranges::count - 1;
 
-void BM_DrillCorrectNext(benchmark::State& s) { judgeAndNext(s, ids::cmd::drillCorrect, "&Correct", firstModuleRange); }
-void BM_DrillIncorrectNext(benchmark::State& s) { judgeAndNext(s, ids::cmd::drillIncorrect, "&Incorrect", firstModuleRange); }
-void BM_DrillIgnoreNext(benchmark::State& s) { judgeAndNext(s, ids::cmd::drillIgnore, "i&Gnore", firstModuleRange); }
-void BM_DrillCorrectNextModule2(benchmark::State& s) { judgeAndNext(s, ids::cmd::drillCorrect, "&Correct", secondModuleRange); }
-void BM_DrillIncorrectNextModule2(benchmark::State& s) { judgeAndNext(s, ids::cmd::drillIncorrect, "&Incorrect", secondModuleRange); }
-void BM_DrillIgnoreNextModule2(benchmark::State& s) { judgeAndNext(s, ids::cmd::drillIgnore, "i&Gnore", secondModuleRange); }
+void BM_DrillCorrectNext(benchmark::State& s)
+{
+    judgeAndNext(s, ids::cmd::drillCorrect, "&Correct", firstModuleRange);
+}
+void BM_DrillIncorrectNext(benchmark::State& s)
+{
+    judgeAndNext(s, ids::cmd::drillIncorrect, "&Incorrect", firstModuleRange);
+}
+void BM_DrillIgnoreNext(benchmark::State& s)
+{
+    judgeAndNext(s, ids::cmd::drillIgnore, "i&Gnore", firstModuleRange);
+}
+void BM_DrillCorrectNextModule2(benchmark::State& s)
+{
+    judgeAndNext(s, ids::cmd::drillCorrect, "&Correct", secondModuleRange);
+}
+void BM_DrillIncorrectNextModule2(benchmark::State& s)
+{
+    judgeAndNext(s, ids::cmd::drillIncorrect, "&Incorrect", secondModuleRange);
+}
+void BM_DrillIgnoreNextModule2(benchmark::State& s)
+{
+    judgeAndNext(s, ids::cmd::drillIgnore, "i&Gnore", secondModuleRange);
+}
 
 BENCHMARK(BM_DrillCorrectNext)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrillIncorrectNext)->UseManualTime()->Unit(benchmark::kMicrosecond);

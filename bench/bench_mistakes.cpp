@@ -11,8 +11,8 @@
 #include "messagebox.h"
 #include "profile.h"
 #include "ranges.h"
-#include "rawdb.h"
 #include "ratio.h"
+#include "rawdb.h"
 #include "userrecord.h"
 
 #include <QApplication>
@@ -41,8 +41,7 @@ public:
         Profile::Batch batch(missed);
         for (std::uint32_t range = 0; range < ranges::count; ++range) {
             const std::string module = ranges::moduleName(range);
-            ProcedureAddress<LOOKUPType> lookup(ranges::ordinal(range, ranges::Operation::wordByIndex),
-                                                module.c_str());
+            ProcedureAddress<LOOKUPType> lookup(ranges::ordinal(range, ranges::Operation::wordByIndex), module.c_str());
             for (std::uint32_t i = 0; i < ranges::wordsPerRange; ++i) {
                 char word[avocab_word_size] = {};
                 char defn[avocab_defn_size] = {};
@@ -100,9 +99,8 @@ void closeWindow(QWidget* w)
 void BM_OpenMissedWordsWindow(benchmark::State& state)
 {
     MissedEverything data;
-    bench::Comparison comparison(
-        state, {"opening the missed-words window (" + std::to_string(data.words()) + " words)",
-                "raw query + filling a list widget", 3.0});
+    bench::Comparison comparison(state, {"opening the missed-words window (" + std::to_string(data.words()) + " words)",
+                                         "raw query + filling a list widget", 3.0});
     const QByteArray store = QByteArray(lexrnmst_ini).toLower();
     const QByteArray app = user.toCaseFolded().toUtf8();
     for (auto _ : state) {
@@ -132,9 +130,8 @@ void BM_ClearMissedWords(benchmark::State& state)
 {
     MissedEverything data;
     setMessageBoxHook([](const MessageBoxCall&) { return MsgResult::Ok; });
-    bench::Comparison comparison(
-        state, {"clearing " + std::to_string(data.words()) + " missed words",
-                "one raw transaction deleting them", 2.0});
+    bench::Comparison comparison(state, {"clearing " + std::to_string(data.words()) + " missed words",
+                                         "one raw transaction deleting them", 2.0});
     const QByteArray store = QByteArray(lexrnmst_ini).toLower();
     const QByteArray app = user.toCaseFolded().toUtf8();
     for (auto _ : state) {
@@ -148,8 +145,7 @@ void BM_ClearMissedWords(benchmark::State& state)
 
         comparison.reference(bench::timeUs([&] {
             data.raw().exec("BEGIN IMMEDIATE");
-            data.raw().run("DELETE FROM entry WHERE store_folded = ?1 AND application_folded = ?2",
-                           {store, app});
+            data.raw().run("DELETE FROM entry WHERE store_folded = ?1 AND application_folded = ?2", {store, app});
             data.raw().exec("COMMIT");
         }));
         data.refill();

@@ -88,8 +88,7 @@ void compare(benchmark::State& state, const char* name, Use1 use1, Use2 use2)
 void BM_ModuleUseLookupWord(benchmark::State& state)
 {
     compare(
-        state, "lookup_word",
-        [](std::uint32_t i) { lookupWord("LXRNATW1", 5, i % 3, i % avocab_range_words); },
+        state, "lookup_word", [](std::uint32_t i) { lookupWord("LXRNATW1", 5, i % 3, i % avocab_range_words); },
         [](std::uint32_t i) { lookupWord("LXRNATW2", 6, 3 + i % 50, i % avocab_range_words); });
 }
 
@@ -97,8 +96,7 @@ void BM_ModuleUseLookupWord(benchmark::State& state)
 void BM_ModuleUseLookupByWord(benchmark::State& state)
 {
     compare(
-        state, "lookup_wordw",
-        [](std::uint32_t) { lookupByWord("LXRNATW1", 7, 2, "antecede"); },
+        state, "lookup_wordw", [](std::uint32_t) { lookupByWord("LXRNATW1", 7, 2, "antecede"); },
         [](std::uint32_t) { lookupByWord("LXRNATW2", 8, 52, "zephyr"); });
 }
 
@@ -124,8 +122,8 @@ int main(int argc, char** argv)
     std::reverse(last.begin(), last.end());
     for (const Ratio& r : last) {
         const double ratio = r.module1Us > 0 ? r.module2Us / r.module1Us : 0;
-        std::printf("one use, %s: lxrnatw2 %.1f us / lxrnatw1 %.1f us = %.2f (goal <= %.1f: %s)\n",
-                    r.name.c_str(), r.module2Us, r.module1Us, ratio, goal, ratio <= goal ? "met" : "NOT met");
+        std::printf("one use, %s: lxrnatw2 %.1f us / lxrnatw1 %.1f us = %.2f (goal <= %.1f: %s)\n", r.name.c_str(),
+                    r.module2Us, r.module1Us, ratio, goal, ratio <= goal ? "met" : "NOT met");
     }
     return 0;
 }

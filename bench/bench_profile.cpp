@@ -5,8 +5,8 @@
 #include "avars.h"
 #include "profile.h"
 #include "ranges.h"
-#include "rawdb.h"
 #include "ratio.h"
+#include "rawdb.h"
 #include "userrecord.h"
 
 #include <QTemporaryDir>

@@ -22,7 +22,7 @@ inline double median(std::vector<double> v)
 struct Ratio {
     std::string what;      // the measured step
     std::string reference; // what it is measured against
-    double goal; // 0: shown for comparison only
+    double goal;           // 0: shown for comparison only
     double us = 0;
     double referenceUs = 0;
 };
@@ -84,8 +84,8 @@ inline void printRatios()
     std::reverse(last.begin(), last.end());
     for (const Ratio& r : last) {
         const double ratio = r.referenceUs > 0 ? r.us / r.referenceUs : 0;
-        std::printf("%s: %.1f us / %s: %.1f us = %.2f", r.what.c_str(), r.us, r.reference.c_str(),
-                    r.referenceUs, ratio);
+        std::printf("%s: %.1f us / %s: %.1f us = %.2f", r.what.c_str(), r.us, r.reference.c_str(), r.referenceUs,
+                    ratio);
         if (r.goal > 0)
             std::printf(" (goal <= %.1f: %s)", r.goal, ratio <= r.goal ? "met" : "NOT met");
         std::printf("\n");

@@ -62,7 +62,6 @@ void RegisterWindow::deleteStore(const char* storeName, const QString& what)
         mle.appendPlainText(what + QStringLiteral(" deleted from Windows registry"));
     } catch (const std::exception& e) {
         complete_ = false;
-        mle.appendPlainText(what + QStringLiteral(" could not be deleted: ")
-                            + QString::fromUtf8(e.what()));
+        mle.appendPlainText(what + QStringLiteral(" could not be deleted: ") + QString::fromUtf8(e.what()));
     }
 }

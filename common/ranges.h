@@ -33,10 +33,19 @@ constexpr bool isRangeNumber(std::uint32_t number)
     return number >= firstNumber && number <= lastNumber;
 }
 
-constexpr std::uint32_t indexOf(std::uint32_t number) { return number - firstNumber; }
-constexpr std::uint32_t numberOf(std::uint32_t index) { return firstNumber + index; }
+constexpr std::uint32_t indexOf(std::uint32_t number)
+{
+    return number - firstNumber;
+}
+constexpr std::uint32_t numberOf(std::uint32_t index)
+{
+    return firstNumber + index;
+}
 
-constexpr std::uint32_t moduleOf(std::uint32_t index) { return index < firstModuleRanges ? 1 : 2; }
+constexpr std::uint32_t moduleOf(std::uint32_t index)
+{
+    return index < firstModuleRanges ? 1 : 2;
+}
 
 // The ordinal of an operation in module 1 or 2.
 constexpr std::uint32_t ordinalIn(std::uint32_t module, Operation op)
@@ -44,7 +53,10 @@ constexpr std::uint32_t ordinalIn(std::uint32_t module, Operation op)
     return static_cast<std::uint32_t>(op) + module - 1;
 }
 
-constexpr std::uint32_t ordinal(std::uint32_t index, Operation op) { return ordinalIn(moduleOf(index), op); }
+constexpr std::uint32_t ordinal(std::uint32_t index, Operation op)
+{
+    return ordinalIn(moduleOf(index), op);
+}
 
 // "LXRNATW1" or "LXRNATW2".
 inline std::string moduleName(std::uint32_t index)

@@ -63,8 +63,8 @@ DynamicLibrary::DynamicLibrary(const char* moduleName) : name_(moduleName ? modu
     handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();
-        throw AccessError("The word database module " + name_ + " could not be loaded from " + path_
-                          + ": " + (why ? why : "unknown error"));
+        throw AccessError("The word database module " + name_ + " could not be loaded from " + path_ + ": "
+                          + (why ? why : "unknown error"));
     }
 }
 

@@ -6,8 +6,8 @@
 // search path: a planted library must not be loaded.
 #pragma once
 
-#include "avocab.h"
 #include "accesserror.h"
+#include "avocab.h"
 
 #include <cstdint>
 #include <string>

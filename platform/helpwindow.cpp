@@ -182,11 +182,13 @@ QList<LoadedFile> loadLibraries(const QString& libraries)
         if (path.isEmpty()) {
             const QStringList dirs = helpSearchPath();
             lf.problem = QStringLiteral("The help file %1 was not found. Searched: %2.")
-                             .arg(quoted(name), dirs.isEmpty() ? QStringLiteral("no directory") : dirs.join(QStringLiteral(", ")));
+                             .arg(quoted(name),
+                                  dirs.isEmpty() ? QStringLiteral("no directory") : dirs.join(QStringLiteral(", ")));
         } else {
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-                lf.problem = QStringLiteral("The help file %1 could not be read: %2.").arg(quoted(path), f.errorString());
+                lf.problem
+                    = QStringLiteral("The help file %1 could not be read: %2.").arg(quoted(path), f.errorString());
             else
                 lf.file = parseHelpText(QString::fromUtf8(f.readAll()), path);
         }
@@ -225,8 +227,14 @@ void HelpWindow::setTitle(const QString& title)
         viewer_->setWindowTitle(title_.isEmpty() ? QStringLiteral("Help") : title_);
 }
 
-QString HelpWindow::title() const { return title_; }
-QString HelpWindow::libraries() const { return libraries_; }
+QString HelpWindow::title() const
+{
+    return title_;
+}
+QString HelpWindow::libraries() const
+{
+    return libraries_;
+}
 
 void HelpWindow::setKeysHelpProvider(std::function<int()> provider)
 {
@@ -256,7 +264,7 @@ QList<HelpWindow::TableRecord> HelpWindow::tableRecords() const
     const QByteArray bytes = tables_.table ? tables_.table(helpTable_) : QByteArray();
     QList<TableRecord> records;
     for (qsizetype at = 0; at + 6 <= bytes.size(); at += 6) {
-        const TableRecord r{field(bytes, at), field(bytes, at + 2), field(bytes, at + 4)};
+        const TableRecord r {field(bytes, at), field(bytes, at + 2), field(bytes, at + 4)};
         if (r.windowId == 0 && r.subtable == 0 && r.extendedPanel == 0)
             break;
         records.append(r);
@@ -354,7 +362,9 @@ void HelpWindow::showPanel(int panel)
     if (files.isEmpty())
         lines << QStringLiteral("No help file is named for this help window.");
     for (const LoadedFile& lf : files)
-        lines << (lf.problem.isEmpty() ? QStringLiteral("The help file %1 has no panel %2.").arg(quoted(lf.name)).arg(panel) : lf.problem);
+        lines << (lf.problem.isEmpty()
+                      ? QStringLiteral("The help file %1 has no panel %2.").arg(quoted(lf.name)).arg(panel)
+                      : lf.problem);
     showMessagePage(QStringLiteral("Help panel %1 cannot be shown.\n").arg(panel) + lines.join(QLatin1Char('\n')));
 }
 
@@ -490,7 +500,19 @@ void HelpWindow::setViewerGeometry(const QRect& rect)
         placeFrame(viewer_, rect);
 }
 
-QWidget* HelpWindow::viewer() const { return viewer_; }
-int HelpWindow::shownPanel() const { return shownPanel_; }
-QString HelpWindow::shownFile() const { return shownFile_; }
-QString HelpWindow::shownText() const { return browser_ ? browser_->toPlainText() : QString(); }
+QWidget* HelpWindow::viewer() const
+{
+    return viewer_;
+}
+int HelpWindow::shownPanel() const
+{
+    return shownPanel_;
+}
+QString HelpWindow::shownFile() const
+{
+    return shownFile_;
+}
+QString HelpWindow::shownText() const
+{
+    return browser_ ? browser_->toPlainText() : QString();
+}

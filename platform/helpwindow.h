@@ -25,8 +25,8 @@
 #include <functional>
 #include <optional>
 
-#include <QWidget>
 #include <QTextBrowser>
+#include <QWidget>
 
 // Help tables (HELPTABLE) and subtables (HELPSUBTABLE) by id, in resource
 // form: unsigned 16-bit fields, least significant byte first, records back
@@ -53,10 +53,10 @@ public:
     // The keys-help panel comes from the owner (its help handler).
     void setKeysHelpProvider(std::function<int()> provider);
 
-    void showGeneralHelp();            // extended-help panel of the active window
-    void showContents();               // every panel of the library list, by title
-    void showKeysHelp();               // the panel the keys-help provider names
-    void showHelpFor(std::uint32_t id);// panel of a control or menu item (subtable)
+    void showGeneralHelp();             // extended-help panel of the active window
+    void showContents();                // every panel of the library list, by title
+    void showKeysHelp();                // the panel the keys-help provider names
+    void showHelpFor(std::uint32_t id); // panel of a control or menu item (subtable)
     void showPanel(int panel);
 
     void hide();
@@ -67,8 +67,8 @@ public:
     // the owner.
     QWidget* viewer() const;
     int shownPanel() const;
-    QString shownFile() const;  // the file the shown panel came from
-    QString shownText() const;  // what the viewer shows, as plain text
+    QString shownFile() const; // the file the shown panel came from
+    QString shownText() const; // what the viewer shows, as plain text
 
     // The panels the help table gives for a frame id: extended help, and
     // the panel of an item in the frame's subtable.

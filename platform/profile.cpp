@@ -89,8 +89,7 @@ QString causeOf(const sqlite::Error& e)
         return QStringLiteral("the file is read-only");
     QString cause = QString::fromUtf8(e.what());
     if (e.busy())
-        cause += QStringLiteral(" (another program kept it busy for more than %1 seconds)")
-                     .arg(busyTimeoutMs / 1000);
+        cause += QStringLiteral(" (another program kept it busy for more than %1 seconds)").arg(busyTimeoutMs / 1000);
     return cause;
 }
 
@@ -145,8 +144,8 @@ Content inspect(sqlite::Database& db, int* version)
 [[noreturn]] void refuse(const QString& storeName, const QString& path, int version)
 {
     const QString what = version > 0 && version != layoutVersion
-        ? QStringLiteral("the file has an unknown layout (version %1)").arg(version)
-        : QStringLiteral("the file is not a profile database of this program");
+                             ? QStringLiteral("the file has an unknown layout (version %1)").arg(version)
+                             : QStringLiteral("the file is not a profile database of this program");
     raise(QStringLiteral("Cannot open profile store %1 in %2: %3; it was left as it is")
               .arg(quoted(storeName), path, what));
 }
@@ -158,8 +157,7 @@ QString cantOpenCause(const QString& path)
     const QByteArray file = QFile::encodeName(path);
     if (::access(file.constData(), F_OK) == 0) {
         if (::access(file.constData(), R_OK) != 0)
-            return QStringLiteral("the file cannot be read: %1")
-                .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return QStringLiteral("the file cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return QString();
     }
     const QString dir = QFileInfo(path).absolutePath();
@@ -184,8 +182,8 @@ std::unique_ptr<sqlite::Database> openDatabase(const QString& storeName)
                              "created: %3")
                   .arg(quoted(storeName), dir, QString::fromStdString(ec.message())));
     const QByteArray file = QFile::encodeName(path);
-    const bool readOnly = ::access(file.constData(), F_OK) == 0
-        && ::access(file.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+    const bool readOnly = ::access(file.constData(), F_OK) == 0 && ::access(file.constData(), W_OK) != 0
+                          && (errno == EACCES || errno == EROFS);
     // A file that may not be written does not change while no program has
     // it open for writing (no -wal file). It is then read without locks,
     // because anything else creates companion files that take its
@@ -232,8 +230,7 @@ std::unique_ptr<sqlite::Database> openDatabase(const QString& storeName)
             if (!why.isEmpty())
                 cause = why;
         }
-        QString message = QStringLiteral("Cannot open profile store %1 in %2: %3")
-                              .arg(quoted(storeName), path, cause);
+        QString message = QStringLiteral("Cannot open profile store %1 in %2: %3").arg(quoted(storeName), path, cause);
         if (primary == 26 /* SQLITE_NOTADB */ || primary == 11 /* SQLITE_CORRUPT */)
             message += QStringLiteral("; the file was left as it is");
         raise(message);
@@ -253,7 +250,7 @@ std::optional<FileId> fileIdOf(const QByteArray& path)
     struct stat st;
     if (::stat(path.constData(), &st) != 0)
         return std::nullopt;
-    return FileId{st.st_dev, st.st_ino};
+    return FileId {st.st_dev, st.st_ino};
 }
 
 // Opening costs several times what a durable write does, so a writable
@@ -343,11 +340,9 @@ struct Profile::Impl {
     void requireNames(const QString& app, const QString* key, const QString& what) const
     {
         if (app.isEmpty())
-            raise(QStringLiteral("Profile store %1: cannot %2: no application name given")
-                      .arg(quoted(name), what));
+            raise(QStringLiteral("Profile store %1: cannot %2: no application name given").arg(quoted(name), what));
         if (key && key->isEmpty())
-            raise(QStringLiteral("Profile store %1: cannot %2: no key name given")
-                      .arg(quoted(name), what));
+            raise(QStringLiteral("Profile store %1: cannot %2: no key name given").arg(quoted(name), what));
     }
 
     struct Value {
@@ -370,8 +365,8 @@ struct Profile::Impl {
                            if (!st.step())
                                return std::nullopt;
                            if (st.isInteger(0))
-                               return Value{true, st.integer(0), {}};
-                           return Value{false, 0, st.text(0)};
+                               return Value {true, st.integer(0), {}};
+                           return Value {false, 0, st.text(0)};
                        });
     }
 
@@ -396,8 +391,7 @@ struct Profile::Impl {
              const std::function<void(sqlite::Statement&)>& bindValue)
     {
         const QString a = appOrDefault(app);
-        const QString what = QStringLiteral("write key %1 of application %2")
-                                 .arg(quoted(key), quoted(a));
+        const QString what = QStringLiteral("write key %1 of application %2").arg(quoted(key), quoted(a));
         requireNames(a, &key, what);
         attempt(what, [&] {
             sqlite::Transaction tx(*db);
@@ -439,10 +433,7 @@ struct Profile::Impl {
 
 Profile::Profile(const QString& name) : Profile(name, nullptr) {}
 
-Profile::Profile(const QString& name, const Profile& sameConnectionAs)
-    : Profile(name, &sameConnectionAs)
-{
-}
+Profile::Profile(const QString& name, const Profile& sameConnectionAs) : Profile(name, &sameConnectionAs) {}
 
 Profile::Profile(const QString& name, const Profile* sameConnectionAs) : d(std::make_unique<Impl>())
 {
@@ -490,16 +481,13 @@ bool Profile::containsKeyName(const QString& key, const QString& app) const
     const QString a = d->appOrDefault(app);
     if (a.isEmpty() || key.isEmpty())
         return false;
-    return d->attempt(QStringLiteral("look for key %1 of application %2")
-                          .arg(quoted(key), quoted(a)),
-                      [&] {
-                          sqlite::Statement st(*d->db,
-                                               "SELECT 1 FROM entry WHERE store_folded = ?1 "
-                                               "AND application_folded = ?2 "
-                                               "AND key_folded = ?3");
-                          st.bind(1, d->folded).bind(2, fold(a)).bind(3, fold(key));
-                          return st.step();
-                      });
+    return d->attempt(QStringLiteral("look for key %1 of application %2").arg(quoted(key), quoted(a)), [&] {
+        sqlite::Statement st(*d->db, "SELECT 1 FROM entry WHERE store_folded = ?1 "
+                                     "AND application_folded = ?2 "
+                                     "AND key_folded = ?3");
+        st.bind(1, d->folded).bind(2, fold(a)).bind(3, fold(key));
+        return st.step();
+    });
 }
 
 std::int32_t Profile::integerWithKey(const QString& key, const QString& app) const
@@ -525,8 +513,7 @@ std::int32_t Profile::Element::integer() const
                   .arg(quoted(store_), quoted(key_), quoted(app_)));
     // Written by other means than ours: cutting it to 32 bits would read a
     // different number.
-    if (number_ < std::numeric_limits<std::int32_t>::min()
-        || number_ > std::numeric_limits<std::int32_t>::max())
+    if (number_ < std::numeric_limits<std::int32_t>::min() || number_ > std::numeric_limits<std::int32_t>::max())
         raise(QStringLiteral("Profile store %1: key %2 of application %3 holds %4, beyond a "
                              "32-bit integer")
                   .arg(quoted(store_), quoted(key_), quoted(app_), QString::number(number_)));
@@ -576,7 +563,7 @@ QString Profile::elementWithKey(const QString& key, const QString& app) const
 
 void Profile::addOrReplaceElementWithKey(const QString& key, std::int32_t value, const QString& app)
 {
-    d->put(key, app, "Integer", [&](sqlite::Statement& st) { st.bind(7, std::int64_t{value}); });
+    d->put(key, app, "Integer", [&](sqlite::Statement& st) { st.bind(7, std::int64_t {value}); });
 }
 
 void Profile::addOrReplaceElementWithKey(const QString& key, const QString& text, const QString& app)
@@ -724,8 +711,7 @@ QString Profile::dataDirectory()
 {
     QString dir = qEnvironmentVariable("LEXORIN_DATA_DIR");
     if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/lexorin");
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lexorin");
     return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
 }
 

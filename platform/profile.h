@@ -31,12 +31,9 @@ public:
     bool containsKeyName(const QString& key, const QString& app = QString()) const;
     std::int32_t integerWithKey(const QString& key, const QString& app = QString()) const;
     QString elementWithKey(const QString& key, const QString& app = QString()) const;
-    void addOrReplaceElementWithKey(const QString& key, std::int32_t value,
-                                    const QString& app = QString());
-    void addOrReplaceElementWithKey(const QString& key, const QString& text,
-                                    const QString& app = QString());
-    void addOrReplaceElementWithKey(const QString& key, const char* text,
-                                    const QString& app = QString())
+    void addOrReplaceElementWithKey(const QString& key, std::int32_t value, const QString& app = QString());
+    void addOrReplaceElementWithKey(const QString& key, const QString& text, const QString& app = QString());
+    void addOrReplaceElementWithKey(const QString& key, const char* text, const QString& app = QString())
     {
         addOrReplaceElementWithKey(key, QString::fromUtf8(text), app);
     }

@@ -14,8 +14,8 @@ constexpr int kArmHalf = 5;     // the arm is 2 * kArmHalf + 1 pixels wide
 constexpr int kArmOverhang = 3; // the arm stands out above and below the shaft
 constexpr int kTickGap = 2;     // between arm bottom and tick mark
 constexpr int kTickLength = 6;
-constexpr int kTextGap = 1;     // between tick mark and its text
-constexpr int kTextPad = 6;     // least room between two tick texts
+constexpr int kTextGap = 1; // between tick mark and its text
+constexpr int kTextPad = 6; // least room between two tick texts
 } // namespace
 
 ProgressIndicator::ProgressIndicator(QWidget* parent, std::uint32_t tickCount) : QWidget(parent)
@@ -53,15 +53,13 @@ void ProgressIndicator::setShaftBreadth(int pixels)
 int ProgressIndicator::sideMargin() const
 {
     const QFontMetrics fm(font());
-    const int ends = std::max(fm.horizontalAdvance(tickTexts_.first()),
-                              fm.horizontalAdvance(tickTexts_.last()));
+    const int ends = std::max(fm.horizontalAdvance(tickTexts_.first()), fm.horizontalAdvance(tickTexts_.last()));
     return std::max(kArmHalf + kBorder + 1, (ends + 1) / 2 + 1);
 }
 
 int ProgressIndicator::blockHeight() const
 {
-    return kArmOverhang + breadth_ + kArmOverhang + kTickGap + kTickLength + kTextGap
-        + QFontMetrics(font()).height();
+    return kArmOverhang + breadth_ + kArmOverhang + kTickGap + kTickLength + kTextGap + QFontMetrics(font()).height();
 }
 
 ProgressIndicator::Metrics ProgressIndicator::metrics() const
@@ -149,8 +147,8 @@ void ProgressIndicator::paintEvent(QPaintEvent*)
     const int armX = m.trackLeft + armPixelOffset();
 
     // Shaft: sunken, the arm's whole travel inside it.
-    const QRect shaft(m.trackLeft - kArmHalf - kBorder, m.shaftTop,
-                      std::max(m.range, 1) + 2 * (kArmHalf + kBorder), breadth_);
+    const QRect shaft(m.trackLeft - kArmHalf - kBorder, m.shaftTop, std::max(m.range, 1) + 2 * (kArmHalf + kBorder),
+                      breadth_);
     const QBrush base = pal.brush(QPalette::Base);
     qDrawShadePanel(&p, shaft, pal, true, kBorder, &base);
 
@@ -176,8 +174,7 @@ void ProgressIndicator::paintEvent(QPaintEvent*)
     }
 
     // Arm: a raised knob with a mark on its exact position.
-    const QRect arm(armX - kArmHalf, m.shaftTop - kArmOverhang, 2 * kArmHalf + 1,
-                    breadth_ + 2 * kArmOverhang);
+    const QRect arm(armX - kArmHalf, m.shaftTop - kArmOverhang, 2 * kArmHalf + 1, breadth_ + 2 * kArmOverhang);
     const QBrush button = pal.brush(QPalette::Button);
     qDrawShadePanel(&p, arm, pal, false, 2, &button);
     p.setPen(pal.color(QPalette::Dark));

@@ -51,9 +51,9 @@ protected:
 
 private:
     struct Metrics {
-        int trackLeft;  // x of arm position 0
-        int range;      // arm range in pixels
-        int shaftTop;   // y of the shaft's top edge
+        int trackLeft; // x of arm position 0
+        int range;     // arm range in pixels
+        int shaftTop;  // y of the shaft's top edge
     };
     Metrics metrics() const;
     int sideMargin() const;

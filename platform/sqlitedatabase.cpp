@@ -26,8 +26,8 @@ std::string describe(sqlite3* db, int rc)
         cause = sqlite3_errstr(rc);
     // The system's error is only meaningful for failures of the file itself.
     const int primary = rc & 0xff;
-    const bool fileFault = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR
-        || primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_FULL;
+    const bool fileFault = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY
+                           || primary == SQLITE_PERM || primary == SQLITE_FULL;
     const int sysErr = db && fileFault ? sqlite3_system_errno(db) : 0;
     if (sysErr != 0)
         cause += std::string(" (") + std::strerror(sysErr) + ")";
@@ -124,8 +124,7 @@ Statement::~Statement()
 Statement& Statement::bind(int index, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    const int rc = sqlite3_bind_text64(stmt_, index, utf8.constData(),
-                                       static_cast<sqlite3_uint64>(utf8.size()),
+    const int rc = sqlite3_bind_text64(stmt_, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
                                        SQLITE_TRANSIENT, SQLITE_UTF8);
     if (rc != SQLITE_OK)
         db_.fail(rc);
@@ -152,8 +151,7 @@ bool Statement::step()
 
 void Statement::run()
 {
-    while (step()) {
-    }
+    while (step()) {}
 }
 
 bool Statement::isNull(int column) const

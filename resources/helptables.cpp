@@ -113,19 +113,27 @@ QByteArray subtableBytes(const Range& records)
 QByteArray resHelpTable(std::uint32_t id)
 {
     switch (id) {
-    case ids::help::mainTable: return tableBytes(mainTable);
-    case ids::help::testTable: return tableBytes(testTable);
-    case ids::help::drillTable: return tableBytes(drillTable());
-    default: return {};
+    case ids::help::mainTable:
+        return tableBytes(mainTable);
+    case ids::help::testTable:
+        return tableBytes(testTable);
+    case ids::help::drillTable:
+        return tableBytes(drillTable());
+    default:
+        return {};
     }
 }
 
 QByteArray resHelpSubtable(std::uint32_t id)
 {
     switch (id) {
-    case ids::help::mainSubtable: return subtableBytes(mainSubtable);
-    case ids::help::testSubtable: return subtableBytes(testSubtable);
-    case ids::help::drillSubtable: return subtableBytes(drillSubtable());
-    default: return {};
+    case ids::help::mainSubtable:
+        return subtableBytes(mainSubtable);
+    case ids::help::testSubtable:
+        return subtableBytes(testSubtable);
+    case ids::help::drillSubtable:
+        return subtableBytes(drillSubtable());
+    default:
+        return {};
     }
 }

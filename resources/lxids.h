@@ -11,8 +11,8 @@ namespace ids {
 // Frames and the controls in them (object names of the widgets).
 namespace win {
 enum : std::uint32_t {
-    main = 2062,          // main window; also the menu bar resource
-    rangeMenu = 2070,     // the range container's pop-up menu resource
+    main = 2062,      // main window; also the menu bar resource
+    rangeMenu = 2070, // the range container's pop-up menu resource
     container = 2049,
     userLine = 2095,
 
@@ -23,7 +23,7 @@ enum : std::uint32_t {
     startupTitle = 2054,
     startupVersion = 2055,
 
-    firstDrill = 2144,    // one drill frame per range: firstDrill + range index
+    firstDrill = 2144, // one drill frame per range: firstDrill + range index
     lastDrill = 2196,
     drillHello = 2047,
     drillButtons = 2056,
@@ -95,8 +95,8 @@ enum : std::uint32_t {
     testSeeAnswer = 5634,
     testClearAnswer = 5635,
 
-    ok = 5636,            // user dialog and missed-words window
-    cancel = 5633,        // user dialog
+    ok = 5636,     // user dialog and missed-words window
+    cancel = 5633, // user dialog
     deleteUser = 5638,
     resetUser = 5639,
     clearMissed = 5639,
@@ -139,10 +139,10 @@ enum : std::uint32_t {
 namespace icon {
 enum : std::uint32_t {
     program = 2062,
-    levelNone = 2305,     // levels 0 to 3: levelNone + level
+    levelNone = 2305, // levels 0 to 3: levelNone + level
     levelDrilled = 2306,
     levelTested = 2307,
-    levelTop = 2308,      // a level the trainer never writes
+    levelTop = 2308, // a level the trainer never writes
 };
 } // namespace icon
 
@@ -167,7 +167,7 @@ enum : int {
     wordListMenu = 70,
     drill = 80,
     test = 90,
-    wordList = 100,       // the one panel of every word-list file
+    wordList = 100, // the one panel of every word-list file
     scores = 110,
     mistakes = 120,
     options = 130,

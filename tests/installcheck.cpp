@@ -85,8 +85,7 @@ void InstallCheck::drillBindsInstalledModule()
     QFETCH(std::uint32_t, range);
     QFETCH(QString, module);
     const QString file = QString::fromStdString(DynamicLibrary::moduleFileName(qPrintable(module)));
-    QCOMPARE(QString::fromStdString(DynamicLibrary::findModule(qPrintable(module))),
-             prefix() + "/lib/lexorin/" + file);
+    QCOMPARE(QString::fromStdString(DynamicLibrary::findModule(qPrintable(module))), prefix() + "/lib/lexorin/" + file);
 
     TrainerSession t({"/UAlice"});
     selectRange(t, range);

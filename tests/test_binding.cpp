@@ -1,8 +1,8 @@
 // Binding word database modules by name and export ordinal: what resolves,
 // what is refused, when a module is released, and where modules are looked for.
+#include "accesserror.h"
 #include "avocab.h"
 #include "dynamiclibrary.h"
-#include "accesserror.h"
 #include "testsupport.h"
 
 #include <QtTest>

@@ -194,10 +194,10 @@ void CleanupTest::closingTheWindowEndsTheLoop()
 void CleanupTest::argumentsChangeNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("none") << QStringList{};
-    QTest::newRow("a user") << QStringList{"/UAnn"};
-    QTest::newRow("options") << QStringList{"--help", "-v", "/?"};
-    QTest::newRow("Qt's own options") << QStringList{"-platform", "no-such-platform", "-style", "x"};
+    QTest::newRow("none") << QStringList {};
+    QTest::newRow("a user") << QStringList {"/UAnn"};
+    QTest::newRow("options") << QStringList {"--help", "-v", "/?"};
+    QTest::newRow("Qt's own options") << QStringList {"-platform", "no-such-platform", "-style", "x"};
 }
 
 // The real program: it deletes the stores whatever it is given and keeps
@@ -227,9 +227,9 @@ void CleanupTest::failuresAreReported_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QList<bool>>("deleted"); // per store, in the report's order
-    QTest::newRow("damaged database file") << "damaged" << QList<bool>{false, false, false};
-    QTest::newRow("data directory cannot be made") << "noDir" << QList<bool>{false, false, false};
-    QTest::newRow("one store refuses") << "levelsRefuse" << QList<bool>{true, false, true};
+    QTest::newRow("damaged database file") << "damaged" << QList<bool> {false, false, false};
+    QTest::newRow("data directory cannot be made") << "noDir" << QList<bool> {false, false, false};
+    QTest::newRow("one store refuses") << "levelsRefuse" << QList<bool> {true, false, true};
 }
 
 void CleanupTest::failuresAreReported()
@@ -257,7 +257,7 @@ void CleanupTest::failuresAreReported()
         QCOMPARE(rawRows("CREATE TRIGGER keep BEFORE DELETE ON entry "
                          "WHEN old.store = 'LXRNWLVL.INI' "
                          "BEGIN SELECT raise(ABORT, 'kept by a trigger'); END"),
-                 QList<QStringList>{});
+                 QList<QStringList> {});
     }
 
     RegisterWindow window;

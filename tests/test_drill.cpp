@@ -36,9 +36,12 @@ const char congratulation[] = "Congratulations! You have mastered this section. 
 
 // Draw generators for the tests: the draws must be known in advance.
 int counter = 0;
-int countingDraw() { return counter++; }     // word 0, 1, 2, ... in order
+int countingDraw()
+{
+    return counter++;
+} // word 0, 1, 2, ... in order
 unsigned lcgState = 1;
-int lcgDraw()                                 // a fixed pseudo-random sequence
+int lcgDraw() // a fixed pseudo-random sequence
 {
     lcgState = lcgState * 1103515245u + 12345u;
     return static_cast<int>((lcgState >> 16) & 0x7fff);
@@ -138,7 +141,7 @@ private slots:
         ADrillWindow::randomSource = &countingDraw;
         // A user record, so the main window opens no user dialog.
         putRecord(user, {});
-        session = std::make_unique<TrainerSession>(QStringList{QStringLiteral("-u") + user});
+        session = std::make_unique<TrainerSession>(QStringList {QStringLiteral("-u") + user});
         main = session->main;
         QCOMPARE(main->userName, user);
         main->cnrCtl->setCurrentItem(rangeObject(0));
@@ -178,18 +181,22 @@ private slots:
         QVERIFY(!w->windowIcon().isNull());
         const Entry e = lookup(range, 7);
         QCOMPARE(w->currentWordText(), e.word);
-        QCOMPARE(child<QLabel>(w, ids::win::drillHello)->text(), isWord ? QString("the definition:") : QString("the word:"));
+        QCOMPARE(child<QLabel>(w, ids::win::drillHello)->text(),
+                 isWord ? QString("the definition:") : QString("the word:"));
         QCOMPARE(prompt(w)->text(), isWord ? e.definition : e.word);
-        QCOMPARE(child<QLabel>(w, ids::win::drillYourAnswer)->text(), isWord ? QString("enter the word:") : QString("enter the definition:"));
+        QCOMPARE(child<QLabel>(w, ids::win::drillYourAnswer)->text(),
+                 isWord ? QString("enter the word:") : QString("enter the definition:"));
         QVERIFY(entry(w)->text().isEmpty());
         QCOMPARE(entry(w)->maxLength(), 79);
         QVERIFY(answer(w)->text().isEmpty());
         QStringList labels;
         for (std::uint32_t id = ids::cmd::drillOk; id <= ids::cmd::drillIgnore; ++id)
             labels << button(w, id)->text();
-        QCOMPARE(labels, (QStringList{"&Ok", "&Quit", "&Help", "&Correct", "&Incorrect", "i&Gnore"}));
-        QVERIFY(button(w, ids::cmd::drillOk)->isEnabled() && button(w, ids::cmd::drillQuit)->isEnabled() && button(w, ids::cmd::drillHelp)->isEnabled());
-        QVERIFY(!button(w, ids::cmd::drillCorrect)->isEnabled() && !button(w, ids::cmd::drillIncorrect)->isEnabled() && !button(w, ids::cmd::drillIgnore)->isEnabled());
+        QCOMPARE(labels, (QStringList {"&Ok", "&Quit", "&Help", "&Correct", "&Incorrect", "i&Gnore"}));
+        QVERIFY(button(w, ids::cmd::drillOk)->isEnabled() && button(w, ids::cmd::drillQuit)->isEnabled()
+                && button(w, ids::cmd::drillHelp)->isEnabled());
+        QVERIFY(!button(w, ids::cmd::drillCorrect)->isEnabled() && !button(w, ids::cmd::drillIncorrect)->isEnabled()
+                && !button(w, ids::cmd::drillIgnore)->isEnabled());
         QCOMPARE(w->focusWidget(), entry(w));
         QVERIFY(menuLocked());
         QVERIFY(main->menuItem(ids::cmd::exit)->isEnabled());
@@ -288,7 +295,7 @@ private slots:
     void exactMatch_data()
     {
         QTest::addColumn<int>("isWord");
-        QTest::addColumn<int>("how"); // 0 "&Ok", 1 Return, 2 keypad Enter
+        QTest::addColumn<int>("how");       // 0 "&Ok", 1 Return, 2 keypad Enter
         QTest::addColumn<QString>("typed"); // %w the word, %d the definition
         QTest::addColumn<bool>("match");
         QTest::newRow("the word") << 1 << 0 << "%w" << true;
@@ -330,7 +337,8 @@ private slots:
         QCOMPARE(answer(w)->text(), isWord ? e.word : e.definition);
         QCOMPARE(entry(w)->text(), text);
         QVERIFY(!button(w, ids::cmd::drillOk)->isEnabled());
-        QVERIFY(button(w, ids::cmd::drillCorrect)->isEnabled() && button(w, ids::cmd::drillIncorrect)->isEnabled() && button(w, ids::cmd::drillIgnore)->isEnabled());
+        QVERIFY(button(w, ids::cmd::drillCorrect)->isEnabled() && button(w, ids::cmd::drillIncorrect)->isEnabled()
+                && button(w, ids::cmd::drillIgnore)->isEnabled());
         QCOMPARE(w->focusWidget(), button(w, match ? ids::cmd::drillCorrect : ids::cmd::drillIncorrect));
         // Only the pressed button counts: "&Correct" on a mismatch is correct.
         click(w, ids::cmd::drillCorrect);
@@ -371,7 +379,7 @@ private slots:
     {
         ADrillWindow::randomSource = &lcgDraw;
         ADrillWindow* w = open(0);
-        QStringList asked{w->currentWordText()};
+        QStringList asked {w->currentWordText()};
         asked = ignoreUntil(w, 150, asked);
         QSet<QString> all;
         for (std::uint32_t i = 0; i < ranges::wordsPerRange; ++i)
@@ -431,7 +439,7 @@ private slots:
     void judgements_data()
     {
         QTest::addColumn<bool>("repeated");
-        QTest::addColumn<int>("stored");   // 0: not in the store
+        QTest::addColumn<int>("stored"); // 0: not in the store
         QTest::addColumn<int>("judgement");
         QTest::addColumn<int>("expected"); // 0: gone from the store
         QTest::addColumn<int>("run");
@@ -506,7 +514,7 @@ private slots:
         const std::uint32_t keptIcon = rangeObject(0)->iconId;
 
         int correctDraws = 0, repeats = 0, ignores = 0, questions = 0;
-        QMap<QString, int> counts{{lookup(0, 20).word, 1000}, {lookup(0, 50).word, 1000}};
+        QMap<QString, int> counts {{lookup(0, 20).word, 1000}, {lookup(0, 50).word, 1000}};
         auto answerOne = [&] {
             ++questions;
             const QString word = w->currentWordText();
@@ -729,7 +737,7 @@ private slots:
         for (std::uint32_t i = 0; i < avocab_range_words; ++i)
             words << lookup(0, i).word;
         QProcess other;
-        other.start(profileChildProgram(), QStringList{"add", missedStore, user} + words);
+        other.start(profileChildProgram(), QStringList {"add", missedStore, user} + words);
         QVERIFY2(other.waitForReadyRead(30000), other.readAllStandardError().constData());
         QPointer<ADrillWindow> w = open(1);
         for (int i = 0; i < mine && w; ++i)

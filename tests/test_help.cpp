@@ -68,20 +68,22 @@ std::unique_ptr<QWidget> frame(std::uint32_t id)
 namespace cmd = ids::cmd;
 namespace win = ids::win;
 
-const QList<int> generalPanels{ids::panel::general,  ids::panel::contents, ids::panel::exit,       ids::panel::wordListMenu,
-                               ids::panel::drill,    ids::panel::test,     ids::panel::scores,     ids::panel::mistakes,
-                               ids::panel::options,  ids::panel::user,     ids::panel::cheat,      ids::panel::tabulate,
-                               ids::panel::testWindow, ids::panel::about};
+const QList<int> generalPanels {
+    ids::panel::general, ids::panel::contents, ids::panel::exit,       ids::panel::wordListMenu, ids::panel::drill,
+    ids::panel::test,    ids::panel::scores,   ids::panel::mistakes,   ids::panel::options,      ids::panel::user,
+    ids::panel::cheat,   ids::panel::tabulate, ids::panel::testWindow, ids::panel::about};
 
 // The words of "adamant - alluvial", in order.
-const QStringList adamantWords = QStringLiteral(
-    "adamant adapt addendum addiction addle adduce adept adhere adipose adjudge adjunct adjure admonition adorn "
-    "adroit adulation adulterate adumbrate advent adventitious adversary adverse adversity advert advocate aegis "
-    "aeon aerate aesthetic affable affectation affected affidavit affiliation affinity affirmation afflatus "
-    "affluence affray affront agape agenda agglomeration aggrandize aggravate aggregate aggrieve aghast agility "
-    "agitate agnostic agog agrarian agronomist alacrity albeit alchemy alcove alembic algorithm alias alienate "
-    "alimentary alimony allay allege allegory alleviate alliteration allocate alloy allude allure allusion "
-    "alluvial").split(QLatin1Char(' '));
+const QStringList adamantWords
+    = QStringLiteral(
+          "adamant adapt addendum addiction addle adduce adept adhere adipose adjudge adjunct adjure admonition adorn "
+          "adroit adulation adulterate adumbrate advent adventitious adversary adverse adversity advert advocate aegis "
+          "aeon aerate aesthetic affable affectation affected affidavit affiliation affinity affirmation afflatus "
+          "affluence affray affront agape agenda agglomeration aggrandize aggravate aggregate aggrieve aghast agility "
+          "agitate agnostic agog agrarian agronomist alacrity albeit alchemy alcove alembic algorithm alias alienate "
+          "alimentary alimony allay allege allegory alleviate alliteration allocate alloy allude allure allusion "
+          "alluvial")
+          .split(QLatin1Char(' '));
 
 // What the main window's help viewer shows: panel, file, title.
 void expect(const TrainerSession& t, int panel, const QString& file, const QString& title, const QString& text)
@@ -155,33 +157,34 @@ void TestHelp::helpTableResources_data()
     QTest::addColumn<Records>("records");
 
     QTest::newRow("table 6145") << false << int(ids::help::mainTable)
-                                << Records{{win::main, ids::help::mainSubtable, ids::panel::general},
-                                           {win::rangeMenu, ids::help::mainSubtable, ids::panel::general},
-                                           {0, 0, 0}};
+                                << Records {{win::main, ids::help::mainSubtable, ids::panel::general},
+                                            {win::rangeMenu, ids::help::mainSubtable, ids::panel::general},
+                                            {0, 0, 0}};
     QTest::newRow("table 6146") << false << int(ids::help::testTable)
-                                << Records{{win::test, ids::help::testSubtable, ids::panel::testWindow}, {0, 0, 0}};
-    QTest::newRow("subtable 6162") << true << int(ids::help::testSubtable) << Records{{win::test, ids::panel::testWindow}, {0, 0}};
+                                << Records {{win::test, ids::help::testSubtable, ids::panel::testWindow}, {0, 0, 0}};
+    QTest::newRow("subtable 6162") << true << int(ids::help::testSubtable)
+                                   << Records {{win::test, ids::panel::testWindow}, {0, 0}};
     QTest::newRow("subtable 6161") << true << int(ids::help::mainSubtable)
-                                   << Records{{win::main, ids::panel::general},
-                                              {cmd::exit, ids::panel::exit},
-                                              {cmd::wordList, ids::panel::wordListMenu},
-                                              {cmd::drill, ids::panel::drill},
-                                              {cmd::guessDefinition, ids::panel::drill},
-                                              {cmd::guessWord, ids::panel::drill},
-                                              {cmd::test, ids::panel::test},
-                                              {cmd::scores, ids::panel::scores},
-                                              {cmd::mistakes, ids::panel::mistakes},
-                                              {cmd::options, ids::panel::options},
-                                              {cmd::user, ids::panel::user},
-                                              {cmd::cheat, ids::panel::cheat},
-                                              {cmd::tabulate, ids::panel::tabulate},
-                                              {cmd::help, ids::panel::general},
-                                              {cmd::generalHelp, ids::panel::general},
-                                              {cmd::helpContents, ids::panel::contents},
-                                              {cmd::about, ids::panel::about},
-                                              {0, 0}};
+                                   << Records {{win::main, ids::panel::general},
+                                               {cmd::exit, ids::panel::exit},
+                                               {cmd::wordList, ids::panel::wordListMenu},
+                                               {cmd::drill, ids::panel::drill},
+                                               {cmd::guessDefinition, ids::panel::drill},
+                                               {cmd::guessWord, ids::panel::drill},
+                                               {cmd::test, ids::panel::test},
+                                               {cmd::scores, ids::panel::scores},
+                                               {cmd::mistakes, ids::panel::mistakes},
+                                               {cmd::options, ids::panel::options},
+                                               {cmd::user, ids::panel::user},
+                                               {cmd::cheat, ids::panel::cheat},
+                                               {cmd::tabulate, ids::panel::tabulate},
+                                               {cmd::help, ids::panel::general},
+                                               {cmd::generalHelp, ids::panel::general},
+                                               {cmd::helpContents, ids::panel::contents},
+                                               {cmd::about, ids::panel::about},
+                                               {0, 0}};
     // Between the test's table and the drill's.
-    QTest::newRow("no table 6147") << false << int(ids::help::testTable + 1) << Records{};
+    QTest::newRow("no table 6147") << false << int(ids::help::testTable + 1) << Records {};
 }
 
 void TestHelp::helpTableResources()
@@ -197,33 +200,32 @@ void TestHelp::drillHelpTables()
 {
     Records table, sub;
     for (int id = win::firstDrill; id <= int(win::lastDrill); ++id) {
-        table << QList<int>{id, ids::help::drillSubtable, ids::panel::drill};
-        sub << QList<int>{id, ids::panel::drill};
+        table << QList<int> {id, ids::help::drillSubtable, ids::panel::drill};
+        sub << QList<int> {id, ids::panel::drill};
     }
-    table << QList<int>{0, 0, 0};
-    sub << QList<int>{0, 0};
+    table << QList<int> {0, 0, 0};
+    sub << QList<int> {0, 0};
     QCOMPARE(decode(resHelpTable(ids::help::drillTable), 3), table);
     QCOMPARE(decode(resHelpSubtable(ids::help::drillSubtable), 2), sub);
 }
 
 void TestHelp::parserMarkup()
 {
-    const QString text = QStringLiteral(
-        "preamble, ignored\n"
-        ":panel 7 Seven <b>\n"
-        "# a comment\n"
-        "First line\n"
-        "joined & **bold** [[9|to nine]].\n"
-        "\n"
-        "= Heading\n"
-        "* one\n"
-        "  more of one\n"
-        "* two\n"
-        "+ first\n"
-        "- word :: a **plain** <definition>.\n"
-        ":panel x broken\n"
-        ":panel 9\n"
-        "nine\n");
+    const QString text = QStringLiteral("preamble, ignored\n"
+                                        ":panel 7 Seven <b>\n"
+                                        "# a comment\n"
+                                        "First line\n"
+                                        "joined & **bold** [[9|to nine]].\n"
+                                        "\n"
+                                        "= Heading\n"
+                                        "* one\n"
+                                        "  more of one\n"
+                                        "* two\n"
+                                        "+ first\n"
+                                        "- word :: a **plain** <definition>.\n"
+                                        ":panel x broken\n"
+                                        ":panel 9\n"
+                                        "nine\n");
     const HelpFile file = parseHelpText(text, QStringLiteral("X.HLP"));
     QCOMPARE(file.panels.size(), 2);
     QCOMPARE(file.problems.size(), 1);
@@ -233,7 +235,9 @@ void TestHelp::parserMarkup()
     QVERIFY(!file.panel(8));
 
     const QString html = helpPanelBodyHtml(*file.panel(7));
-    QVERIFY2(html.contains(QStringLiteral("<p>First line joined &amp; <b>bold</b> <a href=\"panel:9\">to nine</a>.</p>")), qPrintable(html));
+    QVERIFY2(
+        html.contains(QStringLiteral("<p>First line joined &amp; <b>bold</b> <a href=\"panel:9\">to nine</a>.</p>")),
+        qPrintable(html));
     QVERIFY(html.contains(QStringLiteral("<h3>Heading</h3>")));
     QVERIFY(html.contains(QStringLiteral("<ul>\n<li>one more of one</li>\n<li>two</li>\n</ul>")));
     QVERIFY(html.contains(QStringLiteral("<ol>\n<li>first</li>\n</ol>")));
@@ -247,8 +251,8 @@ void TestHelp::parserKeepsFirstOfTwoPanels()
     const HelpFile file = parseHelpText(QStringLiteral(":panel 5 A\nfirst\n:panel 5 B\nsecond\n:panel 6 C\nthird\n"));
     QCOMPARE(file.panels.size(), 2);
     QCOMPARE(file.panel(5)->title, QStringLiteral("A"));
-    QCOMPARE(file.panel(5)->lines, QStringList{QStringLiteral("first")});
-    QCOMPARE(file.panel(6)->lines, QStringList{QStringLiteral("third")});
+    QCOMPARE(file.panel(5)->lines, QStringList {QStringLiteral("first")});
+    QCOMPARE(file.panel(6)->lines, QStringList {QStringLiteral("third")});
     QCOMPARE(file.problems.size(), 1);
 }
 
@@ -299,7 +303,8 @@ void TestHelp::panelOfEachRequest_data()
     QTest::newRow("&General") << int(cmd::generalHelp) << int(ids::panel::general) << "53 word ranges";
     QTest::newRow("&Help Contents") << int(cmd::helpContents) << int(ids::panel::contents) << "Contents";
     QTest::newRow("&About") << int(cmd::about) << int(ids::panel::about) << "Version 1.03";
-    QTest::newRow("container: no panel of its own") << int(win::container) << int(ids::panel::general) << "53 word ranges";
+    QTest::newRow("container: no panel of its own")
+        << int(win::container) << int(ids::panel::general) << "53 word ranges";
 }
 
 void TestHelp::panelOfEachRequest()
@@ -355,7 +360,8 @@ void TestHelp::contentsLinksAndBack()
     help.showContents();
     QCOMPARE(help.shownPanel(), 0);
     const QString text = help.shownText();
-    for (const QString& title : {QStringLiteral("Using Lexorin"), QStringLiteral("The antonym test"), QStringLiteral("About Lexorin")})
+    for (const QString& title :
+         {QStringLiteral("Using Lexorin"), QStringLiteral("The antonym test"), QStringLiteral("About Lexorin")})
         QVERIFY2(text.contains(title), qPrintable(text));
 
     auto* browser = help.viewer()->findChild<QTextBrowser*>();
@@ -427,14 +433,15 @@ void TestHelp::missingFileOrPanelIsSaid_data()
     QTest::addColumn<int>("panel");
     QTest::addColumn<QStringList>("said");
 
-    QTest::newRow("missing word list")
-        << "LEXRNW99.HLP DUROZEVE.HLP" << false << int(ids::panel::wordList)
-        << QStringList{"panel 100", "\u201cLEXRNW99.HLP\u201d was not found", "\u201cDUROZEVE.HLP\u201d has no panel 100"};
+    QTest::newRow("missing word list") << "LEXRNW99.HLP DUROZEVE.HLP" << false << int(ids::panel::wordList)
+                                       << QStringList {"panel 100", "\u201cLEXRNW99.HLP\u201d was not found",
+                                                       "\u201cDUROZEVE.HLP\u201d has no panel 100"};
     QTest::newRow("missing panel") << "DUROZEVE.HLP" << false << 12345
-                                   << QStringList{"panel 12345", "\u201cDUROZEVE.HLP\u201d has no panel 12345"};
+                                   << QStringList {"panel 12345", "\u201cDUROZEVE.HLP\u201d has no panel 12345"};
     QTest::newRow("empty help path") << "DUROZEVE.HLP" << true << int(ids::panel::general)
-                                     << QStringList{"panel 50", "\u201cDUROZEVE.HLP\u201d was not found", "Searched: "};
-    QTest::newRow("no library") << "" << false << int(ids::panel::general) << QStringList{"No help file is named"};
+                                     << QStringList {"panel 50", "\u201cDUROZEVE.HLP\u201d was not found",
+                                                     "Searched: "};
+    QTest::newRow("no library") << "" << false << int(ids::panel::general) << QStringList {"No help file is named"};
 }
 
 void TestHelp::missingFileOrPanelIsSaid()
@@ -667,7 +674,8 @@ void TestHelp::trainerWordLists()
     QCOMPARE(t.main->review->libraries(), file + QStringLiteral(" DUROZEVE.HLP"));
     expect(t, ids::panel::wordList, file, resString(std::uint32_t(range)), resString(std::uint32_t(range)));
     const QRect desk = desktopRect();
-    QCOMPARE(t.main->review->viewer()->frameGeometry(), QRect(desk.left(), desk.top(), desk.width(), desk.height() - 25));
+    QCOMPARE(t.main->review->viewer()->frameGeometry(),
+             QRect(desk.left(), desk.top(), desk.width(), desk.height() - 25));
     if (range == int(ranges::numberOf(1)))
         QVERIFY(t.main->review->shownText().contains(QStringLiteral("unyielding.")));
 
@@ -743,7 +751,8 @@ void TestHelp::trainerMissingHelpFile()
 
     t.main->cnrCtl->setCurrentItem(t.range(ranges::numberOf(1)));
     t.trigger(cmd::wordList);
-    expect(t, 0, QString(), QStringLiteral("adamant - alluvial"), QStringLiteral("\u201cLEXRNW02.HLP\u201d was not found"));
+    expect(t, 0, QString(), QStringLiteral("adamant - alluvial"),
+           QStringLiteral("\u201cLEXRNW02.HLP\u201d was not found"));
     QVERIFY(t.main->isVisible());
 }
 

@@ -49,7 +49,7 @@ QString item(std::uint32_t id, const char* text)
 // A number no range has.
 constexpr std::uint32_t noSuchRange = ranges::lastNumber + 1000;
 
-const QStringList recordKeys = {userrecord::answered, userrecord::cheat,    userrecord::correct,
+const QStringList recordKeys = {userrecord::answered,  userrecord::cheat,    userrecord::correct,
                                 userrecord::lastRange, userrecord::tabulate, userrecord::tests};
 
 void checkNewRecord(const QString& user, int lastRange, int cheat, int tabulate)
@@ -130,19 +130,32 @@ void TestMainWin::commandLineUser_data()
     QTest::addColumn<QString>("stored"); // "" none, "-" application without its key
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("no argument, no record") << QStringList{} << "" << "User1";
-    QTest::newRow("no argument, record without key") << QStringList{} << "-" << "User1";
-    QTest::newRow("no argument, stored last user") << QStringList{} << "Bob" << "Bob";
-    QTest::newRow("/U wins over stored") << QStringList{"/UAlice"} << "Bob" << "Alice";
-    QTest::newRow("/u") << QStringList{"/uAlice"} << "" << "Alice";
-    QTest::newRow("-U") << QStringList{"-UAlice"} << "" << "Alice";
-    QTest::newRow("-u") << QStringList{"-uAlice"} << "Bob" << "Alice";
-    QTest::newRow("rest as typed") << QStringList{"/UMary Ann"} << "" << "Mary Ann";
-    QTest::newRow("name alone ignored") << QStringList{"Alice"} << "Bob" << "Bob";
-    QTest::newRow("other switch ignored") << QStringList{"/XAlice"} << "" << "User1";
-    QTest::newRow("only the first argument") << QStringList{"Alice", "/UCarol"} << "" << "User1";
-    QTest::newRow("switch alone") << QStringList{"/U"} << "Bob" << "Bob";
-    QTest::newRow("switch alone, no record") << QStringList{"-u"} << "" << "User1";
+    QTest::newRow("no argument, no record") << QStringList {} << ""
+                                            << "User1";
+    QTest::newRow("no argument, record without key") << QStringList {} << "-"
+                                                     << "User1";
+    QTest::newRow("no argument, stored last user") << QStringList {} << "Bob"
+                                                   << "Bob";
+    QTest::newRow("/U wins over stored") << QStringList {"/UAlice"} << "Bob"
+                                         << "Alice";
+    QTest::newRow("/u") << QStringList {"/uAlice"} << ""
+                        << "Alice";
+    QTest::newRow("-U") << QStringList {"-UAlice"} << ""
+                        << "Alice";
+    QTest::newRow("-u") << QStringList {"-uAlice"} << "Bob"
+                        << "Alice";
+    QTest::newRow("rest as typed") << QStringList {"/UMary Ann"} << ""
+                                   << "Mary Ann";
+    QTest::newRow("name alone ignored") << QStringList {"Alice"} << "Bob"
+                                        << "Bob";
+    QTest::newRow("other switch ignored") << QStringList {"/XAlice"} << ""
+                                          << "User1";
+    QTest::newRow("only the first argument") << QStringList {"Alice", "/UCarol"} << ""
+                                             << "User1";
+    QTest::newRow("switch alone") << QStringList {"/U"} << "Bob"
+                                  << "Bob";
+    QTest::newRow("switch alone, no record") << QStringList {"-u"} << ""
+                                             << "User1";
 }
 
 void TestMainWin::commandLineUser()
@@ -181,7 +194,7 @@ void TestMainWin::reservedNameOnCommandLine()
         t.main->close();
     }
     // The last-user record is still only the last user's name.
-    QCOMPARE(namesIn(scores, lastUser), QStringList{lastUser});
+    QCOMPARE(namesIn(scores, lastUser), QStringList {lastUser});
     QCOMPARE(textOf(scores, lastUser, lastUser), QString("Bob"));
     QCOMPARE(integerOf(scores, "Bob", userrecord::lastRange), int(ranges::numberOf(4)));
 }
@@ -195,12 +208,18 @@ void TestMainWin::controlCharacterNameRefused_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("told");
 
-    QTest::newRow("line feed") << QStringList{"/UAnn\nBob"} << "" << "User1" << true;
-    QTest::newRow("carriage return") << QStringList{"/UAnn\rBob"} << "Bob" << "Bob" << true;
-    QTest::newRow("tab") << QStringList{"-uAnn\tBob"} << "" << "User1" << true;
-    QTest::newRow("line separator") << QStringList{"/UAnn\u2028Bob"} << "" << "User1" << true;
-    QTest::newRow("delete") << QStringList{"/UAnn\x7f"} << "" << "User1" << true;
-    QTest::newRow("stored last user") << QStringList{} << "Ann\nBob" << "User1" << false;
+    QTest::newRow("line feed") << QStringList {"/UAnn\nBob"} << ""
+                               << "User1" << true;
+    QTest::newRow("carriage return") << QStringList {"/UAnn\rBob"} << "Bob"
+                                     << "Bob" << true;
+    QTest::newRow("tab") << QStringList {"-uAnn\tBob"} << ""
+                         << "User1" << true;
+    QTest::newRow("line separator") << QStringList {"/UAnn\u2028Bob"} << ""
+                                    << "User1" << true;
+    QTest::newRow("delete") << QStringList {"/UAnn\x7f"} << ""
+                            << "User1" << true;
+    QTest::newRow("stored last user") << QStringList {} << "Ann\nBob"
+                                      << "User1" << false;
 }
 
 void TestMainWin::controlCharacterNameRefused()
@@ -218,8 +237,7 @@ void TestMainWin::controlCharacterNameRefused()
     QCOMPARE(t.main->userStatus->text(), "Current User: " + expected);
     QCOMPARE(boxes.size(), told ? 1 : 0);
     if (told)
-        QCOMPARE(boxes[0].text,
-                 QString("A user's name cannot hold a line break or another control character."));
+        QCOMPARE(boxes[0].text, QString("A user's name cannot hold a line break or another control character."));
     for (const QString& app : namesIn(scores))
         QVERIFY2(app == lastUser || !app.contains("Ann"), qPrintable(app));
 }
@@ -262,10 +280,10 @@ void TestMainWin::userNamesAndRecords_data()
     QTest::addColumn<int>("cursor");
 
     const int first = int(ranges::firstNumber), stored = int(ranges::numberOf(14));
-    QTest::newRow("user1 without record is not the default user") << QStringList{"/Uuser1"} << false << false << first;
-    QTest::newRow("user1 reads the record of User1") << QStringList{"/Uuser1"} << true << false << stored;
-    QTest::newRow("User1 with its record") << QStringList{} << true << false << stored;
-    QTest::newRow("new user") << QStringList{"/UAlice"} << false << false << first;
+    QTest::newRow("user1 without record is not the default user") << QStringList {"/Uuser1"} << false << false << first;
+    QTest::newRow("user1 reads the record of User1") << QStringList {"/Uuser1"} << true << false << stored;
+    QTest::newRow("User1 with its record") << QStringList {} << true << false << stored;
+    QTest::newRow("new user") << QStringList {"/UAlice"} << false << false << first;
 }
 
 void TestMainWin::userNamesAndRecords()
@@ -289,7 +307,7 @@ void TestMainWin::userNamesAndRecords()
     if (!user1Record)
         checkNewRecord(t.main->userName, int(ranges::firstNumber), 0, 1);
     else
-        QCOMPARE(namesIn(scores), QStringList{"User1"}); // read, not doubled
+        QCOMPARE(namesIn(scores), QStringList {"User1"}); // read, not doubled
     QVERIFY(boxes.isEmpty());
 }
 
@@ -400,23 +418,28 @@ void TestMainWin::menuBarOrderTextsAndMarks()
     for (QAction* item : t.main->menuBar->actions())
         top << item->objectName() + " " + item->text();
     namespace cmd = ids::cmd;
-    QCOMPARE(top, (QStringList{item(cmd::exit, "&Exit"), item(cmd::wordList, "&Word-List"), item(cmd::drill, "&Drill"),
-                               item(cmd::test, "&Test"), item(cmd::user, "&User"), item(cmd::scores, "&Scores"),
-                               item(cmd::mistakes, "&Mistakes"), item(cmd::options, "&Options"), item(cmd::help, "&Help")}));
+    QCOMPARE(top, (QStringList {item(cmd::exit, "&Exit"), item(cmd::wordList, "&Word-List"), item(cmd::drill, "&Drill"),
+                                item(cmd::test, "&Test"), item(cmd::user, "&User"), item(cmd::scores, "&Scores"),
+                                item(cmd::mistakes, "&Mistakes"), item(cmd::options, "&Options"),
+                                item(cmd::help, "&Help")}));
     auto subTexts = [&](std::uint32_t id) {
         QStringList texts;
         for (QAction* item : t.main->menuItem(id)->menu()->actions())
             texts << item->objectName() + " " + item->text();
         return texts;
     };
-    QCOMPARE(subTexts(cmd::drill), (QStringList{item(cmd::guessWord, "Guess &Word"), item(cmd::guessDefinition, "Guess &Definition")}));
-    QCOMPARE(subTexts(cmd::options), (QStringList{item(cmd::cheat, "&Cheat Mode"), item(cmd::tabulate, "&Tabulate Results")}));
-    QCOMPARE(subTexts(cmd::help), (QStringList{item(cmd::generalHelp, "&General"), item(cmd::helpContents, "&Help Contents"),
-                                          item(cmd::about, "&About")}));
+    QCOMPARE(subTexts(cmd::drill),
+             (QStringList {item(cmd::guessWord, "Guess &Word"), item(cmd::guessDefinition, "Guess &Definition")}));
+    QCOMPARE(subTexts(cmd::options),
+             (QStringList {item(cmd::cheat, "&Cheat Mode"), item(cmd::tabulate, "&Tabulate Results")}));
+    QCOMPARE(subTexts(cmd::help),
+             (QStringList {item(cmd::generalHelp, "&General"), item(cmd::helpContents, "&Help Contents"),
+                           item(cmd::about, "&About")}));
     QVERIFY(!t.main->menuItem(cmd::cheat)->isChecked());
     QVERIFY(t.main->menuItem(cmd::tabulate)->isChecked());
-    for (std::uint32_t id : {cmd::exit, cmd::wordList, cmd::drill, cmd::guessWord, cmd::guessDefinition, cmd::test, cmd::user, cmd::scores, cmd::mistakes, cmd::options,
-                             cmd::cheat, cmd::tabulate, cmd::help, cmd::generalHelp, cmd::helpContents, cmd::about}) {
+    for (std::uint32_t id : {cmd::exit, cmd::wordList, cmd::drill, cmd::guessWord, cmd::guessDefinition, cmd::test,
+                             cmd::user, cmd::scores, cmd::mistakes, cmd::options, cmd::cheat, cmd::tabulate, cmd::help,
+                             cmd::generalHelp, cmd::helpContents, cmd::about}) {
         QVERIFY2(t.main->menuItem(id) && t.main->menuItem(id)->isEnabled(), qPrintable(QString::number(id)));
         QCOMPARE(t.main->menuItem(id)->data().toUInt(), uint(id));
     }
@@ -482,7 +505,7 @@ void TestMainWin::closingStoresLastRange()
     QVERIFY(!score);
     QCOMPARE(integerOf(scores, "Alice", userrecord::lastRange), int(ranges::numberOf(24)));
     QCOMPARE(textOf(scores, lastUser, lastUser), QString("Alice"));
-    QCOMPARE(namesIn(scores, lastUser), QStringList{lastUser});
+    QCOMPARE(namesIn(scores, lastUser), QStringList {lastUser});
     checkNewRecord("Alice", int(ranges::numberOf(24)), 0, 1);
 }
 
@@ -551,7 +574,7 @@ void TestMainWin::storeFailureIsReported()
     QCOMPARE(boxes[0].severity, MsgSeverity::Error);
     QVERIFY(!boxes[0].text.isEmpty());
     QVERIFY(!t.main->menuItem(ids::cmd::cheat)->isChecked()); // not toggled: nothing stored
-    t.main->close(); // reports, and closes all the same
+    t.main->close();                                          // reports, and closes all the same
     QCOMPARE(boxes.size(), 2);
     QVERIFY(!t.main->isVisible());
 }
@@ -584,9 +607,9 @@ void TestMainWin::popUpMenu()
         items << item->objectName() + " " + item->text();
         QVERIFY(item->isEnabled());
     }
-    QCOMPARE(items, (QStringList{item(ids::cmd::wordList, "&Word-List"), item(ids::cmd::guessWord, "Guess &Word"),
-                                 item(ids::cmd::guessDefinition, "Guess &Definition"), item(ids::cmd::test, "&Test"),
-                                 item(ids::cmd::scores, "&Scores"), item(ids::cmd::mistakes, "&Mistakes")}));
+    QCOMPARE(items, (QStringList {item(ids::cmd::wordList, "&Word-List"), item(ids::cmd::guessWord, "Guess &Word"),
+                                  item(ids::cmd::guessDefinition, "Guess &Definition"), item(ids::cmd::test, "&Test"),
+                                  item(ids::cmd::scores, "&Scores"), item(ids::cmd::mistakes, "&Mistakes")}));
     dropPopUps(t);
 
     // While a secondary window holds the main menu.
@@ -598,8 +621,8 @@ void TestMainWin::popUpMenu()
         if (item->isEnabled())
             enabled << item->objectName();
     }
-    QCOMPARE(enabled, (QStringList{QString::number(ids::cmd::guessWord), QString::number(ids::cmd::guessDefinition),
-                                   QString::number(ids::cmd::mistakes)}));
+    QCOMPARE(enabled, (QStringList {QString::number(ids::cmd::guessWord), QString::number(ids::cmd::guessDefinition),
+                                    QString::number(ids::cmd::mistakes)}));
 
     // Its commands act on the cursored range, as those of the menu bar.
     t.main->cnrCtl->setCurrentItem(t.range(ranges::numberOf(0)));

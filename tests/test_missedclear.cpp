@@ -31,7 +31,7 @@ QStringList listed(AMistakeWindow* w)
 // Runs SQL on the database beside the layer.
 void rawExec(const QString& sql)
 {
-    QCOMPARE(rawRows(sql), QList<QStringList>{});
+    QCOMPARE(rawRows(sql), QList<QStringList> {});
 }
 
 Keys numberedWords(int count)
@@ -79,14 +79,14 @@ private slots:
         QCOMPARE(boxes->size(), 2);
         QCOMPARE((*boxes)[1].severity, MsgSeverity::Error);
         QVERIFY2((*boxes)[1].text.contains("disk full (simulated)"), qPrintable((*boxes)[1].text));
-        QCOMPARE(keysOf(stores::missed, "Alice"), (Keys{{"abase", 1}, {"adage", 2}, {"zephyr", 3}}));
-        QCOMPARE(listed(w), (QStringList{"abase", "adage", "zephyr"}));
+        QCOMPARE(keysOf(stores::missed, "Alice"), (Keys {{"abase", 1}, {"adage", 2}, {"zephyr", 3}}));
+        QCOMPARE(listed(w), (QStringList {"abase", "adage", "zephyr"}));
 
         rawExec("DROP TRIGGER keep");
         press(w, ids::cmd::clearMissed);
         QCOMPARE(boxes->size(), 3);
         QVERIFY(keysOf(stores::missed, "Alice").empty());
-        QCOMPARE(keysOf(stores::missed, "Bob"), (Keys{{"zephyr", 1}}));
+        QCOMPARE(keysOf(stores::missed, "Bob"), (Keys {{"zephyr", 1}}));
         QVERIFY(listed(w).isEmpty());
     }
 
@@ -96,10 +96,10 @@ private slots:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<int>>("lostBefore"); // indexes deleted elsewhere
-        QTest::newRow("all of many") << 3975 << QList<int>{};
-        QTest::newRow("first and last lost") << 40 << QList<int>{0, 39};
-        QTest::newRow("every third lost") << 40 << QList<int>{0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39};
-        QTest::newRow("a run lost in the middle") << 40 << QList<int>{10, 11, 12, 13, 14};
+        QTest::newRow("all of many") << 3975 << QList<int> {};
+        QTest::newRow("first and last lost") << 40 << QList<int> {0, 39};
+        QTest::newRow("every third lost") << 40 << QList<int> {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39};
+        QTest::newRow("a run lost in the middle") << 40 << QList<int> {10, 11, 12, 13, 14};
     }
     void listLosesExactlyTheClearedWords()
     {

@@ -105,8 +105,8 @@ private slots:
         QCOMPARE(listOf(second)->selectedItems().size(), 2);
         // Only the word under the cursor goes.
         press(second, ids::cmd::deleteMissed);
-        QCOMPARE(listed(second), (QStringList{"abase", "adage"}));
-        QCOMPARE(namesOf(stores::missed, "Alice"), (QStringList{"abase", "adage"}));
+        QCOMPARE(listed(second), (QStringList {"abase", "adage"}));
+        QCOMPARE(namesOf(stores::missed, "Alice"), (QStringList {"abase", "adage"}));
     }
 
     void windowLooks()
@@ -174,9 +174,12 @@ private slots:
         QTest::addColumn<uint>("ordinal");
         QTest::newRow("abase, once") << "abase" << 1 << "abase was missed 1 time." << 0u << "LXRNATW1" << 7u;
         QTest::newRow("adamant, twice") << "adamant" << 2 << "adamant was missed 2 times." << 1u << "LXRNATW1" << 7u;
-        QTest::newRow("antecede, last of range 2") << "antecede" << 3 << "antecede was missed 3 times." << 2u << "LXRNATW1" << 7u;
-        QTest::newRow("antecedent, first of range 3") << "antecedent" << 1 << "antecedent was missed 1 time." << 3u << "LXRNATW2" << 8u;
-        QTest::newRow("zephyr, last word") << "zephyr" << 12 << "zephyr was missed 12 times." << 52u << "LXRNATW2" << 8u;
+        QTest::newRow("antecede, last of range 2")
+            << "antecede" << 3 << "antecede was missed 3 times." << 2u << "LXRNATW1" << 7u;
+        QTest::newRow("antecedent, first of range 3")
+            << "antecedent" << 1 << "antecedent was missed 1 time." << 3u << "LXRNATW2" << 8u;
+        QTest::newRow("zephyr, last word")
+            << "zephyr" << 12 << "zephyr was missed 12 times." << 52u << "LXRNATW2" << 8u;
     }
     void openWord()
     {
@@ -255,13 +258,12 @@ private slots:
         QTest::addColumn<bool>("deletedElsewhere");
         QTest::addColumn<QStringList>("listAfter");
         QTest::addColumn<QStringList>("storeAfter");
-        QTest::newRow("confirmed") << "adage" << true << false
-                                   << QStringList{"abase", "zephyr"} << QStringList{"abase", "zephyr"};
-        QTest::newRow("cancelled") << "adage" << false << false
-                                   << QStringList{"abase", "adage", "zephyr"}
-                                   << QStringList{"abase", "adage", "zephyr"};
-        QTest::newRow("no longer stored") << "adage" << true << true
-                                          << QStringList{"abase", "zephyr"} << QStringList{"abase", "zephyr"};
+        QTest::newRow("confirmed") << "adage" << true << false << QStringList {"abase", "zephyr"}
+                                   << QStringList {"abase", "zephyr"};
+        QTest::newRow("cancelled") << "adage" << false << false << QStringList {"abase", "adage", "zephyr"}
+                                   << QStringList {"abase", "adage", "zephyr"};
+        QTest::newRow("no longer stored")
+            << "adage" << true << true << QStringList {"abase", "zephyr"} << QStringList {"abase", "zephyr"};
     }
     void deleteOne()
     {
@@ -304,8 +306,8 @@ private slots:
         press(w, ids::cmd::deleteMissed);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, QStringLiteral("delete this missed word?\nabase"));
-        QCOMPARE(listed(w), (QStringList{"adage", "zephyr"}));
-        QCOMPARE(namesOf(stores::missed, "Alice"), (QStringList{"adage", "zephyr"}));
+        QCOMPARE(listed(w), (QStringList {"adage", "zephyr"}));
+        QCOMPARE(namesOf(stores::missed, "Alice"), (QStringList {"adage", "zephyr"}));
     }
 
     // "&Clear Missed Words" deletes every key the store holds now, also
@@ -318,22 +320,22 @@ private slots:
         putKeys(stores::missed, "Bob", {{"abase", 1}});
         TrainerSession t({"-uAlice"});
         QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
-        putKeys(stores::missed, "Alice", {{"zephyr", 1}});        // missed in a drill since
+        putKeys(stores::missed, "Alice", {{"zephyr", 1}}); // missed in a drill since
         {
             Profile p(stores::missed);
-            p.deleteElementWithKey("adage", "Alice");  // corrected since
+            p.deleteElementWithKey("adage", "Alice"); // corrected since
         }
         boxes.answerAll(MsgResult::Cancel);
         press(w, ids::cmd::clearMissed);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, QStringLiteral("Are you sure you want to clear the missed words of this user?\nAlice"));
-        QCOMPARE(namesOf(stores::missed, "Alice"), (QStringList{"abase", longKey, "zephyr"}));
+        QCOMPARE(namesOf(stores::missed, "Alice"), (QStringList {"abase", longKey, "zephyr"}));
 
         boxes.answerAll(MsgResult::Ok);
         press(w, ids::cmd::clearMissed);
         QVERIFY(!namesOf(stores::missed).contains("Alice"));
-        QCOMPARE(namesOf(stores::missed, "Bob"), QStringList{"abase"});
-        QCOMPARE(listed(w), QStringList{"adage"});
+        QCOMPARE(namesOf(stores::missed, "Bob"), QStringList {"abase"});
+        QCOMPARE(listed(w), QStringList {"adage"});
         QVERIFY(w->isVisible());
     }
 
@@ -352,10 +354,10 @@ private slots:
         QVERIFY(namesOf(stores::missed, "Alice").isEmpty());
 
         press(b, ids::cmd::clearMissed);
-        QCOMPARE(listed(b), (QStringList{"abase", "adage", "zephyr"}));
+        QCOMPARE(listed(b), (QStringList {"abase", "adage", "zephyr"}));
         clickWord(b, "abase");
         press(b, ids::cmd::deleteMissed);
-        QCOMPARE(listed(b), (QStringList{"adage", "zephyr"}));
+        QCOMPARE(listed(b), (QStringList {"adage", "zephyr"}));
         QVERIFY(listed(a).isEmpty());
         QVERIFY(namesOf(stores::missed).isEmpty());
     }
@@ -369,8 +371,9 @@ private slots:
         QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
         t.main->userName = QStringLiteral("Bob");
         press(w, ids::cmd::clearMissed);
-        QCOMPARE(boxes.last().text, QStringLiteral("Are you sure you want to clear the missed words of this user?\nAlice"));
-        QCOMPARE(namesOf(stores::missed), QStringList{"Bob"});
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Are you sure you want to clear the missed words of this user?\nAlice"));
+        QCOMPARE(namesOf(stores::missed), QStringList {"Bob"});
     }
 
     // An empty user name: neither button asks or deletes.
@@ -383,7 +386,7 @@ private slots:
         press(w, ids::cmd::clearMissed);
         press(w, ids::cmd::deleteMissed);
         QVERIFY(boxes.isEmpty());
-        QCOMPARE(namesOf(stores::missed, "Alice"), QStringList{"abase"});
+        QCOMPARE(namesOf(stores::missed, "Alice"), QStringList {"abase"});
     }
 
     // "&Ok" and the close control give the menu and the focus back.
@@ -413,7 +416,7 @@ private slots:
     // Closing the main window takes the open window along.
     void mainWindowGoesFirst()
     {
-        auto t = std::make_unique<TrainerSession>(QStringList{"-uAlice"});
+        auto t = std::make_unique<TrainerSession>(QStringList {"-uAlice"});
         QPointer<AMistakeWindow> w = t->open<AMistakeWindow>(ids::cmd::mistakes);
         QVERIFY(w);
         t.reset();

@@ -1,7 +1,7 @@
 // The profile stores: operations, case-insensitive names, cursors, odd
 // names, faults of the file and the directory, and two programs at once.
-#include "avars.h"
 #include "accesserror.h"
+#include "avars.h"
 #include "profile.h"
 #include "testsupport.h"
 
@@ -19,8 +19,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -164,7 +164,7 @@ void ProfileTest::firstOpensCreateTheStoresEmpty()
         QVERIFY(walk(Profile::Cursor(store), store).isEmpty());
     }
     QCOMPARE(rawRows(QStringLiteral("SELECT name FROM store ORDER BY name")),
-             (QList<QStringList>{{"LXRNWLVL.INI"}, {"LXRNWMST.INI"}, {"LXRNWSCO.INI"}}));
+             (QList<QStringList> {{"LXRNWLVL.INI"}, {"LXRNWMST.INI"}, {"LXRNWSCO.INI"}}));
     QCOMPARE(entryCount(), 0);
 }
 
@@ -185,7 +185,7 @@ void ProfileTest::deleteProfileRemovesOneWholeStore()
         QVERIFY(!scores.containsApplication("Ann"));
         QVERIFY(walk(Profile::Cursor(scores), scores).isEmpty());
     }
-    QCOMPARE(rawRows(QStringLiteral("SELECT name FROM store")), (QList<QStringList>{{"LXRNWLVL.INI"}}));
+    QCOMPARE(rawRows(QStringLiteral("SELECT name FROM store")), (QList<QStringList> {{"LXRNWLVL.INI"}}));
     Profile levels(QString::fromLatin1(lexrnlvl_ini));
     QCOMPARE(levels.integerWithKey(rangeKey(0), "Ann"), 2);
 
@@ -225,16 +225,26 @@ void ProfileTest::namesMatchWithoutCase_data()
     QTest::addColumn<QString>("asked");
     QTest::addColumn<bool>("same");
 
-    QTest::newRow("same spelling") << "Alice" << "Alice" << true;
-    QTest::newRow("upper case") << "Alice" << "ALICE" << true;
-    QTest::newRow("lower case") << "Alice" << "alice" << true;
-    QTest::newRow("umlaut upper to lower") << "Ünal" << "ünal" << true;
-    QTest::newRow("umlaut all upper") << "ünal" << "ÜNAL" << true;
-    QTest::newRow("greek") << "ΣΟΦΊΑ" << "σοφία" << true;
-    QTest::newRow("cyrillic") << "Борис" << "БОРИС" << true;
-    QTest::newRow("accent is not case") << "Ünal" << "Unal" << false;
-    QTest::newRow("other name") << "Alice" << "Alicia" << false;
-    QTest::newRow("prefix only") << "Alice" << "Ali" << false;
+    QTest::newRow("same spelling") << "Alice"
+                                   << "Alice" << true;
+    QTest::newRow("upper case") << "Alice"
+                                << "ALICE" << true;
+    QTest::newRow("lower case") << "Alice"
+                                << "alice" << true;
+    QTest::newRow("umlaut upper to lower") << "Ünal"
+                                           << "ünal" << true;
+    QTest::newRow("umlaut all upper") << "ünal"
+                                      << "ÜNAL" << true;
+    QTest::newRow("greek") << "ΣΟΦΊΑ"
+                           << "σοφία" << true;
+    QTest::newRow("cyrillic") << "Борис"
+                              << "БОРИС" << true;
+    QTest::newRow("accent is not case") << "Ünal"
+                                        << "Unal" << false;
+    QTest::newRow("other name") << "Alice"
+                                << "Alicia" << false;
+    QTest::newRow("prefix only") << "Alice"
+                                 << "Ali" << false;
 }
 
 // Application and key names alike; the user list shows the name as stored.
@@ -347,7 +357,7 @@ void ProfileTest::integersBeyond32BitsRaise()
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     QCOMPARE(rawRows("UPDATE entry SET value = " + stored + " RETURNING typeof(value)"),
-             (QList<QStringList>{{"integer"}}));
+             (QList<QStringList> {{"integer"}}));
 
     Profile store(QString::fromLatin1(lexrnsco_ini));
     const QString error = accessError([&] { store.integerWithKey("Tests", "Ann"); });
@@ -362,12 +372,24 @@ void ProfileTest::missingEntriesRaise_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("missing application") << "Ann" << "Tests" << "no application \"Ann\"";
-    QTest::newRow("missing key") << "Bob" << "Correct" << "application \"Bob\" has no key \"Correct\"";
-    QTest::newRow("key of another application") << "Bob" << "Answered" << "has no key \"Answered\"";
-    QTest::newRow("empty key") << "Bob" << "" << "has no key \"\"";
-    QTest::newRow("empty application") << "" << "Tests" << "no application \"\"";
-    QTest::newRow("application gone with its last key") << "Cid" << "Tests" << "no application \"Cid\"";
+    QTest::newRow("missing application") << "Ann"
+                                         << "Tests"
+                                         << "no application \"Ann\"";
+    QTest::newRow("missing key") << "Bob"
+                                 << "Correct"
+                                 << "application \"Bob\" has no key \"Correct\"";
+    QTest::newRow("key of another application") << "Bob"
+                                                << "Answered"
+                                                << "has no key \"Answered\"";
+    QTest::newRow("empty key") << "Bob"
+                               << ""
+                               << "has no key \"\"";
+    QTest::newRow("empty application") << ""
+                                       << "Tests"
+                                       << "no application \"\"";
+    QTest::newRow("application gone with its last key") << "Cid"
+                                                        << "Tests"
+                                                        << "no application \"Cid\"";
 }
 
 void ProfileTest::missingEntriesRaise()
@@ -383,8 +405,8 @@ void ProfileTest::missingEntriesRaise()
     store.deleteElementWithKey("Tests", "Cid");
 
     QVERIFY(!store.containsKeyName(key, app));
-    for (const auto& read : std::initializer_list<std::function<void()>>{
-             [&] { store.integerWithKey(key, app); }, [&] { store.elementWithKey(key, app); }}) {
+    for (const auto& read : std::initializer_list<std::function<void()>> {[&] { store.integerWithKey(key, app); },
+                                                                          [&] { store.elementWithKey(key, app); }}) {
         const QString error = accessError(read);
         QVERIFY2(error.contains(message), qPrintable(error));
         QVERIFY2(error.contains("\"LXRNWSCO.INI\""), qPrintable(error));
@@ -401,15 +423,36 @@ void ProfileTest::emptyNamesNeverReachTheStore_data()
 
     const QString noApp = "no application name given";
     const QString noKey = "no key name given";
-    QTest::newRow("integer, empty key") << "integer" << "" << "Bob" << "" << noKey;
-    QTest::newRow("text, empty key") << "text" << "" << "Bob" << "" << noKey;
-    QTest::newRow("integer, empty application") << "integer" << "Tests" << "" << "" << noApp;
-    QTest::newRow("text, empty application") << "text" << "Tests" << "" << "" << noApp;
-    QTest::newRow("no application, no default") << "integer" << "Tests" << QString() << QString() << noApp;
-    QTest::newRow("no application, empty default") << "text" << "Tests" << QString() << "" << noApp;
-    QTest::newRow("delete key, empty key") << "deleteKey" << "" << "Bob" << "" << noKey;
-    QTest::newRow("delete key, no default") << "deleteKey" << "Tests" << QString() << QString() << noApp;
-    QTest::newRow("delete application, empty name") << "deleteApp" << "" << "" << "" << noApp;
+    QTest::newRow("integer, empty key") << "integer"
+                                        << ""
+                                        << "Bob"
+                                        << "" << noKey;
+    QTest::newRow("text, empty key") << "text"
+                                     << ""
+                                     << "Bob"
+                                     << "" << noKey;
+    QTest::newRow("integer, empty application") << "integer"
+                                                << "Tests"
+                                                << ""
+                                                << "" << noApp;
+    QTest::newRow("text, empty application") << "text"
+                                             << "Tests"
+                                             << ""
+                                             << "" << noApp;
+    QTest::newRow("no application, no default") << "integer"
+                                                << "Tests" << QString() << QString() << noApp;
+    QTest::newRow("no application, empty default") << "text"
+                                                   << "Tests" << QString() << "" << noApp;
+    QTest::newRow("delete key, empty key") << "deleteKey"
+                                           << ""
+                                           << "Bob"
+                                           << "" << noKey;
+    QTest::newRow("delete key, no default") << "deleteKey"
+                                            << "Tests" << QString() << QString() << noApp;
+    QTest::newRow("delete application, empty name") << "deleteApp"
+                                                    << ""
+                                                    << ""
+                                                    << "" << noApp;
 }
 
 void ProfileTest::emptyNamesNeverReachTheStore()
@@ -434,8 +477,7 @@ void ProfileTest::emptyNamesNeverReachTheStore()
             store.deleteElementWithApplication(app);
     });
     QVERIFY2(error.contains(message), qPrintable(error));
-    QCOMPARE(rawRows("SELECT application, key, value FROM entry"),
-             (QList<QStringList>{{"Bob", "Tests", "1"}}));
+    QCOMPARE(rawRows("SELECT application, key, value FROM entry"), (QList<QStringList> {{"Bob", "Tests", "1"}}));
 }
 
 void ProfileTest::batchWritesAllOrNothing()
@@ -481,7 +523,7 @@ void ProfileTest::batchCoversStoresOnOneConnection()
     QCOMPARE(entryCount(), 0);
     record(true);
     QCOMPARE(rawRows("SELECT store, key, value FROM entry ORDER BY store"),
-             (QList<QStringList>{{"LXRNWLVL.INI", rangeKey(0), "2"}, {"LXRNWMST.INI", "abase", "1"}}));
+             (QList<QStringList> {{"LXRNWLVL.INI", rangeKey(0), "2"}, {"LXRNWMST.INI", "abase", "1"}}));
 }
 
 // Read a count and write it plus one inside a batch, while another program
@@ -491,14 +533,13 @@ void ProfileTest::batchAddsUpWithAnotherProgram()
     constexpr int mine = 100;
     const QStringList keys = {"abase", "abate", "abdicate"};
     QProcess other;
-    other.start(profileChildProgram(), QStringList{"add", "LXRNWMST.INI", "Ann"} + keys);
+    other.start(profileChildProgram(), QStringList {"add", "LXRNWMST.INI", "Ann"} + keys);
     QVERIFY2(other.waitForReadyRead(30000), qPrintable(other.readAllStandardError()));
     Profile store(QString::fromLatin1(lexrnmst_ini));
     for (int i = 0; i < mine; ++i) {
         const QString& key = keys.at(i % keys.size());
         Profile::Batch batch(store);
-        const std::int32_t count =
-            store.containsKeyName(key, "Ann") ? store.integerWithKey(key, "Ann") : 0;
+        const std::int32_t count = store.containsKeyName(key, "Ann") ? store.integerWithKey(key, "Ann") : 0;
         store.addOrReplaceElementWithKey(key, count + 1, "Ann");
         batch.commit();
     }
@@ -569,17 +610,15 @@ void ProfileTest::cursorsGiveNamesInOrder_data()
     QTest::addColumn<QStringList>("written");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("letter case does not decide")
-        << QStringList{"banana", "Cherry", "apple", "Banana2", "APRICOT"}
-        << QStringList{"apple", "APRICOT", "banana", "Banana2", "Cherry"};
-    QTest::newRow("range numbers")
-        << QStringList{rangeKey(52), rangeKey(0), rangeKey(4), rangeKey(1)}
-        << QStringList{rangeKey(0), rangeKey(1), rangeKey(4), rangeKey(52)};
+    QTest::newRow("letter case does not decide") << QStringList {"banana", "Cherry", "apple", "Banana2", "APRICOT"}
+                                                 << QStringList {"apple", "APRICOT", "banana", "Banana2", "Cherry"};
+    QTest::newRow("range numbers") << QStringList {rangeKey(52), rangeKey(0), rangeKey(4), rangeKey(1)}
+                                   << QStringList {rangeKey(0), rangeKey(1), rangeKey(4), rangeKey(52)};
     QTest::newRow("each name once whatever its case")
-        << QStringList{"bob", "BOB", "Bob", "ann"} << QStringList{"ann", "bob"};
+        << QStringList {"bob", "BOB", "Bob", "ann"} << QStringList {"ann", "bob"};
     QTest::newRow("non-ASCII after ASCII, case folded")
-        << QStringList{"Ünal", "zoe", "Émile", "ümit"} << QStringList{"zoe", "Émile", "ümit", "Ünal"};
-    QTest::newRow("one name") << QStringList{"Last User"} << QStringList{"Last User"};
+        << QStringList {"Ünal", "zoe", "Émile", "ümit"} << QStringList {"zoe", "Émile", "ümit", "Ünal"};
+    QTest::newRow("one name") << QStringList {"Last User"} << QStringList {"Last User"};
 }
 
 void ProfileTest::cursorsGiveNamesInOrder()
@@ -707,9 +746,9 @@ void ProfileTest::layoutIsReadableWithSqlite()
     }
     QCOMPARE(rawRows("SELECT store, application, key, type, value, typeof(value) FROM entry "
                      "ORDER BY application"),
-             (QList<QStringList>{{"LXRNWSCO.INI", "Ann", "Tests", "Integer", "0", "integer"},
-                                 {"LXRNWSCO.INI", "Last User", "Last User", "String", "Ann", "text"}}));
-    QCOMPARE(rawRows("PRAGMA journal_mode"), (QList<QStringList>{{"wal"}}));
+             (QList<QStringList> {{"LXRNWSCO.INI", "Ann", "Tests", "Integer", "0", "integer"},
+                                  {"LXRNWSCO.INI", "Last User", "Last User", "String", "Ann", "text"}}));
+    QCOMPARE(rawRows("PRAGMA journal_mode"), (QList<QStringList> {{"wal"}}));
 }
 
 void ProfileTest::dataDirectoryDefaultsToXdg()
@@ -751,7 +790,7 @@ void ProfileTest::damagedDatabaseIsReportedAndKept()
     file.write(content);
     file.close();
 
-    for (const auto& access : std::initializer_list<std::function<void()>>{
+    for (const auto& access : std::initializer_list<std::function<void()>> {
              [] { Profile store(QString::fromLatin1(lexrnsco_ini)); },
              [] { Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini)); }}) {
         const QString error = accessError(access);
@@ -768,10 +807,14 @@ void ProfileTest::unusableDataDirectoryIsReported_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("cause");
 
-    QTest::newRow("data directory is a file") << "dirIsFile" << "Not a directory";
-    QTest::newRow("a parent is a file") << "parentIsFile" << "Not a directory";
-    QTest::newRow("database is a directory") << "dbIsDir" << "unable to open database file";
-    QTest::newRow("directory not writable") << "readOnly" << "Permission denied";
+    QTest::newRow("data directory is a file") << "dirIsFile"
+                                              << "Not a directory";
+    QTest::newRow("a parent is a file") << "parentIsFile"
+                                        << "Not a directory";
+    QTest::newRow("database is a directory") << "dbIsDir"
+                                             << "unable to open database file";
+    QTest::newRow("directory not writable") << "readOnly"
+                                            << "Permission denied";
 }
 
 void ProfileTest::unusableDataDirectoryIsReported()
@@ -798,7 +841,7 @@ void ProfileTest::unusableDataDirectoryIsReported()
     }
     qputenv("LEXORIN_DATA_DIR", dataDir.toUtf8());
 
-    for (const auto& access : std::initializer_list<std::function<void()>>{
+    for (const auto& access : std::initializer_list<std::function<void()>> {
              [] { Profile store(QString::fromLatin1(lexrnmst_ini)); },
              [] { Profile::deleteProfile(QString::fromLatin1(lexrnmst_ini)); }}) {
         const QString error = accessError(access);
@@ -827,16 +870,17 @@ void ProfileTest::foreignDatabaseIsRefusedAndKept_data()
     const QString ours = "CREATE TABLE store(name, folded); "
                          "CREATE TABLE entry(store, application, key, type, value, "
                          "store_folded, application_folded, key_folded); ";
-    QTest::newRow("another program's tables")
-        << "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES ('keep me');"
-        << "not a profile database";
-    QTest::newRow("another program's tables, version 1")
-        << "CREATE TABLE notes(body TEXT); PRAGMA user_version = 1;" << "not a profile database";
-    QTest::newRow("our tables beside others")
-        << ours + "CREATE TABLE notes(body TEXT); PRAGMA user_version = 1;" << "not a profile database";
+    QTest::newRow("another program's tables") << "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES ('keep me');"
+                                              << "not a profile database";
+    QTest::newRow("another program's tables, version 1") << "CREATE TABLE notes(body TEXT); PRAGMA user_version = 1;"
+                                                         << "not a profile database";
+    QTest::newRow("our tables beside others") << ours + "CREATE TABLE notes(body TEXT); PRAGMA user_version = 1;"
+                                              << "not a profile database";
     QTest::newRow("our tables without a version") << ours << "not a profile database";
-    QTest::newRow("newer layout") << ours + "PRAGMA user_version = 5;" << "unknown layout (version 5)";
-    QTest::newRow("only a version") << "PRAGMA user_version = 2;" << "unknown layout (version 2)";
+    QTest::newRow("newer layout") << ours + "PRAGMA user_version = 5;"
+                                  << "unknown layout (version 5)";
+    QTest::newRow("only a version") << "PRAGMA user_version = 2;"
+                                    << "unknown layout (version 2)";
 }
 
 void ProfileTest::foreignDatabaseIsRefusedAndKept()
@@ -849,7 +893,7 @@ void ProfileTest::foreignDatabaseIsRefusedAndKept()
     const QByteArray before = fileBytes(path);
     QVERIFY(!before.isEmpty());
 
-    for (const auto& access : std::initializer_list<std::function<void()>>{
+    for (const auto& access : std::initializer_list<std::function<void()>> {
              [] { Profile store(QString::fromLatin1(lexrnsco_ini)); },
              [] { Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini)); }}) {
         const QString error = accessError(access);
@@ -858,7 +902,7 @@ void ProfileTest::foreignDatabaseIsRefusedAndKept()
         QVERIFY2(error.contains("left as it is"), qPrintable(error));
     }
     QCOMPARE(fileBytes(path), before);
-    QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList{"profiles.sqlite3"});
+    QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList {"profiles.sqlite3"});
 }
 
 // A file with nothing in it yet (made empty by hand) becomes the database.
@@ -871,8 +915,7 @@ void ProfileTest::emptyFileBecomesTheDatabase()
         Profile store(QString::fromLatin1(lexrnsco_ini));
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
-    QCOMPARE(rawRows("SELECT application, key, value FROM entry"),
-             (QList<QStringList>{{"Ann", "Tests", "1"}}));
+    QCOMPARE(rawRows("SELECT application, key, value FROM entry"), (QList<QStringList> {{"Ann", "Tests", "1"}}));
 }
 
 // A database file that may not be written is read, a write names the file
@@ -894,7 +937,7 @@ void ProfileTest::readOnlyFileIsOpenedReadOnly()
         const QString error = accessError([&] { store.addOrReplaceElementWithKey("Tests", 2, "Ann"); });
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY2(error.contains("the file is read-only"), qPrintable(error));
-        QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList{"profiles.sqlite3"});
+        QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList {"profiles.sqlite3"});
     }
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     Profile store(QString::fromLatin1(lexrnsco_ini));
@@ -963,7 +1006,7 @@ void ProfileTest::killedWriterLosesNoReportedWrite()
 
         if (!QFile::exists(Profile::databasePath()))
             continue;
-        QCOMPARE(rawRows("PRAGMA integrity_check"), (QList<QStringList>{{"ok"}}));
+        QCOMPARE(rawRows("PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
         Profile store(QStringLiteral("CRASH.INI"));
         for (long long i : done) {
             const QString key = QStringLiteral("k%1").arg(i);
@@ -988,8 +1031,8 @@ void ProfileTest::writersAtOnceLoseNothing()
     std::vector<std::unique_ptr<QProcess>> writers;
     for (int w = 0; w < prefixes.size(); ++w) {
         writers.push_back(std::make_unique<QProcess>());
-        writers.back()->start(profileChildProgram(), {"write", storeSpellings.at(w), appSpellings.at(w),
-                                               prefixes.at(w), "0", QString::number(count)});
+        writers.back()->start(profileChildProgram(), {"write", storeSpellings.at(w), appSpellings.at(w), prefixes.at(w),
+                                                      "0", QString::number(count)});
     }
     for (auto& writer : writers) {
         QVERIFY(writer->waitForFinished(120000));
@@ -1022,15 +1065,17 @@ void ProfileTest::elementsOfApplicationReadInOrder_data()
     QTest::addColumn<QStringList>("texts"); // "i:<n>" for an integer
 
     QTest::newRow("integers and texts, in name order")
-        << "Ann" << "" << QStringList{"abase", "Adage", "zephyr", "Zest"}
-        << QStringList{"i:3", "t:seven", "i:-1", "t:"};
-    QTest::newRow("application spelt otherwise") << "ANN" << "" << QStringList{"abase", "Adage", "zephyr", "Zest"}
-                                                 << QStringList{"i:3", "t:seven", "i:-1", "t:"};
-    QTest::newRow("one key") << "Bob" << "" << QStringList{"abase"} << QStringList{"i:2147483647"};
-    QTest::newRow("default application") << QString() << "bob" << QStringList{"abase"}
-                                         << QStringList{"i:2147483647"};
-    QTest::newRow("missing application") << "Cid" << "" << QStringList{} << QStringList{};
-    QTest::newRow("no application, no default") << QString() << "" << QStringList{} << QStringList{};
+        << "Ann"
+        << "" << QStringList {"abase", "Adage", "zephyr", "Zest"} << QStringList {"i:3", "t:seven", "i:-1", "t:"};
+    QTest::newRow("application spelt otherwise")
+        << "ANN"
+        << "" << QStringList {"abase", "Adage", "zephyr", "Zest"} << QStringList {"i:3", "t:seven", "i:-1", "t:"};
+    QTest::newRow("one key") << "Bob"
+                             << "" << QStringList {"abase"} << QStringList {"i:2147483647"};
+    QTest::newRow("default application") << QString() << "bob" << QStringList {"abase"} << QStringList {"i:2147483647"};
+    QTest::newRow("missing application") << "Cid"
+                                         << "" << QStringList {} << QStringList {};
+    QTest::newRow("no application, no default") << QString() << "" << QStringList {} << QStringList {};
 }
 
 // Every key with its value in one read, as a cursor and the single reads
@@ -1080,7 +1125,7 @@ void ProfileTest::elementsBeyond32BitsRaiseOnlyAsIntegers()
         store.addOrReplaceElementWithKey("adage", 2, "Ann");
     }
     QCOMPARE(rawRows("UPDATE entry SET value = 4294967298 WHERE key = 'adage' RETURNING typeof(value)"),
-             (QList<QStringList>{{"integer"}}));
+             (QList<QStringList> {{"integer"}}));
     Profile store(QString::fromLatin1(lexrnmst_ini));
     const std::vector<Profile::Element> elements = store.elementsOfApplication("Ann");
     QCOMPARE(elements.size(), std::size_t(2));
@@ -1096,9 +1141,12 @@ void ProfileTest::fileGoneOrReplacedIsOpenedAfresh_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("valueAfter"); // empty: no record
-    QTest::newRow("database file deleted") << "delete" << "";
-    QTest::newRow("database files deleted") << "deleteAll" << "";
-    QTest::newRow("database file replaced by a copy") << "replace" << "2";
+    QTest::newRow("database file deleted") << "delete"
+                                           << "";
+    QTest::newRow("database files deleted") << "deleteAll"
+                                            << "";
+    QTest::newRow("database file replaced by a copy") << "replace"
+                                                      << "2";
 }
 
 // The connection kept from earlier stores is not used once the path names
@@ -1114,7 +1162,7 @@ void ProfileTest::fileGoneOrReplacedIsOpenedAfresh()
         Profile store(QString::fromLatin1(lexrnsco_ini));
         store.addOrReplaceElementWithKey("Tests", 2, "Ann");
     }
-    QCOMPARE(rawRows("VACUUM INTO '" + copy + "'"), QList<QStringList>{});
+    QCOMPARE(rawRows("VACUUM INTO '" + copy + "'"), QList<QStringList> {});
     {
         Profile store(QString::fromLatin1(lexrnsco_ini));
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
@@ -1136,8 +1184,8 @@ void ProfileTest::fileGoneOrReplacedIsOpenedAfresh()
             QCOMPARE(store.elementWithKey("Tests", "Ann"), valueAfter);
         store.addOrReplaceElementWithKey("Correct", 5, "Ann");
     }
-    QCOMPARE(rawRows("PRAGMA integrity_check"), (QList<QStringList>{{"ok"}}));
-    QList<QStringList> expected{{"Correct", "5"}};
+    QCOMPARE(rawRows("PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
+    QList<QStringList> expected {{"Correct", "5"}};
     if (!valueAfter.isEmpty())
         expected.append({"Tests", valueAfter});
     QCOMPARE(rawRows("SELECT key, value FROM entry ORDER BY key"), expected);

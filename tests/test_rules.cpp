@@ -173,8 +173,8 @@ private slots:
         QTest::newRow("high byte") << QByteArray("az\xe9") << false;
         QTest::newRow("inside with a NUL") << QByteArray("am\0bit", 6) << false;
         QTest::newRow("longest word") << QByteArray("am") + QByteArray(int(avocab_word_size) - 3, 'z') << true;
-        QTest::newRow("too long for the buffer") << QByteArray("am") + QByteArray(int(avocab_word_size) - 2, 'z')
-                                                 << false;
+        QTest::newRow("too long for the buffer")
+            << QByteArray("am") + QByteArray(int(avocab_word_size) - 2, 'z') << false;
     }
 
     void missedWordOfRange()
@@ -219,22 +219,20 @@ private slots:
 
         const QString right = QStringLiteral("Correct. correct answer:");
         const QString wrong = QStringLiteral("Incorrect.  correct answer:");
-        QTest::newRow("right")
-            << QList<Page>{{0, 0, QStringLiteral("1. abate")}, {4, 4, QStringLiteral("2. ambit")}} << 2u << 2u
-            << QStringList{right + 'A', right + 'E'} << QStringList{};
+        QTest::newRow("right") << QList<Page> {{0, 0, QStringLiteral("1. abate")}, {4, 4, QStringLiteral("2. ambit")}}
+                               << 2u << 2u << QStringList {right + 'A', right + 'E'} << QStringList {};
         QTest::newRow("wrong choices are missed, in page order")
-            << QList<Page>{{1, 0, QStringLiteral("1. abate")}, {2, 2, QStringLiteral("2. ambit")},
-                           {3, 1, QStringLiteral("3. azure")}}
-            << 1u << 3u << QStringList{wrong + 'A', right + 'C', wrong + 'B'}
-            << QStringList{QStringLiteral("abate"), QStringLiteral("azure")};
-        QTest::newRow("nothing chosen")
-            << QList<Page>{{testscoring::nothingChosen, 3, QStringLiteral("1. abate")}} << 0u << 0u
-            << QStringList{wrong + 'D'} << QStringList{};
-        QTest::newRow("(No answer)")
-            << QList<Page>{{testscoring::noAnswer, 3, QStringLiteral("1. abate")}} << 0u << 0u
-            << QStringList{wrong + 'D'} << QStringList{};
+            << QList<Page> {{1, 0, QStringLiteral("1. abate")},
+                            {2, 2, QStringLiteral("2. ambit")},
+                            {3, 1, QStringLiteral("3. azure")}}
+            << 1u << 3u << QStringList {wrong + 'A', right + 'C', wrong + 'B'}
+            << QStringList {QStringLiteral("abate"), QStringLiteral("azure")};
+        QTest::newRow("nothing chosen") << QList<Page> {{testscoring::nothingChosen, 3, QStringLiteral("1. abate")}}
+                                        << 0u << 0u << QStringList {wrong + 'D'} << QStringList {};
+        QTest::newRow("(No answer)") << QList<Page> {{testscoring::noAnswer, 3, QStringLiteral("1. abate")}} << 0u << 0u
+                                     << QStringList {wrong + 'D'} << QStringList {};
         QTest::newRow("a wrong choice on a line with no word")
-            << QList<Page>{{1, 0, QString()}} << 0u << 1u << QStringList{wrong + 'A'} << QStringList{};
+            << QList<Page> {{1, 0, QString()}} << 0u << 1u << QStringList {wrong + 'A'} << QStringList {};
     }
 
     void score()

@@ -1,8 +1,8 @@
 // The score window, opened from the main window's menus.
 #include "ascore.h"
-#include "progressindicator.h"
 #include "messagebox.h"
 #include "profile.h"
+#include "progressindicator.h"
 #include "testsupport.h"
 #include "trainersession.h"
 
@@ -83,13 +83,19 @@ private slots:
         QTest::addColumn<int>("answered");
         QTest::addColumn<QString>("ofAnswered");
         QTest::addColumn<QString>("ofAttempted");
-        QTest::newRow("no test yet") << 0 << 0 << 0 << "0" << "0";
-        QTest::newRow("T 2, C 20, A 25") << 2 << 20 << 25 << "80" << "66";
-        QTest::newRow("T 1, C 15, A 15") << 1 << 15 << 15 << "100" << "100";
-        QTest::newRow("T 1, C 1, A 15") << 1 << 1 << 15 << "6" << "6";
-        QTest::newRow("T 3, C 30, A 31") << 3 << 30 << 31 << "96" << "66";
+        QTest::newRow("no test yet") << 0 << 0 << 0 << "0"
+                                     << "0";
+        QTest::newRow("T 2, C 20, A 25") << 2 << 20 << 25 << "80"
+                                         << "66";
+        QTest::newRow("T 1, C 15, A 15") << 1 << 15 << 15 << "100"
+                                         << "100";
+        QTest::newRow("T 1, C 1, A 15") << 1 << 1 << 15 << "6"
+                                        << "6";
+        QTest::newRow("T 3, C 30, A 31") << 3 << 30 << 31 << "96"
+                                         << "66";
         // 15 x T no longer fits 32 bits.
-        QTest::newRow("T 200,000,000") << 200'000'000 << 1'500'000'000 << 2'000'000'000 << "75" << "50";
+        QTest::newRow("T 200,000,000") << 200'000'000 << 1'500'000'000 << 2'000'000'000 << "75"
+                                       << "50";
     }
     void scores()
     {
@@ -102,7 +108,7 @@ private slots:
         TrainerSession t({"-uAlice"});
         QPointer<AScoreWindow> w = t.open<AScoreWindow>(ids::cmd::scores);
         QVERIFY(w && w->isVisible());
-        QCOMPARE(lines(w), (QStringList{
+        QCOMPARE(lines(w), (QStringList {
                                "Scores for User: Alice",
                                "Correct Answers: " + QString::number(correct),
                                "Percentage Correct of Answered Questions: " + ofAnswered + "%",
@@ -115,10 +121,8 @@ private slots:
         const int barSize = ansd->armRange();
         QVERIFY2(barSize > 100, qPrintable(QString::number(barSize)));
         QCOMPARE(attd->armRange(), barSize);
-        QCOMPARE(ansd->armPixelOffset(),
-                 AScoreWindow::armPixel(correct, answered ? answered : 1, barSize));
-        QCOMPARE(attd->armPixelOffset(),
-                 AScoreWindow::armPixel(correct, tests ? 15 * qint64(tests) : 1, barSize));
+        QCOMPARE(ansd->armPixelOffset(), AScoreWindow::armPixel(correct, answered ? answered : 1, barSize));
+        QCOMPARE(attd->armPixelOffset(), AScoreWindow::armPixel(correct, tests ? 15 * qint64(tests) : 1, barSize));
         if (correct == 0)
             QCOMPARE(ansd->armPixelOffset(), 0);
         if (correct == answered && answered == 15 * tests && tests > 0) {
@@ -230,10 +234,9 @@ private slots:
         QPointer<AScoreWindow> w = t.open<AScoreWindow>(ids::cmd::scores);
         QVERIFY(w);
         QVERIFY(boxes.isEmpty());
-        QCOMPARE(lines(w), (QStringList{"Scores for User: Alice", "Correct Answers: 0",
-                                        "Percentage Correct of Answered Questions: 0%",
-                                        "Percentage Correct of Attempted Questions: 0%",
-                                        "Number of Tests Taken: 0"}));
+        QCOMPARE(lines(w), (QStringList {"Scores for User: Alice", "Correct Answers: 0",
+                                         "Percentage Correct of Answered Questions: 0%",
+                                         "Percentage Correct of Attempted Questions: 0%", "Number of Tests Taken: 0"}));
     }
 
     // The reserved last-user record is nobody's scores.
@@ -292,7 +295,7 @@ private slots:
     void mainWindowGoesFirst()
     {
         putRecord("Alice", {});
-        auto t = std::make_unique<TrainerSession>(QStringList{"-uAlice"});
+        auto t = std::make_unique<TrainerSession>(QStringList {"-uAlice"});
         QPointer<AScoreWindow> w = t->open<AScoreWindow>(ids::cmd::scores);
         QVERIFY(w);
         t.reset();

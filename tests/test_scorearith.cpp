@@ -81,8 +81,7 @@ void TestScoreArith::armPixels_data()
     QTest::newRow("no gauge width yet") << qint64(5) << qint64(5) << 0 << 0;
     QTest::newRow("beyond the end") << qint64(40) << qint64(15) << 300 << 299;
     QTest::newRow("negative score") << qint64(-3) << qint64(15) << 300 << 0;
-    QTest::newRow("attempted divisor beyond 32 bits")
-        << qint64(1'500'000'000) << qint64(3'000'000'000) << 300 << 149;
+    QTest::newRow("attempted divisor beyond 32 bits") << qint64(1'500'000'000) << qint64(3'000'000'000) << 300 << 149;
     QTest::newRow("largest score and divisor") << int32Max << int32Max << 400 << 399;
 }
 

@@ -11,13 +11,13 @@
 #include "testsupport.h"
 #include "trainersession.h"
 
-#include <QLabel>
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
-#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>

@@ -8,12 +8,12 @@
 #include "avocab.h"
 #include "avocwdw.h"
 #include "dynamiclibrary.h"
-#include "progressindicator.h"
 #include "geometry.h"
 #include "helpwindow.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
+#include "progressindicator.h"
 #include "testsupport.h"
 #include "trainersession.h"
 
@@ -42,7 +42,7 @@ enum Pick : char { None = '.', Right = 'R', Wrong = 'W', NoAnswer = 'N' };
 
 std::array<std::uint32_t, 15> answerKey(std::uint32_t range)
 {
-    std::array<std::uint32_t, 15> key{};
+    std::array<std::uint32_t, 15> key {};
     ProcedureAddress<ANSType> fn(ranges::ordinal(range, ranges::Operation::answerKey),
                                  ranges::moduleName(range).c_str());
     fn(range, key.data());
@@ -170,7 +170,7 @@ void TestTest::openMain(const QString& name)
 {
     // As the program starts: the start-up window, then "&Continue".
     session_.reset();
-    session_ = std::make_unique<TrainerSession>(QStringList{QStringLiteral("/U") + name});
+    session_ = std::make_unique<TrainerSession>(QStringList {QStringLiteral("/U") + name});
     main_ = session_->main;
     QVERIFY(main_->menuItem(ids::cmd::test));
     QCOMPARE(main_->userName, name);
@@ -243,10 +243,17 @@ void TestTest::answer(ATestWindow* w, const QString& picks, const std::array<std
 {
     for (int i = 0; i < 15 && i < picks.size(); ++i) {
         switch (picks.at(i).toLatin1()) {
-        case Right: choose(w, i, int(key[std::size_t(i)])); break;
-        case Wrong: choose(w, i, int((key[std::size_t(i)] + 1) % 5)); break;
-        case NoAnswer: choose(w, i, 5); break;
-        default: break;
+        case Right:
+            choose(w, i, int(key[std::size_t(i)]));
+            break;
+        case Wrong:
+            choose(w, i, int((key[std::size_t(i)] + 1) % 5));
+            break;
+        case NoAnswer:
+            choose(w, i, 5);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -337,8 +344,10 @@ void TestTest::buildsFifteenPages()
         QCOMPARE(group->checkedId(), -1);
         for (int k = 0; k < 6; ++k)
             QCOMPARE(group->id(choice(w, i, k)), k);
-        QCOMPARE(page(w, i)->findChild<QPushButton*>(QString::number(ids::cmd::testFinished))->text(), QStringLiteral("&Finished"));
-        QCOMPARE(page(w, i)->findChild<QPushButton*>(QString::number(ids::cmd::testQuit))->text(), QStringLiteral("&Quit"));
+        QCOMPARE(page(w, i)->findChild<QPushButton*>(QString::number(ids::cmd::testFinished))->text(),
+                 QStringLiteral("&Finished"));
+        QCOMPARE(page(w, i)->findChild<QPushButton*>(QString::number(ids::cmd::testQuit))->text(),
+                 QStringLiteral("&Quit"));
         QCOMPARE(status(w, i), QString());
     }
     QVERIFY(boxes_.isEmpty());
@@ -399,7 +408,7 @@ void TestTest::finishedScoresAndRecords()
     for (int i = 0; i < 15; ++i) {
         const QString expected = (picks.at(i) == QLatin1Char(Right) ? QStringLiteral("Correct. correct answer:")
                                                                     : QStringLiteral("Incorrect.  correct answer:"))
-            + letter(key[std::size_t(i)]);
+                                 + letter(key[std::size_t(i)]);
         QCOMPARE(status(w, i), expected);
     }
 
@@ -411,15 +420,19 @@ void TestTest::finishedScoresAndRecords()
              QStringLiteral("Number of Correct Answers: %1").arg(correct));
     QCOMPARE(result->findChild<QLabel*>(QString::number(ids::win::resultAnsweredLabel))->text(),
              QStringLiteral("Number of Answered Questions: %1").arg(answered));
-    QCOMPARE(int(result->findChild<ProgressIndicator*>(QString::number(ids::win::resultCorrectGauge))->armTickOffset()), correct);
-    QCOMPARE(int(result->findChild<ProgressIndicator*>(QString::number(ids::win::resultAnsweredGauge))->armTickOffset()), answered);
+    QCOMPARE(int(result->findChild<ProgressIndicator*>(QString::number(ids::win::resultCorrectGauge))->armTickOffset()),
+             correct);
+    QCOMPARE(
+        int(result->findChild<ProgressIndicator*>(QString::number(ids::win::resultAnsweredGauge))->armTickOffset()),
+        answered);
 
     // Recorded: level 2, the totals, the options and the last range.
     QCOMPARE(stored(stores::levels, rangeKey(std::uint32_t(range))), 2);
     QCOMPARE(stored(stores::scores, QLatin1String(userrecord::tests)), 4);
     QCOMPARE(stored(stores::scores, QLatin1String(userrecord::correct)), 20 + correct);
     QCOMPARE(stored(stores::scores, QLatin1String(userrecord::answered)), 30 + answered);
-    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::lastRange)), std::int32_t(ranges::numberOf(std::uint32_t(range))));
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::lastRange)),
+             std::int32_t(ranges::numberOf(std::uint32_t(range))));
     QCOMPARE(stored(stores::scores, QLatin1String(userrecord::cheat)), 0);
     QCOMPARE(stored(stores::scores, QLatin1String(userrecord::tabulate)), 1);
 
@@ -774,7 +787,7 @@ void TestTest::resultIsRecordedWholeOrNotAtAll()
     answer(w, QStringLiteral("WWR"), key);
     QVERIFY(press(w, ids::cmd::testFinished));
     QCOMPARE(snapshot(stores::missed),
-             (QMap<QString, QString>{{wordOf(questionLine(w, 0)), "1"}, {wordOf(questionLine(w, 1)), "1"}}));
+             (QMap<QString, QString> {{wordOf(questionLine(w, 0)), "1"}, {wordOf(questionLine(w, 1)), "1"}}));
     QCOMPARE(stored(stores::levels, rangeKey(0)), 2);
     QCOMPARE(stored(stores::scores, QLatin1String(userrecord::tests)), 1);
 }
@@ -796,7 +809,7 @@ void TestTest::resultsAddUpWithAnotherTrainer()
     }
 
     QProcess other;
-    other.start(profileChildProgram(), QStringList{"add", stores::missed, user} + words);
+    other.start(profileChildProgram(), QStringList {"add", stores::missed, user} + words);
     QVERIFY2(other.waitForReadyRead(30000), other.readAllStandardError().constData());
     for (int t = 0; t < tests; ++t) {
         QPointer<ATestWindow> w = openTest(0);

@@ -111,13 +111,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("users");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("upper before lower") << QStringList{"alice", "Zed"} << QStringList{"Zed", "alice"};
-        QTest::newRow("bytes, not letters")
-            << QStringList{"bob", "\u00c9mile", "Bob2", "Amy", "amy2", "Zoe"}
-            << QStringList{"Amy", "Bob2", "Zoe", "amy2", "bob", "\u00c9mile"};
-        QTest::newRow("prefix first") << QStringList{"Annabel", "Ann", "An"}
-                                      << QStringList{"An", "Ann", "Annabel"};
-        QTest::newRow("no users") << QStringList{} << QStringList{};
+        QTest::newRow("upper before lower") << QStringList {"alice", "Zed"} << QStringList {"Zed", "alice"};
+        QTest::newRow("bytes, not letters") << QStringList {"bob", "\u00c9mile", "Bob2", "Amy", "amy2", "Zoe"}
+                                            << QStringList {"Amy", "Bob2", "Zoe", "amy2", "bob", "\u00c9mile"};
+        QTest::newRow("prefix first") << QStringList {"Annabel", "Ann", "An"} << QStringList {"An", "Ann", "Annabel"};
+        QTest::newRow("no users") << QStringList {} << QStringList {};
     }
     void listOrder()
     {
@@ -144,11 +142,11 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("cheatBefore");
-        QTest::addColumn<QString>("storedAs");     // application the name meets
+        QTest::addColumn<QString>("storedAs"); // application the name meets
         QTest::addColumn<bool>("cheatAfter");
         QTest::addColumn<bool>("tabulateAfter");
         QTest::addColumn<uint>("cursor");
-        QTest::addColumn<uint>("iconOfSecond");   // "adamant - alluvial"
+        QTest::addColumn<uint>("iconOfSecond"); // "adamant - alluvial"
         QTest::addColumn<QStringList>("usersAfter");
 
         // Stored beforehand: Alice (current), Bob (Cheat 5, Tabulate 0,
@@ -156,18 +154,20 @@ private slots:
         const QStringList before = {"Alice", "Bob", "Dan"};
         QTest::newRow("new name, cheat mode on")
             << "Carol" << true << "Carol" << true << true << ranges::numberOf(0) << uint(ids::icon::levelNone)
-            << QStringList{"Alice", "Bob", "Carol", "Dan"};
+            << QStringList {"Alice", "Bob", "Carol", "Dan"};
         QTest::newRow("new name, cheat mode off")
             << "Carol" << false << "Carol" << false << true << ranges::numberOf(0) << uint(ids::icon::levelNone)
-            << QStringList{"Alice", "Bob", "Carol", "Dan"};
+            << QStringList {"Alice", "Bob", "Carol", "Dan"};
         QTest::newRow("existing name, any nonzero checks")
-            << "Bob" << false << "Bob" << true << false << ranges::numberOf(14) << uint(ids::icon::levelDrilled) << before;
+            << "Bob" << false << "Bob" << true << false << ranges::numberOf(14) << uint(ids::icon::levelDrilled)
+            << before;
         QTest::newRow("other letter case meets the stored record")
-            << "bob" << false << "Bob" << true << false << ranges::numberOf(14) << uint(ids::icon::levelDrilled) << before;
+            << "bob" << false << "Bob" << true << false << ranges::numberOf(14) << uint(ids::icon::levelDrilled)
+            << before;
         QTest::newRow("incomplete record is completed")
             << "Dan" << false << "Dan" << true << true << ranges::numberOf(0) << uint(ids::icon::levelNone) << before;
-        QTest::newRow("current user again")
-            << "Alice" << true << "Alice" << true << false << ranges::numberOf(3) << uint(ids::icon::levelNone) << before;
+        QTest::newRow("current user again") << "Alice" << true << "Alice" << true << false << ranges::numberOf(3)
+                                            << uint(ids::icon::levelNone) << before;
     }
     void okUser()
     {
@@ -181,7 +181,9 @@ private slots:
         QFETCH(QStringList, usersAfter);
 
         putRecord("Alice", {.lastRange = ranges::numberOf(3), .tabulate = 0});
-        putRecord("Bob", {.tests = 2, .correct = 20, .answered = 25, .lastRange = ranges::numberOf(14), .cheat = 5, .tabulate = 0});
+        putRecord(
+            "Bob",
+            {.tests = 2, .correct = 20, .answered = 25, .lastRange = ranges::numberOf(14), .cheat = 5, .tabulate = 0});
         putKeys(stores::levels, "Bob", {{rangeKey(1), 1}});
         putKeys(stores::scores, "Dan", {{userrecord::cheat, 1}});
         const Keys bobBefore = keysOf(stores::scores, "Bob");
@@ -286,7 +288,7 @@ private slots:
         QVERIFY(d->isEnabled());
         QCOMPARE(t.main->userName, QStringLiteral("Alice"));
         QCOMPARE(keysOf(stores::scores, "Alice"), before);
-        QCOMPARE(namesOf(stores::scores), QStringList{"Alice"});
+        QCOMPARE(namesOf(stores::scores), QStringList {"Alice"});
         QVERIFY(t.menuLocked());
     }
 
@@ -319,8 +321,7 @@ private slots:
 
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].severity, MsgSeverity::Information);
-        QVERIFY2(boxes[0].text.contains("reserved") || boxes[0].text.contains("last-user"),
-                 qPrintable(boxes[0].text));
+        QVERIFY2(boxes[0].text.contains("reserved") || boxes[0].text.contains("last-user"), qPrintable(boxes[0].text));
         QVERIFY(!gone(d));
         QCOMPARE(t.main->userName, QStringLiteral("Alice"));
         Profile p(stores::scores);
@@ -347,14 +348,13 @@ private slots:
         QCOMPARE(nameBox(d)->text(), name);
         press(d, ids::cmd::ok);
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].text,
-                 QStringLiteral("A user's name cannot hold a line break or another control character."));
+        QCOMPARE(boxes[0].text, QStringLiteral("A user's name cannot hold a line break or another control character."));
         QVERIFY(!gone(d));
         QCOMPARE(t.main->userName, QStringLiteral("Alice"));
         QCOMPARE(t.main->userStatus->text(), QStringLiteral("Current User: Alice"));
 
         press(d, ids::cmd::deleteUser);
-        QCOMPARE(namesOf(stores::scores), QStringList{"Alice"});
+        QCOMPARE(namesOf(stores::scores), QStringList {"Alice"});
     }
 
     // Markup in a name is shown as the characters typed.
@@ -378,20 +378,32 @@ private slots:
     {
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("select");          // chosen in the list, else typed
+        QTest::addColumn<bool>("select"); // chosen in the list, else typed
         QTest::addColumn<QString>("storedAs");
         QTest::addColumn<QString>("currentAfter");
         QTest::addColumn<uint>("cursorAfter");
-        QTest::addColumn<bool>("unlisted");        // its list entry removed
+        QTest::addColumn<bool>("unlisted"); // its list entry removed
 
         // Stored: Alice (LastRange at range 3), Bob (at range 14), User1 only
         // where a row says so; every user has levels and missed words.
-        QTest::newRow("another user") << "Alice" << "Bob" << true << "Bob" << "Alice" << ranges::numberOf(3) << true;
-        QTest::newRow("the current user") << "Alice" << "Alice" << true << "Alice" << "User1" << ranges::numberOf(0) << true;
-        QTest::newRow("User1 while current") << "User1" << "User1" << true << "User1" << "User1" << ranges::numberOf(0) << true;
-        QTest::newRow("alice while Alice is current") << "Alice" << "alice" << false << "Alice" << "Alice" << ranges::numberOf(3) << false;
-        QTest::newRow("a name no store holds") << "Alice" << "Nobody" << false << QString() << "Alice" << ranges::numberOf(3) << false;
-        QTest::newRow("typed, not selected") << "Alice" << "Bob" << false << "Bob" << "Alice" << ranges::numberOf(3) << false;
+        QTest::newRow("another user") << "Alice"
+                                      << "Bob" << true << "Bob"
+                                      << "Alice" << ranges::numberOf(3) << true;
+        QTest::newRow("the current user") << "Alice"
+                                          << "Alice" << true << "Alice"
+                                          << "User1" << ranges::numberOf(0) << true;
+        QTest::newRow("User1 while current") << "User1"
+                                             << "User1" << true << "User1"
+                                             << "User1" << ranges::numberOf(0) << true;
+        QTest::newRow("alice while Alice is current") << "Alice"
+                                                      << "alice" << false << "Alice"
+                                                      << "Alice" << ranges::numberOf(3) << false;
+        QTest::newRow("a name no store holds")
+            << "Alice"
+            << "Nobody" << false << QString() << "Alice" << ranges::numberOf(3) << false;
+        QTest::newRow("typed, not selected") << "Alice"
+                                             << "Bob" << false << "Bob"
+                                             << "Alice" << ranges::numberOf(3) << false;
     }
     void deleteUser()
     {
@@ -403,7 +415,8 @@ private slots:
         QFETCH(uint, cursorAfter);
         QFETCH(bool, unlisted);
 
-        for (const auto& [user, range] : {std::pair{QStringLiteral("Alice"), ranges::numberOf(3)}, {QStringLiteral("Bob"), ranges::numberOf(14)}}) {
+        for (const auto& [user, range] : {std::pair {QStringLiteral("Alice"), ranges::numberOf(3)},
+                                          {QStringLiteral("Bob"), ranges::numberOf(14)}}) {
             putRecord(user, {.tests = 1, .lastRange = std::int32_t(range)});
             putKeys(stores::levels, user, {{rangeKey(0), 2}, {rangeKey(1), 1}});
             putKeys(stores::missed, user, {{"abase", 2}});
@@ -475,7 +488,8 @@ private slots:
         putKeys(stores::levels, "Alice", {{rangeKey(0), 2}});
         putKeys(stores::missed, "Alice", {{"abase", 1}});
         TrainerSession t({"-uAlice"});
-        const Keys s = keysOf(stores::scores, "Alice"), l = keysOf(stores::levels, "Alice"), m = keysOf(stores::missed, "Alice");
+        const Keys s = keysOf(stores::scores, "Alice"), l = keysOf(stores::levels, "Alice"),
+                   m = keysOf(stores::missed, "Alice");
         QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
         boxes.answerAll(MsgResult::Cancel);
         press(d, button);
@@ -487,7 +501,7 @@ private slots:
         QCOMPARE(keysOf(stores::missed, "Alice"), m);
         QCOMPARE(t.main->userName, QStringLiteral("Alice"));
         QCOMPARE(t.iconIds()[0], ids::icon::levelTested);
-        QCOMPARE(listed(d), QStringList{"Alice"});
+        QCOMPARE(listed(d), QStringList {"Alice"});
     }
 
     // "&Reset": the name starts afresh; only for the current user do the
@@ -506,8 +520,14 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, isCurrent);
         QFETCH(bool, hadRecord);
-        for (const auto& [user, range] : {std::pair{QStringLiteral("Alice"), ranges::numberOf(14)}, {QStringLiteral("Bob"), ranges::numberOf(24)}}) {
-            putRecord(user, {.tests = 3, .correct = 30, .answered = 40, .lastRange = std::int32_t(range), .cheat = 1, .tabulate = 0});
+        for (const auto& [user, range] : {std::pair {QStringLiteral("Alice"), ranges::numberOf(14)},
+                                          {QStringLiteral("Bob"), ranges::numberOf(24)}}) {
+            putRecord(user, {.tests = 3,
+                             .correct = 30,
+                             .answered = 40,
+                             .lastRange = std::int32_t(range),
+                             .cheat = 1,
+                             .tabulate = 0});
             putKeys(stores::levels, user, {{rangeKey(0), 2}, {rangeKey(1), 1}, {rangeKey(2), 3}});
             putKeys(stores::missed, user, {{"abase", 2}, {"zephyr", 1}});
         }
@@ -619,7 +639,7 @@ private slots:
         selectName(d, "Alice");
         press(d, ids::cmd::ok);
         QVERIFY(gone(d));
-        QCOMPARE(namesOf(stores::scores), (QStringList{"Alice", "Carl"}));
+        QCOMPARE(namesOf(stores::scores), (QStringList {"Alice", "Carl"}));
         QCOMPARE(keysOf(stores::scores, "Carl")[userrecord::tests], 0);
         QCOMPARE(keysOf(stores::scores, "Alice")[userrecord::tests], 1);
     }
@@ -628,7 +648,7 @@ private slots:
     void mainWindowGoesFirst()
     {
         putRecord("Alice", {});
-        auto t = std::make_unique<TrainerSession>(QStringList{"-uAlice"});
+        auto t = std::make_unique<TrainerSession>(QStringList {"-uAlice"});
         QPointer<AUserDialog> d = t->open<AUserDialog>(ids::cmd::user);
         t.reset();
         QVERIFY(d.isNull());

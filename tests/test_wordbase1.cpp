@@ -16,7 +16,7 @@ namespace {
 constexpr char module1[] = "LXRNATW1";
 constexpr char badWord[] = "{invalid word reference}";
 constexpr char badDefn[] = "{invalid definition reference}";
-constexpr unsigned char untouched = 0xA5;  // fill of every buffer, so a stray write shows
+constexpr unsigned char untouched = 0xA5; // fill of every buffer, so a stray write shows
 
 // A caller buffer with guard bytes behind it.
 class Buffer {
@@ -66,7 +66,7 @@ void TestWordbase1::operations_data()
     QTest::addColumn<QByteArray>("word");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList bad{badWord, badDefn};
+    const QStringList bad {badWord, badDefn};
     auto lookup = [&](const char* tag, uint range, uint wordIndex, const QStringList& expected) {
         QTest::newRow(tag) << "lookup_word1" << range << wordIndex << QByteArray() << expected;
     };
@@ -81,7 +81,7 @@ void TestWordbase1::operations_data()
     lookup("range index compared unsigned", 0xFFFFFFFFu, 0, bad);
 
     auto byWord = [&](const char* tag, uint range, const QByteArray& word, uint size, const char* defn) {
-        QTest::newRow(tag) << "lookup_word1w" << range << size << word << QStringList{defn};
+        QTest::newRow(tag) << "lookup_word1w" << range << size << word << QStringList {defn};
     };
     byWord("word of range 1", 1, "adamant", 75, "unyielding.");
     byWord("word of another range", 0, "adamant", 75, badDefn);
@@ -145,7 +145,7 @@ void TestWordbase1::operations()
         std::memcpy(wordBuf.data(), word.constData(), std::size_t(word.size()) + 1);
         const QByteArray before(wordBuf.data(), qsizetype(avocab_word_size) + 64);
         lookupFn2(range, wordBuf.data(), defnBuf.data(), index);
-        QCOMPARE(QStringList{defnBuf.text()}, expected);
+        QCOMPARE(QStringList {defnBuf.text()}, expected);
         QCOMPARE(QByteArray(wordBuf.data(), qsizetype(avocab_word_size) + 64), before);
         QVERIFY(defnBuf.guardUntouched());
     } else if (operation == "set_answers1") {
@@ -215,7 +215,10 @@ enum Fault {
     QuestionMissing,
 };
 
-QByteArray fixtureWord(int w) { return QByteArray("ba") + char('a' + w / 26) + char('a' + w % 26); }
+QByteArray fixtureWord(int w)
+{
+    return QByteArray("ba") + char('a' + w / 26) + char('a' + w % 26);
+}
 
 // A small range that keeps every rule: range index 1 between "aaaa - azzz"
 // and "caaa - czzz", words "baaa" to "bacw".
@@ -225,18 +228,23 @@ RangeContent fixtureRange()
     range.rangeIndex = 1;
     for (int w = 0; w < 75; ++w) {
         range.words << fixtureWord(w);
-        range.defns << (w % 2 ? QByteArray("to do a thing; to do it again.") : QByteArray("1. a thing. 2. (Old) a thing's part, or whole."));
+        range.defns << (w % 2 ? QByteArray("to do a thing; to do it again.")
+                              : QByteArray("1. a thing. 2. (Old) a thing's part, or whole."));
     }
     range.defnsByWord = range.defns;
     for (int q = 0; q < 15; ++q) {
-        range.questions << QList<QByteArray>{QByteArray::number(q + 1) + ". " + fixtureWord(70 - q * 5), "(A) first",
-                                             "(B) second one", "(C) third-rate", "(D) fourth", "(E) fifth"};
+        range.questions << QList<QByteArray> {QByteArray::number(q + 1) + ". " + fixtureWord(70 - q * 5),
+                                              "(A) first",
+                                              "(B) second one",
+                                              "(C) third-rate",
+                                              "(D) fourth",
+                                              "(E) fifth"};
         range.answers << std::uint32_t(q % 5);
     }
     return range;
 }
 
-const QStringList fixtureNames{"aaaa - azzz", "baaa - bacw", "caaa - czzz"};
+const QStringList fixtureNames {"aaaa - azzz", "baaa - bacw", "caaa - czzz"};
 
 } // namespace
 
@@ -250,7 +258,8 @@ void TestWordbase1::checkerFindsFaults_data()
     QTest::newRow("words out of order") << int(WordsSwapped) << "word 12 \"baal\" does not follow \"baam\"";
     QTest::newRow("word above the module's length") << int(WordTooLong) << "has 14 letters, not 4 to 13";
     QTest::newRow("last word not the range name's") << int(LastWordNotName) << "last word \"bacx\" is not bacw";
-    QTest::newRow("range overlaps the one before") << int(OverlapsRangeBefore) << "does not follow \"baaa\", the last word of the range before";
+    QTest::newRow("range overlaps the one before")
+        << int(OverlapsRangeBefore) << "does not follow \"baaa\", the last word of the range before";
     QTest::newRow("definition without full stop") << int(DefnWithoutStop) << "does not end with a full stop";
     QTest::newRow("definition too long") << int(DefnTooLong) << "has 69 characters, not 5 to 68";
     QTest::newRow("colon in a definition") << int(DefnForbiddenMark) << "holds a character it may not hold";
@@ -258,10 +267,12 @@ void TestWordbase1::checkerFindsFaults_data()
     QTest::newRow("one numbered sense") << int(DefnSenseAlone) << "does not number its senses";
     QTest::newRow("look-up by word disagrees") << int(DefnByWordDiffers) << "looking up \"baab\" by word gives";
     QTest::newRow("question misnumbered") << int(LineMisnumbered) << "question 3 line \"3. baba\" is not numbered 4";
-    QTest::newRow("question on a word of another range") << int(LineWordOutsideRange) << "does not ask a word of its range";
+    QTest::newRow("question on a word of another range")
+        << int(LineWordOutsideRange) << "does not ask a word of its range";
     QTest::newRow("question line too long") << int(LineTooLong) << "is longer than 16 characters";
     QTest::newRow("word asked twice") << int(WordAskedTwice) << "asks a word already asked";
-    QTest::newRow("questions in alphabetical order") << int(QuestionsAlphabetical) << "asks its words in alphabetical order";
+    QTest::newRow("questions in alphabetical order")
+        << int(QuestionsAlphabetical) << "asks its words in alphabetical order";
     QTest::newRow("choice with the wrong letter") << int(ChoiceWrongLetter) << "does not begin with \"(C) \"";
     QTest::newRow("capital in a choice") << int(ChoiceCapital) << "a character it may not hold";
     QTest::newRow("choice too long") << int(ChoiceTooLong) << "is longer than 29 characters";
@@ -279,34 +290,80 @@ void TestWordbase1::checkerFindsFaults()
     RangeContent range = fixtureRange();
     QStringList names = fixtureNames;
     switch (Fault(fault)) {
-    case NoFault: break;
-    case WordCapital: range.words[5] = "baaF"; break;
-    case WordsSwapped: std::swap(range.words[11], range.words[12]); break;
-    case WordTooLong: range.words[40] = "babnnnnnnnnnnn"; break;
-    case LastWordNotName: range.words[74] = "bacx"; break;
-    case OverlapsRangeBefore: names[0] = "aaaa - baaa"; break;
-    case DefnWithoutStop: range.defns[3].chop(1); break;
-    case DefnTooLong: range.defns[3] = QByteArray(68, 'a') + '.'; break;
-    case DefnForbiddenMark: range.defns[3] = "to do: a thing."; break;
-    case DefnBlankBeforeSemicolon: range.defns[3] = "to do ; to redo."; break;
-    case DefnSenseAlone: range.defns[3] = "1. to do a thing."; break;
-    case DefnByWordDiffers: range.defnsByWord[1] = "{invalid definition reference}"; break;
-    case LineMisnumbered: range.questions[3][0] = "3. baba"; break;
-    case LineWordOutsideRange: range.questions[3][0] = "4. caaa"; break;
-    case LineTooLong: range.words[74] = "bazzzzzzzzzzz"; names[1] = "baaa - bazzzzzzzzzzz";
-                      range.questions[14][0] = "15. bazzzzzzzzzzz"; break;
-    case WordAskedTwice: range.questions[6][0] = "7. " + range.questions[5][0].mid(3); break;
+    case NoFault:
+        break;
+    case WordCapital:
+        range.words[5] = "baaF";
+        break;
+    case WordsSwapped:
+        std::swap(range.words[11], range.words[12]);
+        break;
+    case WordTooLong:
+        range.words[40] = "babnnnnnnnnnnn";
+        break;
+    case LastWordNotName:
+        range.words[74] = "bacx";
+        break;
+    case OverlapsRangeBefore:
+        names[0] = "aaaa - baaa";
+        break;
+    case DefnWithoutStop:
+        range.defns[3].chop(1);
+        break;
+    case DefnTooLong:
+        range.defns[3] = QByteArray(68, 'a') + '.';
+        break;
+    case DefnForbiddenMark:
+        range.defns[3] = "to do: a thing.";
+        break;
+    case DefnBlankBeforeSemicolon:
+        range.defns[3] = "to do ; to redo.";
+        break;
+    case DefnSenseAlone:
+        range.defns[3] = "1. to do a thing.";
+        break;
+    case DefnByWordDiffers:
+        range.defnsByWord[1] = "{invalid definition reference}";
+        break;
+    case LineMisnumbered:
+        range.questions[3][0] = "3. baba";
+        break;
+    case LineWordOutsideRange:
+        range.questions[3][0] = "4. caaa";
+        break;
+    case LineTooLong:
+        range.words[74] = "bazzzzzzzzzzz";
+        names[1] = "baaa - bazzzzzzzzzzz";
+        range.questions[14][0] = "15. bazzzzzzzzzzz";
+        break;
+    case WordAskedTwice:
+        range.questions[6][0] = "7. " + range.questions[5][0].mid(3);
+        break;
     case QuestionsAlphabetical:
         for (int q = 0; q < 15; ++q)
             range.questions[q][0] = QByteArray::number(q + 1) + ". " + fixtureWord(q * 5);
         break;
-    case ChoiceWrongLetter: range.questions[2][3] = "(D) third-rate"; break;
-    case ChoiceCapital: range.questions[2][3] = "(C) Third"; break;
-    case ChoiceTooLong: range.questions[2][3] = "(C) " + QByteArray(26, 'x'); break;
-    case ChoiceRepeated: range.questions[2][3] = "(C) first"; break;
-    case AnswerOutOfRange: range.answers[7] = 5; break;
-    case AnswerPositionMissing: range.answers[4] = range.answers[9] = range.answers[14] = 0; break;
-    case QuestionMissing: range.questions.removeLast(); break;
+    case ChoiceWrongLetter:
+        range.questions[2][3] = "(D) third-rate";
+        break;
+    case ChoiceCapital:
+        range.questions[2][3] = "(C) Third";
+        break;
+    case ChoiceTooLong:
+        range.questions[2][3] = "(C) " + QByteArray(26, 'x');
+        break;
+    case ChoiceRepeated:
+        range.questions[2][3] = "(C) first";
+        break;
+    case AnswerOutOfRange:
+        range.answers[7] = 5;
+        break;
+    case AnswerPositionMissing:
+        range.answers[4] = range.answers[9] = range.answers[14] = 0;
+        break;
+    case QuestionMissing:
+        range.questions.removeLast();
+        break;
     }
 
     const QStringList violations = checkRanges({range}, lxrnatw1Limits(), names);
@@ -314,8 +371,8 @@ void TestWordbase1::checkerFindsFaults()
         QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
         return;
     }
-    const bool found = std::any_of(violations.begin(), violations.end(),
-                                   [&](const QString& v) { return v.contains(reported); });
+    const bool found
+        = std::any_of(violations.begin(), violations.end(), [&](const QString& v) { return v.contains(reported); });
     QVERIFY2(found, qPrintable("expected \"" + reported + "\" among:\n" + violations.join(QLatin1Char('\n'))));
 }
 

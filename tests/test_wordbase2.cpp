@@ -1,7 +1,7 @@
 // The second word database module, bound by ordinal as the trainer binds it.
+#include "accesserror.h"
 #include "avocab.h"
 #include "dynamiclibrary.h"
-#include "accesserror.h"
 #include "lxresources.h"
 #include "testsupport.h"
 
@@ -196,10 +196,8 @@ void TestWordbase2::lookupByWordIsExact_data()
     QTest::newRow("trailing blank") << 3u << QByteArray("antecedent ") << 75u << false;
     QTest::newRow("empty") << 3u << QByteArray("") << 75u << false;
     QTest::newRow("searches nothing") << 3u << QByteArray("antecedent") << 0u << false;
-    QTest::newRow("last word beyond the searched words") << 3u << QByteArray("arraignment") << 74u
-                                                         << false;
-    QTest::newRow("last word within the searched words") << 3u << QByteArray("arraignment") << 75u
-                                                         << true;
+    QTest::newRow("last word beyond the searched words") << 3u << QByteArray("arraignment") << 74u << false;
+    QTest::newRow("last word within the searched words") << 3u << QByteArray("arraignment") << 75u << true;
     QTest::newRow("word of another range") << 4u << QByteArray("antecedent") << 75u << false;
 }
 
@@ -249,10 +247,9 @@ void TestWordbase2::wordsAndDefinitionsFollowTheRules()
             QVERIFY2(printable(w.defn), qPrintable(where));
             QVERIFY2(w.defn.endsWith('.'), qPrintable(where));
             // Not circular: the word itself is not part of its definition.
-            const QStringList tokens = QString::fromLatin1(w.defn).split(
-                QRegularExpression(QStringLiteral("[^a-z]+")), Qt::SkipEmptyParts);
-            QVERIFY2(!tokens.contains(QString::fromLatin1(w.word)),
-                     qPrintable(where + QStringLiteral(": ") + w.defn));
+            const QStringList tokens
+                = QString::fromLatin1(w.defn).split(QRegularExpression(QStringLiteral("[^a-z]+")), Qt::SkipEmptyParts);
+            QVERIFY2(!tokens.contains(QString::fromLatin1(w.word)), qPrintable(where + QStringLiteral(": ") + w.defn));
         }
     }
 }

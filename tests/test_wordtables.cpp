@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr char fill = char(0xA5); // every buffer starts as this, so untouched bytes count too
+constexpr char fill = char(0xA5);         // every buffer starts as this, so untouched bytes count too
 constexpr std::uint32_t rangesAsked = 54; // 0 to 52, and one past the last
 
 struct Module {

@@ -59,8 +59,8 @@ void ACopyrightWindow::buildLayout()
     progTitle = new QLabel(resString(ids::text::programName), msgCanvas);
     progTitle->setObjectName(QString::number(ids::win::startupTitle));
     progTitle->setAlignment(Qt::AlignCenter);
-    progTitle->setFont(fontOf({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}, 38,
-                              QFont::Serif));
+    progTitle->setFont(
+        fontOf({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}, 38, QFont::Serif));
 
     version = new QLabel(resString(ids::text::version), msgCanvas);
     version->setObjectName(QString::number(ids::win::startupVersion));
@@ -107,7 +107,7 @@ bool ACopyrightWindow::command(std::uint32_t id)
 
 QRect ACopyrightWindow::startRectangle(const QRect& desktop)
 {
-    const QRect local = fromLowerLeft(inset, inset, desktop.width() - inset, desktop.height() - inset,
-                                      desktop.height());
+    const QRect local
+        = fromLowerLeft(inset, inset, desktop.width() - inset, desktop.height() - inset, desktop.height());
     return local.translated(desktop.topLeft());
 }

@@ -103,7 +103,7 @@ ADrillWindow::ADrillWindow(std::uint32_t windowId, AVocabularyWindow* vWindow, i
 void ADrillWindow::startFirstPass()
 {
     std::time_t now = std::time(nullptr);
-    std::tm local{};
+    std::tm local {};
     localtime_r(&now, &local);
     std::srand(static_cast<unsigned>((local.tm_sec + local.tm_min) % 32767));
 
@@ -115,8 +115,7 @@ void ADrillWindow::startFirstPass()
 void ADrillWindow::bindWords()
 {
     const std::string module = ranges::moduleName(rangeIndex);
-    ProcedureAddress<LOOKUPType> lookupFn(ranges::ordinal(rangeIndex, ranges::Operation::wordByIndex),
-                                          module.c_str());
+    ProcedureAddress<LOOKUPType> lookupFn(ranges::ordinal(rangeIndex, ranges::Operation::wordByIndex), module.c_str());
     const LOOKUPType lookup = lookupFn;
     lookup(rangeIndex, 0, first_word.data(), defn_data.data());
     lookup(rangeIndex, ranges::wordsPerRange - 1, last_word.data(), defn_data.data());
@@ -134,9 +133,9 @@ void ADrillWindow::buildLayout()
     drillHello = makeText(msgCanvas, ids::win::drillHello, Qt::AlignTop | Qt::AlignLeft,
                           isWordDrill == 1 ? QStringLiteral("the definition:") : QStringLiteral("the word:"));
     drillPrompt = makeText(msgCanvas, ids::win::drillPrompt, Qt::AlignTop | Qt::AlignLeft);
-    yourAnswer = makeText(msgCanvas, ids::win::drillYourAnswer, Qt::AlignBottom | Qt::AlignLeft,
-                          isWordDrill == 1 ? QStringLiteral("enter the word:")
-                                           : QStringLiteral("enter the definition:"));
+    yourAnswer
+        = makeText(msgCanvas, ids::win::drillYourAnswer, Qt::AlignBottom | Qt::AlignLeft,
+                   isWordDrill == 1 ? QStringLiteral("enter the word:") : QStringLiteral("enter the definition:"));
     // The entry field keeps its own height; its row takes the share.
     auto* entryRow = new QWidget(msgCanvas);
     auto* entryLayout = new QVBoxLayout(entryRow);
@@ -322,8 +321,7 @@ void ADrillWindow::endRepetition()
 void ADrillWindow::lookupDrawnWord()
 {
     const std::string module = ranges::moduleName(rangeIndex);
-    ProcedureAddress<LOOKUPType> lookupFn(ranges::ordinal(rangeIndex, ranges::Operation::wordByIndex),
-                                          module.c_str());
+    ProcedureAddress<LOOKUPType> lookupFn(ranges::ordinal(rangeIndex, ranges::Operation::wordByIndex), module.c_str());
     static_cast<LOOKUPType>(lookupFn)(rangeIndex, currentWord, word_data.data(), defn_data.data());
     word_data.back() = defn_data.back() = '\0';
 }

@@ -87,8 +87,8 @@ void AMistakeWord::handleOpen(QListWidget* container)
     guarded(owner, [&] {
         const std::int32_t times = opened->timesMissed;
         QString text = opened->text() + QStringLiteral(" was missed ") + QString::number(times)
-            + QStringLiteral(" time") + (times == 1 ? QString() : QStringLiteral("s"))
-            + QStringLiteral(".\n\ndefinition:\n");
+                       + QStringLiteral(" time") + (times == 1 ? QString() : QStringLiteral("s"))
+                       + QStringLiteral(".\n\ndefinition:\n");
         text += lookUpDefinition(opened->text());
         showMessage(owner, MsgSeverity::Information, text);
     });
@@ -220,8 +220,7 @@ void AMistakeWindow::clearUserMistakes()
     if (userName.isEmpty())
         return;
     if (showMessage(this, MsgSeverity::Warning,
-                    QStringLiteral("Are you sure you want to clear the missed words of this user?\n")
-                        + userName)
+                    QStringLiteral("Are you sure you want to clear the missed words of this user?\n") + userName)
         != MsgResult::Ok)
         return;
 
@@ -258,8 +257,7 @@ void AMistakeWindow::deleteOneMistake()
     if (!cursored)
         return;
     const QString word = cursored->text();
-    if (showMessage(this, MsgSeverity::Warning, QStringLiteral("delete this missed word?\n") + word)
-        != MsgResult::Ok)
+    if (showMessage(this, MsgSeverity::Warning, QStringLiteral("delete this missed word?\n") + word) != MsgResult::Ok)
         return;
 
     delete cnrCtl->takeItem(cnrCtl->row(cursored));

@@ -6,6 +6,6 @@
 #include "lxresources.h"
 
 AHelpWindow::AHelpWindow(std::uint32_t helpTable, QWidget* parentWnd)
-    : HelpWindow(helpTable, HelpTables{resHelpTable, resHelpSubtable}, parentWnd)
+    : HelpWindow(helpTable, HelpTables {resHelpTable, resHelpSubtable}, parentWnd)
 {
 }

@@ -30,8 +30,7 @@ int AScoreWindow::armPixel(std::int32_t score, std::int64_t divisor, int barSize
     return scorearith::armPixel(score, divisor, barSize);
 }
 
-AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd)
-    : QWidget(parentWnd, Qt::Window), scoreOwner(parentWnd)
+AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd) : QWidget(parentWnd, Qt::Window), scoreOwner(parentWnd)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QString::number(ids::win::score));
@@ -75,8 +74,7 @@ bool AScoreWindow::readTotals(QString& user, Totals& totals)
         Profile sco(QString::fromLatin1(lexrnsco_ini));
         const QString& name = scoreOwner->userName;
         // The reserved last-user record is nobody's scores.
-        if (!sco.containsApplication(name)
-            || name.compare(QLatin1String(lastUserName), Qt::CaseInsensitive) == 0)
+        if (!sco.containsApplication(name) || name.compare(QLatin1String(lastUserName), Qt::CaseInsensitive) == 0)
             return;
         sco.setDefaultApplicationName(name);
         user = name;
@@ -107,17 +105,13 @@ void AScoreWindow::buildLayout(const QString& user, const Totals& totals)
     grid->setSpacing(0);
     frameLayout->addWidget(clientWindow, 1);
 
-    const std::int64_t ofAnswered =
-        scorearith::percent(totals.correct, scorearith::answeredDivisor(totals.answered));
-    const std::int64_t ofAttempted =
-        scorearith::percent(totals.correct, scorearith::attemptedDivisor(totals.tests));
+    const std::int64_t ofAnswered = scorearith::percent(totals.correct, scorearith::answeredDivisor(totals.answered));
+    const std::int64_t ofAttempted = scorearith::percent(totals.correct, scorearith::attemptedDivisor(totals.tests));
     const QString texts[5] = {
         QStringLiteral("Scores for User: ") + user,
         QStringLiteral("Correct Answers: ") + QString::number(totals.correct),
-        QStringLiteral("Percentage Correct of Answered Questions: ") + QString::number(ofAnswered)
-            + QLatin1Char('%'),
-        QStringLiteral("Percentage Correct of Attempted Questions: ") + QString::number(ofAttempted)
-            + QLatin1Char('%'),
+        QStringLiteral("Percentage Correct of Answered Questions: ") + QString::number(ofAnswered) + QLatin1Char('%'),
+        QStringLiteral("Percentage Correct of Attempted Questions: ") + QString::number(ofAttempted) + QLatin1Char('%'),
         QStringLiteral("Number of Tests Taken: ") + QString::number(totals.tests),
     };
     // Rows are counted from 1 as the canvas counts its cells.

@@ -164,8 +164,7 @@ bool ATestWindow::createTestPage(std::uint32_t qnum, std::uint32_t questId, cons
 
     // One radio group per page; its ids are the selection indexes.
     auto* group = new QButtonGroup(page);
-    const std::array<ATestButton*, 6> choices{answerA[q], answerB[q], answerC[q],
-                                              answerD[q], answerE[q], noAnswer[q]};
+    const std::array<ATestButton*, 6> choices {answerA[q], answerB[q], answerC[q], answerD[q], answerE[q], noAnswer[q]};
     for (int k = 0; k < 6; ++k)
         group->addButton(choices[std::size_t(k)], k);
     answerGroup[q] = group;
@@ -315,9 +314,9 @@ void ATestWindow::recordResult(std::uint32_t num_correct, std::uint32_t num_answ
     // from 0 instead of failing.
     completeUserRecord(scores, user, cheat != 0, tabulate != 0);
 
-    const testscoring::Totals stored{scores.integerWithKey(recordKey(userrecord::tests), user),
-                                     scores.integerWithKey(recordKey(userrecord::correct), user),
-                                     scores.integerWithKey(recordKey(userrecord::answered), user)};
+    const testscoring::Totals stored {scores.integerWithKey(recordKey(userrecord::tests), user),
+                                      scores.integerWithKey(recordKey(userrecord::correct), user),
+                                      scores.integerWithKey(recordKey(userrecord::answered), user)};
     const testscoring::Totals totals = testscoring::addTest(stored, num_correct, num_answered);
     scores.addOrReplaceElementWithKey(recordKey(userrecord::cheat), cheat, user);
     scores.addOrReplaceElementWithKey(recordKey(userrecord::tabulate), tabulate, user);

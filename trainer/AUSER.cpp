@@ -58,8 +58,7 @@ int compareBytes(const QByteArray& a, const QByteArray& b)
 
 } // namespace
 
-AUserNameBox::AUserNameBox(QWidget* parent)
-    : QWidget(parent), entry_(new QLineEdit(this)), list_(new QListWidget(this))
+AUserNameBox::AUserNameBox(QWidget* parent) : QWidget(parent), entry_(new QLineEdit(this)), list_(new QListWidget(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -246,8 +245,7 @@ bool AUserDialog::okUser()
         return true;
     if (isReservedUserName(name)) {
         showMessage(this, MsgSeverity::Information,
-                    QStringLiteral("\"%1\" is reserved by the trainer and cannot be used as a user name.")
-                        .arg(name));
+                    QStringLiteral("\"%1\" is reserved by the trainer and cannot be used as a user name.").arg(name));
         return true;
     }
     if (hasControlCharacter(name)) {
@@ -293,12 +291,10 @@ bool AUserDialog::deleteUser()
         return true;
     if (isReservedUserName(name)) {
         showMessage(this, MsgSeverity::Information,
-                    QStringLiteral("\"%1\" holds the trainer's last-user record and cannot be deleted.")
-                        .arg(name));
+                    QStringLiteral("\"%1\" holds the trainer's last-user record and cannot be deleted.").arg(name));
         return true;
     }
-    if (showMessage(this, MsgSeverity::Warning,
-                    QStringLiteral("Are you sure you want to delete this user?\n") + name)
+    if (showMessage(this, MsgSeverity::Warning, QStringLiteral("Are you sure you want to delete this user?\n") + name)
         != MsgResult::Ok)
         return true;
 
@@ -320,7 +316,8 @@ bool AUserDialog::deleteUser()
                 return;
             const QString fallback = QLatin1String(defaultUserName);
             textValue = fallback;
-            completeUserRecord(sco, fallback, isChecked(parentWnd, ids::cmd::cheat), isChecked(parentWnd, ids::cmd::tabulate));
+            completeUserRecord(sco, fallback, isChecked(parentWnd, ids::cmd::cheat),
+                               isChecked(parentWnd, ids::cmd::tabulate));
             lastRange = sco.integerWithKey(QLatin1String(userrecord::lastRange), fallback);
         }
         parentWnd->userStatus->setText(userLinePrefix + textValue);
@@ -336,12 +333,10 @@ bool AUserDialog::resetUser()
         return true;
     if (isReservedUserName(name)) {
         showMessage(this, MsgSeverity::Information,
-                    QStringLiteral("\"%1\" holds the trainer's last-user record and cannot be reset.")
-                        .arg(name));
+                    QStringLiteral("\"%1\" holds the trainer's last-user record and cannot be reset.").arg(name));
         return true;
     }
-    if (showMessage(this, MsgSeverity::Warning,
-                    QStringLiteral("Are you sure you want to this user's scores?\n") + name)
+    if (showMessage(this, MsgSeverity::Warning, QStringLiteral("Are you sure you want to this user's scores?\n") + name)
         != MsgResult::Ok)
         return true;
 
@@ -351,7 +346,8 @@ bool AUserDialog::resetUser()
         deleteApplication(lexrnsco_ini, name);
         {
             Profile sco(QString::fromLatin1(lexrnsco_ini));
-            completeUserRecord(sco, name, isChecked(parentWnd, ids::cmd::cheat), isChecked(parentWnd, ids::cmd::tabulate));
+            completeUserRecord(sco, name, isChecked(parentWnd, ids::cmd::cheat),
+                               isChecked(parentWnd, ids::cmd::tabulate));
         }
         if (name == textValue)
             AVocabRangeIterator(parentWnd, ranges::firstNumber).run();

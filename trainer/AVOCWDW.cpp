@@ -36,8 +36,14 @@
 #include <functional>
 
 namespace {
-QString scoreStore() { return QString::fromLatin1(lexrnsco_ini); }
-QString levelStore() { return QString::fromLatin1(lexrnlvl_ini); }
+QString scoreStore()
+{
+    return QString::fromLatin1(lexrnsco_ini);
+}
+QString levelStore()
+{
+    return QString::fromLatin1(lexrnlvl_ini);
+}
 
 // The icon of a stored range level; a level the trainer never writes
 // shows as "not yet".
@@ -52,16 +58,15 @@ std::uint32_t levelIcon(std::int32_t level)
 // to onCommand. A checkable item's mark is left for the command to set,
 // so that it changes only when the command succeeds.
 template <class Bar>
-void buildMenu(Bar* bar, std::uint32_t menuId, QObject* context,
-               const std::function<void(std::uint32_t)>& onCommand,
+void buildMenu(Bar* bar, std::uint32_t menuId, QObject* context, const std::function<void(std::uint32_t)>& onCommand,
                const std::function<void(QMenu*)>& onSubmenu)
 {
     const std::vector<MenuItemResource> items = resMenu(menuId);
     QHash<std::uint32_t, QMenu*> submenus;
     for (const MenuItemResource& item : items) {
         const QString text = QString::fromUtf8(item.text);
-        const bool hasItems = std::any_of(items.begin(), items.end(),
-                                          [&](const MenuItemResource& i) { return i.parent == item.id; });
+        const bool hasItems
+            = std::any_of(items.begin(), items.end(), [&](const MenuItemResource& i) { return i.parent == item.id; });
         QMenu* parentMenu = item.parent ? submenus.value(item.parent) : nullptr;
         QAction* action = nullptr;
         if (hasItems) {
@@ -141,12 +146,11 @@ bool hasControlCharacter(const QString& name)
     return std::any_of(name.begin(), name.end(), [](QChar c) {
         const QChar::Category category = c.category();
         return category == QChar::Other_Control || category == QChar::Separator_Line
-            || category == QChar::Separator_Paragraph;
+               || category == QChar::Separator_Paragraph;
     });
 }
 
-const char* const controlCharacterRefusal =
-    "A user's name cannot hold a line break or another control character.";
+const char* const controlCharacterRefusal = "A user's name cannot hold a line break or another control character.";
 
 int trainerMain(int argc, char** argv)
 {
@@ -257,7 +261,7 @@ bool AVocabularyFrameHandler::closed()
                 const QAction* cheat = w->menuItem(ids::cmd::cheat);
                 const QAction* tabulate = w->menuItem(ids::cmd::tabulate);
                 completeUserRecord(scores, w->userName, cheat && cheat->isChecked(),
-                                 !tabulate || tabulate->isChecked());
+                                   !tabulate || tabulate->isChecked());
             }
             scores.addOrReplaceElementWithKey(QLatin1String(userrecord::lastRange), std::int32_t(range->rangeNumber),
                                               w->userName);

@@ -98,7 +98,7 @@ private:
     QWidget* buttons = nullptr;
     std::uint32_t currentWord = 0;
     drillorder::Pass pass;
-    DefnBuffer defn_data{};
+    DefnBuffer defn_data {};
     QPointer<AHelpWindow> drillHelp;
     QLabel* drillPrompt = nullptr;
     QLabel* drillHello = nullptr;
@@ -107,12 +107,12 @@ private:
     // the one being asked.
     std::vector<Profile::Element> missedWords;
     std::size_t missedAt = 0;
-    WordBuffer first_word{};
+    WordBuffer first_word {};
     QPushButton* helpButton = nullptr;
     QPushButton* ignoreButton = nullptr;
     std::int32_t isWordDrill = 0;
     std::unique_ptr<ADrillWindowKeyHandler> keyh;
-    WordBuffer last_word{};
+    WordBuffer last_word {};
     std::uint32_t accTotal = 0;
     QWidget* msgCanvas = nullptr;
     QPushButton* noButton = nullptr;
@@ -124,7 +124,7 @@ private:
     // Cleared when the main window goes first: it owns this window and
     // destroys it from its own destructor.
     AVocabularyWindow* vocabWindow = nullptr;
-    WordBuffer word_data{};
+    WordBuffer word_data {};
     QPushButton* yesButton = nullptr;
     QLabel* yourAnswer = nullptr;
 };

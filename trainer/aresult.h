@@ -25,6 +25,6 @@ private:
 
     QWidget* clientWindow = nullptr;
     QPushButton* quitButton = nullptr;
-    std::array<ProgressIndicator*, 2> level{};
-    std::array<QLabel*, 2> label{};
+    std::array<ProgressIndicator*, 2> level {};
+    std::array<QLabel*, 2> label {};
 };

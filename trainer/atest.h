@@ -67,25 +67,25 @@ private:
 
     AVocabularyWindow* testOwner;
     QTabWidget* notebook = nullptr;
-    std::array<QWidget*, pageCount> fullCanvas{};
-    std::array<QWidget*, pageCount> testCanvas{};
-    std::array<QWidget*, pageCount> buttons{};
-    std::array<QLabel*, pageCount> testTitle{};
-    std::array<QLabel*, pageCount> testStatus{}; // the page's status line
-    std::array<QButtonGroup*, pageCount> answerGroup{};
-    std::array<ATestButton*, pageCount> answerA{}, answerB{}, answerC{}, answerD{}, answerE{};
-    std::array<ATestButton*, pageCount> noAnswer{};
-    std::array<QPushButton*, pageCount> testDone{};
-    std::array<QPushButton*, pageCount> testCancel{};
-    std::array<QPushButton*, pageCount> testCheat{};  // only with cheat mode
-    std::array<QPushButton*, pageCount> cheatClear{}; // only with cheat mode
+    std::array<QWidget*, pageCount> fullCanvas {};
+    std::array<QWidget*, pageCount> testCanvas {};
+    std::array<QWidget*, pageCount> buttons {};
+    std::array<QLabel*, pageCount> testTitle {};
+    std::array<QLabel*, pageCount> testStatus {}; // the page's status line
+    std::array<QButtonGroup*, pageCount> answerGroup {};
+    std::array<ATestButton*, pageCount> answerA {}, answerB {}, answerC {}, answerD {}, answerE {};
+    std::array<ATestButton*, pageCount> noAnswer {};
+    std::array<QPushButton*, pageCount> testDone {};
+    std::array<QPushButton*, pageCount> testCancel {};
+    std::array<QPushButton*, pageCount> testCheat {};  // only with cheat mode
+    std::array<QPushButton*, pageCount> cheatClear {}; // only with cheat mode
     AHelpWindow* testHelp = nullptr;
     long numQuestions;
     long didResults = 0;
     long strRangeIndex;
     AVocabularyRange* vRangePtr;
     // The window's own answer key: a second test window must not replace it.
-    std::array<std::uint32_t, pageCount> test_ans{};
+    std::array<std::uint32_t, pageCount> test_ans {};
     // Words of the wrong choices, from doneTest() to openResults().
     QStringList missedWords;
 };

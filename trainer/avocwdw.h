@@ -153,8 +153,8 @@ private:
 
     // What the stores say of the current user when the contents are built.
     struct UserState {
-        bool known = false;          // the score store could be read
-        bool needUserDialog = true;  // the default user without a record
+        bool known = false;         // the score store could be read
+        bool needUserDialog = true; // the default user without a record
         long lastRange = ranges::firstNumber;
         std::vector<std::uint32_t> icons; // level icon of each range
     };

@@ -49,7 +49,7 @@ public:
     bool repetitionDue() const { return drawn_ != 0 && drawn_ % repeatEvery == 0; }
 
 private:
-    std::array<bool, passLength> picked_{};
+    std::array<bool, passLength> picked_ {};
     std::uint32_t drawn_ = 0;
 };
 
@@ -86,14 +86,14 @@ constexpr std::int32_t countAfterMiss(std::optional<std::int32_t> stored)
 {
     if (!stored)
         return 1;
-    return std::int32_t(std::min<std::int64_t>(std::int64_t{*stored} + 1, std::numeric_limits<std::int32_t>::max()));
+    return std::int32_t(std::min<std::int64_t>(std::int64_t {*stored} + 1, std::numeric_limits<std::int32_t>::max()));
 }
 
 // A missed word's count after "&Correct": one less; none when the word
 // leaves the store.
 constexpr std::optional<std::int32_t> countAfterCorrect(std::int32_t stored)
 {
-    const std::int64_t count = std::int64_t{stored} - 1;
+    const std::int64_t count = std::int64_t {stored} - 1;
     if (count <= 0)
         return std::nullopt;
     return std::int32_t(count);

@@ -86,7 +86,8 @@ inline QString cheatVerdict(int selected, std::uint32_t key)
 // the store holds instead of wrapping.
 constexpr std::int32_t addClamped(std::int32_t stored, std::int64_t delta)
 {
-    return std::int32_t(std::clamp<std::int64_t>(std::int64_t{stored} + delta, std::numeric_limits<std::int32_t>::min(),
+    return std::int32_t(std::clamp<std::int64_t>(std::int64_t {stored} + delta,
+                                                 std::numeric_limits<std::int32_t>::min(),
                                                  std::numeric_limits<std::int32_t>::max()));
 }
 

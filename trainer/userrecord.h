@@ -26,8 +26,7 @@ struct Key {
 // The record in the order it is written. Cheat and Tabulate start with the
 // options of the menu; the values here are the program's defaults.
 inline constexpr Key keys[] = {
-    {tests, 0}, {correct, 0}, {answered, 0},
-    {lastRange, std::int32_t(ranges::firstNumber)}, {cheat, 0}, {tabulate, 1},
+    {tests, 0}, {correct, 0}, {answered, 0}, {lastRange, std::int32_t(ranges::firstNumber)}, {cheat, 0}, {tabulate, 1},
 };
 
 } // namespace userrecord

@@ -124,13 +124,8 @@ AVOCAB_EXPORT void lookup_word1w(const std::uint32_t range_id, const char* word_
 namespace {
 // Ordinals 1, 3, 5 and 7; the even ordinals belong to lxrnatw2.
 const AVocabProc lexorin_procs[] = {
-    reinterpret_cast<AVocabProc>(&set_answers1),
-    nullptr,
-    reinterpret_cast<AVocabProc>(&get_test1),
-    nullptr,
-    reinterpret_cast<AVocabProc>(&lookup_word1),
-    nullptr,
-    reinterpret_cast<AVocabProc>(&lookup_word1w),
+    reinterpret_cast<AVocabProc>(&set_answers1), nullptr, reinterpret_cast<AVocabProc>(&get_test1),     nullptr,
+    reinterpret_cast<AVocabProc>(&lookup_word1), nullptr, reinterpret_cast<AVocabProc>(&lookup_word1w),
 };
 } // namespace
 

@@ -25,8 +25,7 @@ constexpr std::uint32_t question_texts = avocab_slot_count;
 
 static_assert(sizeof(word_dat2) / sizeof(word_dat2[0]) == range_count * range_words);
 static_assert(sizeof(defn_dat2) / sizeof(defn_dat2[0]) == range_count * range_words);
-static_assert(sizeof(test_array2) / sizeof(test_array2[0])
-              == range_count * range_questions * question_texts);
+static_assert(sizeof(test_array2) / sizeof(test_array2[0]) == range_count * range_questions * question_texts);
 static_assert(sizeof(answer_array2) / sizeof(answer_array2[0]) == range_count * range_questions);
 
 const char bad_word[] = "{invalid word reference}";
@@ -43,8 +42,7 @@ bool holds(std::uint32_t range)
 AVOCAB_EXPORT void set_answers2(std::uint32_t tindex, std::uint32_t* tans)
 {
     for (std::uint32_t i = 0; i < range_questions; ++i)
-        tans[i] = holds(tindex) ? answer_array2[(tindex - first_range) * range_questions + i]
-                                : avocab_no_answer;
+        tans[i] = holds(tindex) ? answer_array2[(tindex - first_range) * range_questions + i] : avocab_no_answer;
 }
 
 AVOCAB_EXPORT void get_test2(std::uint32_t tindex, std::uint32_t qindex, char* tqst)
@@ -54,14 +52,12 @@ AVOCAB_EXPORT void get_test2(std::uint32_t tindex, std::uint32_t qindex, char* t
             tqst[avocab_slot_size * i] = '\0';
         return;
     }
-    const std::uint32_t k = (tindex - first_range) * range_questions * question_texts
-                            + qindex * question_texts;
+    const std::uint32_t k = (tindex - first_range) * range_questions * question_texts + qindex * question_texts;
     for (std::uint32_t i = 0; i < question_texts; ++i)
         std::strcpy(tqst + avocab_slot_size * i, test_array2[k + i]);
 }
 
-AVOCAB_EXPORT void lookup_word2(std::uint32_t range_id, std::uint32_t word_id, char* word_str,
-                                char* defn_str)
+AVOCAB_EXPORT void lookup_word2(std::uint32_t range_id, std::uint32_t word_id, char* word_str, char* defn_str)
 {
     if (!holds(range_id)) {
         std::strcpy(word_str, bad_word);
@@ -73,8 +69,7 @@ AVOCAB_EXPORT void lookup_word2(std::uint32_t range_id, std::uint32_t word_id, c
     std::strcpy(defn_str, defn_dat2[n]);
 }
 
-AVOCAB_EXPORT void lookup_word2w(std::uint32_t range_id, const char* word_str, char* defn_str,
-                                 std::uint32_t range_size)
+AVOCAB_EXPORT void lookup_word2w(std::uint32_t range_id, const char* word_str, char* defn_str, std::uint32_t range_size)
 {
     if (holds(range_id)) {
         std::uint32_t lookup = (range_id - first_range) * range_words;
@@ -93,14 +88,8 @@ namespace {
 
 // Ordinal base 1: the operations sit at the even ordinals 2, 4, 6 and 8.
 const AVocabProc export_procs[8] = {
-    nullptr,
-    reinterpret_cast<AVocabProc>(&set_answers2),
-    nullptr,
-    reinterpret_cast<AVocabProc>(&get_test2),
-    nullptr,
-    reinterpret_cast<AVocabProc>(&lookup_word2),
-    nullptr,
-    reinterpret_cast<AVocabProc>(&lookup_word2w),
+    nullptr, reinterpret_cast<AVocabProc>(&set_answers2), nullptr, reinterpret_cast<AVocabProc>(&get_test2),
+    nullptr, reinterpret_cast<AVocabProc>(&lookup_word2), nullptr, reinterpret_cast<AVocabProc>(&lookup_word2w),
 };
 
 } // namespace

@@ -1,3 +1,5 @@
+// A table fragment, laid out as written.
+// clang-format off
 // Definitions of lxrnatw1, one per entry of worddat1.h, in the same order.
 // Included by LEXRNAT1.cpp inside the initializer of defn_dat1, hence no guard.
 

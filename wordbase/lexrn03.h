@@ -1,3 +1,5 @@
+// A table fragment, laid out as written.
+// clang-format off
 // Antonym test of range index 2, "ally - antecede": question line, choices
 // (A) to (E), and the index of the choice opposite in meaning to the word.
 // Included by LEXRNAT1.cpp once for the texts and once for the answer keys,

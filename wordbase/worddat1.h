@@ -1,3 +1,5 @@
+// A table fragment, laid out as written.
+// clang-format off
 // Words of lxrnatw1, alphabetical: word w of range index r is entry
 // r * 75 + w; the first and last word of a range make its name.
 // Included by LEXRNAT1.cpp inside the initializer of word_dat1, hence no guard.

@@ -1,8 +1,8 @@
 #include "contentcheck.h"
 
+#include "accesserror.h"
 #include "avocab.h"
 #include "dynamiclibrary.h"
-#include "accesserror.h"
 #include "lxresources.h"
 #include "ranges.h"
 
@@ -23,7 +23,10 @@ constexpr int slotLimit = int(avocab_slot_size) - 1;
 constexpr int questionCount = int(ranges::questionsPerTest);
 constexpr int choiceCount = int(avocab_slot_count) - 1;
 
-QString quoted(const QByteArray& text) { return QLatin1Char('"') + QString::fromLatin1(text) + QLatin1Char('"'); }
+QString quoted(const QByteArray& text)
+{
+    return QLatin1Char('"') + QString::fromLatin1(text) + QLatin1Char('"');
+}
 
 bool onlyFrom(const QByteArray& text, const QByteArray& allowed)
 {
@@ -48,10 +51,14 @@ public:
     void checkRange(const RangeContent& range)
     {
         const QString name = range.rangeIndex < std::uint32_t(names_.size()) ? names_[range.rangeIndex] : QString();
-        where_ = QStringLiteral("range %1 (%2)").arg(range.rangeIndex).arg(name.isEmpty() ? QStringLiteral("no name") : name);
+        where_ = QStringLiteral("range %1 (%2)")
+                     .arg(range.rangeIndex)
+                     .arg(name.isEmpty() ? QStringLiteral("no name") : name);
 
         if (range.words.size() != int(ranges::wordsPerRange) || range.defns.size() != range.words.size()) {
-            fail(QStringLiteral("holds %1 words and %2 definitions, not 75 of each").arg(range.words.size()).arg(range.defns.size()));
+            fail(QStringLiteral("holds %1 words and %2 definitions, not 75 of each")
+                     .arg(range.words.size())
+                     .arg(range.defns.size()));
             return;
         }
         checkBounds(range, name);
@@ -78,7 +85,8 @@ private:
             return;
         }
         if (range.words.first() != bounds[0].toLatin1())
-            fail(QStringLiteral("first word %1 is not %2 of the range name").arg(quoted(range.words.first()), bounds[0]));
+            fail(QStringLiteral("first word %1 is not %2 of the range name")
+                     .arg(quoted(range.words.first()), bounds[0]));
         if (range.words.last() != bounds[1].toLatin1())
             fail(QStringLiteral("last word %1 is not %2 of the range name").arg(quoted(range.words.last()), bounds[1]));
         // The range before, held by this module or not, ends below this one.
@@ -96,8 +104,11 @@ private:
         if (!isWordShape(word))
             fail(at + QStringLiteral(" is not lower-case letters a to z only"));
         if (word.size() < limits_.wordMin || word.size() > std::min(limits_.wordMax, wordLimit))
-            fail(at + QStringLiteral(" has %1 letters, not %2 to %3")
-                          .arg(word.size()).arg(limits_.wordMin).arg(std::min(limits_.wordMax, wordLimit)));
+            fail(at
+                 + QStringLiteral(" has %1 letters, not %2 to %3")
+                       .arg(word.size())
+                       .arg(limits_.wordMin)
+                       .arg(std::min(limits_.wordMax, wordLimit)));
         // Byte order across every range checked, so ranges do not overlap.
         if (havePrevious_ && !(previous_ < word))
             fail(at + QStringLiteral(" does not follow %1 in byte order").arg(quoted(previous_)));
@@ -110,7 +121,8 @@ private:
         const QString at = QStringLiteral("definition of %1 %2").arg(quoted(word), quoted(defn));
         const int most = std::min(limits_.defnMax, defnLimit);
         if (defn.size() < limits_.defnMin || defn.size() > most)
-            fail(at + QStringLiteral(" has %1 characters, not %2 to %3").arg(defn.size()).arg(limits_.defnMin).arg(most));
+            fail(at
+                 + QStringLiteral(" has %1 characters, not %2 to %3").arg(defn.size()).arg(limits_.defnMin).arg(most));
         if (!onlyFrom(defn, limits_.defnChars))
             fail(at + QStringLiteral(" holds a character it may not hold"));
         if (!defn.endsWith('.'))
@@ -147,7 +159,8 @@ private:
     {
         if (range.questions.size() != questionCount || range.answers.size() != questionCount) {
             fail(QStringLiteral("holds %1 questions and %2 answers, not 15 of each")
-                     .arg(range.questions.size()).arg(range.answers.size()));
+                     .arg(range.questions.size())
+                     .arg(range.answers.size()));
             return;
         }
         static const QRegularExpression lineShape(QStringLiteral("^([1-9][0-9]*)\\. ([a-z]+)$"));

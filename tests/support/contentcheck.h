@@ -15,10 +15,10 @@ struct ContentLimits {
     int wordMax = 30;
     int defnMin = 1;
     int defnMax = 70;
-    QByteArray defnChars;    // every character a definition may hold
-    QByteArray choiceChars;  // every character of a choice after its "(A) "
-    int choiceMax = 49;      // whole choice, "(A) " included
-    int lineMax = 49;        // question line
+    QByteArray defnChars;   // every character a definition may hold
+    QByteArray choiceChars; // every character of a choice after its "(A) "
+    int choiceMax = 49;     // whole choice, "(A) " included
+    int lineMax = 49;       // question line
 };
 
 // Printable ASCII, blank to tilde.
@@ -31,11 +31,11 @@ ContentLimits lxrnatw1Limits();
 // Everything a module holds for one range.
 struct RangeContent {
     std::uint32_t rangeIndex = 0;
-    QList<QByteArray> words;               // 75, alphabetical
-    QList<QByteArray> defns;               // parallel to words
-    QList<QByteArray> defnsByWord;         // each word's definition looked up by the word; empty: not checked
-    QList<QList<QByteArray>> questions;    // 15, each the question line and five choices
-    QList<std::uint32_t> answers;          // 15 choice indexes
+    QList<QByteArray> words;            // 75, alphabetical
+    QList<QByteArray> defns;            // parallel to words
+    QList<QByteArray> defnsByWord;      // each word's definition looked up by the word; empty: not checked
+    QList<QList<QByteArray>> questions; // 15, each the question line and five choices
+    QList<std::uint32_t> answers;       // 15 choice indexes
 };
 
 // The 53 range names of the trainer's string table, by range index.
@@ -43,8 +43,7 @@ QStringList trainerRangeNames();
 
 // Violations in consecutive ranges, in human-readable form; empty when the
 // content keeps every rule. rangeNames is indexed by global range index.
-QStringList checkRanges(const QList<RangeContent>& ranges, const ContentLimits& limits,
-                        const QStringList& rangeNames);
+QStringList checkRanges(const QList<RangeContent>& ranges, const ContentLimits& limits, const QStringList& rangeNames);
 
 // One range read through the module's four operations, bound by ordinal as
 // the trainer binds them (ranges::ordinalIn of the module's number, the

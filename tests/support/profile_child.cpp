@@ -49,7 +49,7 @@ int writeLoop(char** argv)
 
 bool inputEnded()
 {
-    pollfd in{STDIN_FILENO, POLLIN, 0};
+    pollfd in {STDIN_FILENO, POLLIN, 0};
     if (poll(&in, 1, 0) <= 0)
         return false;
     char c;
@@ -64,8 +64,7 @@ int addLoop(int argc, char** argv)
         Profile::Batch batch(profile);
         for (int k = 4; k < argc; ++k) {
             const QString key = QString::fromUtf8(argv[k]);
-            const std::int32_t count =
-                profile.containsKeyName(key, app) ? profile.integerWithKey(key, app) : 0;
+            const std::int32_t count = profile.containsKeyName(key, app) ? profile.integerWithKey(key, app) : 0;
             profile.addOrReplaceElementWithKey(key, count + 1, app);
         }
         usleep(5000);
@@ -80,7 +79,9 @@ int addLoop(int argc, char** argv)
 
 int holdLock()
 {
-    { Profile create(QStringLiteral("LOCK.INI")); }
+    {
+        Profile create(QStringLiteral("LOCK.INI"));
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open(Profile::databasePath().toUtf8().constData(), &db) != SQLITE_OK
         || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {

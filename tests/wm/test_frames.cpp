@@ -58,7 +58,10 @@ std::optional<QRect> frameOnScreen(QWidget* window)
     return QRect(*x - left, *y - top, *w + left + right, *h + top + bottom);
 }
 
-bool near(int a, int b) { return qAbs(a - b) <= 2; }
+bool near(int a, int b)
+{
+    return qAbs(a - b) <= 2;
+}
 
 // Within 2 pixels; a null expected position checks the size alone.
 bool framed(QWidget* window, const QRect& expected, bool checkPosition)
@@ -97,8 +100,7 @@ private slots:
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         // The window manager announces itself on the root window.
-        QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"), 10000);
         QCOMPARE(desktopRect(), QRect(0, 0, 1024, 768));
     }
     void init()
@@ -157,8 +159,7 @@ private slots:
         }
         QVERIFY(w);
         QPointer<QWidget> guard = w;
-        QTRY_VERIFY2_WITH_TIMEOUT(guard && framed(guard, expected, checkPosition), qPrintable(describe(guard)),
-                                  10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(guard && framed(guard, expected, checkPosition), qPrintable(describe(guard)), 10000);
     }
 };
 

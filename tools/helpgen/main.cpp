@@ -6,10 +6,10 @@
 // Usage: lexorin_helpgen OUTPUT-DIRECTORY
 // A module that cannot be bound gives word lists that say so; the run
 // fails only when a file cannot be written.
+#include "accesserror.h"
 #include "avars.h"
 #include "avocab.h"
 #include "dynamiclibrary.h"
-#include "accesserror.h"
 #include "lxids.h"
 #include "lxresources.h"
 #include "ranges.h"
