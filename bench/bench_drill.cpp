@@ -9,9 +9,9 @@
 #include "messagebox.h"
 #include "profile.h"
 #include "ranges.h"
-#include "ratio.h"
 #include "rawdb.h"
 #include "userrecord.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -111,16 +111,5 @@ BENCHMARK(BM_DrillIgnoreNextModule2)->UseManualTime()->Unit(benchmark::kMicrosec
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The modules are built beside the programs, not beside the benchmarks.
-    if (qEnvironmentVariableIsEmpty("LEXORIN_MODULE_PATH"))
-        qputenv("LEXORIN_MODULE_PATH", LEXORIN_BIN_DIR);
-    // The offscreen platform's chatter would drown the table.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::printRatios();
-    return 0;
+    return bench::runWindowBenchmarks(argc, argv);
 }

@@ -11,9 +11,9 @@
 #include "messagebox.h"
 #include "profile.h"
 #include "ranges.h"
-#include "ratio.h"
 #include "rawdb.h"
 #include "userrecord.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -161,14 +161,5 @@ BENCHMARK(BM_ClearMissedWords)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("LEXORIN_MODULE_PATH"))
-        qputenv("LEXORIN_MODULE_PATH", LEXORIN_BIN_DIR);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::printRatios();
-    return 0;
+    return bench::runWindowBenchmarks(argc, argv);
 }
