@@ -75,37 +75,25 @@ void judgeAndNext(benchmark::State& state, std::uint32_t judgement, const char* 
 constexpr std::uint32_t firstModuleRange = 0;
 constexpr std::uint32_t secondModuleRange = ranges::count - 1;
 
-void BM_DrillCorrectNext(benchmark::State& s)
-{
-    judgeAndNext(s, ids::cmd::drillCorrect, "&Correct", firstModuleRange);
-}
-void BM_DrillIncorrectNext(benchmark::State& s)
-{
-    judgeAndNext(s, ids::cmd::drillIncorrect, "&Incorrect", firstModuleRange);
-}
-void BM_DrillIgnoreNext(benchmark::State& s)
-{
-    judgeAndNext(s, ids::cmd::drillIgnore, "i&Gnore", firstModuleRange);
-}
-void BM_DrillCorrectNextModule2(benchmark::State& s)
-{
-    judgeAndNext(s, ids::cmd::drillCorrect, "&Correct", secondModuleRange);
-}
-void BM_DrillIncorrectNextModule2(benchmark::State& s)
-{
-    judgeAndNext(s, ids::cmd::drillIncorrect, "&Incorrect", secondModuleRange);
-}
-void BM_DrillIgnoreNextModule2(benchmark::State& s)
-{
-    judgeAndNext(s, ids::cmd::drillIgnore, "i&Gnore", secondModuleRange);
-}
-
-BENCHMARK(BM_DrillCorrectNext)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrillIncorrectNext)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrillIgnoreNext)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrillCorrectNextModule2)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrillIncorrectNextModule2)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrillIgnoreNextModule2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Each judgement on a range of either module.
+BENCHMARK_CAPTURE(judgeAndNext, correct_module1, ids::cmd::drillCorrect, "&Correct", firstModuleRange)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(judgeAndNext, incorrect_module1, ids::cmd::drillIncorrect, "&Incorrect", firstModuleRange)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(judgeAndNext, ignore_module1, ids::cmd::drillIgnore, "i&Gnore", firstModuleRange)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(judgeAndNext, correct_module2, ids::cmd::drillCorrect, "&Correct", secondModuleRange)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(judgeAndNext, incorrect_module2, ids::cmd::drillIncorrect, "&Incorrect", secondModuleRange)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(judgeAndNext, ignore_module2, ids::cmd::drillIgnore, "i&Gnore", secondModuleRange)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
