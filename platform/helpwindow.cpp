@@ -443,7 +443,7 @@ void HelpWindow::ensureViewer()
     if (geometry_.isValid())
         placeFrame(w, geometry_);
     else
-        w->resize(620, 520);
+        fitOnScreen(w, QSize(620, 520));
     viewer_ = w;
     browser_ = browser;
 }

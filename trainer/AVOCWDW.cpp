@@ -14,6 +14,7 @@
 #include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
+#include "namelabel.h"
 #include "profile.h"
 
 #include <QAction>
@@ -572,10 +573,8 @@ void AVocabularyWindow::setupInfoArea()
 
 void AVocabularyWindow::setupUserLine()
 {
-    userStatus = new QLabel(this);
+    userStatus = new NameLabel(this);
     userStatus->setObjectName(QString::number(ids::win::userLine));
-    // A user's name is shown as it is, never read as markup.
-    userStatus->setTextFormat(Qt::PlainText);
     userStatus->setText(QStringLiteral("Current User: ") + userName);
     userStatus->setContentsMargins(4, 2, 4, 2);
 }

@@ -1,6 +1,7 @@
 // Main window of the trainer: the hub every other window reaches back into.
 #pragma once
 
+#include "namelabel.h"
 #include "ranges.h"
 #include "userrecord.h"
 
@@ -137,7 +138,7 @@ public:
     QListWidget* cnrCtl = nullptr;
     QLabel* infoArea = nullptr;
     QMenuBar* menuBar = nullptr;
-    QLabel* userStatus = nullptr;
+    NameLabel* userStatus = nullptr;
     QString userName;
     AVocabularyFrameHandler vfHandler;
     ARangeMenuHandler rMenuHandler;
