@@ -271,8 +271,8 @@ bool AUserDialog::okUser()
                     QStringLiteral("\"%1\" is reserved by the trainer and cannot be used as a user name.").arg(name));
         return true;
     }
-    if (hasControlCharacter(name)) {
-        showMessage(this, MsgSeverity::Information, QString::fromLatin1(controlCharacterRefusal));
+    if (const QString reason = unusableNameReason(name); !reason.isEmpty()) {
+        showMessage(this, MsgSeverity::Information, reason);
         return true;
     }
 

@@ -107,7 +107,8 @@ public:
         }
         QAction* active = nullptr;
         if (auto* menu = qobject_cast<QMenu*>(watched))
-            active = menu->activeAction();
+            // Nothing highlighted (a menu opened with the mouse): the menu's own help.
+            active = menu->activeAction() ? menu->activeAction() : menu->menuAction();
         else if (auto* bar = qobject_cast<QMenuBar*>(watched))
             active = bar->activeAction();
         if (!active || !window_->review)
@@ -142,16 +143,26 @@ bool isReservedUserName(const QString& name)
     return name.isEmpty() || name.toCaseFolded() == QString::fromLatin1(lastUserName).toCaseFolded();
 }
 
-bool hasControlCharacter(const QString& name)
+QString unusableNameReason(const QString& name)
 {
-    return std::any_of(name.begin(), name.end(), [](QChar c) {
-        const QChar::Category category = c.category();
-        return category == QChar::Other_Control || category == QChar::Separator_Line
-               || category == QChar::Separator_Paragraph;
-    });
+    const QString control = QStringLiteral("A user's name cannot hold a line break or another control character.");
+    const QString invisible
+        = QStringLiteral("A user's name needs a visible character and cannot hold invisible formatting characters.");
+    bool visible = false;
+    for (const char32_t c : name.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return control;
+        case QChar::Other_Format:
+            return invisible;
+        default:
+            visible = visible || !QChar::isSpace(c);
+        }
+    }
+    return visible || name.isEmpty() ? QString() : invisible;
 }
-
-const char* const controlCharacterRefusal = "A user's name cannot hold a line break or another control character.";
 
 int trainerMain(int argc, char** argv)
 {
@@ -385,7 +396,7 @@ void AVocabularyWindow::takeUser(const QString& argUser)
 {
     if (!argUser.isEmpty()) {
         const QString named = argUser.mid(2);
-        if (!isReservedUserName(named) && !hasControlCharacter(named))
+        if (!isReservedUserName(named) && unusableNameReason(named).isEmpty())
             userName = named;
         else if (!named.isEmpty())
             refusedUser = named;
@@ -398,7 +409,7 @@ void AVocabularyWindow::takeUser(const QString& argUser)
         Profile scores(scoreStore());
         if (scores.containsApplication(lastUser) && scores.containsKeyName(lastUser, lastUser)) {
             const QString stored = scores.elementWithKey(lastUser, lastUser);
-            if (!isReservedUserName(stored) && !hasControlCharacter(stored))
+            if (!isReservedUserName(stored) && unusableNameReason(stored).isEmpty())
                 userName = stored;
         }
     });
@@ -536,8 +547,8 @@ void AVocabularyWindow::fillContainer(const UserState& state)
 
 void AVocabularyWindow::sayRefusedUser()
 {
-    if (hasControlCharacter(refusedUser)) {
-        showMessage(this, MsgSeverity::Information, QString::fromLatin1(controlCharacterRefusal));
+    if (const QString reason = unusableNameReason(refusedUser); !reason.isEmpty()) {
+        showMessage(this, MsgSeverity::Information, reason);
     } else if (!refusedUser.isEmpty()) {
         showMessage(this, MsgSeverity::Information,
                     QStringLiteral("This name is reserved and cannot be a user's name:\n") + refusedUser);

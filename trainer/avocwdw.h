@@ -31,10 +31,11 @@ QString argUserFromArguments(const QStringList& args);
 // no user may have that name, nor an empty one.
 bool isReservedUserName(const QString& name);
 
-// A line break or another control character would split the user line:
-// no user may have such a name.
-bool hasControlCharacter(const QString& name);
-extern const char* const controlCharacterRefusal;
+// Why no user may have this name, or empty when one may: a line break or
+// another control character would split the user line; a name without a
+// visible character looks empty, and format characters (zero-width ones, a
+// bidi override) hide in it or turn it around.
+QString unusableNameReason(const QString& name);
 
 // The program: start-up window, then main window, until both are gone.
 int trainerMain(int argc, char** argv);
