@@ -12,6 +12,7 @@
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
+#include "geometry.h"
 #include "testsupport.h"
 #include "trainersession.h"
 
@@ -95,6 +96,7 @@ private slots:
     void unusableNameRefused_data();
     void unusableNameRefused();
     void userLineShowsNameAsText();
+    void longNameKeepsTheWindow();
     void veryFirstStart();
     void userNamesAndRecords_data();
     void userNamesAndRecords();
@@ -260,6 +262,24 @@ void TestMainWin::unusableNameRefused()
 }
 
 // Markup in a name is shown as the characters typed.
+// Names have no length limit: one far wider than the screen is shown cut,
+// whole in the tooltip, and the window keeps its rectangle.
+void TestMainWin::longNameKeepsTheWindow()
+{
+    const QString name(10000, QLatin1Char('W'));
+    TrainerSession t({"/U" + name});
+    QCOMPARE(t.main->userName, name);
+    const QRect desk = desktopRect();
+    QCOMPARE(t.main->frameGeometry(), QRect(0, 0, desk.width(), desk.height() - 25));
+    QCOMPARE(t.main->userStatus->text(), "Current User: " + name);
+    QCOMPARE(t.main->userStatus->toolTip(), "Current User: " + name);
+    QVERIFY(t.main->userStatus->width() <= desk.width());
+
+    // A name that fits has no tooltip.
+    TrainerSession s({"/UAlice"});
+    QCOMPARE(s.main->userStatus->toolTip(), QString());
+}
+
 void TestMainWin::userLineShowsNameAsText()
 {
     for (const QString& name : markupNames(data_->path())) {
