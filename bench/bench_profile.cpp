@@ -25,7 +25,7 @@ public:
         qputenv("LEXORIN_DATA_DIR", dir_.path().toUtf8());
         Profile levels(QString::fromLatin1(lexrnlvl_ini));
         for (std::uint32_t range = 0; range < ranges::count; range += 2)
-            levels.addOrReplaceElementWithKey(QString::number(ranges::numberOf(range)), 1, user);
+            levels.addOrReplaceElementWithKey(rangelevel::key(ranges::numberOf(range)), 1, user);
         Profile scores(QString::fromLatin1(lexrnsco_ini));
         scores.addOrReplaceElementWithKey(tests, 3, user);
     }
@@ -87,7 +87,7 @@ void rangeIteratorPass(benchmark::State& state)
         int levels = 0;
         for (std::uint32_t range = 0; range < ranges::count; ++range) {
             Profile store(QString::fromLatin1(lexrnlvl_ini));
-            const QString key = QString::number(ranges::numberOf(range));
+            const QString key = rangelevel::key(ranges::numberOf(range));
             if (store.containsApplication(user) && store.containsKeyName(key, user))
                 levels += store.integerWithKey(key, user);
         }

@@ -9,6 +9,7 @@
 #include "lxresources.h"
 #include "messagebox.h"
 #include "ranges.h"
+#include "userrecord.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -365,7 +366,7 @@ void ADrillWindow::clearWordMistake()
                 store.deleteElementWithKey(key, user);
         }
         if (run.mastered)
-            levels.addOrReplaceElementWithKey(QString::number(ranges::numberOf(rangeIndex)), 1, user);
+            levels.addOrReplaceElementWithKey(rangelevel::key(ranges::numberOf(rangeIndex)), rangelevel::mastered, user);
         batch.commit();
     }
     accTotal = run.length;
@@ -389,7 +390,7 @@ void ADrillWindow::setWordMistake()
         if (store.containsApplication(user) && store.containsKeyName(key, user))
             stored = store.integerWithKey(key, user);
         store.addOrReplaceElementWithKey(key, drillorder::countAfterMiss(stored), user);
-        levels.addOrReplaceElementWithKey(QString::number(ranges::numberOf(rangeIndex)), 0, user);
+        levels.addOrReplaceElementWithKey(rangelevel::key(ranges::numberOf(rangeIndex)), rangelevel::missed, user);
         batch.commit();
     }
     accTotal = drillorder::judge(accTotal, drillorder::Judgement::incorrect, errorMode != 0).length;

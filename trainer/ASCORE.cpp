@@ -74,7 +74,7 @@ bool AScoreWindow::readTotals(QString& user, Totals& totals)
         Profile sco(QString::fromLatin1(lexrnsco_ini));
         const QString& name = scoreOwner->userName;
         // The reserved last-user record is nobody's scores.
-        if (!sco.containsApplication(name) || name.compare(QLatin1String(lastUserName), Qt::CaseInsensitive) == 0)
+        if (!sco.containsApplication(name) || isLastUserRecord(name))
             return;
         sco.setDefaultApplicationName(name);
         user = name;

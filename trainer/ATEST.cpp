@@ -305,7 +305,7 @@ void ATestWindow::recordResult(std::uint32_t num_correct, std::uint32_t num_answ
             times_missed = testscoring::addClamped(missed.integerWithKey(word, user), 1);
         missed.addOrReplaceElementWithKey(word, times_missed, user);
     }
-    levels.addOrReplaceElementWithKey(QString::number(strRangeIndex), std::int32_t(2), user);
+    levels.addOrReplaceElementWithKey(rangelevel::key(std::uint32_t(strRangeIndex)), rangelevel::tested, user);
 
     const std::int32_t cheat = menuChecked(ids::cmd::cheat) ? 1 : 0;
     const std::int32_t tabulate = menuChecked(ids::cmd::tabulate) ? 1 : 0;

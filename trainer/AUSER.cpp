@@ -203,7 +203,7 @@ void AUserDialog::listUsers()
         Profile::Cursor cursor(sco);
         for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
             const QString app = sco.applicationOrKeyAt(cursor);
-            if (app != QLatin1String(lastUserName))
+            if (!isLastUserRecord(app))
                 userBox->addAscending(app);
         }
     });

@@ -15,6 +15,7 @@
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
+#include "userrecord.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,7 +139,7 @@ QString argUserFromArguments(const QStringList& args)
 
 bool isReservedUserName(const QString& name)
 {
-    return name.isEmpty() || name.toCaseFolded() == QString::fromLatin1(lastUserName).toCaseFolded();
+    return name.isEmpty() || isLastUserRecord(name);
 }
 
 bool hasControlCharacter(const QString& name)
@@ -326,7 +327,7 @@ bool AVocabRangeIterator::applyTo(AVocabularyRange* object)
     Profile levels(levelStore());
     std::uint32_t icon = ids::icon::levelNone;
     if (!parentUserName.isEmpty() && levels.containsApplication(parentUserName)) {
-        const QString key = QString::number(object->rangeNumber);
+        const QString key = rangelevel::key(object->rangeNumber);
         if (levels.containsKeyName(key, parentUserName))
             icon = levelIcon(levels.integerWithKey(key, parentUserName));
     }
@@ -511,7 +512,7 @@ AVocabularyWindow::UserState AVocabularyWindow::readUserState()
             return;
         levels.setDefaultApplicationName(userName);
         for (std::uint32_t r = ranges::firstNumber; r <= ranges::lastNumber; ++r) {
-            const QString key = QString::number(r);
+            const QString key = rangelevel::key(r);
             if (levels.containsKeyName(key))
                 state.icons[ranges::indexOf(r)] = levelIcon(levels.integerWithKey(key));
         }
