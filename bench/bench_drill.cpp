@@ -37,7 +37,7 @@ void judgeAndNext(benchmark::State& state, std::uint32_t judgement, const char* 
         return MsgResult::Ok;
     });
     {
-        Profile scores(QString::fromUtf8(lexrnsco_ini));
+        Profile scores(stores::scores);
         completeUserRecord(scores, user, false, true);
     }
     auto* main = new AVocabularyWindow(ids::win::main, QStringLiteral("-u") + user);

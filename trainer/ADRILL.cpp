@@ -281,7 +281,7 @@ void ADrillWindow::nextQuestion()
         if (!walkMissedWords())
             endRepetition();
     } else if (pass.repetitionDue()) {
-        missedWords = Profile(QString::fromUtf8(lexrnmst_ini)).elementsOfApplication(vocabWindow->userName);
+        missedWords = Profile(stores::missed).elementsOfApplication(vocabWindow->userName);
         missedAt = 0;
         if (!missedWords.empty()) {
             if (walkMissedWords())
@@ -356,8 +356,8 @@ void ADrillWindow::clearWordMistake()
     {
         // The count and the level change together, and the count is read
         // and written with no other program's change in between.
-        Profile store(QString::fromUtf8(lexrnmst_ini));
-        Profile levels(QString::fromUtf8(lexrnlvl_ini), store);
+        Profile store(stores::missed);
+        Profile levels(stores::levels, store);
         Profile::Batch batch(store);
         if (store.containsApplication(user) && store.containsKeyName(key, user)) {
             if (const auto count = drillorder::countAfterCorrect(store.integerWithKey(key, user)))
@@ -383,8 +383,8 @@ void ADrillWindow::setWordMistake()
     const QString user = vocabWindow->userName;
     const QString key = QString::fromUtf8(word_data.data());
     {
-        Profile store(QString::fromUtf8(lexrnmst_ini));
-        Profile levels(QString::fromUtf8(lexrnlvl_ini), store);
+        Profile store(stores::missed);
+        Profile levels(stores::levels, store);
         Profile::Batch batch(store);
         std::optional<std::int32_t> stored;
         if (store.containsApplication(user) && store.containsKeyName(key, user))

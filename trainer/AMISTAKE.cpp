@@ -180,7 +180,7 @@ void AMistakeWindow::buildLayout()
 void AMistakeWindow::loadMissedWords()
 {
     guarded(this, [&] {
-        Profile mst(QString::fromLatin1(lexrnmst_ini));
+        Profile mst(stores::missed);
         for (const Profile::Element& missed : mst.elementsOfApplication(userName))
             cnrCtl->addItem(new AMistakeWord(missed.key(), missed.integer(), userName));
     });
@@ -229,7 +229,7 @@ void AMistakeWindow::clearUserMistakes()
         // was made, goes at once or not at all.
         QSet<QString> cleared;
         {
-            Profile mst(QString::fromLatin1(lexrnmst_ini));
+            Profile mst(stores::missed);
             for (const QString& key : mst.deleteElementWithApplication(userName))
                 cleared.insert(key.toCaseFolded());
         }
@@ -262,7 +262,7 @@ void AMistakeWindow::deleteOneMistake()
 
     delete cnrCtl->takeItem(cnrCtl->row(cursored));
     guarded(this, [&] {
-        Profile mst(QString::fromLatin1(lexrnmst_ini));
+        Profile mst(stores::missed);
         Profile::Cursor cursor(mst, userName);
         for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
             const QString key = mst.applicationOrKeyAt(cursor);

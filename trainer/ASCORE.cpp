@@ -71,7 +71,7 @@ bool AScoreWindow::readTotals(QString& user, Totals& totals)
 {
     bool hasRecord = false;
     const bool read = guarded(scoreOwner, [&] {
-        Profile sco(QString::fromLatin1(lexrnsco_ini));
+        Profile sco(stores::scores);
         const QString& name = scoreOwner->userName;
         // The reserved last-user record is nobody's scores.
         if (!sco.containsApplication(name) || isLastUserRecord(name))

@@ -40,9 +40,9 @@ void setChecked(AVocabularyWindow* wnd, std::uint32_t id, bool on)
         item->setChecked(on);
 }
 
-void deleteApplication(const char* store, const QString& name)
+void deleteApplication(const QString& store, const QString& name)
 {
-    Profile profile(QString::fromLatin1(store));
+    Profile profile(store);
     if (profile.containsApplication(name))
         profile.deleteElementWithApplication(name);
 }
@@ -199,7 +199,7 @@ void AUserDialog::buildLayout()
 void AUserDialog::listUsers()
 {
     guarded(this, [&] {
-        Profile sco(QString::fromLatin1(lexrnsco_ini));
+        Profile sco(stores::scores);
         Profile::Cursor cursor(sco);
         for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
             const QString app = sco.applicationOrKeyAt(cursor);
@@ -261,7 +261,7 @@ bool AUserDialog::okUser()
     std::int32_t lastRange = 0;
     bool cheat = false, tabulate = false;
     const bool read = guarded(this, [&] {
-        Profile sco(QString::fromLatin1(lexrnsco_ini));
+        Profile sco(stores::scores);
         completeUserRecord(sco, name, isChecked(parentWnd, ids::cmd::cheat), isChecked(parentWnd, ids::cmd::tabulate));
         lastRange = sco.integerWithKey(QLatin1String(userrecord::lastRange), name);
         cheat = sco.integerWithKey(QLatin1String(userrecord::cheat), name) != 0;
@@ -299,12 +299,12 @@ bool AUserDialog::deleteUser()
         return true;
 
     guarded(this, [&] {
-        deleteApplication(lexrnlvl_ini, name);
-        deleteApplication(lexrnmst_ini, name);
+        deleteApplication(stores::levels, name);
+        deleteApplication(stores::missed, name);
         std::int32_t lastRange = 0;
         const bool wasCurrent = name == textValue;
         {
-            Profile sco(QString::fromLatin1(lexrnsco_ini));
+            Profile sco(stores::scores);
             if (sco.containsApplication(name))
                 sco.deleteElementWithApplication(name);
 
@@ -341,11 +341,11 @@ bool AUserDialog::resetUser()
         return true;
 
     guarded(this, [&] {
-        deleteApplication(lexrnlvl_ini, name);
-        deleteApplication(lexrnmst_ini, name);
-        deleteApplication(lexrnsco_ini, name);
+        deleteApplication(stores::levels, name);
+        deleteApplication(stores::missed, name);
+        deleteApplication(stores::scores, name);
         {
-            Profile sco(QString::fromLatin1(lexrnsco_ini));
+            Profile sco(stores::scores);
             completeUserRecord(sco, name, isChecked(parentWnd, ids::cmd::cheat),
                                isChecked(parentWnd, ids::cmd::tabulate));
         }

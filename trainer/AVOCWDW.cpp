@@ -37,15 +37,6 @@
 #include <functional>
 
 namespace {
-QString scoreStore()
-{
-    return QString::fromLatin1(lexrnsco_ini);
-}
-QString levelStore()
-{
-    return QString::fromLatin1(lexrnlvl_ini);
-}
-
 // The icon of a stored range level; a level the trainer never writes
 // shows as "not yet".
 std::uint32_t levelIcon(std::int32_t level)
@@ -255,7 +246,7 @@ bool AVocabularyFrameHandler::closed()
     AVocabularyRange* range = w->cursoredRange();
     if (range && w->userMayBeStored()) {
         guarded(w, [&] {
-            Profile scores(scoreStore());
+            Profile scores(stores::scores);
             // The last range and the last user go together or not at all.
             Profile::Batch batch(scores);
             if (!scores.containsApplication(w->userName)) {
@@ -324,7 +315,7 @@ AVocabRangeIterator::AVocabRangeIterator(AVocabularyWindow* vWdw, long selRange)
 
 bool AVocabRangeIterator::applyTo(AVocabularyRange* object)
 {
-    Profile levels(levelStore());
+    Profile levels(stores::levels);
     std::uint32_t icon = ids::icon::levelNone;
     if (!parentUserName.isEmpty() && levels.containsApplication(parentUserName)) {
         const QString key = rangelevel::key(object->rangeNumber);
@@ -395,7 +386,7 @@ void AVocabularyWindow::takeUser(const QString& argUser)
     userName = QString::fromLatin1(defaultUserName);
     guarded(this, [&] {
         const QString lastUser = QString::fromLatin1(lastUserName);
-        Profile scores(scoreStore());
+        Profile scores(stores::scores);
         if (scores.containsApplication(lastUser) && scores.containsKeyName(lastUser, lastUser)) {
             const QString stored = scores.elementWithKey(lastUser, lastUser);
             if (!isReservedUserName(stored) && !hasControlCharacter(stored))
@@ -495,7 +486,7 @@ AVocabularyWindow::UserState AVocabularyWindow::readUserState()
     UserState state;
     state.icons.assign(ranges::count, ids::icon::levelNone);
     state.known = guarded(this, [&] {
-        Profile scores(scoreStore());
+        Profile scores(stores::scores);
         if (scores.containsApplication(userName)) {
             state.needUserDialog = false;
             const QString lastRange = QLatin1String(userrecord::lastRange);
@@ -507,7 +498,7 @@ AVocabularyWindow::UserState AVocabularyWindow::readUserState()
     });
 
     guarded(this, [&] {
-        Profile levels(levelStore());
+        Profile levels(stores::levels);
         if (!levels.containsApplication(userName))
             return;
         levels.setDefaultApplicationName(userName);
@@ -554,7 +545,7 @@ void AVocabularyWindow::startUser(const UserState& state)
         guarded(this, [&] { (new AUserDialog(userName, this))->setAttribute(Qt::WA_DeleteOnClose); });
     } else if (userMayBeStored()) {
         guarded(this, [&] {
-            Profile scores(scoreStore());
+            Profile scores(stores::scores);
             if (!scores.containsApplication(userName)) {
                 completeUserRecord(scores, userName, menuItem(ids::cmd::cheat)->isChecked(),
                                    menuItem(ids::cmd::tabulate)->isChecked());
@@ -731,7 +722,7 @@ void AVocabularyWindow::storeOption(std::uint32_t id, const char* key)
         return;
     const bool checked = !item->isChecked();
     if (userMayBeStored()) {
-        Profile scores(scoreStore());
+        Profile scores(stores::scores);
         if (!scores.containsApplication(userName)) {
             const bool cheat = id == ids::cmd::cheat ? checked : menuItem(ids::cmd::cheat)->isChecked();
             const bool tabulate = id == ids::cmd::tabulate ? checked : menuItem(ids::cmd::tabulate)->isChecked();

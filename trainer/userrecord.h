@@ -3,6 +3,7 @@
 // ones; the range levels of the level store.
 #pragma once
 
+#include "avars.h"
 #include "ranges.h"
 
 #include <QString>
@@ -10,6 +11,13 @@
 #include <cstdint>
 
 class Profile;
+
+// The three stores by name.
+namespace stores {
+inline const QString scores = QString::fromLatin1(lexrnsco_ini); // scores and options
+inline const QString levels = QString::fromLatin1(lexrnlvl_ini); // range levels
+inline const QString missed = QString::fromLatin1(lexrnmst_ini); // missed words
+} // namespace stores
 
 namespace userrecord {
 
