@@ -1,7 +1,7 @@
 // Every fixed value of the programs, spelled out here as a literal: ids,
 // range addressing, store names, the user record, the string table and the
 // menus. The other suites use the names from the headers, so a wrong value
-// in a header would pass them all; here it fails the row that names it.
+// in a header passes them; here it fails the row that names it.
 //
 // Rows marked "our own choice" pin a value the programs chose themselves
 // (no outside figure fixes it); changing one is allowed, but deliberately.
@@ -18,10 +18,31 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
 using ranges::Operation;
+
+// Columns of every number table: the value the programs use, and the figure.
+void numberColumns()
+{
+    QTest::addColumn<qint64>("actual");
+    QTest::addColumn<qint64>("expected");
+}
+
+void number(const char* tag, qint64 actual, qint64 expected)
+{
+    QTest::newRow(tag) << actual << expected;
+}
+
+void compareNumbers()
+{
+    QFETCH(qint64, actual);
+    QFETCH(qint64, expected);
+    QCOMPARE(actual, expected);
+}
 
 QList<uint> sorted(const std::vector<std::uint32_t>& ids)
 {
@@ -55,25 +76,6 @@ private slots:
     void cleanupIconGroups_data();
     void cleanupIconGroups();
 };
-
-// Columns of every number table: the value the programs use, and the figure.
-static void numberColumns()
-{
-    QTest::addColumn<qint64>("actual");
-    QTest::addColumn<qint64>("expected");
-}
-
-static void number(const char* tag, qint64 actual, qint64 expected)
-{
-    QTest::newRow(tag) << actual << expected;
-}
-
-static void compareNumbers()
-{
-    QFETCH(qint64, actual);
-    QFETCH(qint64, expected);
-    QCOMPARE(actual, expected);
-}
 
 void TestPinning::resourceIds_data()
 {
@@ -454,6 +456,7 @@ void TestPinning::menus()
     QFETCH(uint, parent);
     QFETCH(bool, checkable);
     const std::vector<MenuItemResource> items = resMenu(menu);
+    // The menu bar has 16 items, the pop-up 6.
     QCOMPARE(items.size(), menu == 2062 ? std::size_t(16) : std::size_t(6));
     const MenuItemResource& got = items.at(std::size_t(position));
     QCOMPARE(uint(got.id), id);
