@@ -316,7 +316,7 @@ void TestMainWin::lastRangePutsCursor_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("cursored"); // empty: none
 
-    QTest::newRow("4910") << int(ranges::numberOf(14)) << "defrock - despoil";
+    QTest::newRow("range index 14") << int(ranges::numberOf(14)) << "defrock - despoil";
     QTest::newRow("first") << int(ranges::firstNumber) << "abase - adage";
     QTest::newRow("last") << int(ranges::lastNumber) << "vindicate - zephyr";
     QTest::newRow("below") << int(ranges::firstNumber - 1) << "";
@@ -676,11 +676,11 @@ void TestMainWin::wordLists_data()
     QTest::addColumn<int>("range");
     QTest::addColumn<QString>("libraries");
 
-    QTest::newRow("4896") << int(ranges::numberOf(0)) << "LEXRNW01.HLP DUROZEVE.HLP";
-    QTest::newRow("4897") << int(ranges::numberOf(1)) << "LEXRNW02.HLP DUROZEVE.HLP";
-    QTest::newRow("4904") << int(ranges::numberOf(8)) << "LEXRNW09.HLP DUROZEVE.HLP";
-    QTest::newRow("4905") << int(ranges::numberOf(9)) << "LEXRNW10.HLP DUROZEVE.HLP";
-    QTest::newRow("4948") << int(ranges::numberOf(52)) << "LEXRNW53.HLP DUROZEVE.HLP";
+    QTest::newRow("range index 0") << int(ranges::numberOf(0)) << "LEXRNW01.HLP DUROZEVE.HLP";
+    QTest::newRow("range index 1") << int(ranges::numberOf(1)) << "LEXRNW02.HLP DUROZEVE.HLP";
+    QTest::newRow("range index 8") << int(ranges::numberOf(8)) << "LEXRNW09.HLP DUROZEVE.HLP";
+    QTest::newRow("range index 9") << int(ranges::numberOf(9)) << "LEXRNW10.HLP DUROZEVE.HLP";
+    QTest::newRow("range index 52") << int(ranges::numberOf(52)) << "LEXRNW53.HLP DUROZEVE.HLP";
 }
 
 void TestMainWin::wordLists()
