@@ -263,6 +263,11 @@ void TestPinning::rangeFigures_data()
     number("avocab_answer_count", avocab_answer_count, 15);
     number("avocab_range_words", avocab_range_words, 75);
     number("avocab_no_answer", avocab_no_answer, 5);
+
+    // Range levels as the level store holds them.
+    number("rangelevel.missed", rangelevel::missed, 0);
+    number("rangelevel.mastered", rangelevel::mastered, 1);
+    number("rangelevel.tested", rangelevel::tested, 2);
 }
 
 void TestPinning::rangeFigures()
@@ -284,12 +289,17 @@ void TestPinning::names_data()
     name("lexrnhlp", lexrnhlp, "DUROZEVE.HLP");
     name("defaultUserName", defaultUserName, "User1");
     name("lastUserName", lastUserName, "Last User");
+    name("stores::scores", stores::scores.toStdString(), "LXRNWSCO.INI");
+    name("stores::levels", stores::levels.toStdString(), "LXRNWLVL.INI");
+    name("stores::missed", stores::missed.toStdString(), "LXRNWMST.INI");
 
     name("moduleName, range index 2", ranges::moduleName(2), "LXRNATW1");
     name("moduleName, range index 3", ranges::moduleName(3), "LXRNATW2");
     name("wordListFile, range index 0", ranges::wordListFile(0), "LEXRNW01.HLP");
     name("wordListFile, range index 9", ranges::wordListFile(9), "LEXRNW10.HLP");
     name("wordListFile, range index 52", ranges::wordListFile(52), "LEXRNW53.HLP");
+    name("rangelevel::key, first range", rangelevel::key(4896).toStdString(), "4896");
+    name("rangelevel::key, last range", rangelevel::key(4948).toStdString(), "4948");
 
     name("userrecord.tests", userrecord::tests, "Tests");
     name("userrecord.correct", userrecord::correct, "Correct");
@@ -307,27 +317,34 @@ void TestPinning::names()
 }
 
 // The record's keys in the order they are written, with a new record's
-// values (Cheat and Tabulate as the menu starts: off and on).
+// values; Cheat and Tabulate follow the menu's check marks.
 void TestPinning::userRecord_data()
 {
+    QTest::addColumn<bool>("cheatChecked");
+    QTest::addColumn<bool>("tabulateChecked");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("fresh");
-    QTest::newRow("Tests") << 0 << "Tests" << 0;
-    QTest::newRow("Correct") << 1 << "Correct" << 0;
-    QTest::newRow("Answered") << 2 << "Answered" << 0;
-    QTest::newRow("LastRange") << 3 << "LastRange" << 4896;
-    QTest::newRow("Cheat") << 4 << "Cheat" << 0;
-    QTest::newRow("Tabulate") << 5 << "Tabulate" << 1;
+    QTest::newRow("Tests") << false << true << 0 << "Tests" << 0;
+    QTest::newRow("Correct") << false << true << 1 << "Correct" << 0;
+    QTest::newRow("Answered") << false << true << 2 << "Answered" << 0;
+    QTest::newRow("LastRange") << false << true << 3 << "LastRange" << 4896;
+    QTest::newRow("Cheat unchecked") << false << true << 4 << "Cheat" << 0;
+    QTest::newRow("Cheat checked") << true << true << 4 << "Cheat" << 1;
+    QTest::newRow("Tabulate checked") << false << true << 5 << "Tabulate" << 1;
+    QTest::newRow("Tabulate unchecked") << false << false << 5 << "Tabulate" << 0;
 }
 
 void TestPinning::userRecord()
 {
+    QFETCH(bool, cheatChecked);
+    QFETCH(bool, tabulateChecked);
     QFETCH(int, position);
     QFETCH(QString, key);
     QFETCH(int, fresh);
-    QCOMPARE(std::size(userrecord::keys), std::size_t(6));
-    const userrecord::Key& k = userrecord::keys[position];
+    const auto record = userrecord::freshRecord(cheatChecked, tabulateChecked);
+    QCOMPARE(record.size(), std::size_t(6));
+    const userrecord::Key& k = record[std::size_t(position)];
     QCOMPARE(QString::fromLatin1(k.name), key);
     QCOMPARE(k.fresh, fresh);
 }
