@@ -1045,13 +1045,15 @@ void ProfileTest::readOnlyFileIsOpenedReadOnly()
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    const QStringList files = QDir(data_->path()).entryList(QDir::Files);
+    QVERIFY(!files.contains("profiles.sqlite3-wal") && !files.contains("profiles.sqlite3-shm"));
     {
         Profile store(QString::fromLatin1(lexrnsco_ini));
         QCOMPARE(store.integerWithKey("Tests", "Ann"), 1);
         const QString error = accessError([&] { store.addOrReplaceElementWithKey("Tests", 2, "Ann"); });
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY2(error.contains("the file is read-only"), qPrintable(error));
-        QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList {"profiles.sqlite3"});
+        QCOMPARE(QDir(data_->path()).entryList(QDir::Files), files);
     }
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     Profile store(QString::fromLatin1(lexrnsco_ini));
