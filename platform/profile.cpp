@@ -256,6 +256,16 @@ bool hasWalFrames(const QString& path)
     return QFileInfo(path + QStringLiteral("-wal")).size() > 0;
 }
 
+// The header's file format versions (bytes 18 and 19) say 2 for WAL mode.
+bool inWalMode(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header.startsWith("SQLite format 3") && (header[18] == 2 || header[19] == 2);
+}
+
 // A connection of the layer to the database file. The path may come to
 // name another file, or the file change, between actions: every write
 // transaction first makes sure that it works on the file the path names
@@ -337,8 +347,12 @@ void Connection::open(const QString& storeName)
                 reader = sqlite::Database::snapshot(path_);
                 layout = inspect(*reader);
             } else if (exists && QFileInfo(path_).size() > 0) {
+                // Without its log the file alone is the database; a reading
+                // connection on a WAL-mode file would make the log and its
+                // index, a read-only file keeps them read-only.
+                const bool alone = readOnly || inWalMode(path_);
                 reader = std::make_unique<sqlite::Database>(path_, busyTimeoutMs,
-                                                            readOnly ? Access::Immutable : Access::ReadOnly);
+                                                            alone ? Access::Immutable : Access::ReadOnly);
                 layout = inspect(*reader);
             }
             if (layout.content == Content::Foreign)

@@ -1381,27 +1381,35 @@ void ProfileTest::fileHandledBetweenActionsIsTakenAsItIs()
 void ProfileTest::refusedWalFileIsKeptWithItsCompanions_data()
 {
     QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("frames"); // left in the -wal file
     QTest::addColumn<QString>("cause");
 
-    QTest::newRow("another program's tables") << "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES ('keep me');"
-                                              << "not a profile database";
-    QTest::newRow("our layout at an unknown version")
-        << "CREATE TABLE store(name, folded); CREATE TABLE entry(store, application, key, type, value, "
-           "store_folded, application_folded, key_folded); PRAGMA application_id = 1280856654; "
-           "PRAGMA user_version = 2;"
-        << "unknown layout (version 2)";
+    const QString notes = "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES ('keep me');";
+    const QString ours2 = "CREATE TABLE store(name, folded); CREATE TABLE entry(store, application, key, type, value, "
+                          "store_folded, application_folded, key_folded); PRAGMA application_id = 1280856654; "
+                          "PRAGMA user_version = 2;";
+    QTest::newRow("another program's tables") << notes << true << "not a profile database";
+    QTest::newRow("our layout at an unknown version") << ours2 << true << "unknown layout (version 2)";
+    QTest::newRow("another program's tables, checkpointed") << notes << false << "not a profile database";
+    QTest::newRow("our layout at an unknown version, checkpointed") << ours2 << false << "unknown layout (version 2)";
 }
 
-// A refused file in WAL mode whose last writes are still in its -wal: it
-// and the files beside it stay byte for byte as they are.
+// A refused file in WAL mode, its last writes still in its -wal or not: it
+// and the files beside it stay byte for byte as they are, and none is added.
 void ProfileTest::refusedWalFileIsKeptWithItsCompanions()
 {
     QFETCH(QString, sql);
+    QFETCH(bool, frames);
     QFETCH(QString, cause);
 
-    leaveWalFrames(sql);
+    if (frames)
+        leaveWalFrames(sql);
+    else
+        makeDatabase("PRAGMA journal_mode = WAL; " + sql);
     const QMap<QString, QByteArray> before = filesIn(data_->path());
-    QCOMPARE(before.keys(), (QStringList {"profiles.sqlite3", "profiles.sqlite3-shm", "profiles.sqlite3-wal"}));
+    const QStringList files = frames ? QStringList {"profiles.sqlite3", "profiles.sqlite3-shm", "profiles.sqlite3-wal"}
+                                     : QStringList {"profiles.sqlite3"};
+    QCOMPARE(before.keys(), files);
     for (const auto& access : std::initializer_list<std::function<void()>> {
              [] { Profile store(QString::fromLatin1(lexrnsco_ini)); },
              [] { Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini)); }}) {
