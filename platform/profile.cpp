@@ -429,6 +429,12 @@ public:
     WriteTransaction(Connection& connection, const QString& storeName)
     {
         for (int attempt = 0;; ++attempt) {
+            // A read-only file is opened afresh by each Profile: its writes
+            // fail.
+            if (connection.readOnly()) {
+                tx_.emplace(connection.db());
+                return;
+            }
             if (!connection.inTransaction() && !connection.current())
                 connection.reopen(storeName);
             tx_.emplace(connection.db());
@@ -621,10 +627,13 @@ Profile::Profile(const QString& name, const Profile* sameConnectionAs) : d(std::
     else
         d->conn = connect(name);
     d->attempt(QStringLiteral("create the store"), [&] {
-        sqlite::Statement exists(d->db(), "SELECT 1 FROM store WHERE folded = ?1");
-        exists.bind(1, d->folded);
-        if (exists.step())
-            return;
+        {
+            // Gone before the write, which may open the connection afresh.
+            sqlite::Statement exists(d->db(), "SELECT 1 FROM store WHERE folded = ?1");
+            exists.bind(1, d->folded);
+            if (exists.step())
+                return;
+        }
         WriteTransaction tx(*d->conn, d->name);
         d->ensureStore();
         tx.commit();
