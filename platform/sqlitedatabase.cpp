@@ -142,11 +142,6 @@ void Database::release(sqlite3_stmt* stmt)
         sqlite3_finalize(stmt);
 }
 
-bool Database::readOnly() const
-{
-    return sqlite3_db_readonly(db_, "main") == 1;
-}
-
 void Database::exec(const char* sql)
 {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);

@@ -59,7 +59,6 @@ public:
 
     [[noreturn]] void fail(int rc) const;
     sqlite3* handle() const { return db_; }
-    bool readOnly() const;
 
 private:
     friend class Statement;
