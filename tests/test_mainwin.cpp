@@ -111,6 +111,8 @@ private slots:
     void optionToggles();
     void optionToggleCreatesWholeRecord();
     void storeFailureIsReported();
+    void storeFailureAtStartIsReportedOnce_data();
+    void storeFailureAtStartIsReportedOnce();
     void popUpMenu();
     void mainMenuLock();
     void openDrillAndTest();
@@ -577,6 +579,40 @@ void TestMainWin::storeFailureIsReported()
     t.main->close();                                          // reports, and closes all the same
     QCOMPARE(boxes.size(), 2);
     QVERIFY(!t.main->isVisible());
+}
+
+void TestMainWin::storeFailureAtStartIsReportedOnce_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("user named") << QStringList {"/UAlice"};
+    QTest::newRow("no user named") << QStringList {};
+}
+
+// The profiles file is another program's: the start-up says so once, and
+// leaves the file as it is.
+void TestMainWin::storeFailureAtStartIsReportedOnce()
+{
+    QFETCH(QStringList, args);
+    const QString path = Profile::databasePath();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(rawRows("CREATE TABLE notes(body TEXT)"), QList<QStringList> {});
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    MessageBoxes& boxes = boxes_;
+    TrainerSession t(args);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].severity, MsgSeverity::Error);
+    QVERIFY2(boxes[0].text.contains("not a profile database"), qPrintable(boxes[0].text));
+    QVERIFY(t.main->isVisible());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestMainWin::popUpMenu()

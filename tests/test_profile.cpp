@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QTest>
 #include <QVariant>
+#include <QMap>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -97,6 +99,93 @@ QByteArray randomBytes(qsizetype size)
     return bytes;
 }
 
+// Rows of sql on any database file, read as another program would.
+QList<QStringList> rowsOf(const QString& path, const QString& sql)
+{
+    QList<QStringList> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QStringList row;
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+                rows.append(row);
+            }
+        } else {
+            rows.append({QString::fromUtf8(sqlite3_errmsg(db))});
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// Writes bytes over the file in place, as cp does.
+bool overwrite(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Runs sql on the database file in WAL mode and leaves its frames in the
+// -wal file (and the -shm beside it), as a program killed before its
+// checkpoint does.
+void leaveWalFrames(const QString& sql)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(Profile::databasePath().toUtf8().constData(), &db), SQLITE_OK);
+    int off = 1;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &off);
+    char* error = nullptr;
+    const QString all = "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; " + sql;
+    const int rc = sqlite3_exec(db, all.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+    QVERIFY(QFileInfo(Profile::databasePath() + "-wal").size() > 0);
+}
+
+// The files of a directory with their bytes.
+QMap<QString, QByteArray> filesIn(const QString& dir)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files.insert(name, fileBytes(dir + "/" + name));
+    return files;
+}
+
+// A second trainer: a process that keeps its connection between writes.
+class OtherTrainer {
+public:
+    OtherTrainer()
+    {
+        process_.start(profileChildProgram(), {"serve"});
+        process_.waitForStarted();
+    }
+    ~OtherTrainer()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(10000))
+            process_.kill();
+    }
+    // Writes the integer and gives "ok" or the error.
+    QString put(const QString& app, const QString& key, int value)
+    {
+        process_.write(QStringLiteral("LXRNWSCO.INI %1 %2 %3\n").arg(app, key).arg(value).toUtf8());
+        while (!process_.canReadLine()) {
+            if (!process_.waitForReadyRead(30000))
+                return QStringLiteral("no answer: ") + QString::fromLocal8Bit(process_.readAllStandardError());
+        }
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+
+private:
+    QProcess process_;
+};
+
 } // namespace
 
 class ProfileTest : public QObject {
@@ -149,6 +238,16 @@ private slots:
     void elementsBeyond32BitsRaiseOnlyAsIntegers();
     void fileGoneOrReplacedIsOpenedAfresh_data();
     void fileGoneOrReplacedIsOpenedAfresh();
+    void fileAloneHoldsEveryAction();
+    void fileHandledBetweenActionsIsTakenAsItIs_data();
+    void fileHandledBetweenActionsIsTakenAsItIs();
+    void refusedWalFileIsKeptWithItsCompanions_data();
+    void refusedWalFileIsKeptWithItsCompanions();
+    void layoutChangedWhileOpenIsRefused();
+    void readOnlyFileWithLeftoverWalIsRead();
+    void readOnlyDirectoryIsReportedAndRead();
+    void nonRegularFileIsRefused_data();
+    void nonRegularFileIsRefused();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -748,7 +847,9 @@ void ProfileTest::layoutIsReadableWithSqlite()
                      "ORDER BY application"),
              (QList<QStringList> {{"LXRNWSCO.INI", "Ann", "Tests", "Integer", "0", "integer"},
                                   {"LXRNWSCO.INI", "Last User", "Last User", "String", "Ann", "text"}}));
-    QCOMPARE(rawRows("PRAGMA journal_mode"), (QList<QStringList> {{"wal"}}));
+    // Not in WAL mode (the file alone is the database), and marked as ours.
+    QCOMPARE(rawRows("PRAGMA journal_mode"), (QList<QStringList> {{"delete"}}));
+    QCOMPARE(rawRows("PRAGMA application_id"), (QList<QStringList> {{"1280856654"}}));
 }
 
 void ProfileTest::dataDirectoryDefaultsToXdg()
@@ -812,7 +913,7 @@ void ProfileTest::unusableDataDirectoryIsReported_data()
     QTest::newRow("a parent is a file") << "parentIsFile"
                                         << "Not a directory";
     QTest::newRow("database is a directory") << "dbIsDir"
-                                             << "unable to open database file";
+                                             << "not a regular file but a directory";
     QTest::newRow("directory not writable") << "readOnly"
                                             << "Permission denied";
 }
@@ -881,6 +982,19 @@ void ProfileTest::foreignDatabaseIsRefusedAndKept_data()
                                   << "unknown layout (version 5)";
     QTest::newRow("only a version") << "PRAGMA user_version = 2;"
                                     << "unknown layout (version 2)";
+    QTest::newRow("tables named as ours, other columns")
+        << "CREATE TABLE entry(x); CREATE TABLE store(y); PRAGMA user_version = 1;"
+        << "not a profile database";
+    QTest::newRow("our columns, other keys")
+        << "CREATE TABLE store(name TEXT NOT NULL, folded TEXT NOT NULL); "
+           "CREATE TABLE entry(store TEXT NOT NULL, application TEXT NOT NULL, key TEXT NOT NULL, "
+           "type TEXT NOT NULL, value NOT NULL, store_folded TEXT NOT NULL, "
+           "application_folded TEXT NOT NULL, key_folded TEXT NOT NULL); PRAGMA user_version = 1;"
+        << "not a profile database";
+    QTest::newRow("no tables, another program's id") << "PRAGMA application_id = 1234;"
+                                                     << "not a profile database";
+    QTest::newRow("another program's id and a version") << "PRAGMA application_id = 1234; PRAGMA user_version = 3;"
+                                                        << "not a profile database";
 }
 
 void ProfileTest::foreignDatabaseIsRefusedAndKept()
@@ -931,13 +1045,15 @@ void ProfileTest::readOnlyFileIsOpenedReadOnly()
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    const QStringList files = QDir(data_->path()).entryList(QDir::Files);
+    QVERIFY(!files.contains("profiles.sqlite3-wal") && !files.contains("profiles.sqlite3-shm"));
     {
         Profile store(QString::fromLatin1(lexrnsco_ini));
         QCOMPARE(store.integerWithKey("Tests", "Ann"), 1);
         const QString error = accessError([&] { store.addOrReplaceElementWithKey("Tests", 2, "Ann"); });
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY2(error.contains("the file is read-only"), qPrintable(error));
-        QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList {"profiles.sqlite3"});
+        QCOMPARE(QDir(data_->path()).entryList(QDir::Files), files);
     }
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     Profile store(QString::fromLatin1(lexrnsco_ini));
@@ -1189,6 +1305,236 @@ void ProfileTest::fileGoneOrReplacedIsOpenedAfresh()
     if (!valueAfter.isEmpty())
         expected.append({"Tests", valueAfter});
     QCOMPARE(rawRows("SELECT key, value FROM entry ORDER BY key"), expected);
+}
+
+// Between actions the database file alone holds every action completed,
+// while the program that wrote them still runs.
+void ProfileTest::fileAloneHoldsEveryAction()
+{
+    const QString copy = data_->path() + "/copy.sqlite3";
+    Profile scores(QString::fromLatin1(lexrnsco_ini));
+    scores.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    {
+        Profile::Batch batch(scores);
+        scores.addOrReplaceElementWithKey("Correct", 2, "Ann");
+        scores.addOrReplaceElementWithKey("Answered", 3, "Ann");
+        batch.commit();
+    }
+    Profile levels(QString::fromLatin1(lexrnlvl_ini));
+    levels.addOrReplaceElementWithKey(rangeKey(0), 2, "Ann");
+    QVERIFY(QFile::copy(Profile::databasePath(), copy));
+    QCOMPARE(rowsOf(copy, "SELECT store, key, value FROM entry ORDER BY store, key"),
+             (QList<QStringList> {{"LXRNWLVL.INI", rangeKey(0), "2"},
+                                  {"LXRNWSCO.INI", "Answered", "3"},
+                                  {"LXRNWSCO.INI", "Correct", "2"},
+                                  {"LXRNWSCO.INI", "Tests", "1"}}));
+    QCOMPARE(rowsOf(copy, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
+}
+
+void ProfileTest::fileHandledBetweenActionsIsTakenAsItIs_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("users"); // in the file at the end
+
+    QTest::newRow("backup copied over it") << "copy" << QStringList {"Ann", "Bob", "Eve", "Fay"};
+    QTest::newRow("backup moved over it") << "move" << QStringList {"Ann", "Bob", "Eve", "Fay"};
+    QTest::newRow("companion files deleted")
+        << "companions" << QStringList {"Ann", "Bob", "Cid", "Dan", "Eve", "Fay"};
+}
+
+// Two programs run on the file; between their actions the user puts a
+// backup in its place (or deletes the files beside it): their next actions
+// land on the file as it is then, whole.
+void ProfileTest::fileHandledBetweenActionsIsTakenAsItIs()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, users);
+
+    const QString path = Profile::databasePath();
+    const QString backup = data_->path() + "/backup.sqlite3";
+    OtherTrainer other;
+    Profile mine(QString::fromLatin1(lexrnsco_ini));
+    mine.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    QCOMPARE(other.put("Bob", "Tests", 1), "ok");
+    QVERIFY(QFile::copy(path, backup));
+    mine.addOrReplaceElementWithKey("Tests", 1, "Cid");
+    QCOMPARE(other.put("Dan", "Tests", 1), "ok");
+
+    if (change == "copy") {
+        QVERIFY(overwrite(path, fileBytes(backup)));
+    } else if (change == "move") {
+        QVERIFY(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()) == 0);
+    } else {
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            QFile::remove(path + suffix);
+    }
+
+    mine.addOrReplaceElementWithKey("Tests", 1, "Eve");
+    QCOMPARE(other.put("Fay", "Tests", 1), "ok");
+    QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
+    QStringList stored;
+    for (const QStringList& row : rowsOf(path, "SELECT application FROM entry ORDER BY application"))
+        stored << row.value(0);
+    QCOMPARE(stored, users);
+}
+
+void ProfileTest::refusedWalFileIsKeptWithItsCompanions_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("frames"); // left in the -wal file
+    QTest::addColumn<QString>("cause");
+
+    const QString notes = "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES ('keep me');";
+    const QString ours2 = "CREATE TABLE store(name, folded); CREATE TABLE entry(store, application, key, type, value, "
+                          "store_folded, application_folded, key_folded); PRAGMA application_id = 1280856654; "
+                          "PRAGMA user_version = 2;";
+    QTest::newRow("another program's tables") << notes << true << "not a profile database";
+    QTest::newRow("our layout at an unknown version") << ours2 << true << "unknown layout (version 2)";
+    QTest::newRow("another program's tables, checkpointed") << notes << false << "not a profile database";
+    QTest::newRow("our layout at an unknown version, checkpointed") << ours2 << false << "unknown layout (version 2)";
+}
+
+// A refused file in WAL mode, its last writes still in its -wal or not: it
+// and the files beside it stay byte for byte as they are, and none is added.
+void ProfileTest::refusedWalFileIsKeptWithItsCompanions()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, frames);
+    QFETCH(QString, cause);
+
+    if (frames)
+        leaveWalFrames(sql);
+    else
+        makeDatabase("PRAGMA journal_mode = WAL; " + sql);
+    const QMap<QString, QByteArray> before = filesIn(data_->path());
+    const QStringList files = frames ? QStringList {"profiles.sqlite3", "profiles.sqlite3-shm", "profiles.sqlite3-wal"}
+                                     : QStringList {"profiles.sqlite3"};
+    QCOMPARE(before.keys(), files);
+    for (const auto& access : std::initializer_list<std::function<void()>> {
+             [] { Profile store(QString::fromLatin1(lexrnsco_ini)); },
+             [] { Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini)); }}) {
+        const QString error = accessError(access);
+        QVERIFY2(error.contains(cause), qPrintable(error));
+        QVERIFY2(error.contains("left as it is"), qPrintable(error));
+    }
+    QVERIFY(filesIn(data_->path()) == before);
+}
+
+// Another program gives the file a layout version of its own while stores
+// are open: their next write is refused and the file left as it is.
+void ProfileTest::layoutChangedWhileOpenIsRefused()
+{
+    const QString path = Profile::databasePath();
+    Profile scores(QString::fromLatin1(lexrnsco_ini));
+    scores.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    QCOMPARE(rawRows("PRAGMA user_version = 2"), QList<QStringList> {});
+    const QByteArray before = fileBytes(path);
+
+    const QString fromOpen = accessError([&] { scores.addOrReplaceElementWithKey("Tests", 2, "Ann"); });
+    const QString fromNew = accessError([] {
+        Profile again(QString::fromLatin1(lexrnsco_ini));
+        again.addOrReplaceElementWithKey("Tests", 3, "Ann");
+    });
+    for (const QString& error : {fromOpen, fromNew}) {
+        QVERIFY2(error.contains("unknown layout (version 2)"), qPrintable(error));
+        QVERIFY2(error.contains(path), qPrintable(error));
+    }
+    QCOMPARE(fileBytes(path), before);
+}
+
+// A read-only file whose last writes are in a -wal left behind: they are
+// read, and nothing made beside it keeps writes failing once the file may
+// be written again.
+void ProfileTest::readOnlyFileWithLeftoverWalIsRead()
+{
+    if (geteuid() == 0)
+        QSKIP("file permissions do not bind root");
+    const QString path = Profile::databasePath();
+    {
+        OtherTrainer other;
+        QCOMPARE(other.put("Ann", "Tests", 1), "ok");
+    }
+    leaveWalFrames("UPDATE entry SET value = 4");
+    QVERIFY(QFile::remove(path + "-shm"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    const QStringList files = QDir(data_->path()).entryList(QDir::Files);
+    {
+        Profile store(QString::fromLatin1(lexrnsco_ini));
+        QCOMPARE(store.integerWithKey("Tests", "Ann"), 4);
+        const QString error = accessError([&] { store.addOrReplaceElementWithKey("Tests", 5, "Ann"); });
+        QVERIFY2(error.contains("the file is read-only"), qPrintable(error));
+    }
+    QCOMPARE(QDir(data_->path()).entryList(QDir::Files), files);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    Profile store(QString::fromLatin1(lexrnsco_ini));
+    QCOMPARE(store.integerWithKey("Tests", "Ann"), 4);
+    store.addOrReplaceElementWithKey("Tests", 6, "Ann");
+    QCOMPARE(store.integerWithKey("Tests", "Ann"), 6);
+}
+
+// A writable file in a directory that may not be written: it is read, and
+// a write names the directory as read-only.
+void ProfileTest::readOnlyDirectoryIsReportedAndRead()
+{
+    if (geteuid() == 0)
+        QSKIP("file permissions do not bind root");
+    const QString dir = data_->path() + "/data";
+    QVERIFY(QDir().mkpath(dir));
+    qputenv("LEXORIN_DATA_DIR", dir.toUtf8());
+    {
+        OtherTrainer other;
+        QCOMPARE(other.put("Ann", "Tests", 1), "ok");
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(Profile::databasePath() + suffix);
+    QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+    QString readError;
+    const QString writeError = accessError([&] {
+        Profile store(QString::fromLatin1(lexrnsco_ini));
+        readError = accessError([&] { QCOMPARE(store.integerWithKey("Tests", "Ann"), 1); });
+        store.addOrReplaceElementWithKey("Tests", 2, "Ann");
+    });
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(readError.isNull(), qPrintable(readError));
+    QVERIFY2(writeError.contains("the data directory " + dir + " is read-only"), qPrintable(writeError));
+    QCOMPARE(rawRows("SELECT value FROM entry"), (QList<QStringList> {{"1"}}));
+}
+
+void ProfileTest::nonRegularFileIsRefused_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("what");
+
+    QTest::newRow("link to /dev/null") << "/dev/null"
+                                       << "not a regular file but a character device";
+    QTest::newRow("link to a directory") << "dir"
+                                         << "not a regular file but a directory";
+}
+
+// The database path names something other than a file, through a link:
+// refused, saying what it is, and nothing is made beside it.
+void ProfileTest::nonRegularFileIsRefused()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, what);
+
+    const QString path = Profile::databasePath();
+    if (target == "dir") {
+        target = data_->path() + "/dir";
+        QVERIFY(QDir().mkpath(target));
+    }
+    const bool journalBefore = QFile::exists(target + "-journal");
+    QVERIFY(QFile::link(target, path));
+    for (const auto& access : std::initializer_list<std::function<void()>> {
+             [] { Profile store(QString::fromLatin1(lexrnsco_ini)); },
+             [] { Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini)); }}) {
+        const QString error = accessError(access);
+        QVERIFY2(error.contains(path), qPrintable(error));
+        QVERIFY2(error.contains(what), qPrintable(error));
+    }
+    QCOMPARE(QFile::exists(target + "-journal"), journalBefore);
+    QCOMPARE(QFile::exists(target + "-wal"), false);
+    QCOMPARE(QFileInfo(path).symLinkTarget(), target);
 }
 
 QTEST_MAIN(ProfileTest)

@@ -384,7 +384,7 @@ void AVocabularyWindow::takeUser(const QString& argUser)
     if (!userName.isEmpty())
         return;
     userName = QString::fromLatin1(defaultUserName);
-    guarded(this, [&] {
+    readAtStart([&] {
         const QString lastUser = QString::fromLatin1(lastUserName);
         Profile scores(stores::scores);
         if (scores.containsApplication(lastUser) && scores.containsKeyName(lastUser, lastUser)) {
@@ -485,7 +485,7 @@ AVocabularyWindow::UserState AVocabularyWindow::readUserState()
 {
     UserState state;
     state.icons.assign(ranges::count, ids::icon::levelNone);
-    state.known = guarded(this, [&] {
+    state.known = readAtStart([&] {
         Profile scores(stores::scores);
         if (scores.containsApplication(userName)) {
             state.needUserDialog = false;
@@ -497,7 +497,11 @@ AVocabularyWindow::UserState AVocabularyWindow::readUserState()
         }
     });
 
-    guarded(this, [&] {
+    // The level store lives in the same file: when the score store could
+    // not be read, neither can it.
+    if (!state.known)
+        return state;
+    readAtStart([&] {
         Profile levels(stores::levels);
         if (!levels.containsApplication(userName))
             return;
@@ -509,6 +513,23 @@ AVocabularyWindow::UserState AVocabularyWindow::readUserState()
         }
     });
     return state;
+}
+
+bool AVocabularyWindow::readAtStart(const std::function<void()>& fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        const QString failure = QString::fromUtf8(e.what());
+        if (failure != startFailure) {
+            startFailure = failure;
+            reportError(this, e);
+        }
+    } catch (...) {
+        guarded(this, [e = std::current_exception()] { std::rethrow_exception(e); });
+    }
+    return false;
 }
 
 void AVocabularyWindow::fillContainer(const UserState& state)

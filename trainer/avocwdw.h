@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -163,6 +164,9 @@ private:
     void buildMenuBar();
     void buildClient();
     UserState readUserState();
+    // A store read while the trainer starts; a failure already told at
+    // start-up is not told again.
+    bool readAtStart(const std::function<void()>& fn);
     void fillContainer(const UserState& state);
     void sayRefusedUser();
     void startUser(const UserState& state);
@@ -179,4 +183,6 @@ private:
     QObject* helpKeys = nullptr;
     // A user named on the command line that could not be taken.
     QString refusedUser;
+    // The store failure last told while the trainer started.
+    QString startFailure;
 };
