@@ -180,11 +180,8 @@ bool AScoreWindow::eventFilter(QObject* watched, QEvent* event)
 
 AScoreWindow::~AScoreWindow()
 {
-    // When the main window itself is going, it is past its own destructor
-    // here and no longer an AVocabularyWindow: nothing to unlock then.
     if (locked)
-        if (auto* owner = qobject_cast<AVocabularyWindow*>(parentWidget()))
-            owner->unlockMainMenu();
+        AVocabularyWindow::unlockMainMenuOf(parentWidget());
 }
 
 bool AScoreWindow::command(std::uint32_t id)

@@ -5,6 +5,7 @@
 #include "avocwdw.h"
 #include "buttonrow.h"
 #include "geometry.h"
+#include "listtext.h"
 #include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
@@ -21,8 +22,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -45,15 +44,6 @@ void deleteApplication(const QString& store, const QString& name)
     Profile profile(store);
     if (profile.containsApplication(name))
         profile.deleteElementWithApplication(name);
-}
-
-// Unsigned byte order of the UTF-8 text.
-int compareBytes(const QByteArray& a, const QByteArray& b)
-{
-    const auto n = static_cast<std::size_t>(std::min(a.size(), b.size()));
-    if (int c = std::memcmp(a.constData(), b.constData(), n))
-        return c;
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
 } // namespace
@@ -211,10 +201,7 @@ void AUserDialog::listUsers()
 
 AUserDialog::~AUserDialog()
 {
-    // When the main window itself is going, it is past its own destructor
-    // here and no longer an AVocabularyWindow: nothing to unlock then.
-    if (auto* owner = qobject_cast<AVocabularyWindow*>(parentWidget()))
-        owner->unlockMainMenu();
+    AVocabularyWindow::unlockMainMenuOf(parentWidget());
     delete keyh;
 }
 

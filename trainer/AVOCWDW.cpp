@@ -11,6 +11,7 @@
 #include "auser.h"
 #include "avars.h"
 #include "geometry.h"
+#include "listtext.h"
 #include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
@@ -445,12 +446,7 @@ void AVocabularyWindow::buildMenuBar()
 // the container's handlers.
 void AVocabularyWindow::buildClient()
 {
-    QFont org_font = cnrCtl->font();
-    if (org_font.pointSizeF() > 0)
-        org_font.setPointSizeF(org_font.pointSizeF() * 2);
-    else
-        org_font.setPixelSize(org_font.pixelSize() * 2);
-    cnrCtl->setFont(org_font);
+    cnrCtl->setFont(doubledFont(cnrCtl->font()));
 
     rangeHandler.setCnr(review);
     rMenuHandler.setCnr(cnrCtl);
@@ -677,6 +673,12 @@ void AVocabularyWindow::lockMainMenu()
         if (QAction* item = menuItem(id))
             item->setEnabled(false);
     }
+}
+
+void AVocabularyWindow::unlockMainMenuOf(QWidget* owner)
+{
+    if (auto* main = qobject_cast<AVocabularyWindow*>(owner))
+        main->unlockMainMenu();
 }
 
 void AVocabularyWindow::unlockMainMenu()

@@ -131,6 +131,10 @@ public:
     // focus. There is no count: the first window to go unlocks the whole menu.
     void lockMainMenu();
     void unlockMainMenu();
+    // From the destructor of a window that locked the menu: unlocks the menu
+    // of its owner unless the owner is going too (it is then past its own
+    // destructor and no longer an AVocabularyWindow).
+    static void unlockMainMenuOf(QWidget* owner);
 
     ACopyrightWindow* copyrightWindow = nullptr;
     AHelpWindow* review = nullptr;
