@@ -256,8 +256,8 @@ private:
 void ProfileTest::firstOpensCreateTheStoresEmpty()
 {
     QVERIFY(!QFile::exists(Profile::databasePath()));
-    for (const char* name : {lexrnsco_ini, lexrnlvl_ini, lexrnmst_ini}) {
-        Profile store(QString::fromLatin1(name));
+    for (const QString& name : {stores::scores, stores::levels, stores::missed}) {
+        Profile store(name);
         QVERIFY(!store.containsApplication(QString::fromLatin1(lastUserName)));
         QVERIFY(!store.containsApplication(QString::fromLatin1(defaultUserName)));
         QVERIFY(walk(Profile::Cursor(store), store).isEmpty());
@@ -270,29 +270,29 @@ void ProfileTest::firstOpensCreateTheStoresEmpty()
 void ProfileTest::deleteProfileRemovesOneWholeStore()
 {
     {
-        Profile scores(QString::fromLatin1(lexrnsco_ini));
+        Profile scores(stores::scores);
         scores.addOrReplaceElementWithKey("Tests", 4, "Ann");
         scores.addOrReplaceElementWithKey("Tests", 2, "Bob");
         scores.addOrReplaceElementWithKey("Last User", "Bob", "Last User");
-        Profile levels(QString::fromLatin1(lexrnlvl_ini));
+        Profile levels(stores::levels);
         levels.addOrReplaceElementWithKey(rangeKey(0), 2, "Ann");
     }
     {
         // Deleted while an object has it open, as the cleanup utility does.
-        Profile scores(QString::fromLatin1(lexrnsco_ini));
-        Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini));
+        Profile scores(stores::scores);
+        Profile::deleteProfile(stores::scores);
         QVERIFY(!scores.containsApplication("Ann"));
         QVERIFY(walk(Profile::Cursor(scores), scores).isEmpty());
     }
     QCOMPARE(rawRows(QStringLiteral("SELECT name FROM store")), (QList<QStringList> {{"LXRNWLVL.INI"}}));
-    Profile levels(QString::fromLatin1(lexrnlvl_ini));
+    Profile levels(stores::levels);
     QCOMPARE(levels.integerWithKey(rangeKey(0), "Ann"), 2);
 
     // Deleting a store that does not exist is no fault; the next open
     // creates it again, empty.
-    Profile::deleteProfile(QString::fromLatin1(lexrnmst_ini));
-    Profile::deleteProfile(QString::fromLatin1(lexrnmst_ini));
-    Profile again(QString::fromLatin1(lexrnsco_ini));
+    Profile::deleteProfile(stores::missed);
+    Profile::deleteProfile(stores::missed);
+    Profile again(stores::scores);
     QVERIFY(!again.containsApplication("Bob"));
     again.addOrReplaceElementWithKey("Tests", 0, "Bob");
     QCOMPARE(rawRows(QStringLiteral("SELECT count(*) FROM store")).value(0).value(0), "2");
@@ -301,16 +301,16 @@ void ProfileTest::deleteProfileRemovesOneWholeStore()
 void ProfileTest::storesPersistAndAreSeparate()
 {
     {
-        Profile scores(QString::fromLatin1(lexrnsco_ini));
-        Profile misses(QString::fromLatin1(lexrnmst_ini));
+        Profile scores(stores::scores);
+        Profile misses(stores::missed);
         scores.addOrReplaceElementWithKey("abase", 1, "Ann");
         misses.addOrReplaceElementWithKey("abase", 7, "Ann");
         // A second object on the same store sees the write at once.
-        Profile scores2(QString::fromLatin1(lexrnsco_ini));
+        Profile scores2(stores::scores);
         QCOMPARE(scores2.integerWithKey("abase", "Ann"), 1);
     }
     Profile scores(QStringLiteral("lxrnwsco.ini")); // store names match without case too
-    Profile misses(QString::fromLatin1(lexrnmst_ini));
+    Profile misses(stores::missed);
     QCOMPARE(scores.integerWithKey("abase", "Ann"), 1);
     QCOMPARE(misses.integerWithKey("abase", "Ann"), 7);
     misses.deleteElementWithApplication("Ann");
@@ -353,7 +353,7 @@ void ProfileTest::namesMatchWithoutCase()
     QFETCH(QString, asked);
     QFETCH(bool, same);
 
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     store.addOrReplaceElementWithKey("Tests", 3, stored);
     store.addOrReplaceElementWithKey(stored, 5, "Keys");
 
@@ -381,7 +381,7 @@ void ProfileTest::namesMatchWithoutCase()
 
 void ProfileTest::namesKeepTheirFirstSpelling()
 {
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     store.addOrReplaceElementWithKey("Abase", 1, "Ann Lee");
     store.addOrReplaceElementWithKey("ABASE", 2, "ANN LEE");
     store.addOrReplaceElementWithKey("adage", 1, "ann lee");
@@ -421,12 +421,12 @@ void ProfileTest::valuesReplaceEitherType()
     QFETCH(bool, isInteger);
 
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         put(store, "Value", first, "User1");
         if (second.isValid())
             put(store, "VALUE", second, "user1");
     }
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     QCOMPARE(store.elementWithKey("Value", "User1"), text);
     QCOMPARE(walk(Profile::Cursor(store, "User1"), store), QStringList({"Value"}));
     if (isInteger) {
@@ -452,13 +452,13 @@ void ProfileTest::integersBeyond32BitsRaise()
 {
     QFETCH(QString, stored);
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     QCOMPARE(rawRows("UPDATE entry SET value = " + stored + " RETURNING typeof(value)"),
              (QList<QStringList> {{"integer"}}));
 
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     const QString error = accessError([&] { store.integerWithKey("Tests", "Ann"); });
     QVERIFY2(error.contains("\"LXRNWSCO.INI\"") && error.contains("\"Ann\"") && error.contains("\"Tests\""),
              qPrintable(error));
@@ -497,7 +497,7 @@ void ProfileTest::missingEntriesRaise()
     QFETCH(QString, key);
     QFETCH(QString, message);
 
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     store.addOrReplaceElementWithKey("Tests", 3, "Bob");
     store.addOrReplaceElementWithKey("Answered", 9, "Eve");
     store.addOrReplaceElementWithKey("Tests", 1, "Cid");
@@ -562,7 +562,7 @@ void ProfileTest::emptyNamesNeverReachTheStore()
     QFETCH(QString, defaultApp);
     QFETCH(QString, message);
 
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     store.addOrReplaceElementWithKey("Tests", 1, "Bob");
     store.setDefaultApplicationName(defaultApp);
     const QString error = accessError([&] {
@@ -608,8 +608,8 @@ void ProfileTest::batchWritesAllOrNothing()
 void ProfileTest::batchCoversStoresOnOneConnection()
 {
     const auto record = [](bool commit) {
-        Profile missed(QString::fromLatin1(lexrnmst_ini));
-        Profile levels(QString::fromLatin1(lexrnlvl_ini), missed);
+        Profile missed(stores::missed);
+        Profile levels(stores::levels, missed);
         Profile::Batch batch(missed);
         missed.addOrReplaceElementWithKey("abase", 1, "Ann");
         levels.addOrReplaceElementWithKey(rangeKey(0), 2, "Ann");
@@ -634,7 +634,7 @@ void ProfileTest::batchAddsUpWithAnotherProgram()
     QProcess other;
     other.start(profileChildProgram(), QStringList {"add", "LXRNWMST.INI", "Ann"} + keys);
     QVERIFY2(other.waitForReadyRead(30000), qPrintable(other.readAllStandardError()));
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     for (int i = 0; i < mine; ++i) {
         const QString& key = keys.at(i % keys.size());
         Profile::Batch batch(store);
@@ -653,7 +653,7 @@ void ProfileTest::batchAddsUpWithAnotherProgram()
 
 void ProfileTest::applicationLivesWithItsKeys()
 {
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     QVERIFY(!store.containsApplication("Ann"));
     store.addOrReplaceElementWithKey("abase", 1, "Ann");
     QVERIFY(store.containsApplication("Ann"));
@@ -681,7 +681,7 @@ void ProfileTest::applicationLivesWithItsKeys()
 
 void ProfileTest::defaultApplicationServesCallsWithoutName()
 {
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     QVERIFY(store.defaultApplicationName().isNull());
     QVERIFY(!store.containsApplication());
     QVERIFY(!store.containsKeyName("Tests"));
@@ -725,7 +725,7 @@ void ProfileTest::cursorsGiveNamesInOrder()
     QFETCH(QStringList, written);
     QFETCH(QStringList, expected);
 
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     for (const QString& name : written) {
         store.addOrReplaceElementWithKey("k", 1, name);
         store.addOrReplaceElementWithKey(name, 1, "Keys");
@@ -738,7 +738,7 @@ void ProfileTest::cursorsGiveNamesInOrder()
 
 void ProfileTest::cursorOverMissingApplicationGivesNothing()
 {
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     store.addOrReplaceElementWithKey("abase", 1, "Ann");
     Profile::Cursor cursor(store, "Bob");
     QVERIFY(!cursor.setToFirst());
@@ -750,7 +750,7 @@ void ProfileTest::cursorOverMissingApplicationGivesNothing()
 // As "Clear Missed Words" does: every key deleted while the cursor walks.
 void ProfileTest::cursorIsSnapshotWhileKeysAreDeleted()
 {
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     QStringList words;
     for (int i = 0; i < 120; ++i) {
         words.append(QStringLiteral("word%1").arg(i, 3, 10, QLatin1Char('0')));
@@ -839,7 +839,7 @@ void ProfileTest::oddNamesRoundTrip()
 void ProfileTest::layoutIsReadableWithSqlite()
 {
     {
-        Profile scores(QString::fromLatin1(lexrnsco_ini));
+        Profile scores(stores::scores);
         scores.addOrReplaceElementWithKey("Tests", 0, "Ann");
         scores.addOrReplaceElementWithKey("Last User", "Ann", "Last User");
     }
@@ -860,7 +860,7 @@ void ProfileTest::dataDirectoryDefaultsToXdg()
     qputenv("XDG_DATA_HOME", xdg.toUtf8());
     const QString dir = Profile::dataDirectory();
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     const bool created = QFile::exists(xdg + "/lexorin/profiles.sqlite3");
@@ -892,8 +892,8 @@ void ProfileTest::damagedDatabaseIsReportedAndKept()
     file.close();
 
     for (const auto& access : std::initializer_list<std::function<void()>> {
-             [] { Profile store(QString::fromLatin1(lexrnsco_ini)); },
-             [] { Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini)); }}) {
+             [] { Profile store(stores::scores); },
+             [] { Profile::deleteProfile(stores::scores); }}) {
         const QString error = accessError(access);
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY2(error.contains("not a database"), qPrintable(error));
@@ -943,8 +943,8 @@ void ProfileTest::unusableDataDirectoryIsReported()
     qputenv("LEXORIN_DATA_DIR", dataDir.toUtf8());
 
     for (const auto& access : std::initializer_list<std::function<void()>> {
-             [] { Profile store(QString::fromLatin1(lexrnmst_ini)); },
-             [] { Profile::deleteProfile(QString::fromLatin1(lexrnmst_ini)); }}) {
+             [] { Profile store(stores::missed); },
+             [] { Profile::deleteProfile(stores::missed); }}) {
         const QString error = accessError(access);
         QVERIFY2(error.contains(dataDir), qPrintable(error));
         QVERIFY2(error.contains(cause), qPrintable(error));
@@ -1008,8 +1008,8 @@ void ProfileTest::foreignDatabaseIsRefusedAndKept()
     QVERIFY(!before.isEmpty());
 
     for (const auto& access : std::initializer_list<std::function<void()>> {
-             [] { Profile store(QString::fromLatin1(lexrnsco_ini)); },
-             [] { Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini)); }}) {
+             [] { Profile store(stores::scores); },
+             [] { Profile::deleteProfile(stores::scores); }}) {
         const QString error = accessError(access);
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY2(error.contains(cause), qPrintable(error));
@@ -1026,7 +1026,7 @@ void ProfileTest::emptyFileBecomesTheDatabase()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     QCOMPARE(rawRows("SELECT application, key, value FROM entry"), (QList<QStringList> {{"Ann", "Tests", "1"}}));
@@ -1041,14 +1041,14 @@ void ProfileTest::readOnlyFileIsOpenedReadOnly()
         QSKIP("file permissions do not bind root");
     const QString path = Profile::databasePath();
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
     const QStringList files = QDir(data_->path()).entryList(QDir::Files);
     QVERIFY(!files.contains("profiles.sqlite3-wal") && !files.contains("profiles.sqlite3-shm"));
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         QCOMPARE(store.integerWithKey("Tests", "Ann"), 1);
         const QString error = accessError([&] { store.addOrReplaceElementWithKey("Tests", 2, "Ann"); });
         QVERIFY2(error.contains(path), qPrintable(error));
@@ -1056,7 +1056,7 @@ void ProfileTest::readOnlyFileIsOpenedReadOnly()
         QCOMPARE(QDir(data_->path()).entryList(QDir::Files), files);
     }
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     store.addOrReplaceElementWithKey("Tests", 3, "Ann");
     QCOMPARE(store.integerWithKey("Tests", "Ann"), 3);
 }
@@ -1066,7 +1066,7 @@ void ProfileTest::readOnlyFileIsOpenedReadOnly()
 void ProfileTest::lockHeldPastTimeoutIsReported()
 {
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     QProcess holder;
@@ -1074,7 +1074,7 @@ void ProfileTest::lockHeldPastTimeoutIsReported()
     QVERIFY2(holder.waitForReadyRead(10000), qPrintable(holder.readAllStandardError()));
     QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
 
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     QCOMPARE(store.integerWithKey("Tests", "Ann"), 1);
     const QString error = accessError([&] { store.addOrReplaceElementWithKey("Tests", 2, "Ann"); });
     holder.kill();
@@ -1158,7 +1158,7 @@ void ProfileTest::writersAtOnceLoseNothing()
         QCOMPARE(reportedWrites(writer->readAllStandardOutput()).size(), count);
     }
 
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     const QStringList keys = walk(Profile::Cursor(store, "shared"), store);
     QCOMPARE(keys.size(), prefixes.size() * count);
     for (int i = 0; i < count; ++i) {
@@ -1204,16 +1204,16 @@ void ProfileTest::elementsOfApplicationReadInOrder()
     QFETCH(QStringList, texts);
 
     {
-        Profile store(QString::fromLatin1(lexrnmst_ini));
+        Profile store(stores::missed);
         store.addOrReplaceElementWithKey("zephyr", -1, "Ann");
         store.addOrReplaceElementWithKey("Zest", QStringLiteral(""), "ann");
         store.addOrReplaceElementWithKey("abase", 3, "Ann");
         store.addOrReplaceElementWithKey("Adage", QStringLiteral("seven"), "Ann");
         store.addOrReplaceElementWithKey("abase", INT32_MAX, "Bob");
-        Profile other(QString::fromLatin1(lexrnsco_ini));
+        Profile other(stores::scores);
         other.addOrReplaceElementWithKey("Tests", 1, "Cid");
     }
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     store.setDefaultApplicationName(defaultApp);
     const std::vector<Profile::Element> elements = store.elementsOfApplication(app);
     QStringList gotKeys;
@@ -1236,13 +1236,13 @@ void ProfileTest::elementsOfApplicationReadInOrder()
 void ProfileTest::elementsBeyond32BitsRaiseOnlyAsIntegers()
 {
     {
-        Profile store(QString::fromLatin1(lexrnmst_ini));
+        Profile store(stores::missed);
         store.addOrReplaceElementWithKey("abase", 1, "Ann");
         store.addOrReplaceElementWithKey("adage", 2, "Ann");
     }
     QCOMPARE(rawRows("UPDATE entry SET value = 4294967298 WHERE key = 'adage' RETURNING typeof(value)"),
              (QList<QStringList> {{"integer"}}));
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     const std::vector<Profile::Element> elements = store.elementsOfApplication("Ann");
     QCOMPARE(elements.size(), std::size_t(2));
     QCOMPARE(elements[0].integer(), 1);
@@ -1275,12 +1275,12 @@ void ProfileTest::fileGoneOrReplacedIsOpenedAfresh()
     const QString path = Profile::databasePath();
     const QString copy = data_->path() + "/copy.sqlite3";
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 2, "Ann");
     }
     QCOMPARE(rawRows("VACUUM INTO '" + copy + "'"), QList<QStringList> {});
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     if (change == "replace") {
@@ -1294,7 +1294,7 @@ void ProfileTest::fileGoneOrReplacedIsOpenedAfresh()
     }
 
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         QCOMPARE(store.containsApplication("Ann"), !valueAfter.isEmpty());
         if (!valueAfter.isEmpty())
             QCOMPARE(store.elementWithKey("Tests", "Ann"), valueAfter);
@@ -1312,7 +1312,7 @@ void ProfileTest::fileGoneOrReplacedIsOpenedAfresh()
 void ProfileTest::fileAloneHoldsEveryAction()
 {
     const QString copy = data_->path() + "/copy.sqlite3";
-    Profile scores(QString::fromLatin1(lexrnsco_ini));
+    Profile scores(stores::scores);
     scores.addOrReplaceElementWithKey("Tests", 1, "Ann");
     {
         Profile::Batch batch(scores);
@@ -1320,7 +1320,7 @@ void ProfileTest::fileAloneHoldsEveryAction()
         scores.addOrReplaceElementWithKey("Answered", 3, "Ann");
         batch.commit();
     }
-    Profile levels(QString::fromLatin1(lexrnlvl_ini));
+    Profile levels(stores::levels);
     levels.addOrReplaceElementWithKey(rangeKey(0), 2, "Ann");
     QVERIFY(QFile::copy(Profile::databasePath(), copy));
     QCOMPARE(rowsOf(copy, "SELECT store, key, value FROM entry ORDER BY store, key"),
@@ -1353,7 +1353,7 @@ void ProfileTest::fileHandledBetweenActionsIsTakenAsItIs()
     const QString path = Profile::databasePath();
     const QString backup = data_->path() + "/backup.sqlite3";
     OtherTrainer other;
-    Profile mine(QString::fromLatin1(lexrnsco_ini));
+    Profile mine(stores::scores);
     mine.addOrReplaceElementWithKey("Tests", 1, "Ann");
     QCOMPARE(other.put("Bob", "Tests", 1), "ok");
     QVERIFY(QFile::copy(path, backup));
@@ -1411,8 +1411,8 @@ void ProfileTest::refusedWalFileIsKeptWithItsCompanions()
                                      : QStringList {"profiles.sqlite3"};
     QCOMPARE(before.keys(), files);
     for (const auto& access : std::initializer_list<std::function<void()>> {
-             [] { Profile store(QString::fromLatin1(lexrnsco_ini)); },
-             [] { Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini)); }}) {
+             [] { Profile store(stores::scores); },
+             [] { Profile::deleteProfile(stores::scores); }}) {
         const QString error = accessError(access);
         QVERIFY2(error.contains(cause), qPrintable(error));
         QVERIFY2(error.contains("left as it is"), qPrintable(error));
@@ -1425,14 +1425,14 @@ void ProfileTest::refusedWalFileIsKeptWithItsCompanions()
 void ProfileTest::layoutChangedWhileOpenIsRefused()
 {
     const QString path = Profile::databasePath();
-    Profile scores(QString::fromLatin1(lexrnsco_ini));
+    Profile scores(stores::scores);
     scores.addOrReplaceElementWithKey("Tests", 1, "Ann");
     QCOMPARE(rawRows("PRAGMA user_version = 2"), QList<QStringList> {});
     const QByteArray before = fileBytes(path);
 
     const QString fromOpen = accessError([&] { scores.addOrReplaceElementWithKey("Tests", 2, "Ann"); });
     const QString fromNew = accessError([] {
-        Profile again(QString::fromLatin1(lexrnsco_ini));
+        Profile again(stores::scores);
         again.addOrReplaceElementWithKey("Tests", 3, "Ann");
     });
     for (const QString& error : {fromOpen, fromNew}) {
@@ -1459,14 +1459,14 @@ void ProfileTest::readOnlyFileWithLeftoverWalIsRead()
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
     const QStringList files = QDir(data_->path()).entryList(QDir::Files);
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         QCOMPARE(store.integerWithKey("Tests", "Ann"), 4);
         const QString error = accessError([&] { store.addOrReplaceElementWithKey("Tests", 5, "Ann"); });
         QVERIFY2(error.contains("the file is read-only"), qPrintable(error));
     }
     QCOMPARE(QDir(data_->path()).entryList(QDir::Files), files);
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     QCOMPARE(store.integerWithKey("Tests", "Ann"), 4);
     store.addOrReplaceElementWithKey("Tests", 6, "Ann");
     QCOMPARE(store.integerWithKey("Tests", "Ann"), 6);
@@ -1490,7 +1490,7 @@ void ProfileTest::readOnlyDirectoryIsReportedAndRead()
     QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
     QString readError;
     const QString writeError = accessError([&] {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         readError = accessError([&] { QCOMPARE(store.integerWithKey("Tests", "Ann"), 1); });
         store.addOrReplaceElementWithKey("Tests", 2, "Ann");
     });
@@ -1526,8 +1526,8 @@ void ProfileTest::nonRegularFileIsRefused()
     const bool journalBefore = QFile::exists(target + "-journal");
     QVERIFY(QFile::link(target, path));
     for (const auto& access : std::initializer_list<std::function<void()>> {
-             [] { Profile store(QString::fromLatin1(lexrnsco_ini)); },
-             [] { Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini)); }}) {
+             [] { Profile store(stores::scores); },
+             [] { Profile::deleteProfile(stores::scores); }}) {
         const QString error = accessError(access);
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY2(error.contains(what), qPrintable(error));
