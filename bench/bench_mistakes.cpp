@@ -35,9 +35,9 @@ public:
     MissedEverything()
     {
         qputenv("LEXORIN_DATA_DIR", dir_.path().toUtf8());
-        Profile scores(QString::fromLatin1(lexrnsco_ini));
+        Profile scores(stores::scores);
         completeUserRecord(scores, user, false, true);
-        Profile missed(QString::fromLatin1(lexrnmst_ini));
+        Profile missed(stores::missed);
         Profile::Batch batch(missed);
         for (std::uint32_t range = 0; range < ranges::count; ++range) {
             const std::string module = ranges::moduleName(range);

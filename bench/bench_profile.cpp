@@ -23,10 +23,10 @@ public:
     DataDir()
     {
         qputenv("LEXORIN_DATA_DIR", dir_.path().toUtf8());
-        Profile levels(QString::fromLatin1(lexrnlvl_ini));
+        Profile levels(stores::levels);
         for (std::uint32_t range = 0; range < ranges::count; range += 2)
-            levels.addOrReplaceElementWithKey(QString::number(ranges::numberOf(range)), 1, user);
-        Profile scores(QString::fromLatin1(lexrnsco_ini));
+            levels.addOrReplaceElementWithKey(rangelevel::key(ranges::numberOf(range)), 1, user);
+        Profile scores(stores::scores);
         scores.addOrReplaceElementWithKey(tests, 3, user);
     }
     ~DataDir() { qunsetenv("LEXORIN_DATA_DIR"); }
@@ -40,7 +40,7 @@ void openReadClose(benchmark::State& state)
 {
     DataDir data;
     for (auto _ : state) {
-        Profile scores(QString::fromLatin1(lexrnsco_ini));
+        Profile scores(stores::scores);
         if (scores.containsApplication(user))
             benchmark::DoNotOptimize(scores.integerWithKey(tests, user));
     }
@@ -56,7 +56,7 @@ void openWriteClose(benchmark::State& state)
     std::int32_t n = 0;
     for (auto _ : state) {
         comparison.step(bench::timeUs([&] {
-            Profile scores(QString::fromLatin1(lexrnsco_ini));
+            Profile scores(stores::scores);
             scores.addOrReplaceElementWithKey(tests, ++n, user);
         }));
         comparison.reference(bench::timeUs([&] { raw.durableCommit(n); }));
@@ -70,7 +70,7 @@ BENCHMARK(openWriteClose)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void readOnOpenStore(benchmark::State& state)
 {
     DataDir data;
-    Profile scores(QString::fromLatin1(lexrnsco_ini));
+    Profile scores(stores::scores);
     for (auto _ : state) {
         if (scores.containsApplication(user))
             benchmark::DoNotOptimize(scores.integerWithKey(tests, user));
@@ -86,8 +86,8 @@ void rangeIteratorPass(benchmark::State& state)
     for (auto _ : state) {
         int levels = 0;
         for (std::uint32_t range = 0; range < ranges::count; ++range) {
-            Profile store(QString::fromLatin1(lexrnlvl_ini));
-            const QString key = QString::number(ranges::numberOf(range));
+            Profile store(stores::levels);
+            const QString key = rangelevel::key(ranges::numberOf(range));
             if (store.containsApplication(user) && store.containsKeyName(key, user))
                 levels += store.integerWithKey(key, user);
         }

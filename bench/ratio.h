@@ -55,13 +55,15 @@ public:
     }
     void reference(double us) { referenceUs_.push_back(us); }
 
-    void record()
+    // A second comparison of the same benchmark names its counters with a
+    // suffix of its own.
+    void record(const std::string& counterSuffix = {})
     {
         ratio_.us = median(us_);
         ratio_.referenceUs = median(referenceUs_);
-        state_.counters["median_us"] = ratio_.us;
-        state_.counters["reference_us"] = ratio_.referenceUs;
-        state_.counters["ratio"] = ratio_.referenceUs > 0 ? ratio_.us / ratio_.referenceUs : 0;
+        state_.counters["median_us" + counterSuffix] = ratio_.us;
+        state_.counters["reference_us" + counterSuffix] = ratio_.referenceUs;
+        state_.counters["ratio" + counterSuffix] = ratio_.referenceUs > 0 ? ratio_.us / ratio_.referenceUs : 0;
         ratios().push_back(ratio_);
     }
 
@@ -78,7 +80,8 @@ inline void printRatios()
 {
     std::vector<Ratio> last;
     for (auto it = ratios().rbegin(); it != ratios().rend(); ++it) {
-        if (std::none_of(last.begin(), last.end(), [&](const Ratio& r) { return r.what == it->what; }))
+        if (std::none_of(last.begin(), last.end(),
+                         [&](const Ratio& r) { return r.what == it->what && r.reference == it->reference; }))
             last.push_back(*it);
     }
     std::reverse(last.begin(), last.end());

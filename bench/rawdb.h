@@ -1,6 +1,7 @@
 // The references of the store benchmarks: SQLite used directly, on an open
-// connection, with the durability the profile stores promise (WAL,
-// synchronous FULL).
+// connection, with the durability the profile stores promise (synchronous
+// FULL) in their journal mode (the rollback journal, truncated at commit),
+// or in another mode for comparison.
 #pragma once
 
 #include <sqlite3.h>
@@ -16,12 +17,14 @@ namespace bench {
 
 class RawDatabase {
 public:
-    explicit RawDatabase(const QString& path)
+    static constexpr const char* storesMode = "TRUNCATE";
+
+    explicit RawDatabase(const QString& path, const char* journalMode = storesMode)
     {
         if (sqlite3_open(path.toUtf8().constData(), &db_) != SQLITE_OK)
             fail();
         sqlite3_busy_timeout(db_, 5000);
-        exec("PRAGMA journal_mode = WAL");
+        exec((std::string("PRAGMA journal_mode = ") + journalMode).c_str());
         exec("PRAGMA synchronous = FULL");
     }
     ~RawDatabase() { sqlite3_close(db_); }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <cstring>
@@ -16,6 +18,11 @@ bool Error::busy() const
 bool Error::readOnly() const
 {
     return code_ == SQLITE_READONLY;
+}
+
+bool Error::readOnlyDirectory() const
+{
+    return code_ == SQLITE_READONLY_DIRECTORY;
 }
 
 namespace {
@@ -61,6 +68,44 @@ Database::Database(const QString& path, int busyTimeoutMs, Access access)
     sqlite3_busy_timeout(db_, busyTimeoutMs);
 }
 
+std::unique_ptr<Database> Database::snapshot(const QString& path)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw Error(SQLITE_CANTOPEN, "no temporary directory to read the file in: " + dir.errorString().toStdString());
+    const QString copy = dir.filePath(QStringLiteral("snapshot.sqlite3"));
+    // The log first: frames it gains meanwhile are ignored for a file that
+    // does not hold them yet, while a file copied first could miss pages
+    // that a checkpoint has moved out of the log.
+    if (!QFile::copy(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")) || !QFile::copy(path, copy))
+        throw Error(SQLITE_CANTOPEN, "the file cannot be read: " + QFile(path).errorString().toStdString());
+    // The copies took the permissions of a read-only original.
+    for (const QString& name : {copy, copy + QStringLiteral("-wal")})
+        QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
+    QByteArray image;
+    {
+        Database recovered(copy, 0);
+        // Into the file and out of WAL mode, which memory cannot hold.
+        recovered.exec("PRAGMA journal_mode = DELETE");
+        sqlite3_int64 size = 0;
+        unsigned char* bytes = sqlite3_serialize(recovered.db_, "main", &size, 0);
+        if (!bytes)
+            recovered.fail(SQLITE_NOMEM);
+        image = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        sqlite3_free(bytes);
+    }
+    auto db = std::make_unique<Database>(QStringLiteral(":memory:"), 0);
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(image.size()) + 1));
+    if (!bytes)
+        db->fail(SQLITE_NOMEM);
+    std::memcpy(bytes, image.constData(), size_t(image.size()));
+    const int rc = sqlite3_deserialize(db->db_, "main", bytes, image.size(), image.size(),
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK)
+        db->fail(rc);
+    return db;
+}
+
 Database::~Database()
 {
     // Statements in use are released by their owners before this runs.
@@ -95,11 +140,6 @@ void Database::release(sqlite3_stmt* stmt)
     const char* sql = sqlite3_sql(stmt);
     if (!sql || !idle_.emplace(std::string_view(sql), stmt).second)
         sqlite3_finalize(stmt);
-}
-
-bool Database::readOnly() const
-{
-    return sqlite3_db_readonly(db_, "main") == 1;
 }
 
 void Database::exec(const char* sql)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ public:
     bool busy() const;
     // SQLITE_READONLY: a write on a connection or file that allows none.
     bool readOnly() const;
+    // A write that needs a new file beside the database in a directory
+    // that may not be written.
+    bool readOnlyDirectory() const;
 
 private:
     int code_;
@@ -44,12 +48,17 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // A database file in WAL mode read as its file and -wal file stand,
+    // without changing either or making files beside them: both are copied
+    // aside, the copy is recovered there, and the result is held in memory,
+    // read-only.
+    static std::unique_ptr<Database> snapshot(const QString& path);
+
     // Runs SQL without parameters (pragmas, schema).
     void exec(const char* sql);
 
     [[noreturn]] void fail(int rc) const;
     sqlite3* handle() const { return db_; }
-    bool readOnly() const;
 
 private:
     friend class Statement;
@@ -100,6 +109,8 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
+    // A savepoint inside a transaction opened elsewhere.
+    bool nested() const { return nested_; }
 
 private:
     Database& db_;

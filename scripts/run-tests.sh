@@ -3,6 +3,7 @@
 # frame suite, which starts its own Xvfb display with openbox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+# The benchmarks are built too, so that a change that breaks them fails here.
+LEXORIN_CMAKE_ARGS="-DLEXORIN_BENCH=ON ${LEXORIN_CMAKE_ARGS:-}" bash scripts/build.sh
 cd build
 ctest --output-on-failure -j"$(nproc)" ${CTEST_ARGS:-}

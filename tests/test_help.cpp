@@ -158,15 +158,15 @@ void TestHelp::helpTableResources_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<Records>("records");
 
-    QTest::newRow("table 6145") << false << int(ids::help::mainTable)
+    QTest::newRow("main table") << false << int(ids::help::mainTable)
                                 << Records {{win::main, ids::help::mainSubtable, ids::panel::general},
                                             {win::rangeMenu, ids::help::mainSubtable, ids::panel::general},
                                             {0, 0, 0}};
-    QTest::newRow("table 6146") << false << int(ids::help::testTable)
+    QTest::newRow("test table") << false << int(ids::help::testTable)
                                 << Records {{win::test, ids::help::testSubtable, ids::panel::testWindow}, {0, 0, 0}};
-    QTest::newRow("subtable 6162") << true << int(ids::help::testSubtable)
+    QTest::newRow("test subtable") << true << int(ids::help::testSubtable)
                                    << Records {{win::test, ids::panel::testWindow}, {0, 0}};
-    QTest::newRow("subtable 6161") << true << int(ids::help::mainSubtable)
+    QTest::newRow("main subtable") << true << int(ids::help::mainSubtable)
                                    << Records {{win::main, ids::panel::general},
                                                {cmd::exit, ids::panel::exit},
                                                {cmd::wordList, ids::panel::wordListMenu},
@@ -186,7 +186,7 @@ void TestHelp::helpTableResources_data()
                                                {cmd::about, ids::panel::about},
                                                {0, 0}};
     // Between the test's table and the drill's.
-    QTest::newRow("no table 6147") << false << int(ids::help::testTable + 1) << Records {};
+    QTest::newRow("none after the test table") << false << int(ids::help::testTable + 1) << Records {};
 }
 
 void TestHelp::helpTableResources()
@@ -652,11 +652,11 @@ void TestHelp::trainerWordLists_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("open"); // open the range object instead of "&Word-List"
 
-    QTest::newRow("4896") << int(ranges::numberOf(0)) << "LEXRNW01.HLP" << false;
-    QTest::newRow("4897 opened") << int(ranges::numberOf(1)) << "LEXRNW02.HLP" << true;
-    QTest::newRow("4904") << int(ranges::numberOf(8)) << "LEXRNW09.HLP" << false;
-    QTest::newRow("4905 opened") << int(ranges::numberOf(9)) << "LEXRNW10.HLP" << true;
-    QTest::newRow("4948") << int(ranges::numberOf(52)) << "LEXRNW53.HLP" << false;
+    QTest::newRow("range index 0") << int(ranges::numberOf(0)) << "LEXRNW01.HLP" << false;
+    QTest::newRow("range index 1 opened") << int(ranges::numberOf(1)) << "LEXRNW02.HLP" << true;
+    QTest::newRow("range index 8") << int(ranges::numberOf(8)) << "LEXRNW09.HLP" << false;
+    QTest::newRow("range index 9 opened") << int(ranges::numberOf(9)) << "LEXRNW10.HLP" << true;
+    QTest::newRow("range index 52") << int(ranges::numberOf(52)) << "LEXRNW53.HLP" << false;
 }
 
 void TestHelp::trainerWordLists()

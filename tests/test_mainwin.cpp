@@ -113,6 +113,8 @@ private slots:
     void optionToggles();
     void optionToggleCreatesWholeRecord();
     void storeFailureIsReported();
+    void storeFailureAtStartIsReportedOnce_data();
+    void storeFailureAtStartIsReportedOnce();
     void popUpMenu();
     void mainMenuLock();
     void openDrillAndTest();
@@ -353,7 +355,7 @@ void TestMainWin::lastRangePutsCursor_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("cursored"); // empty: none
 
-    QTest::newRow("4910") << int(ranges::numberOf(14)) << "defrock - despoil";
+    QTest::newRow("range index 14") << int(ranges::numberOf(14)) << "defrock - despoil";
     QTest::newRow("first") << int(ranges::firstNumber) << "abase - adage";
     QTest::newRow("last") << int(ranges::lastNumber) << "vindicate - zephyr";
     QTest::newRow("below") << int(ranges::firstNumber - 1) << "";
@@ -616,6 +618,40 @@ void TestMainWin::storeFailureIsReported()
     QVERIFY(!t.main->isVisible());
 }
 
+void TestMainWin::storeFailureAtStartIsReportedOnce_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("user named") << QStringList {"/UAlice"};
+    QTest::newRow("no user named") << QStringList {};
+}
+
+// The profiles file is another program's: the start-up says so once, and
+// leaves the file as it is.
+void TestMainWin::storeFailureAtStartIsReportedOnce()
+{
+    QFETCH(QStringList, args);
+    const QString path = Profile::databasePath();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(rawRows("CREATE TABLE notes(body TEXT)"), QList<QStringList> {});
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    MessageBoxes& boxes = boxes_;
+    TrainerSession t(args);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].severity, MsgSeverity::Error);
+    QVERIFY2(boxes[0].text.contains("not a profile database"), qPrintable(boxes[0].text));
+    QVERIFY(t.main->isVisible());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
 void TestMainWin::popUpMenu()
 {
     TrainerSession t({"/UAlice"});
@@ -713,11 +749,11 @@ void TestMainWin::wordLists_data()
     QTest::addColumn<int>("range");
     QTest::addColumn<QString>("libraries");
 
-    QTest::newRow("4896") << int(ranges::numberOf(0)) << "LEXRNW01.HLP DUROZEVE.HLP";
-    QTest::newRow("4897") << int(ranges::numberOf(1)) << "LEXRNW02.HLP DUROZEVE.HLP";
-    QTest::newRow("4904") << int(ranges::numberOf(8)) << "LEXRNW09.HLP DUROZEVE.HLP";
-    QTest::newRow("4905") << int(ranges::numberOf(9)) << "LEXRNW10.HLP DUROZEVE.HLP";
-    QTest::newRow("4948") << int(ranges::numberOf(52)) << "LEXRNW53.HLP DUROZEVE.HLP";
+    QTest::newRow("range index 0") << int(ranges::numberOf(0)) << "LEXRNW01.HLP DUROZEVE.HLP";
+    QTest::newRow("range index 1") << int(ranges::numberOf(1)) << "LEXRNW02.HLP DUROZEVE.HLP";
+    QTest::newRow("range index 8") << int(ranges::numberOf(8)) << "LEXRNW09.HLP DUROZEVE.HLP";
+    QTest::newRow("range index 9") << int(ranges::numberOf(9)) << "LEXRNW10.HLP DUROZEVE.HLP";
+    QTest::newRow("range index 52") << int(ranges::numberOf(52)) << "LEXRNW53.HLP DUROZEVE.HLP";
 }
 
 void TestMainWin::wordLists()

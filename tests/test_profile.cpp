@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QTest>
 #include <QVariant>
+#include <QMap>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -97,6 +99,93 @@ QByteArray randomBytes(qsizetype size)
     return bytes;
 }
 
+// Rows of sql on any database file, read as another program would.
+QList<QStringList> rowsOf(const QString& path, const QString& sql)
+{
+    QList<QStringList> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QStringList row;
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+                rows.append(row);
+            }
+        } else {
+            rows.append({QString::fromUtf8(sqlite3_errmsg(db))});
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// Writes bytes over the file in place, as cp does.
+bool overwrite(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Runs sql on the database file in WAL mode and leaves its frames in the
+// -wal file (and the -shm beside it), as a program killed before its
+// checkpoint does.
+void leaveWalFrames(const QString& sql)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(Profile::databasePath().toUtf8().constData(), &db), SQLITE_OK);
+    int off = 1;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &off);
+    char* error = nullptr;
+    const QString all = "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; " + sql;
+    const int rc = sqlite3_exec(db, all.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+    QVERIFY(QFileInfo(Profile::databasePath() + "-wal").size() > 0);
+}
+
+// The files of a directory with their bytes.
+QMap<QString, QByteArray> filesIn(const QString& dir)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files.insert(name, fileBytes(dir + "/" + name));
+    return files;
+}
+
+// A second trainer: a process that keeps its connection between writes.
+class OtherTrainer {
+public:
+    OtherTrainer()
+    {
+        process_.start(profileChildProgram(), {"serve"});
+        process_.waitForStarted();
+    }
+    ~OtherTrainer()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(10000))
+            process_.kill();
+    }
+    // Writes the integer and gives "ok" or the error.
+    QString put(const QString& app, const QString& key, int value)
+    {
+        process_.write(QStringLiteral("LXRNWSCO.INI %1 %2 %3\n").arg(app, key).arg(value).toUtf8());
+        while (!process_.canReadLine()) {
+            if (!process_.waitForReadyRead(30000))
+                return QStringLiteral("no answer: ") + QString::fromLocal8Bit(process_.readAllStandardError());
+        }
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+
+private:
+    QProcess process_;
+};
+
 } // namespace
 
 class ProfileTest : public QObject {
@@ -149,6 +238,16 @@ private slots:
     void elementsBeyond32BitsRaiseOnlyAsIntegers();
     void fileGoneOrReplacedIsOpenedAfresh_data();
     void fileGoneOrReplacedIsOpenedAfresh();
+    void fileAloneHoldsEveryAction();
+    void fileHandledBetweenActionsIsTakenAsItIs_data();
+    void fileHandledBetweenActionsIsTakenAsItIs();
+    void refusedWalFileIsKeptWithItsCompanions_data();
+    void refusedWalFileIsKeptWithItsCompanions();
+    void layoutChangedWhileOpenIsRefused();
+    void readOnlyFileWithLeftoverWalIsRead();
+    void readOnlyDirectoryIsReportedAndRead();
+    void nonRegularFileIsRefused_data();
+    void nonRegularFileIsRefused();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -157,8 +256,8 @@ private:
 void ProfileTest::firstOpensCreateTheStoresEmpty()
 {
     QVERIFY(!QFile::exists(Profile::databasePath()));
-    for (const char* name : {lexrnsco_ini, lexrnlvl_ini, lexrnmst_ini}) {
-        Profile store(QString::fromLatin1(name));
+    for (const QString& name : {stores::scores, stores::levels, stores::missed}) {
+        Profile store(name);
         QVERIFY(!store.containsApplication(QString::fromLatin1(lastUserName)));
         QVERIFY(!store.containsApplication(QString::fromLatin1(defaultUserName)));
         QVERIFY(walk(Profile::Cursor(store), store).isEmpty());
@@ -171,29 +270,29 @@ void ProfileTest::firstOpensCreateTheStoresEmpty()
 void ProfileTest::deleteProfileRemovesOneWholeStore()
 {
     {
-        Profile scores(QString::fromLatin1(lexrnsco_ini));
+        Profile scores(stores::scores);
         scores.addOrReplaceElementWithKey("Tests", 4, "Ann");
         scores.addOrReplaceElementWithKey("Tests", 2, "Bob");
         scores.addOrReplaceElementWithKey("Last User", "Bob", "Last User");
-        Profile levels(QString::fromLatin1(lexrnlvl_ini));
+        Profile levels(stores::levels);
         levels.addOrReplaceElementWithKey(rangeKey(0), 2, "Ann");
     }
     {
         // Deleted while an object has it open, as the cleanup utility does.
-        Profile scores(QString::fromLatin1(lexrnsco_ini));
-        Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini));
+        Profile scores(stores::scores);
+        Profile::deleteProfile(stores::scores);
         QVERIFY(!scores.containsApplication("Ann"));
         QVERIFY(walk(Profile::Cursor(scores), scores).isEmpty());
     }
     QCOMPARE(rawRows(QStringLiteral("SELECT name FROM store")), (QList<QStringList> {{"LXRNWLVL.INI"}}));
-    Profile levels(QString::fromLatin1(lexrnlvl_ini));
+    Profile levels(stores::levels);
     QCOMPARE(levels.integerWithKey(rangeKey(0), "Ann"), 2);
 
     // Deleting a store that does not exist is no fault; the next open
     // creates it again, empty.
-    Profile::deleteProfile(QString::fromLatin1(lexrnmst_ini));
-    Profile::deleteProfile(QString::fromLatin1(lexrnmst_ini));
-    Profile again(QString::fromLatin1(lexrnsco_ini));
+    Profile::deleteProfile(stores::missed);
+    Profile::deleteProfile(stores::missed);
+    Profile again(stores::scores);
     QVERIFY(!again.containsApplication("Bob"));
     again.addOrReplaceElementWithKey("Tests", 0, "Bob");
     QCOMPARE(rawRows(QStringLiteral("SELECT count(*) FROM store")).value(0).value(0), "2");
@@ -202,16 +301,16 @@ void ProfileTest::deleteProfileRemovesOneWholeStore()
 void ProfileTest::storesPersistAndAreSeparate()
 {
     {
-        Profile scores(QString::fromLatin1(lexrnsco_ini));
-        Profile misses(QString::fromLatin1(lexrnmst_ini));
+        Profile scores(stores::scores);
+        Profile misses(stores::missed);
         scores.addOrReplaceElementWithKey("abase", 1, "Ann");
         misses.addOrReplaceElementWithKey("abase", 7, "Ann");
         // A second object on the same store sees the write at once.
-        Profile scores2(QString::fromLatin1(lexrnsco_ini));
+        Profile scores2(stores::scores);
         QCOMPARE(scores2.integerWithKey("abase", "Ann"), 1);
     }
     Profile scores(QStringLiteral("lxrnwsco.ini")); // store names match without case too
-    Profile misses(QString::fromLatin1(lexrnmst_ini));
+    Profile misses(stores::missed);
     QCOMPARE(scores.integerWithKey("abase", "Ann"), 1);
     QCOMPARE(misses.integerWithKey("abase", "Ann"), 7);
     misses.deleteElementWithApplication("Ann");
@@ -254,7 +353,7 @@ void ProfileTest::namesMatchWithoutCase()
     QFETCH(QString, asked);
     QFETCH(bool, same);
 
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     store.addOrReplaceElementWithKey("Tests", 3, stored);
     store.addOrReplaceElementWithKey(stored, 5, "Keys");
 
@@ -282,7 +381,7 @@ void ProfileTest::namesMatchWithoutCase()
 
 void ProfileTest::namesKeepTheirFirstSpelling()
 {
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     store.addOrReplaceElementWithKey("Abase", 1, "Ann Lee");
     store.addOrReplaceElementWithKey("ABASE", 2, "ANN LEE");
     store.addOrReplaceElementWithKey("adage", 1, "ann lee");
@@ -322,12 +421,12 @@ void ProfileTest::valuesReplaceEitherType()
     QFETCH(bool, isInteger);
 
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         put(store, "Value", first, "User1");
         if (second.isValid())
             put(store, "VALUE", second, "user1");
     }
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     QCOMPARE(store.elementWithKey("Value", "User1"), text);
     QCOMPARE(walk(Profile::Cursor(store, "User1"), store), QStringList({"Value"}));
     if (isInteger) {
@@ -353,13 +452,13 @@ void ProfileTest::integersBeyond32BitsRaise()
 {
     QFETCH(QString, stored);
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     QCOMPARE(rawRows("UPDATE entry SET value = " + stored + " RETURNING typeof(value)"),
              (QList<QStringList> {{"integer"}}));
 
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     const QString error = accessError([&] { store.integerWithKey("Tests", "Ann"); });
     QVERIFY2(error.contains("\"LXRNWSCO.INI\"") && error.contains("\"Ann\"") && error.contains("\"Tests\""),
              qPrintable(error));
@@ -398,7 +497,7 @@ void ProfileTest::missingEntriesRaise()
     QFETCH(QString, key);
     QFETCH(QString, message);
 
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     store.addOrReplaceElementWithKey("Tests", 3, "Bob");
     store.addOrReplaceElementWithKey("Answered", 9, "Eve");
     store.addOrReplaceElementWithKey("Tests", 1, "Cid");
@@ -463,7 +562,7 @@ void ProfileTest::emptyNamesNeverReachTheStore()
     QFETCH(QString, defaultApp);
     QFETCH(QString, message);
 
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     store.addOrReplaceElementWithKey("Tests", 1, "Bob");
     store.setDefaultApplicationName(defaultApp);
     const QString error = accessError([&] {
@@ -509,8 +608,8 @@ void ProfileTest::batchWritesAllOrNothing()
 void ProfileTest::batchCoversStoresOnOneConnection()
 {
     const auto record = [](bool commit) {
-        Profile missed(QString::fromLatin1(lexrnmst_ini));
-        Profile levels(QString::fromLatin1(lexrnlvl_ini), missed);
+        Profile missed(stores::missed);
+        Profile levels(stores::levels, missed);
         Profile::Batch batch(missed);
         missed.addOrReplaceElementWithKey("abase", 1, "Ann");
         levels.addOrReplaceElementWithKey(rangeKey(0), 2, "Ann");
@@ -535,7 +634,7 @@ void ProfileTest::batchAddsUpWithAnotherProgram()
     QProcess other;
     other.start(profileChildProgram(), QStringList {"add", "LXRNWMST.INI", "Ann"} + keys);
     QVERIFY2(other.waitForReadyRead(30000), qPrintable(other.readAllStandardError()));
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     for (int i = 0; i < mine; ++i) {
         const QString& key = keys.at(i % keys.size());
         Profile::Batch batch(store);
@@ -554,7 +653,7 @@ void ProfileTest::batchAddsUpWithAnotherProgram()
 
 void ProfileTest::applicationLivesWithItsKeys()
 {
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     QVERIFY(!store.containsApplication("Ann"));
     store.addOrReplaceElementWithKey("abase", 1, "Ann");
     QVERIFY(store.containsApplication("Ann"));
@@ -582,7 +681,7 @@ void ProfileTest::applicationLivesWithItsKeys()
 
 void ProfileTest::defaultApplicationServesCallsWithoutName()
 {
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     QVERIFY(store.defaultApplicationName().isNull());
     QVERIFY(!store.containsApplication());
     QVERIFY(!store.containsKeyName("Tests"));
@@ -626,7 +725,7 @@ void ProfileTest::cursorsGiveNamesInOrder()
     QFETCH(QStringList, written);
     QFETCH(QStringList, expected);
 
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     for (const QString& name : written) {
         store.addOrReplaceElementWithKey("k", 1, name);
         store.addOrReplaceElementWithKey(name, 1, "Keys");
@@ -639,7 +738,7 @@ void ProfileTest::cursorsGiveNamesInOrder()
 
 void ProfileTest::cursorOverMissingApplicationGivesNothing()
 {
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     store.addOrReplaceElementWithKey("abase", 1, "Ann");
     Profile::Cursor cursor(store, "Bob");
     QVERIFY(!cursor.setToFirst());
@@ -651,7 +750,7 @@ void ProfileTest::cursorOverMissingApplicationGivesNothing()
 // As "Clear Missed Words" does: every key deleted while the cursor walks.
 void ProfileTest::cursorIsSnapshotWhileKeysAreDeleted()
 {
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     QStringList words;
     for (int i = 0; i < 120; ++i) {
         words.append(QStringLiteral("word%1").arg(i, 3, 10, QLatin1Char('0')));
@@ -740,7 +839,7 @@ void ProfileTest::oddNamesRoundTrip()
 void ProfileTest::layoutIsReadableWithSqlite()
 {
     {
-        Profile scores(QString::fromLatin1(lexrnsco_ini));
+        Profile scores(stores::scores);
         scores.addOrReplaceElementWithKey("Tests", 0, "Ann");
         scores.addOrReplaceElementWithKey("Last User", "Ann", "Last User");
     }
@@ -748,7 +847,9 @@ void ProfileTest::layoutIsReadableWithSqlite()
                      "ORDER BY application"),
              (QList<QStringList> {{"LXRNWSCO.INI", "Ann", "Tests", "Integer", "0", "integer"},
                                   {"LXRNWSCO.INI", "Last User", "Last User", "String", "Ann", "text"}}));
-    QCOMPARE(rawRows("PRAGMA journal_mode"), (QList<QStringList> {{"wal"}}));
+    // Not in WAL mode (the file alone is the database), and marked as ours.
+    QCOMPARE(rawRows("PRAGMA journal_mode"), (QList<QStringList> {{"delete"}}));
+    QCOMPARE(rawRows("PRAGMA application_id"), (QList<QStringList> {{"1280856654"}}));
 }
 
 void ProfileTest::dataDirectoryDefaultsToXdg()
@@ -759,7 +860,7 @@ void ProfileTest::dataDirectoryDefaultsToXdg()
     qputenv("XDG_DATA_HOME", xdg.toUtf8());
     const QString dir = Profile::dataDirectory();
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     const bool created = QFile::exists(xdg + "/lexorin/profiles.sqlite3");
@@ -791,8 +892,8 @@ void ProfileTest::damagedDatabaseIsReportedAndKept()
     file.close();
 
     for (const auto& access : std::initializer_list<std::function<void()>> {
-             [] { Profile store(QString::fromLatin1(lexrnsco_ini)); },
-             [] { Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini)); }}) {
+             [] { Profile store(stores::scores); },
+             [] { Profile::deleteProfile(stores::scores); }}) {
         const QString error = accessError(access);
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY2(error.contains("not a database"), qPrintable(error));
@@ -812,7 +913,7 @@ void ProfileTest::unusableDataDirectoryIsReported_data()
     QTest::newRow("a parent is a file") << "parentIsFile"
                                         << "Not a directory";
     QTest::newRow("database is a directory") << "dbIsDir"
-                                             << "unable to open database file";
+                                             << "not a regular file but a directory";
     QTest::newRow("directory not writable") << "readOnly"
                                             << "Permission denied";
 }
@@ -842,8 +943,8 @@ void ProfileTest::unusableDataDirectoryIsReported()
     qputenv("LEXORIN_DATA_DIR", dataDir.toUtf8());
 
     for (const auto& access : std::initializer_list<std::function<void()>> {
-             [] { Profile store(QString::fromLatin1(lexrnmst_ini)); },
-             [] { Profile::deleteProfile(QString::fromLatin1(lexrnmst_ini)); }}) {
+             [] { Profile store(stores::missed); },
+             [] { Profile::deleteProfile(stores::missed); }}) {
         const QString error = accessError(access);
         QVERIFY2(error.contains(dataDir), qPrintable(error));
         QVERIFY2(error.contains(cause), qPrintable(error));
@@ -881,6 +982,19 @@ void ProfileTest::foreignDatabaseIsRefusedAndKept_data()
                                   << "unknown layout (version 5)";
     QTest::newRow("only a version") << "PRAGMA user_version = 2;"
                                     << "unknown layout (version 2)";
+    QTest::newRow("tables named as ours, other columns")
+        << "CREATE TABLE entry(x); CREATE TABLE store(y); PRAGMA user_version = 1;"
+        << "not a profile database";
+    QTest::newRow("our columns, other keys")
+        << "CREATE TABLE store(name TEXT NOT NULL, folded TEXT NOT NULL); "
+           "CREATE TABLE entry(store TEXT NOT NULL, application TEXT NOT NULL, key TEXT NOT NULL, "
+           "type TEXT NOT NULL, value NOT NULL, store_folded TEXT NOT NULL, "
+           "application_folded TEXT NOT NULL, key_folded TEXT NOT NULL); PRAGMA user_version = 1;"
+        << "not a profile database";
+    QTest::newRow("no tables, another program's id") << "PRAGMA application_id = 1234;"
+                                                     << "not a profile database";
+    QTest::newRow("another program's id and a version") << "PRAGMA application_id = 1234; PRAGMA user_version = 3;"
+                                                        << "not a profile database";
 }
 
 void ProfileTest::foreignDatabaseIsRefusedAndKept()
@@ -894,8 +1008,8 @@ void ProfileTest::foreignDatabaseIsRefusedAndKept()
     QVERIFY(!before.isEmpty());
 
     for (const auto& access : std::initializer_list<std::function<void()>> {
-             [] { Profile store(QString::fromLatin1(lexrnsco_ini)); },
-             [] { Profile::deleteProfile(QString::fromLatin1(lexrnsco_ini)); }}) {
+             [] { Profile store(stores::scores); },
+             [] { Profile::deleteProfile(stores::scores); }}) {
         const QString error = accessError(access);
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY2(error.contains(cause), qPrintable(error));
@@ -912,7 +1026,7 @@ void ProfileTest::emptyFileBecomesTheDatabase()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     QCOMPARE(rawRows("SELECT application, key, value FROM entry"), (QList<QStringList> {{"Ann", "Tests", "1"}}));
@@ -927,20 +1041,22 @@ void ProfileTest::readOnlyFileIsOpenedReadOnly()
         QSKIP("file permissions do not bind root");
     const QString path = Profile::databasePath();
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    const QStringList files = QDir(data_->path()).entryList(QDir::Files);
+    QVERIFY(!files.contains("profiles.sqlite3-wal") && !files.contains("profiles.sqlite3-shm"));
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         QCOMPARE(store.integerWithKey("Tests", "Ann"), 1);
         const QString error = accessError([&] { store.addOrReplaceElementWithKey("Tests", 2, "Ann"); });
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY2(error.contains("the file is read-only"), qPrintable(error));
-        QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList {"profiles.sqlite3"});
+        QCOMPARE(QDir(data_->path()).entryList(QDir::Files), files);
     }
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     store.addOrReplaceElementWithKey("Tests", 3, "Ann");
     QCOMPARE(store.integerWithKey("Tests", "Ann"), 3);
 }
@@ -950,7 +1066,7 @@ void ProfileTest::readOnlyFileIsOpenedReadOnly()
 void ProfileTest::lockHeldPastTimeoutIsReported()
 {
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     QProcess holder;
@@ -958,7 +1074,7 @@ void ProfileTest::lockHeldPastTimeoutIsReported()
     QVERIFY2(holder.waitForReadyRead(10000), qPrintable(holder.readAllStandardError()));
     QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
 
-    Profile store(QString::fromLatin1(lexrnsco_ini));
+    Profile store(stores::scores);
     QCOMPARE(store.integerWithKey("Tests", "Ann"), 1);
     const QString error = accessError([&] { store.addOrReplaceElementWithKey("Tests", 2, "Ann"); });
     holder.kill();
@@ -1042,7 +1158,7 @@ void ProfileTest::writersAtOnceLoseNothing()
         QCOMPARE(reportedWrites(writer->readAllStandardOutput()).size(), count);
     }
 
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     const QStringList keys = walk(Profile::Cursor(store, "shared"), store);
     QCOMPARE(keys.size(), prefixes.size() * count);
     for (int i = 0; i < count; ++i) {
@@ -1088,16 +1204,16 @@ void ProfileTest::elementsOfApplicationReadInOrder()
     QFETCH(QStringList, texts);
 
     {
-        Profile store(QString::fromLatin1(lexrnmst_ini));
+        Profile store(stores::missed);
         store.addOrReplaceElementWithKey("zephyr", -1, "Ann");
         store.addOrReplaceElementWithKey("Zest", QStringLiteral(""), "ann");
         store.addOrReplaceElementWithKey("abase", 3, "Ann");
         store.addOrReplaceElementWithKey("Adage", QStringLiteral("seven"), "Ann");
         store.addOrReplaceElementWithKey("abase", INT32_MAX, "Bob");
-        Profile other(QString::fromLatin1(lexrnsco_ini));
+        Profile other(stores::scores);
         other.addOrReplaceElementWithKey("Tests", 1, "Cid");
     }
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     store.setDefaultApplicationName(defaultApp);
     const std::vector<Profile::Element> elements = store.elementsOfApplication(app);
     QStringList gotKeys;
@@ -1120,13 +1236,13 @@ void ProfileTest::elementsOfApplicationReadInOrder()
 void ProfileTest::elementsBeyond32BitsRaiseOnlyAsIntegers()
 {
     {
-        Profile store(QString::fromLatin1(lexrnmst_ini));
+        Profile store(stores::missed);
         store.addOrReplaceElementWithKey("abase", 1, "Ann");
         store.addOrReplaceElementWithKey("adage", 2, "Ann");
     }
     QCOMPARE(rawRows("UPDATE entry SET value = 4294967298 WHERE key = 'adage' RETURNING typeof(value)"),
              (QList<QStringList> {{"integer"}}));
-    Profile store(QString::fromLatin1(lexrnmst_ini));
+    Profile store(stores::missed);
     const std::vector<Profile::Element> elements = store.elementsOfApplication("Ann");
     QCOMPARE(elements.size(), std::size_t(2));
     QCOMPARE(elements[0].integer(), 1);
@@ -1159,12 +1275,12 @@ void ProfileTest::fileGoneOrReplacedIsOpenedAfresh()
     const QString path = Profile::databasePath();
     const QString copy = data_->path() + "/copy.sqlite3";
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 2, "Ann");
     }
     QCOMPARE(rawRows("VACUUM INTO '" + copy + "'"), QList<QStringList> {});
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
     }
     if (change == "replace") {
@@ -1178,7 +1294,7 @@ void ProfileTest::fileGoneOrReplacedIsOpenedAfresh()
     }
 
     {
-        Profile store(QString::fromLatin1(lexrnsco_ini));
+        Profile store(stores::scores);
         QCOMPARE(store.containsApplication("Ann"), !valueAfter.isEmpty());
         if (!valueAfter.isEmpty())
             QCOMPARE(store.elementWithKey("Tests", "Ann"), valueAfter);
@@ -1189,6 +1305,236 @@ void ProfileTest::fileGoneOrReplacedIsOpenedAfresh()
     if (!valueAfter.isEmpty())
         expected.append({"Tests", valueAfter});
     QCOMPARE(rawRows("SELECT key, value FROM entry ORDER BY key"), expected);
+}
+
+// Between actions the database file alone holds every action completed,
+// while the program that wrote them still runs.
+void ProfileTest::fileAloneHoldsEveryAction()
+{
+    const QString copy = data_->path() + "/copy.sqlite3";
+    Profile scores(stores::scores);
+    scores.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    {
+        Profile::Batch batch(scores);
+        scores.addOrReplaceElementWithKey("Correct", 2, "Ann");
+        scores.addOrReplaceElementWithKey("Answered", 3, "Ann");
+        batch.commit();
+    }
+    Profile levels(stores::levels);
+    levels.addOrReplaceElementWithKey(rangeKey(0), 2, "Ann");
+    QVERIFY(QFile::copy(Profile::databasePath(), copy));
+    QCOMPARE(rowsOf(copy, "SELECT store, key, value FROM entry ORDER BY store, key"),
+             (QList<QStringList> {{"LXRNWLVL.INI", rangeKey(0), "2"},
+                                  {"LXRNWSCO.INI", "Answered", "3"},
+                                  {"LXRNWSCO.INI", "Correct", "2"},
+                                  {"LXRNWSCO.INI", "Tests", "1"}}));
+    QCOMPARE(rowsOf(copy, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
+}
+
+void ProfileTest::fileHandledBetweenActionsIsTakenAsItIs_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("users"); // in the file at the end
+
+    QTest::newRow("backup copied over it") << "copy" << QStringList {"Ann", "Bob", "Eve", "Fay"};
+    QTest::newRow("backup moved over it") << "move" << QStringList {"Ann", "Bob", "Eve", "Fay"};
+    QTest::newRow("companion files deleted")
+        << "companions" << QStringList {"Ann", "Bob", "Cid", "Dan", "Eve", "Fay"};
+}
+
+// Two programs run on the file; between their actions the user puts a
+// backup in its place (or deletes the files beside it): their next actions
+// land on the file as it is then, whole.
+void ProfileTest::fileHandledBetweenActionsIsTakenAsItIs()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, users);
+
+    const QString path = Profile::databasePath();
+    const QString backup = data_->path() + "/backup.sqlite3";
+    OtherTrainer other;
+    Profile mine(stores::scores);
+    mine.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    QCOMPARE(other.put("Bob", "Tests", 1), "ok");
+    QVERIFY(QFile::copy(path, backup));
+    mine.addOrReplaceElementWithKey("Tests", 1, "Cid");
+    QCOMPARE(other.put("Dan", "Tests", 1), "ok");
+
+    if (change == "copy") {
+        QVERIFY(overwrite(path, fileBytes(backup)));
+    } else if (change == "move") {
+        QVERIFY(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()) == 0);
+    } else {
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            QFile::remove(path + suffix);
+    }
+
+    mine.addOrReplaceElementWithKey("Tests", 1, "Eve");
+    QCOMPARE(other.put("Fay", "Tests", 1), "ok");
+    QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
+    QStringList stored;
+    for (const QStringList& row : rowsOf(path, "SELECT application FROM entry ORDER BY application"))
+        stored << row.value(0);
+    QCOMPARE(stored, users);
+}
+
+void ProfileTest::refusedWalFileIsKeptWithItsCompanions_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("frames"); // left in the -wal file
+    QTest::addColumn<QString>("cause");
+
+    const QString notes = "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES ('keep me');";
+    const QString ours2 = "CREATE TABLE store(name, folded); CREATE TABLE entry(store, application, key, type, value, "
+                          "store_folded, application_folded, key_folded); PRAGMA application_id = 1280856654; "
+                          "PRAGMA user_version = 2;";
+    QTest::newRow("another program's tables") << notes << true << "not a profile database";
+    QTest::newRow("our layout at an unknown version") << ours2 << true << "unknown layout (version 2)";
+    QTest::newRow("another program's tables, checkpointed") << notes << false << "not a profile database";
+    QTest::newRow("our layout at an unknown version, checkpointed") << ours2 << false << "unknown layout (version 2)";
+}
+
+// A refused file in WAL mode, its last writes still in its -wal or not: it
+// and the files beside it stay byte for byte as they are, and none is added.
+void ProfileTest::refusedWalFileIsKeptWithItsCompanions()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, frames);
+    QFETCH(QString, cause);
+
+    if (frames)
+        leaveWalFrames(sql);
+    else
+        makeDatabase("PRAGMA journal_mode = WAL; " + sql);
+    const QMap<QString, QByteArray> before = filesIn(data_->path());
+    const QStringList files = frames ? QStringList {"profiles.sqlite3", "profiles.sqlite3-shm", "profiles.sqlite3-wal"}
+                                     : QStringList {"profiles.sqlite3"};
+    QCOMPARE(before.keys(), files);
+    for (const auto& access : std::initializer_list<std::function<void()>> {
+             [] { Profile store(stores::scores); },
+             [] { Profile::deleteProfile(stores::scores); }}) {
+        const QString error = accessError(access);
+        QVERIFY2(error.contains(cause), qPrintable(error));
+        QVERIFY2(error.contains("left as it is"), qPrintable(error));
+    }
+    QVERIFY(filesIn(data_->path()) == before);
+}
+
+// Another program gives the file a layout version of its own while stores
+// are open: their next write is refused and the file left as it is.
+void ProfileTest::layoutChangedWhileOpenIsRefused()
+{
+    const QString path = Profile::databasePath();
+    Profile scores(stores::scores);
+    scores.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    QCOMPARE(rawRows("PRAGMA user_version = 2"), QList<QStringList> {});
+    const QByteArray before = fileBytes(path);
+
+    const QString fromOpen = accessError([&] { scores.addOrReplaceElementWithKey("Tests", 2, "Ann"); });
+    const QString fromNew = accessError([] {
+        Profile again(stores::scores);
+        again.addOrReplaceElementWithKey("Tests", 3, "Ann");
+    });
+    for (const QString& error : {fromOpen, fromNew}) {
+        QVERIFY2(error.contains("unknown layout (version 2)"), qPrintable(error));
+        QVERIFY2(error.contains(path), qPrintable(error));
+    }
+    QCOMPARE(fileBytes(path), before);
+}
+
+// A read-only file whose last writes are in a -wal left behind: they are
+// read, and nothing made beside it keeps writes failing once the file may
+// be written again.
+void ProfileTest::readOnlyFileWithLeftoverWalIsRead()
+{
+    if (geteuid() == 0)
+        QSKIP("file permissions do not bind root");
+    const QString path = Profile::databasePath();
+    {
+        OtherTrainer other;
+        QCOMPARE(other.put("Ann", "Tests", 1), "ok");
+    }
+    leaveWalFrames("UPDATE entry SET value = 4");
+    QVERIFY(QFile::remove(path + "-shm"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    const QStringList files = QDir(data_->path()).entryList(QDir::Files);
+    {
+        Profile store(stores::scores);
+        QCOMPARE(store.integerWithKey("Tests", "Ann"), 4);
+        const QString error = accessError([&] { store.addOrReplaceElementWithKey("Tests", 5, "Ann"); });
+        QVERIFY2(error.contains("the file is read-only"), qPrintable(error));
+    }
+    QCOMPARE(QDir(data_->path()).entryList(QDir::Files), files);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    Profile store(stores::scores);
+    QCOMPARE(store.integerWithKey("Tests", "Ann"), 4);
+    store.addOrReplaceElementWithKey("Tests", 6, "Ann");
+    QCOMPARE(store.integerWithKey("Tests", "Ann"), 6);
+}
+
+// A writable file in a directory that may not be written: it is read, and
+// a write names the directory as read-only.
+void ProfileTest::readOnlyDirectoryIsReportedAndRead()
+{
+    if (geteuid() == 0)
+        QSKIP("file permissions do not bind root");
+    const QString dir = data_->path() + "/data";
+    QVERIFY(QDir().mkpath(dir));
+    qputenv("LEXORIN_DATA_DIR", dir.toUtf8());
+    {
+        OtherTrainer other;
+        QCOMPARE(other.put("Ann", "Tests", 1), "ok");
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(Profile::databasePath() + suffix);
+    QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+    QString readError;
+    const QString writeError = accessError([&] {
+        Profile store(stores::scores);
+        readError = accessError([&] { QCOMPARE(store.integerWithKey("Tests", "Ann"), 1); });
+        store.addOrReplaceElementWithKey("Tests", 2, "Ann");
+    });
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(readError.isNull(), qPrintable(readError));
+    QVERIFY2(writeError.contains("the data directory " + dir + " is read-only"), qPrintable(writeError));
+    QCOMPARE(rawRows("SELECT value FROM entry"), (QList<QStringList> {{"1"}}));
+}
+
+void ProfileTest::nonRegularFileIsRefused_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("what");
+
+    QTest::newRow("link to /dev/null") << "/dev/null"
+                                       << "not a regular file but a character device";
+    QTest::newRow("link to a directory") << "dir"
+                                         << "not a regular file but a directory";
+}
+
+// The database path names something other than a file, through a link:
+// refused, saying what it is, and nothing is made beside it.
+void ProfileTest::nonRegularFileIsRefused()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, what);
+
+    const QString path = Profile::databasePath();
+    if (target == "dir") {
+        target = data_->path() + "/dir";
+        QVERIFY(QDir().mkpath(target));
+    }
+    const bool journalBefore = QFile::exists(target + "-journal");
+    QVERIFY(QFile::link(target, path));
+    for (const auto& access : std::initializer_list<std::function<void()>> {
+             [] { Profile store(stores::scores); },
+             [] { Profile::deleteProfile(stores::scores); }}) {
+        const QString error = accessError(access);
+        QVERIFY2(error.contains(path), qPrintable(error));
+        QVERIFY2(error.contains(what), qPrintable(error));
+    }
+    QCOMPARE(QFile::exists(target + "-journal"), journalBefore);
+    QCOMPARE(QFile::exists(target + "-wal"), false);
+    QCOMPARE(QFileInfo(path).symLinkTarget(), target);
 }
 
 QTEST_MAIN(ProfileTest)

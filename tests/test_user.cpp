@@ -111,23 +111,26 @@ private slots:
     {
         QTest::addColumn<QStringList>("users");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("upper before lower") << QStringList {"alice", "Zed"} << QStringList {"Zed", "alice"};
+        QTest::addColumn<QString>("lastUserRecord"); // as first written in the store
+        QTest::newRow("upper before lower") << QStringList {"alice", "Zed"} << QStringList {"Zed", "alice"}
+                                            << "Last User";
         QTest::newRow("bytes, not letters") << QStringList {"bob", "\u00c9mile", "Bob2", "Amy", "amy2", "Zoe"}
-                                            << QStringList {"Amy", "Bob2", "Zoe", "amy2", "bob", "\u00c9mile"};
-        QTest::newRow("prefix first") << QStringList {"Annabel", "Ann", "An"} << QStringList {"An", "Ann", "Annabel"};
-        QTest::newRow("no users") << QStringList {} << QStringList {};
+                                            << QStringList {"Amy", "Bob2", "Zoe", "amy2", "bob", "\u00c9mile"}
+                                            << "Last User";
+        QTest::newRow("prefix first") << QStringList {"Annabel", "Ann", "An"} << QStringList {"An", "Ann", "Annabel"}
+                                      << "Last User";
+        QTest::newRow("no users") << QStringList {} << QStringList {} << "Last User";
+        // The stores match names by case folding: this is the same record.
+        QTest::newRow("last-user record in capitals") << QStringList {"Ann"} << QStringList {"Ann"} << "LAST USER";
     }
     void listOrder()
     {
         QFETCH(QStringList, users);
         QFETCH(QStringList, expected);
+        QFETCH(QString, lastUserRecord);
         for (const QString& u : users)
             putRecord(u, {});
-        {
-            Profile p(stores::scores);
-            p.addOrReplaceElementWithKey(QString::fromLatin1(lastUserName), QStringLiteral("User1"),
-                                         QString::fromLatin1(lastUserName));
-        }
+        Profile(stores::scores).addOrReplaceElementWithKey(lastUserRecord, QStringLiteral("User1"), lastUserRecord);
         TrainerSession t;
         QPointer<AUserDialog> d = t.window<AUserDialog>();
         QVERIFY2(d, "the first start opens the user dialog");

@@ -9,6 +9,7 @@
 #include "lxresources.h"
 #include "messagebox.h"
 #include "ranges.h"
+#include "userrecord.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -283,7 +284,7 @@ void ADrillWindow::nextQuestion()
         if (!walkMissedWords())
             endRepetition();
     } else if (pass.repetitionDue()) {
-        missedWords = Profile(QString::fromUtf8(lexrnmst_ini)).elementsOfApplication(vocabWindow->userName);
+        missedWords = Profile(stores::missed).elementsOfApplication(vocabWindow->userName);
         missedAt = 0;
         if (!missedWords.empty()) {
             if (walkMissedWords())
@@ -358,8 +359,8 @@ void ADrillWindow::clearWordMistake()
     {
         // The count and the level change together, and the count is read
         // and written with no other program's change in between.
-        Profile store(QString::fromUtf8(lexrnmst_ini));
-        Profile levels(QString::fromUtf8(lexrnlvl_ini), store);
+        Profile store(stores::missed);
+        Profile levels(stores::levels, store);
         Profile::Batch batch(store);
         if (store.containsApplication(user) && store.containsKeyName(key, user)) {
             if (const auto count = drillorder::countAfterCorrect(store.integerWithKey(key, user)))
@@ -368,7 +369,7 @@ void ADrillWindow::clearWordMistake()
                 store.deleteElementWithKey(key, user);
         }
         if (run.mastered)
-            levels.addOrReplaceElementWithKey(QString::number(ranges::numberOf(rangeIndex)), 1, user);
+            levels.addOrReplaceElementWithKey(rangelevel::key(ranges::numberOf(rangeIndex)), rangelevel::mastered, user);
         batch.commit();
     }
     accTotal = run.length;
@@ -385,14 +386,14 @@ void ADrillWindow::setWordMistake()
     const QString user = vocabWindow->userName;
     const QString key = QString::fromUtf8(word_data.data());
     {
-        Profile store(QString::fromUtf8(lexrnmst_ini));
-        Profile levels(QString::fromUtf8(lexrnlvl_ini), store);
+        Profile store(stores::missed);
+        Profile levels(stores::levels, store);
         Profile::Batch batch(store);
         std::optional<std::int32_t> stored;
         if (store.containsApplication(user) && store.containsKeyName(key, user))
             stored = store.integerWithKey(key, user);
         store.addOrReplaceElementWithKey(key, drillorder::countAfterMiss(stored), user);
-        levels.addOrReplaceElementWithKey(QString::number(ranges::numberOf(rangeIndex)), 0, user);
+        levels.addOrReplaceElementWithKey(rangelevel::key(ranges::numberOf(rangeIndex)), rangelevel::missed, user);
         batch.commit();
     }
     accTotal = drillorder::judge(accTotal, drillorder::Judgement::incorrect, errorMode != 0).length;

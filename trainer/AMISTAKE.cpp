@@ -8,6 +8,7 @@
 #include "buttonrow.h"
 #include "dynamiclibrary.h"
 #include "geometry.h"
+#include "listtext.h"
 #include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
@@ -22,7 +23,6 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -36,16 +36,6 @@ const char invalidDefinition[] = "{invalid definition reference}";
 // The list style that the next missed-words window gets: one selected word
 // in the first window of a run, several in every later one.
 QAbstractItemView::SelectionMode defaultSelectionMode = QAbstractItemView::SingleSelection;
-
-// Unsigned byte order of the UTF-8 text; a text that begins with another
-// is the greater.
-int compareBytes(const QByteArray& a, const QByteArray& b)
-{
-    const auto n = static_cast<std::size_t>(std::min(a.size(), b.size()));
-    if (int c = std::memcmp(a.constData(), b.constData(), n))
-        return c;
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
 
 // The definition of a word from the module of its range.
 QString lookUpDefinition(const QString& word)
@@ -136,12 +126,7 @@ void AMistakeWindow::buildLayout()
     cnrCtl = new QListWidget(clientWindow);
     cnrCtl->setObjectName(QString::number(ids::win::mistakesList));
     clientLayout->addWidget(cnrCtl);
-    QFont font = cnrCtl->font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 2);
-    else
-        font.setPixelSize(font.pixelSize() * 2);
-    cnrCtl->setFont(font);
+    cnrCtl->setFont(doubledFont(cnrCtl->font()));
     // Flowed text view: words only, in columns, in the store's order.
     cnrCtl->setViewMode(QListView::ListMode);
     cnrCtl->setFlow(QListView::TopToBottom);
@@ -180,7 +165,7 @@ void AMistakeWindow::buildLayout()
 void AMistakeWindow::loadMissedWords()
 {
     guarded(this, [&] {
-        Profile mst(QString::fromLatin1(lexrnmst_ini));
+        Profile mst(stores::missed);
         for (const Profile::Element& missed : mst.elementsOfApplication(userName)) {
             cnrCtl->addItem(new AMistakeWord(missed.key(), missed.integer(), userName));
             listedWords.append(missed.key());
@@ -194,10 +179,7 @@ void AMistakeWindow::loadMissedWords()
 
 AMistakeWindow::~AMistakeWindow()
 {
-    // When the main window itself is going, it is past its own destructor
-    // here and no longer an AVocabularyWindow: nothing to unlock then.
-    if (auto* owner = qobject_cast<AVocabularyWindow*>(parentWidget()))
-        owner->unlockMainMenu();
+    AVocabularyWindow::unlockMainMenuOf(parentWidget());
 }
 
 bool AMistakeWindow::command(std::uint32_t id)
@@ -231,7 +213,7 @@ void AMistakeWindow::clearUserMistakes()
         // was made, goes at once or not at all.
         QStringList keys;
         {
-            Profile mst(QString::fromLatin1(lexrnmst_ini));
+            Profile mst(stores::missed);
             keys = mst.deleteElementWithApplication(userName);
         }
         removeListed(keys);
@@ -283,7 +265,7 @@ void AMistakeWindow::deleteOneMistake()
     delete cnrCtl->takeItem(row);
     listedWords.removeAt(row);
     guarded(this, [&] {
-        Profile mst(QString::fromLatin1(lexrnmst_ini));
+        Profile mst(stores::missed);
         Profile::Cursor cursor(mst, userName);
         for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
             const QString key = mst.applicationOrKeyAt(cursor);

@@ -74,10 +74,10 @@ bool AScoreWindow::readTotals(QString& user, Totals& totals)
 {
     bool hasRecord = false;
     const bool read = guarded(scoreOwner, [&] {
-        Profile sco(QString::fromLatin1(lexrnsco_ini));
+        Profile sco(stores::scores);
         const QString& name = scoreOwner->userName;
         // The reserved last-user record is nobody's scores.
-        if (!sco.containsApplication(name) || name.compare(QLatin1String(lastUserName), Qt::CaseInsensitive) == 0)
+        if (!sco.containsApplication(name) || isLastUserRecord(name))
             return;
         sco.setDefaultApplicationName(name);
         user = name;
@@ -187,11 +187,8 @@ bool AScoreWindow::eventFilter(QObject* watched, QEvent* event)
 
 AScoreWindow::~AScoreWindow()
 {
-    // When the main window itself is going, it is past its own destructor
-    // here and no longer an AVocabularyWindow: nothing to unlock then.
     if (locked)
-        if (auto* owner = qobject_cast<AVocabularyWindow*>(parentWidget()))
-            owner->unlockMainMenu();
+        AVocabularyWindow::unlockMainMenuOf(parentWidget());
 }
 
 bool AScoreWindow::command(std::uint32_t id)

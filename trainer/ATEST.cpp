@@ -295,9 +295,9 @@ void ATestWindow::recordResult(std::uint32_t num_correct, std::uint32_t num_answ
     // The whole result or none of it, and every count read and written with
     // no other program's change in between: the three stores share one
     // file, here one connection and one batch.
-    Profile missed(QString::fromLatin1(lexrnmst_ini));
-    Profile levels(QString::fromLatin1(lexrnlvl_ini), missed);
-    Profile scores(QString::fromLatin1(lexrnsco_ini), missed);
+    Profile missed(stores::missed);
+    Profile levels(stores::levels, missed);
+    Profile scores(stores::scores, missed);
     Profile::Batch batch(missed);
     for (const QString& word : std::as_const(missedWords)) {
         std::int32_t times_missed = 1;
@@ -305,7 +305,7 @@ void ATestWindow::recordResult(std::uint32_t num_correct, std::uint32_t num_answ
             times_missed = testscoring::addClamped(missed.integerWithKey(word, user), 1);
         missed.addOrReplaceElementWithKey(word, times_missed, user);
     }
-    levels.addOrReplaceElementWithKey(QString::number(strRangeIndex), std::int32_t(2), user);
+    levels.addOrReplaceElementWithKey(rangelevel::key(std::uint32_t(strRangeIndex)), rangelevel::tested, user);
 
     const std::int32_t cheat = menuChecked(ids::cmd::cheat) ? 1 : 0;
     const std::int32_t tabulate = menuChecked(ids::cmd::tabulate) ? 1 : 0;

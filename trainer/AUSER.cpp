@@ -5,6 +5,7 @@
 #include "avocwdw.h"
 #include "buttonrow.h"
 #include "geometry.h"
+#include "listtext.h"
 #include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
@@ -21,8 +22,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -40,20 +39,11 @@ void setChecked(AVocabularyWindow* wnd, std::uint32_t id, bool on)
         item->setChecked(on);
 }
 
-void deleteApplication(const char* store, const QString& name)
+void deleteApplication(const QString& store, const QString& name)
 {
-    Profile profile(QString::fromLatin1(store));
+    Profile profile(store);
     if (profile.containsApplication(name))
         profile.deleteElementWithApplication(name);
-}
-
-// Unsigned byte order of the UTF-8 text.
-int compareBytes(const QByteArray& a, const QByteArray& b)
-{
-    const auto n = static_cast<std::size_t>(std::min(a.size(), b.size()));
-    if (int c = std::memcmp(a.constData(), b.constData(), n))
-        return c;
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
 } // namespace
@@ -222,11 +212,11 @@ void AUserDialog::resizeEvent(QResizeEvent* event)
 void AUserDialog::listUsers()
 {
     guarded(this, [&] {
-        Profile sco(QString::fromLatin1(lexrnsco_ini));
+        Profile sco(stores::scores);
         Profile::Cursor cursor(sco);
         for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
             const QString app = sco.applicationOrKeyAt(cursor);
-            if (app != QLatin1String(lastUserName))
+            if (!isLastUserRecord(app))
                 userBox->addAscending(app);
         }
     });
@@ -234,10 +224,7 @@ void AUserDialog::listUsers()
 
 AUserDialog::~AUserDialog()
 {
-    // When the main window itself is going, it is past its own destructor
-    // here and no longer an AVocabularyWindow: nothing to unlock then.
-    if (auto* owner = qobject_cast<AVocabularyWindow*>(parentWidget()))
-        owner->unlockMainMenu();
+    AVocabularyWindow::unlockMainMenuOf(parentWidget());
     delete keyh;
 }
 
@@ -284,7 +271,7 @@ bool AUserDialog::okUser()
     std::int32_t lastRange = 0;
     bool cheat = false, tabulate = false;
     const bool read = guarded(this, [&] {
-        Profile sco(QString::fromLatin1(lexrnsco_ini));
+        Profile sco(stores::scores);
         completeUserRecord(sco, name, isChecked(parentWnd, ids::cmd::cheat), isChecked(parentWnd, ids::cmd::tabulate));
         lastRange = sco.integerWithKey(QLatin1String(userrecord::lastRange), name);
         cheat = sco.integerWithKey(QLatin1String(userrecord::cheat), name) != 0;
@@ -322,12 +309,12 @@ bool AUserDialog::deleteUser()
         return true;
 
     guarded(this, [&] {
-        deleteApplication(lexrnlvl_ini, name);
-        deleteApplication(lexrnmst_ini, name);
+        deleteApplication(stores::levels, name);
+        deleteApplication(stores::missed, name);
         std::int32_t lastRange = 0;
         const bool wasCurrent = name == textValue;
         {
-            Profile sco(QString::fromLatin1(lexrnsco_ini));
+            Profile sco(stores::scores);
             if (sco.containsApplication(name))
                 sco.deleteElementWithApplication(name);
 
@@ -364,11 +351,11 @@ bool AUserDialog::resetUser()
         return true;
 
     guarded(this, [&] {
-        deleteApplication(lexrnlvl_ini, name);
-        deleteApplication(lexrnmst_ini, name);
-        deleteApplication(lexrnsco_ini, name);
+        deleteApplication(stores::levels, name);
+        deleteApplication(stores::missed, name);
+        deleteApplication(stores::scores, name);
         {
-            Profile sco(QString::fromLatin1(lexrnsco_ini));
+            Profile sco(stores::scores);
             completeUserRecord(sco, name, isChecked(parentWnd, ids::cmd::cheat),
                                isChecked(parentWnd, ids::cmd::tabulate));
         }

@@ -11,11 +11,13 @@
 #include "auser.h"
 #include "avars.h"
 #include "geometry.h"
+#include "listtext.h"
 #include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "namelabel.h"
 #include "profile.h"
+#include "userrecord.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,15 +39,6 @@
 #include <functional>
 
 namespace {
-QString scoreStore()
-{
-    return QString::fromLatin1(lexrnsco_ini);
-}
-QString levelStore()
-{
-    return QString::fromLatin1(lexrnlvl_ini);
-}
-
 // The icon of a stored range level; a level the trainer never writes
 // shows as "not yet".
 std::uint32_t levelIcon(std::int32_t level)
@@ -140,7 +133,7 @@ QString argUserFromArguments(const QStringList& args)
 
 bool isReservedUserName(const QString& name)
 {
-    return name.isEmpty() || name.toCaseFolded() == QString::fromLatin1(lastUserName).toCaseFolded();
+    return name.isEmpty() || isLastUserRecord(name);
 }
 
 QString unusableNameReason(const QString& name)
@@ -266,7 +259,7 @@ bool AVocabularyFrameHandler::closed()
     AVocabularyRange* range = w->cursoredRange();
     if (range && w->userMayBeStored()) {
         guarded(w, [&] {
-            Profile scores(scoreStore());
+            Profile scores(stores::scores);
             // The last range and the last user go together or not at all.
             Profile::Batch batch(scores);
             if (!scores.containsApplication(w->userName)) {
@@ -335,10 +328,10 @@ AVocabRangeIterator::AVocabRangeIterator(AVocabularyWindow* vWdw, long selRange)
 
 bool AVocabRangeIterator::applyTo(AVocabularyRange* object)
 {
-    Profile levels(levelStore());
+    Profile levels(stores::levels);
     std::uint32_t icon = ids::icon::levelNone;
     if (!parentUserName.isEmpty() && levels.containsApplication(parentUserName)) {
-        const QString key = QString::number(object->rangeNumber);
+        const QString key = rangelevel::key(object->rangeNumber);
         if (levels.containsKeyName(key, parentUserName))
             icon = levelIcon(levels.integerWithKey(key, parentUserName));
     }
@@ -404,9 +397,9 @@ void AVocabularyWindow::takeUser(const QString& argUser)
     if (!userName.isEmpty())
         return;
     userName = QString::fromLatin1(defaultUserName);
-    guarded(this, [&] {
+    readAtStart([&] {
         const QString lastUser = QString::fromLatin1(lastUserName);
-        Profile scores(scoreStore());
+        Profile scores(stores::scores);
         if (scores.containsApplication(lastUser) && scores.containsKeyName(lastUser, lastUser)) {
             const QString stored = scores.elementWithKey(lastUser, lastUser);
             if (!isReservedUserName(stored) && unusableNameReason(stored).isEmpty())
@@ -465,12 +458,7 @@ void AVocabularyWindow::buildMenuBar()
 // the container's handlers.
 void AVocabularyWindow::buildClient()
 {
-    QFont org_font = cnrCtl->font();
-    if (org_font.pointSizeF() > 0)
-        org_font.setPointSizeF(org_font.pointSizeF() * 2);
-    else
-        org_font.setPixelSize(org_font.pixelSize() * 2);
-    cnrCtl->setFont(org_font);
+    cnrCtl->setFont(doubledFont(cnrCtl->font()));
 
     rangeHandler.setCnr(review);
     rMenuHandler.setCnr(cnrCtl);
@@ -505,8 +493,8 @@ AVocabularyWindow::UserState AVocabularyWindow::readUserState()
 {
     UserState state;
     state.icons.assign(ranges::count, ids::icon::levelNone);
-    state.known = guarded(this, [&] {
-        Profile scores(scoreStore());
+    state.known = readAtStart([&] {
+        Profile scores(stores::scores);
         if (scores.containsApplication(userName)) {
             state.needUserDialog = false;
             const QString lastRange = QLatin1String(userrecord::lastRange);
@@ -517,18 +505,39 @@ AVocabularyWindow::UserState AVocabularyWindow::readUserState()
         }
     });
 
-    guarded(this, [&] {
-        Profile levels(levelStore());
+    // The level store lives in the same file: when the score store could
+    // not be read, neither can it.
+    if (!state.known)
+        return state;
+    readAtStart([&] {
+        Profile levels(stores::levels);
         if (!levels.containsApplication(userName))
             return;
         levels.setDefaultApplicationName(userName);
         for (std::uint32_t r = ranges::firstNumber; r <= ranges::lastNumber; ++r) {
-            const QString key = QString::number(r);
+            const QString key = rangelevel::key(r);
             if (levels.containsKeyName(key))
                 state.icons[ranges::indexOf(r)] = levelIcon(levels.integerWithKey(key));
         }
     });
     return state;
+}
+
+bool AVocabularyWindow::readAtStart(const std::function<void()>& fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        const QString failure = QString::fromUtf8(e.what());
+        if (failure != startFailure) {
+            startFailure = failure;
+            reportError(this, e);
+        }
+    } catch (...) {
+        guarded(this, [e = std::current_exception()] { std::rethrow_exception(e); });
+    }
+    return false;
 }
 
 void AVocabularyWindow::fillContainer(const UserState& state)
@@ -565,7 +574,7 @@ void AVocabularyWindow::startUser(const UserState& state)
         guarded(this, [&] { (new AUserDialog(userName, this))->setAttribute(Qt::WA_DeleteOnClose); });
     } else if (userMayBeStored()) {
         guarded(this, [&] {
-            Profile scores(scoreStore());
+            Profile scores(stores::scores);
             if (!scores.containsApplication(userName)) {
                 completeUserRecord(scores, userName, menuItem(ids::cmd::cheat)->isChecked(),
                                    menuItem(ids::cmd::tabulate)->isChecked());
@@ -676,6 +685,12 @@ void AVocabularyWindow::lockMainMenu()
     }
 }
 
+void AVocabularyWindow::unlockMainMenuOf(QWidget* owner)
+{
+    if (auto* main = qobject_cast<AVocabularyWindow*>(owner))
+        main->unlockMainMenu();
+}
+
 void AVocabularyWindow::unlockMainMenu()
 {
     for (std::uint32_t id : mainMenuLockItems()) {
@@ -740,7 +755,7 @@ void AVocabularyWindow::storeOption(std::uint32_t id, const char* key)
         return;
     const bool checked = !item->isChecked();
     if (userMayBeStored()) {
-        Profile scores(scoreStore());
+        Profile scores(stores::scores);
         if (!scores.containsApplication(userName)) {
             const bool cheat = id == ids::cmd::cheat ? checked : menuItem(ids::cmd::cheat)->isChecked();
             const bool tabulate = id == ids::cmd::tabulate ? checked : menuItem(ids::cmd::tabulate)->isChecked();

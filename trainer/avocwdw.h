@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -132,6 +133,10 @@ public:
     // focus. There is no count: the first window to go unlocks the whole menu.
     void lockMainMenu();
     void unlockMainMenu();
+    // From the destructor of a window that locked the menu: unlocks the menu
+    // of its owner unless the owner is going too (it is then past its own
+    // destructor and no longer an AVocabularyWindow).
+    static void unlockMainMenuOf(QWidget* owner);
 
     ACopyrightWindow* copyrightWindow = nullptr;
     AHelpWindow* review = nullptr;
@@ -165,6 +170,9 @@ private:
     void buildMenuBar();
     void buildClient();
     UserState readUserState();
+    // A store read while the trainer starts; a failure already told at
+    // start-up is not told again.
+    bool readAtStart(const std::function<void()>& fn);
     void fillContainer(const UserState& state);
     void sayRefusedUser();
     void startUser(const UserState& state);
@@ -181,4 +189,6 @@ private:
     QObject* helpKeys = nullptr;
     // A user named on the command line that could not be taken.
     QString refusedUser;
+    // The store failure last told while the trainer started.
+    QString startFailure;
 };

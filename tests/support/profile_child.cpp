@@ -11,6 +11,11 @@
 //       keys of a round in one batch held open a few milliseconds, as on a
 //       slow disk, round after round until its input ends; prints the
 //       number of rounds done after each.
+//   profile_child serve
+//       A trainer left running: for every line "<store> <app> <key> <n>" of
+//       its input writes the integer n, through a Profile object of its own
+//       (the connection stays open between lines), and prints "ok", or the
+//       error, on one line.
 //   profile_child lock
 //       Takes the database's write lock, prints "locked" and keeps the lock
 //       until killed.
@@ -21,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <poll.h>
 #include <unistd.h>
 
@@ -77,6 +83,25 @@ int addLoop(int argc, char** argv)
     return 0;
 }
 
+int serve()
+{
+    char line[1024];
+    while (std::fgets(line, sizeof line, stdin)) {
+        const QStringList words = QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts);
+        try {
+            if (words.size() != 4)
+                throw std::runtime_error("expected <store> <app> <key> <n>");
+            Profile profile(words[0]);
+            profile.addOrReplaceElementWithKey(words[2], words[3].trimmed().toInt(), words[1]);
+            std::printf("ok\n");
+        } catch (const std::exception& e) {
+            std::printf("%s\n", QString::fromUtf8(e.what()).simplified().toUtf8().constData());
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int holdLock()
 {
     {
@@ -102,6 +127,8 @@ int main(int argc, char** argv)
             return writeLoop(argv);
         if (argc >= 5 && std::strcmp(argv[1], "add") == 0)
             return addLoop(argc, argv);
+        if (argc == 2 && std::strcmp(argv[1], "serve") == 0)
+            return serve();
         if (argc == 2 && std::strcmp(argv[1], "lock") == 0)
             return holdLock();
     } catch (const std::exception& e) {
@@ -109,6 +136,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::fprintf(stderr, "usage: profile_child write <store> <app> <keyPrefix> <first> <count> | "
-                         "add <store> <app> <key>... | lock\n");
+                         "add <store> <app> <key>... | serve | lock\n");
     return 2;
 }

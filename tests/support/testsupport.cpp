@@ -102,10 +102,8 @@ void putRecord(const QString& user, const Record& r)
 Keys freshRecord(int cheat, int tabulate)
 {
     Keys keys;
-    for (const userrecord::Key& key : userrecord::keys)
+    for (const userrecord::Key& key : userrecord::freshRecord(cheat != 0, tabulate != 0))
         keys[QLatin1String(key.name)] = key.fresh;
-    keys[QLatin1String(userrecord::cheat)] = cheat;
-    keys[QLatin1String(userrecord::tabulate)] = tabulate;
     return keys;
 }
 

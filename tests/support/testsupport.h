@@ -91,10 +91,8 @@ private:
 
 // -- the profile stores -----------------------------------------------------
 
+// stores::scores, levels and missed come with the user record.
 namespace stores {
-inline const QString scores = QString::fromLatin1(lexrnsco_ini);
-inline const QString levels = QString::fromLatin1(lexrnlvl_ini);
-inline const QString missed = QString::fromLatin1(lexrnmst_ini);
 inline const QString lastUser = QString::fromLatin1(lastUserName);
 } // namespace stores
 
