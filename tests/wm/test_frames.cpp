@@ -26,6 +26,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include <memory>
 #include <optional>
 
@@ -224,10 +226,12 @@ private slots:
         boxes.reset();
         QTemporaryDir dir;
         if (foreignDatabase) {
-            QFile file(dir.filePath("profiles.sqlite3"));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("this is not a database of ours, nor any database at all\n");
-            file.close();
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(dir.filePath("profiles.sqlite3").toUtf8().constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT)", nullptr, nullptr,
+                                  nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
             qputenv("LEXORIN_DATA_DIR", dir.path().toUtf8());
         } else {
             QFile plain(dir.filePath("plain"));
@@ -285,7 +289,6 @@ private slots:
         QVERIFY(box);
         const QRect expected(frame.left() + 12, frame.top() + 200 - 166, 249, 131);
         auto onScreen = [&] { return QRect(box->mapToGlobal(QPoint(0, 0)), box->size()); };
-        auto near = [](int a, int b) { return qAbs(a - b) <= 2; };
         QTRY_VERIFY2_WITH_TIMEOUT(near(onScreen().x(), expected.x()) && near(onScreen().y(), expected.y())
                                       && near(onScreen().width(), expected.width())
                                       && near(onScreen().height(), expected.height()),
