@@ -764,8 +764,7 @@ void TestHelp::trainerF1OnOpenedMenu()
     QVERIFY(QTest::qWaitForWindowActive(t.main));
     auto* sub = control<QMenu>(t.main->menuBar, std::uint32_t(menu));
     QVERIFY(sub);
-    QTest::mouseClick(t.main->menuBar, Qt::LeftButton, {},
-                      t.main->menuBar->actionGeometry(sub->menuAction()).center());
+    QTest::mouseClick(t.main->menuBar, Qt::LeftButton, {}, t.main->menuBar->actionGeometry(sub->menuAction()).center());
     QTRY_VERIFY(sub->isVisible());
     QCOMPARE(sub->activeAction(), nullptr);
     QTest::keyClick(sub, Qt::Key_F1);

@@ -9,10 +9,10 @@
 #include "auser.h"
 #include "avars.h"
 #include "avocwdw.h"
+#include "geometry.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
-#include "geometry.h"
 #include "testsupport.h"
 #include "trainersession.h"
 
@@ -236,11 +236,11 @@ void TestMainWin::unusableNameRefused_data()
     QTest::newRow("tag character") << QStringList {"/UAnn\U000E0041"} << ""
                                    << "User1" << invisible;
     QTest::newRow("stored last user") << QStringList {} << "Ann\nBob"
-                                      << "User1" << "";
+                                      << "User1" << QString();
     QTest::newRow("stored blank last user") << QStringList {} << " \u200B "
-                                            << "User1" << "";
+                                            << "User1" << QString();
     QTest::newRow("stored reversed last user") << QStringList {} << "Ann\u202EboB"
-                                               << "User1" << "";
+                                               << "User1" << QString();
 }
 
 void TestMainWin::unusableNameRefused()
@@ -263,7 +263,6 @@ void TestMainWin::unusableNameRefused()
         QVERIFY2(app == lastUser || !app.contains("Ann"), qPrintable(app));
 }
 
-// Markup in a name is shown as the characters typed.
 // Names have no length limit: one far wider than the screen is shown cut,
 // whole in the tooltip, and the window keeps its rectangle.
 void TestMainWin::longNameKeepsTheWindow()
@@ -282,6 +281,7 @@ void TestMainWin::longNameKeepsTheWindow()
     QCOMPARE(s.main->userStatus->toolTip(), QString());
 }
 
+// Markup in a name is shown as the characters typed.
 void TestMainWin::userLineShowsNameAsText()
 {
     for (const QString& name : markupNames(data_->path())) {

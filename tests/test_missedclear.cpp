@@ -100,8 +100,8 @@ private slots:
         QTest::addColumn<int>("deletedHere");       // index deleted in the window first, or -1
         QTest::newRow("all of many") << 3975 << QList<int> {} << -1;
         QTest::newRow("first and last lost") << 40 << QList<int> {0, 39} << -1;
-        QTest::newRow("every third lost") << 40 << QList<int> {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39}
-                                          << -1;
+        QTest::newRow("every third lost")
+            << 40 << QList<int> {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39} << -1;
         QTest::newRow("a run lost in the middle") << 40 << QList<int> {10, 11, 12, 13, 14} << -1;
         QTest::newRow("one deleted in the window") << 40 << QList<int> {} << 5;
         QTest::newRow("one deleted in the window, one lost") << 40 << QList<int> {20} << 5;

@@ -198,8 +198,7 @@ void AUserDialog::fitNameBox()
     const QRect client = clientLayout->parentWidget()->geometry();
     auto atLeast0 = [](int m) { return std::max(m, 0); };
     clientLayout->setContentsMargins(atLeast0(box.left() - client.left()), atLeast0(box.top() - client.top()),
-                                     atLeast0(client.right() - box.right()),
-                                     atLeast0(client.bottom() - box.bottom()));
+                                     atLeast0(client.right() - box.right()), atLeast0(client.bottom() - box.bottom()));
 }
 
 void AUserDialog::resizeEvent(QResizeEvent* event)

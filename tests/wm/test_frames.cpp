@@ -17,13 +17,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QPointer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -228,9 +228,9 @@ private slots:
         if (foreignDatabase) {
             sqlite3* db = nullptr;
             QCOMPARE(sqlite3_open(dir.filePath("profiles.sqlite3").toUtf8().constData(), &db), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(db, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT)", nullptr, nullptr,
-                                  nullptr),
-                     SQLITE_OK);
+            QCOMPARE(
+                sqlite3_exec(db, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT)", nullptr, nullptr, nullptr),
+                SQLITE_OK);
             sqlite3_close(db);
             qputenv("LEXORIN_DATA_DIR", dir.path().toUtf8());
         } else {
@@ -309,7 +309,8 @@ private slots:
         QPointer<AScoreWindow> w = t.open<AScoreWindow>(ids::cmd::scores);
         QVERIFY(w);
         QTRY_VERIFY2_WITH_TIMEOUT(w && framed(w, QRect(0, 0, 440, 340), false), qPrintable(describe(w)), 10000);
-        for (std::uint32_t id : {std::uint32_t(ids::win::scoreFirstGauge), std::uint32_t(ids::win::scoreFirstGauge + 1)}) {
+        for (std::uint32_t id :
+             {std::uint32_t(ids::win::scoreFirstGauge), std::uint32_t(ids::win::scoreFirstGauge + 1)}) {
             auto* gauge = control<ProgressIndicator>(w, id);
             QVERIFY(gauge);
             QTRY_COMPARE(gauge->armPixelOffset(), gauge->armRange() - 1);
