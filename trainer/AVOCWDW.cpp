@@ -100,8 +100,7 @@ public:
         }
         QAction* active = nullptr;
         if (auto* menu = qobject_cast<QMenu*>(watched))
-            // Nothing highlighted (a menu opened with the mouse): the menu's own help.
-            active = menu->activeAction() ? menu->activeAction() : menu->menuAction();
+            active = menu->activeAction();
         else if (auto* bar = qobject_cast<QMenuBar*>(watched))
             active = bar->activeAction();
         if (!active || !window_->review)
