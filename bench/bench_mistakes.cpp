@@ -131,7 +131,7 @@ void BM_ClearMissedWords(benchmark::State& state)
     MissedEverything data;
     setMessageBoxHook([](const MessageBoxCall&) { return MsgResult::Ok; });
     bench::Comparison comparison(state, {"clearing " + std::to_string(data.words()) + " missed words",
-                                         "one raw transaction deleting them", 2.0});
+                                         "one raw transaction deleting them", 1.5});
     const QByteArray store = QByteArray(lexrnmst_ini).toLower();
     const QByteArray app = user.toCaseFolded().toUtf8();
     for (auto _ : state) {

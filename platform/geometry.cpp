@@ -5,8 +5,11 @@
 #include <QMargins>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 QRect desktopRect()
@@ -27,10 +30,6 @@ QRect desktopFromLowerLeft(int x1, int y1, int x2, int y2)
     return fromLowerLeft(x1, y1, x2, y2, desk.height()).translated(desk.topLeft());
 }
 
-namespace {
-
-const char placerName[] = "lexorinFramePlacer";
-
 QMargins frameMargins(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
@@ -38,6 +37,10 @@ QMargins frameMargins(const QWidget* window)
     return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                     frame.bottom() - client.bottom());
 }
+
+namespace {
+
+const char placerName[] = "lexorinFramePlacer";
 
 void setClientSize(QWidget* window, const QSize& size)
 {
@@ -47,28 +50,39 @@ void setClientSize(QWidget* window, const QSize& size)
         window->resize(size);
 }
 
-// Waits on the window for its frame: the window manager moves the client
-// when it frames it, and Qt knows the margins from then on.
+// Waits on the window for its frame, then sizes it by the frame's margins.
+// The window manager moves the client when it frames it and Qt knows the
+// margins from then on; but a window made native before it was placed (say
+// as the owner of a message box) can be framed where it was asked, with no
+// Move or Resize to follow. So the margins are also looked at on a timer,
+// for as long as a window manager could take to frame a window.
 class FramePlacer : public QObject {
 public:
-    FramePlacer(QWidget* window, std::optional<QPoint> position, QSize frameSize)
-        : QObject(window), window_(window), position_(position), frameSize_(frameSize)
+    using Framed = std::function<void(QWidget*, const QMargins&)>;
+
+    FramePlacer(QWidget* window, Framed framed) : QObject(window), window_(window), framed_(std::move(framed))
     {
         setObjectName(QLatin1String(placerName));
         window->installEventFilter(this);
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            if (window_->isVisible() && (place() || ++polls_ >= maxPolls))
+                deleteLater();
+        });
+        poll_.start(pollMs);
     }
 
-    // True once the size took the frame into account.
+    // True once the frame's margins were taken into account.
     bool place()
     {
+        if (done_)
+            return true;
         const QMargins m = frameMargins(window_);
         if (m.isNull())
             return false;
         done_ = true;
+        poll_.stop();
         window_->removeEventFilter(this);
-        setClientSize(window_, frameSize_.shrunkBy(m).expandedTo(QSize(1, 1)));
-        if (position_)
-            window_->move(*position_); // a top-level's position is its frame's
+        framed_(window_, m);
         return true;
     }
 
@@ -91,25 +105,46 @@ protected:
     }
 
 private:
+    static constexpr int pollMs = 20;
+    static constexpr int maxPolls = 250; // 5 s of being shown
+
     QWidget* window_;
-    std::optional<QPoint> position_;
-    QSize frameSize_;
+    Framed framed_;
+    QTimer poll_;
+    int polls_ = 0;
     bool done_ = false;
 };
 
-void place(QWidget* window, std::optional<QPoint> position, const QSize& frameSize)
+// unframedSize until the window is framed; then framed() runs.
+void whenFramed(QWidget* window, const QSize& unframedSize, FramePlacer::Framed framed)
 {
     // A newer placement replaces one still waiting for the frame.
     delete window->findChild<QObject*>(QLatin1String(placerName), Qt::FindDirectChildrenOnly);
-    if (position)
-        window->move(*position);
-    auto* placer = new FramePlacer(window, position, frameSize);
+    auto* placer = new FramePlacer(window, std::move(framed));
     if (placer->place()) {
         delete placer;
         return;
     }
+    setClientSize(window, unframedSize);
+}
+
+void place(QWidget* window, std::optional<QPoint> position, const QSize& frameSize)
+{
+    if (position)
+        window->move(*position);
     // Not framed yet: the client takes the whole size until it is.
-    setClientSize(window, frameSize);
+    whenFramed(window, frameSize, [position, frameSize](QWidget* w, const QMargins& m) {
+        setClientSize(w, frameSize.shrunkBy(m).expandedTo(QSize(1, 1)));
+        if (position)
+            w->move(*position); // a top-level's position is its frame's
+    });
+}
+
+QRect availableDesktopRect()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    return desktopRect();
 }
 
 } // namespace
@@ -122,4 +157,19 @@ void placeFrame(QWidget* window, const QRect& frameRect)
 void sizeFrame(QWidget* window, const QSize& frameSize)
 {
     place(window, std::nullopt, frameSize);
+}
+
+void fitOnScreen(QWidget* window, const QSize& clientSize)
+{
+    const QRect area = availableDesktopRect();
+    whenFramed(window, clientSize.boundedTo(area.size()), [area](QWidget* w, const QMargins& m) {
+        const QRect frame = w->frameGeometry();
+        if (area.contains(frame))
+            return;
+        const QSize size = frame.size().boundedTo(area.size());
+        setClientSize(w, size.shrunkBy(m).expandedTo(QSize(1, 1)));
+        const QPoint topLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - size.width()),
+                             std::clamp(frame.top(), area.top(), area.bottom() + 1 - size.height()));
+        w->move(topLeft);
+    });
 }

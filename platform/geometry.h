@@ -3,6 +3,7 @@
 // top-level windows placed by their frames.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -19,6 +20,10 @@ QRect fromLowerLeft(int x1, int y1, int x2, int y2, int areaHeight);
 // The same on the desktop.
 QRect desktopFromLowerLeft(int x1, int y1, int x2, int y2);
 
+// Title bar and borders around a top-level window's client; none until the
+// window manager has framed the window (and never without one).
+QMargins frameMargins(const QWidget* window);
+
 // Places a top-level window so that its whole frame, title bar and borders
 // included, covers frameRect (Qt coordinates). The frame's margins are known
 // only once the window manager has framed the window: until then the client
@@ -29,3 +34,8 @@ void placeFrame(QWidget* window, const QRect& frameRect);
 
 // The same for the frame's size alone; the position is left as it is.
 void sizeFrame(QWidget* window, const QSize& frameSize);
+
+// A top-level window whose client takes clientSize, or less where its frame
+// would not fit the screen's available area; the window manager places it,
+// and it is moved into that area if it lies beyond.
+void fitOnScreen(QWidget* window, const QSize& clientSize);

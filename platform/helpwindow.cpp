@@ -97,7 +97,10 @@ private:
             if (!help)
                 return false;
             const auto menuId = HelpWindow::objectId(menu);
-            const auto item = actionId(menu->activeAction());
+            // Nothing highlighted (a menu opened with the mouse): the menu's own help.
+            auto item = actionId(menu->activeAction());
+            if (!item)
+                item = menuId;
             closePopups();
             showItem(help, menuId, item);
             return true;
@@ -443,7 +446,7 @@ void HelpWindow::ensureViewer()
     if (geometry_.isValid())
         placeFrame(w, geometry_);
     else
-        w->resize(620, 520);
+        fitOnScreen(w, QSize(620, 520));
     viewer_ = w;
     browser_ = browser;
 }

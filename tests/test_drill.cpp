@@ -290,6 +290,27 @@ private slots:
         QCOMPARE(w->focusWidget(), entry(w));
     }
 
+    // The suggested judgement can be seen: the button that gets the focus
+    // at the reveal shows the focus frame, as after a Tab key.
+    void suggestionShowsFocusFrame_data() { spaceJudgesWithFocusedButton_data(); }
+    void suggestionShowsFocusFrame()
+    {
+        QFETCH(bool, match);
+        ADrillWindow* w = open(1);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const Entry e = lookup(0, 0);
+        QTest::keyClicks(entry(w), match ? e.word : QStringLiteral("wrong"));
+        click(w, ids::cmd::drillOk);
+        QPushButton* suggested = button(w, match ? ids::cmd::drillCorrect : ids::cmd::drillIncorrect);
+        QCOMPARE(w->focusWidget(), suggested);
+        const QImage focused = suggested->grab().toImage();
+        entry(w)->setFocus();
+        const QImage unfocused = suggested->grab().toImage();
+        QCOMPARE(focused.size(), unfocused.size());
+        QVERIFY2(focused != unfocused, "the suggested button looks as if it had no focus");
+    }
+
     // -- reveal and comparison ----------------------------------------------
 
     void exactMatch_data()

@@ -143,6 +143,8 @@ private slots:
     void trainerWordLists();
     void trainerAboutAfterWordList();
     void trainerF1InContainerAndMenus();
+    void trainerF1OnOpenedMenu_data();
+    void trainerF1OnOpenedMenu();
     void trainerMissingHelpFile();
 
 private:
@@ -738,6 +740,36 @@ void TestHelp::trainerF1InContainerAndMenus()
     popup->setActiveAction(control<QAction>(popup, cmd::test));
     QTest::keyClick(popup, Qt::Key_F1);
     expect(t, ids::panel::test, QStringLiteral("DUROZEVE.HLP"), generalTitle, QStringLiteral("antonym test"));
+}
+
+// A menu of the menu bar opened with the mouse highlights nothing: F1 then
+// shows the menu's own panel.
+void TestHelp::trainerF1OnOpenedMenu_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("&Drill") << int(cmd::drill) << 80 << QStringLiteral("Guess Word");
+    QTest::newRow("&Options") << int(cmd::options) << 130 << QStringLiteral("Cheat Mode");
+}
+
+void TestHelp::trainerF1OnOpenedMenu()
+{
+    QFETCH(int, menu);
+    QFETCH(int, panel);
+    QFETCH(QString, text);
+
+    TrainerSession t({"/UAlice"});
+    t.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t.main));
+    auto* sub = control<QMenu>(t.main->menuBar, std::uint32_t(menu));
+    QVERIFY(sub);
+    QTest::mouseClick(t.main->menuBar, Qt::LeftButton, {}, t.main->menuBar->actionGeometry(sub->menuAction()).center());
+    QTRY_VERIFY(sub->isVisible());
+    QCOMPARE(sub->activeAction(), nullptr);
+    QTest::keyClick(sub, Qt::Key_F1);
+    expect(t, panel, QStringLiteral("DUROZEVE.HLP"), generalTitle, text);
+    QVERIFY(!sub->isVisible());
 }
 
 void TestHelp::trainerMissingHelpFile()

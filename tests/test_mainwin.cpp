@@ -9,6 +9,7 @@
 #include "auser.h"
 #include "avars.h"
 #include "avocwdw.h"
+#include "geometry.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
@@ -92,9 +93,10 @@ private slots:
     void commandLineUser_data();
     void commandLineUser();
     void reservedNameOnCommandLine();
-    void controlCharacterNameRefused_data();
-    void controlCharacterNameRefused();
+    void unusableNameRefused_data();
+    void unusableNameRefused();
     void userLineShowsNameAsText();
+    void longNameKeepsTheWindow();
     void veryFirstStart();
     void userNamesAndRecords_data();
     void userNamesAndRecords();
@@ -202,34 +204,51 @@ void TestMainWin::reservedNameOnCommandLine()
 }
 
 // A name with a line break or another control character would split the
-// user line: refused from the command line, ignored as the stored last user.
-void TestMainWin::controlCharacterNameRefused_data()
+// user line; one without a visible character looks empty, and format
+// characters (a bidi override) turn it around or hide: refused from the
+// command line, ignored as the stored last user.
+void TestMainWin::unusableNameRefused_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<bool>("told");
+    QTest::addColumn<QString>("told"); // the message, if any
 
+    const QString control = "A user's name cannot hold a line break or another control character.";
+    const QString invisible
+        = "A user's name needs a visible character and cannot hold invisible formatting characters.";
     QTest::newRow("line feed") << QStringList {"/UAnn\nBob"} << ""
-                               << "User1" << true;
+                               << "User1" << control;
     QTest::newRow("carriage return") << QStringList {"/UAnn\rBob"} << "Bob"
-                                     << "Bob" << true;
+                                     << "Bob" << control;
     QTest::newRow("tab") << QStringList {"-uAnn\tBob"} << ""
-                         << "User1" << true;
+                         << "User1" << control;
     QTest::newRow("line separator") << QStringList {"/UAnn\u2028Bob"} << ""
-                                    << "User1" << true;
+                                    << "User1" << control;
     QTest::newRow("delete") << QStringList {"/UAnn\x7f"} << ""
-                            << "User1" << true;
+                            << "User1" << control;
+    QTest::newRow("blanks only") << QStringList {"/U   "} << ""
+                                 << "User1" << invisible;
+    QTest::newRow("zero-width space") << QStringList {"/U\u200B"} << "Bob"
+                                      << "Bob" << invisible;
+    QTest::newRow("right-to-left override") << QStringList {"-uAnn\u202EboB"} << ""
+                                            << "User1" << invisible;
+    QTest::newRow("tag character") << QStringList {"/UAnn\U000E0041"} << ""
+                                   << "User1" << invisible;
     QTest::newRow("stored last user") << QStringList {} << "Ann\nBob"
-                                      << "User1" << false;
+                                      << "User1" << QString();
+    QTest::newRow("stored blank last user") << QStringList {} << " \u200B "
+                                            << "User1" << QString();
+    QTest::newRow("stored reversed last user") << QStringList {} << "Ann\u202EboB"
+                                               << "User1" << QString();
 }
 
-void TestMainWin::controlCharacterNameRefused()
+void TestMainWin::unusableNameRefused()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, stored);
     QFETCH(QString, expected);
-    QFETCH(bool, told);
+    QFETCH(QString, told);
 
     if (!stored.isEmpty())
         putText(scores, lastUser, lastUser, stored);
@@ -237,11 +256,29 @@ void TestMainWin::controlCharacterNameRefused()
     TrainerSession t(args);
     QCOMPARE(t.main->userName, expected);
     QCOMPARE(t.main->userStatus->text(), "Current User: " + expected);
-    QCOMPARE(boxes.size(), told ? 1 : 0);
-    if (told)
-        QCOMPARE(boxes[0].text, QString("A user's name cannot hold a line break or another control character."));
+    QCOMPARE(boxes.size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty())
+        QCOMPARE(boxes[0].text, told);
     for (const QString& app : namesIn(scores))
         QVERIFY2(app == lastUser || !app.contains("Ann"), qPrintable(app));
+}
+
+// Names have no length limit: one far wider than the screen is shown cut,
+// whole in the tooltip, and the window keeps its rectangle.
+void TestMainWin::longNameKeepsTheWindow()
+{
+    const QString name(10000, QLatin1Char('W'));
+    TrainerSession t({"/U" + name});
+    QCOMPARE(t.main->userName, name);
+    const QRect desk = desktopRect();
+    QCOMPARE(t.main->frameGeometry(), QRect(0, 0, desk.width(), desk.height() - 25));
+    QCOMPARE(t.main->userStatus->text(), "Current User: " + name);
+    QCOMPARE(t.main->userStatus->toolTip(), "Current User: " + name);
+    QVERIFY(t.main->userStatus->width() <= desk.width());
+
+    // A name that fits has no tooltip.
+    TrainerSession s({"/UAlice"});
+    QCOMPARE(s.main->userStatus->toolTip(), QString());
 }
 
 // Markup in a name is shown as the characters typed.

@@ -91,25 +91,37 @@ private slots:
     }
 
     // Words the store lost since the list was made stay listed, wherever
-    // they stand; the list keeps a cursored word while it has any.
+    // they stand; the list keeps a cursored word while it has any. A word
+    // deleted in the window before is neither listed nor counted.
     void listLosesExactlyTheClearedWords_data()
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<int>>("lostBefore"); // indexes deleted elsewhere
-        QTest::newRow("all of many") << 3975 << QList<int> {};
-        QTest::newRow("first and last lost") << 40 << QList<int> {0, 39};
-        QTest::newRow("every third lost") << 40 << QList<int> {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39};
-        QTest::newRow("a run lost in the middle") << 40 << QList<int> {10, 11, 12, 13, 14};
+        QTest::addColumn<int>("deletedHere");       // index deleted in the window first, or -1
+        QTest::newRow("all of many") << 3975 << QList<int> {} << -1;
+        QTest::newRow("first and last lost") << 40 << QList<int> {0, 39} << -1;
+        QTest::newRow("every third lost")
+            << 40 << QList<int> {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39} << -1;
+        QTest::newRow("a run lost in the middle") << 40 << QList<int> {10, 11, 12, 13, 14} << -1;
+        QTest::newRow("one deleted in the window") << 40 << QList<int> {} << 5;
+        QTest::newRow("one deleted in the window, one lost") << 40 << QList<int> {20} << 5;
     }
     void listLosesExactlyTheClearedWords()
     {
         QFETCH(int, count);
         QFETCH(QList<int>, lostBefore);
+        QFETCH(int, deletedHere);
         const Keys words = numberedWords(count);
         putKeys(stores::missed, "Alice", words);
         TrainerSession t({"-uAlice"});
         QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
         QCOMPARE(listed(w).size(), count);
+        if (deletedHere >= 0) {
+            listOf(w)->setCurrentRow(deletedHere);
+            press(w, ids::cmd::deleteMissed);
+            QCOMPARE(listed(w).size(), count - 1);
+            boxes->reset();
+        }
 
         QStringList expected;
         {

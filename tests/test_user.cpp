@@ -338,24 +338,42 @@ private slots:
     }
 
     // A name with a line break or another control character would split
-    // the user line: it never becomes the user. One stored before can
-    // still be deleted.
-    void controlCharacterName()
+    // the user line; one without a visible character looks empty, and
+    // format characters turn it around or hide: it never becomes the user.
+    // One stored before can still be deleted and reset.
+    void unusableName_data()
     {
-        const QString name = QStringLiteral("Ann\nBob");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("told");
+        const QString control = "A user's name cannot hold a line break or another control character.";
+        const QString invisible
+            = "A user's name needs a visible character and cannot hold invisible formatting characters.";
+        QTest::newRow("line feed") << "Ann\nBob" << control;
+        QTest::newRow("blanks only") << "   " << invisible;
+        QTest::newRow("zero-width space") << "\u200B" << invisible;
+        QTest::newRow("right-to-left override") << "Ann\u202EboB" << invisible;
+        QTest::newRow("soft hyphen") << "Ann\u00ADBob" << invisible;
+    }
+    void unusableName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, told);
         putRecord("Alice", {});
-        putRecord(name, {});
+        putRecord(name, {.tests = 2});
         TrainerSession t({"-uAlice"});
         QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
         selectName(d, name);
         QCOMPARE(nameBox(d)->text(), name);
         press(d, ids::cmd::ok);
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].text, QStringLiteral("A user's name cannot hold a line break or another control character."));
+        QCOMPARE(boxes[0].text, told);
         QVERIFY(!gone(d));
         QCOMPARE(t.main->userName, QStringLiteral("Alice"));
         QCOMPARE(t.main->userStatus->text(), QStringLiteral("Current User: Alice"));
 
+        press(d, ids::cmd::resetUser);
+        QCOMPARE(integerOf(stores::scores, name, userrecord::tests), 0);
+        selectName(d, name);
         press(d, ids::cmd::deleteUser);
         QCOMPARE(namesOf(stores::scores), QStringList {"Alice"});
     }

@@ -264,7 +264,10 @@ void ADrillWindow::checkCorrect()
     yesButton->setEnabled(true);
     noButton->setEnabled(true);
     ignoreButton->setEnabled(true);
-    (equal ? yesButton : noButton)->setFocus();
+    // The suggestion must be seen: a style draws the focus frame only for
+    // focus that came from the keyboard, as with the Tab key.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    (equal ? yesButton : noButton)->setFocus(Qt::TabFocusReason);
     update();
 }
 

@@ -166,8 +166,10 @@ void AMistakeWindow::loadMissedWords()
 {
     guarded(this, [&] {
         Profile mst(stores::missed);
-        for (const Profile::Element& missed : mst.elementsOfApplication(userName))
+        for (const Profile::Element& missed : mst.elementsOfApplication(userName)) {
             cnrCtl->addItem(new AMistakeWord(missed.key(), missed.integer(), userName));
+            listedWords.append(missed.key());
+        }
     });
     // A filled list always has a cursored word, so that "&Delete a Missed
     // Word" acts before any click; the cursor selects nothing.
@@ -209,26 +211,43 @@ void AMistakeWindow::clearUserMistakes()
     guarded(this, [&] {
         // Every key the store holds now, also those missed since the list
         // was made, goes at once or not at all.
-        QSet<QString> cleared;
+        QStringList keys;
         {
             Profile mst(stores::missed);
-            for (const QString& key : mst.deleteElementWithApplication(userName))
-                cleared.insert(key.toCaseFolded());
+            keys = mst.deleteElementWithApplication(userName);
         }
-        // A listed word the store no longer held stays listed. The others
-        // go in runs: one by one, each would move all that follow.
-        for (int end = cnrCtl->count(); end > 0;) {
-            if (!cleared.contains(cnrCtl->item(end - 1)->text().toCaseFolded())) {
-                --end;
-                continue;
-            }
-            int begin = end - 1;
-            while (begin > 0 && cleared.contains(cnrCtl->item(begin - 1)->text().toCaseFolded()))
-                --begin;
-            cnrCtl->model()->removeRows(begin, end - begin);
-            end = begin;
-        }
+        removeListed(keys);
     });
+}
+
+// Takes the words of these keys off the list. A listed word the store no
+// longer held stays listed.
+void AMistakeWindow::removeListed(const QStringList& keys)
+{
+    // Mostly the store gave back just the words listed, in their order:
+    // then the whole list goes at once.
+    if (keys == listedWords) {
+        cnrCtl->clear();
+        listedWords.clear();
+        return;
+    }
+
+    QSet<QString> cleared;
+    for (const QString& key : keys)
+        cleared.insert(key.toCaseFolded());
+    // The others go in runs: one by one, each would move all that follow.
+    for (int end = cnrCtl->count(); end > 0;) {
+        if (!cleared.contains(listedWords.at(end - 1).toCaseFolded())) {
+            --end;
+            continue;
+        }
+        int begin = end - 1;
+        while (begin > 0 && cleared.contains(listedWords.at(begin - 1).toCaseFolded()))
+            --begin;
+        cnrCtl->model()->removeRows(begin, end - begin);
+        listedWords.remove(begin, end - begin);
+        end = begin;
+    }
 }
 
 void AMistakeWindow::deleteOneMistake()
@@ -242,7 +261,9 @@ void AMistakeWindow::deleteOneMistake()
     if (showMessage(this, MsgSeverity::Warning, QStringLiteral("delete this missed word?\n") + word) != MsgResult::Ok)
         return;
 
-    delete cnrCtl->takeItem(cnrCtl->row(cursored));
+    const int row = cnrCtl->row(cursored);
+    delete cnrCtl->takeItem(row);
+    listedWords.removeAt(row);
     guarded(this, [&] {
         Profile mst(stores::missed);
         Profile::Cursor cursor(mst, userName);

@@ -8,6 +8,7 @@
 #include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
+#include "namelabel.h"
 #include "profile.h"
 #include "progressindicator.h"
 #include "scorearith.h"
@@ -58,8 +59,10 @@ AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd) : QWidget(parentWnd, Qt
     armScore = totals.correct;
     armDivisors[0] = scorearith::answeredDivisor(totals.answered);
     armDivisors[1] = scorearith::attemptedDivisor(totals.tests);
-    placeArms();
-    level[0]->installEventFilter(this);
+    for (int i = 0; i < 2; ++i) {
+        placeArm(i);
+        level[i]->installEventFilter(this);
+    }
 
     quitButton->setFocus();
     show();
@@ -116,9 +119,10 @@ void AScoreWindow::buildLayout(const QString& user, const Totals& totals)
     };
     // Rows are counted from 1 as the canvas counts its cells.
     auto addLabel = [&](int i, int row) {
-        label[i] = new QLabel(texts[i], clientWindow);
+        // The first holds the user's name.
+        label[i] = i == 0 ? new NameLabel(texts[i], clientWindow) : new QLabel(texts[i], clientWindow);
         label[i]->setObjectName(QString::number(ids::win::scoreFirstLabel + i));
-        label[i]->setTextFormat(Qt::PlainText); // the first holds the user's name
+        label[i]->setTextFormat(Qt::PlainText);
         label[i]->setAlignment(Qt::AlignCenter);
         grid->addWidget(label[i], row - 1, 1);
     };
@@ -162,19 +166,22 @@ void AScoreWindow::buildLayout(const QString& user, const Totals& totals)
     frameLayout->addWidget(row);
 }
 
-void AScoreWindow::placeArms()
+// Each arm from its own gauge's width: the frame's share of the size
+// reaches the gauges one after the other.
+void AScoreWindow::placeArm(int i)
 {
-    const int barSize = level[0]->armRange();
-    for (int i = 0; i < 2; ++i)
-        level[i]->moveArmToPixel(armPixel(armScore, armDivisors[i], barSize));
+    level[i]->moveArmToPixel(armPixel(armScore, armDivisors[i], level[i]->armRange()));
 }
 
-// The frame takes its share of the size once the window manager has framed
-// the window: the arms follow the gauges' new width.
+// Once the window manager has framed the window, the arms follow the
+// gauges' new width.
 bool AScoreWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == level[0] && event->type() == QEvent::Resize)
-        placeArms();
+    if (event->type() == QEvent::Resize) {
+        for (int i = 0; i < 2; ++i)
+            if (watched == level[i])
+                placeArm(i);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -9,11 +9,11 @@
 #include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
+#include "namelabel.h"
 #include "profile.h"
 #include "userrecord.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +139,8 @@ AUserDialog::AUserDialog(QString& textString, AVocabularyWindow* ownerWnd)
     placeFrame(this, desktopFromLowerLeft(200, 200, 475, 400));
 
     buildLayout();
+    layout()->activate();
+    fitNameBox();
     keyh = new AUserDialogKeyHandler(this);
     userBox->entry()->installEventFilter(keyh);
     listUsers();
@@ -154,19 +156,20 @@ void AUserDialog::buildLayout()
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->setSpacing(0);
 
-    // The name box keeps its place in the client: 12 from the left, 14 from
-    // the right, its top 34 below the top, its bottom 5 above the buttons.
+    // The name box keeps its place in the frame (fitNameBox).
     auto* client = new QWidget(this);
-    auto* clientLayout = new QVBoxLayout(client);
-    clientLayout->setContentsMargins(12, 34, 14, 5);
+    clientLayout = new QVBoxLayout(client);
     userBox = new AUserNameBox(client);
     userBox->setObjectName(QString::number(ids::win::userNameBox));
     clientLayout->addWidget(userBox);
     frameLayout->addWidget(client, 1);
 
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
+    // A thin line: with the frame's bottom border and the 30-pixel row it
+    // fills the 35 pixels below the name box.
+    auto* line = new QWidget(this);
+    line->setFixedHeight(1);
+    line->setBackgroundRole(QPalette::Mid);
+    line->setAutoFillBackground(true);
     frameLayout->addWidget(line);
 
     auto* row = new ButtonRow(ids::win::userButtons, this, 30);
@@ -183,6 +186,25 @@ void AUserDialog::buildLayout()
     deleteButton = makeButton(ids::cmd::deleteUser, ids::text::deleteText);
     resetButton = makeButton(ids::cmd::resetUser, ids::text::reset);
     frameLayout->addWidget(buttons);
+}
+
+// The name box's rectangle, (12, 35) to (261, 166) from the lower left of
+// the 275 x 200 frame, is counted from the frame, title bar and borders
+// included: the client's margins follow the frame's once it has one.
+void AUserDialog::fitNameBox()
+{
+    const QMargins frame = frameMargins(this);
+    const QRect box(12 - frame.left(), 200 - 166 - frame.top(), 261 - 12, 166 - 35);
+    const QRect client = clientLayout->parentWidget()->geometry();
+    auto atLeast0 = [](int m) { return std::max(m, 0); };
+    clientLayout->setContentsMargins(atLeast0(box.left() - client.left()), atLeast0(box.top() - client.top()),
+                                     atLeast0(client.right() - box.right()), atLeast0(client.bottom() - box.bottom()));
+}
+
+void AUserDialog::resizeEvent(QResizeEvent* event)
+{
+    fitNameBox();
+    QWidget::resizeEvent(event);
 }
 
 // Every user of the score store but the reserved last-user record.
@@ -235,8 +257,8 @@ bool AUserDialog::okUser()
                     QStringLiteral("\"%1\" is reserved by the trainer and cannot be used as a user name.").arg(name));
         return true;
     }
-    if (hasControlCharacter(name)) {
-        showMessage(this, MsgSeverity::Information, QString::fromLatin1(controlCharacterRefusal));
+    if (const QString reason = unusableNameReason(name); !reason.isEmpty()) {
+        showMessage(this, MsgSeverity::Information, reason);
         return true;
     }
 

@@ -15,6 +15,7 @@
 #include "lxids.h"
 #include "lxresources.h"
 #include "messagebox.h"
+#include "namelabel.h"
 #include "profile.h"
 #include "userrecord.h"
 
@@ -134,16 +135,26 @@ bool isReservedUserName(const QString& name)
     return name.isEmpty() || isLastUserRecord(name);
 }
 
-bool hasControlCharacter(const QString& name)
+QString unusableNameReason(const QString& name)
 {
-    return std::any_of(name.begin(), name.end(), [](QChar c) {
-        const QChar::Category category = c.category();
-        return category == QChar::Other_Control || category == QChar::Separator_Line
-               || category == QChar::Separator_Paragraph;
-    });
+    const QString control = QStringLiteral("A user's name cannot hold a line break or another control character.");
+    const QString invisible
+        = QStringLiteral("A user's name needs a visible character and cannot hold invisible formatting characters.");
+    bool visible = false;
+    for (const char32_t c : name.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return control;
+        case QChar::Other_Format:
+            return invisible;
+        default:
+            visible = visible || !QChar::isSpace(c);
+        }
+    }
+    return visible || name.isEmpty() ? QString() : invisible;
 }
-
-const char* const controlCharacterRefusal = "A user's name cannot hold a line break or another control character.";
 
 int trainerMain(int argc, char** argv)
 {
@@ -377,7 +388,7 @@ void AVocabularyWindow::takeUser(const QString& argUser)
 {
     if (!argUser.isEmpty()) {
         const QString named = argUser.mid(2);
-        if (!isReservedUserName(named) && !hasControlCharacter(named))
+        if (!isReservedUserName(named) && unusableNameReason(named).isEmpty())
             userName = named;
         else if (!named.isEmpty())
             refusedUser = named;
@@ -390,7 +401,7 @@ void AVocabularyWindow::takeUser(const QString& argUser)
         Profile scores(stores::scores);
         if (scores.containsApplication(lastUser) && scores.containsKeyName(lastUser, lastUser)) {
             const QString stored = scores.elementWithKey(lastUser, lastUser);
-            if (!isReservedUserName(stored) && !hasControlCharacter(stored))
+            if (!isReservedUserName(stored) && unusableNameReason(stored).isEmpty())
                 userName = stored;
         }
     });
@@ -544,8 +555,8 @@ void AVocabularyWindow::fillContainer(const UserState& state)
 
 void AVocabularyWindow::sayRefusedUser()
 {
-    if (hasControlCharacter(refusedUser)) {
-        showMessage(this, MsgSeverity::Information, QString::fromLatin1(controlCharacterRefusal));
+    if (const QString reason = unusableNameReason(refusedUser); !reason.isEmpty()) {
+        showMessage(this, MsgSeverity::Information, reason);
     } else if (!refusedUser.isEmpty()) {
         showMessage(this, MsgSeverity::Information,
                     QStringLiteral("This name is reserved and cannot be a user's name:\n") + refusedUser);
@@ -581,10 +592,8 @@ void AVocabularyWindow::setupInfoArea()
 
 void AVocabularyWindow::setupUserLine()
 {
-    userStatus = new QLabel(this);
+    userStatus = new NameLabel(this);
     userStatus->setObjectName(QString::number(ids::win::userLine));
-    // A user's name is shown as it is, never read as markup.
-    userStatus->setTextFormat(Qt::PlainText);
     userStatus->setText(QStringLiteral("Current User: ") + userName);
     userStatus->setContentsMargins(4, 2, 4, 2);
 }

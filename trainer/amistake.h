@@ -4,6 +4,7 @@
 
 #include <QListWidgetItem>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 
@@ -49,6 +50,8 @@ protected:
     void deleteOneMistake();
 
 private:
+    void removeListed(const QStringList& keys);
+
     AVocabularyWindow* mainWnd;
     QListWidget* cnrCtl = nullptr;
     QPushButton* okButton = nullptr;
@@ -58,4 +61,6 @@ private:
     QWidget* clientWindow = nullptr;
     QString userName;
     QLabel* infoArea = nullptr;
+    // The texts of the listed words, in the list's order.
+    QStringList listedWords;
 };

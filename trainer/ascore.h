@@ -33,7 +33,7 @@ private:
     };
     bool readTotals(QString& user, Totals& totals);
     void buildLayout(const QString& user, const Totals& totals);
-    void placeArms();
+    void placeArm(int i);
 
     AVocabularyWindow* scoreOwner;
     QWidget* clientWindow = nullptr;

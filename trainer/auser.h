@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class QLineEdit;
+class QVBoxLayout;
 class QListWidget;
 class QPushButton;
 class AVocabularyWindow;
@@ -67,8 +68,12 @@ public:
 
     AUserDialogKeyHandler* keyh = nullptr;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildLayout();
+    void fitNameBox();
     void listUsers();
 
     AVocabularyWindow* parentWnd;
@@ -78,5 +83,6 @@ private:
     QPushButton* deleteButton = nullptr;
     QPushButton* resetButton = nullptr;
     QWidget* buttons = nullptr;
+    QVBoxLayout* clientLayout = nullptr;
     QString& textValue;
 };

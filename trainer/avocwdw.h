@@ -1,6 +1,7 @@
 // Main window of the trainer: the hub every other window reaches back into.
 #pragma once
 
+#include "namelabel.h"
 #include "ranges.h"
 #include "userrecord.h"
 
@@ -31,10 +32,11 @@ QString argUserFromArguments(const QStringList& args);
 // no user may have that name, nor an empty one.
 bool isReservedUserName(const QString& name);
 
-// A line break or another control character would split the user line:
-// no user may have such a name.
-bool hasControlCharacter(const QString& name);
-extern const char* const controlCharacterRefusal;
+// Why no user may have this name, or empty when one may: a line break or
+// another control character would split the user line; a name without a
+// visible character looks empty, and format characters (zero-width ones, a
+// bidi override) hide in it or turn it around.
+QString unusableNameReason(const QString& name);
 
 // The program: start-up window, then main window, until both are gone.
 int trainerMain(int argc, char** argv);
@@ -142,7 +144,7 @@ public:
     QListWidget* cnrCtl = nullptr;
     QLabel* infoArea = nullptr;
     QMenuBar* menuBar = nullptr;
-    QLabel* userStatus = nullptr;
+    NameLabel* userStatus = nullptr;
     QString userName;
     AVocabularyFrameHandler vfHandler;
     ARangeMenuHandler rMenuHandler;

@@ -8,14 +8,25 @@
 #include "auser.h"
 #include "geometry.h"
 #include "messagebox.h"
+#include "progressindicator.h"
 #include "testsupport.h"
 #include "trainersession.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 #include <memory>
 #include <optional>
@@ -86,6 +97,34 @@ QString describe(QWidget* window)
         .arg(frame->height());
 }
 
+// Answers the real message boxes as they come: each is left on the screen
+// until the window manager has mapped it, then OK is pressed.
+class RealBoxes : public QObject {
+public:
+    RealBoxes()
+    {
+        setMessageBoxHook({});
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || !frameOnScreen(box))
+                    continue;
+                texts.append(box->text());
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        timer_.start();
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+// A name no window can show whole.
+const QString aLongName = QString(200, QLatin1Char('W'));
+
 } // namespace
 
 class TestFrames : public QObject {
@@ -93,7 +132,11 @@ class TestFrames : public QObject {
 
 private:
     std::unique_ptr<FreshDataDir> data;
-    MessageBoxes boxes;
+    std::optional<MessageBoxes> boxes;
+    QRect desk;
+
+    // The desktop but a 25-pixel strip at the bottom.
+    QRect mainRect() const { return QRect(0, 0, desk.width(), desk.height() - 25); }
 
 private slots:
     void initTestCase()
@@ -101,32 +144,39 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         // The window manager announces itself on the root window.
         QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"), 10000);
-        QCOMPARE(desktopRect(), QRect(0, 0, 1024, 768));
+        desk = desktopRect();
+        // with-openbox.sh gives the screen; a small desktop is run as well.
+        QVERIFY2(desk == QRect(0, 0, 1024, 768) || desk == QRect(0, 0, 640, 480),
+                 qPrintable(QStringLiteral("%1 x %2").arg(desk.width()).arg(desk.height())));
     }
     void init()
     {
         data = std::make_unique<FreshDataDir>();
-        boxes.reset();
+        boxes.emplace();
         putRecord("Alice", {.tests = 1, .correct = 10, .answered = 12});
     }
-    void cleanup() { data.reset(); }
+    void cleanup()
+    {
+        boxes.reset();
+        data.reset();
+    }
 
     void frames_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<QRect>("expected"); // the frame, on a 1024 x 768 screen
+        QTest::addColumn<QRect>("expected"); // the frame
         QTest::addColumn<bool>("checkPosition");
 
-        // Desktop inset by 80: (80, 80) to (944, 688) from the lower left.
-        QTest::newRow("start-up window") << "start-up" << QRect(80, 80, 864, 608) << true;
-        // The desktop but a 25-pixel strip at the bottom.
-        QTest::newRow("main window") << "main" << QRect(0, 0, 1024, 743) << true;
+        const int w = desk.width(), h = desk.height();
+        // Desktop inset by 80: (80, 80) to (944, 688) from the lower left on 1024 x 768.
+        QTest::newRow("start-up window") << "start-up" << QRect(80, 80, w - 160, h - 160) << true;
+        QTest::newRow("main window") << "main" << mainRect() << true;
         // (200, 200) to (475, 400) from the lower left.
-        QTest::newRow("user dialog") << "user" << QRect(200, 368, 275, 200) << true;
-        QTest::newRow("missed-words window") << "mistakes" << QRect(0, 0, 1024, 743) << true;
-        QTest::newRow("word list") << "word list" << QRect(0, 0, 1024, 743) << true;
+        QTest::newRow("user dialog") << "user" << QRect(200, h - 400, 275, 200) << true;
+        QTest::newRow("missed-words window") << "mistakes" << mainRect() << true;
+        QTest::newRow("word list") << "word list" << mainRect() << true;
         // Lower left at x 160, y (768 - 370) / 2 = 199; 480 x 370.
-        QTest::newRow("test window") << "test" << QRect(160, 199, 480, 370) << true;
+        QTest::newRow("test window") << "test" << QRect(160, (h - 370) / 2, 480, 370) << true;
         QTest::newRow("score window") << "scores" << QRect(0, 0, 440, 340) << false;
     }
     void frames()
@@ -160,6 +210,130 @@ private slots:
         QVERIFY(w);
         QPointer<QWidget> guard = w;
         QTRY_VERIFY2_WITH_TIMEOUT(guard && framed(guard, expected, checkPosition), qPrintable(describe(guard)), 10000);
+    }
+
+    // Stores that cannot be read at start-up are said in real boxes owned
+    // by the main window while it is still hidden; it is placed all the same.
+    void startUpErrors_data()
+    {
+        QTest::addColumn<bool>("foreignDatabase");
+        QTest::newRow("data directory under a plain file") << false;
+        QTest::newRow("another program's database") << true;
+    }
+    void startUpErrors()
+    {
+        QFETCH(bool, foreignDatabase);
+        boxes.reset();
+        QTemporaryDir dir;
+        if (foreignDatabase) {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(dir.filePath("profiles.sqlite3").toUtf8().constData(), &db), SQLITE_OK);
+            QCOMPARE(
+                sqlite3_exec(db, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT)", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+            sqlite3_close(db);
+            qputenv("LEXORIN_DATA_DIR", dir.path().toUtf8());
+        } else {
+            QFile plain(dir.filePath("plain"));
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+            plain.close();
+            qputenv("LEXORIN_DATA_DIR", dir.filePath("plain/lexorin").toUtf8());
+        }
+        RealBoxes real;
+        TrainerSession t({"-uAlice"});
+        QVERIFY(!real.texts.isEmpty());
+        QPointer<QWidget> guard = t.main.data();
+        QTRY_VERIFY2_WITH_TIMEOUT(guard && framed(guard, mainRect(), true), qPrintable(describe(guard)), 10000);
+    }
+
+    // A name wider than the windows neither widens them nor pushes them off
+    // the screen: it is shown cut, whole in its tooltip.
+    void longName_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main window") << "main";
+        QTest::newRow("score window") << "scores";
+    }
+    void longName()
+    {
+        QFETCH(QString, window);
+        putRecord(aLongName, {.tests = 1, .correct = 15, .answered = 15});
+        TrainerSession t({"-u" + aLongName});
+        QWidget* w = t.main;
+        QLabel* line = t.main->userStatus;
+        QRect expected = mainRect();
+        if (window == "scores") {
+            w = t.open<AScoreWindow>(ids::cmd::scores);
+            QVERIFY(w);
+            line = control<QLabel>(w, ids::win::scoreFirstLabel);
+            expected = QRect(0, 0, 440, 340);
+        }
+        QPointer<QWidget> guard = w;
+        QTRY_VERIFY2_WITH_TIMEOUT(guard && framed(guard, expected, window == "main"), qPrintable(describe(guard)),
+                                  10000);
+        QVERIFY(line->text().endsWith(aLongName));
+        QCOMPARE(line->toolTip(), line->text());
+        QVERIFY(line->width() < line->fontMetrics().horizontalAdvance(line->text()));
+    }
+
+    // The user dialog's name box lies at (12, 35) to (261, 166) of its
+    // frame, from the frame's lower left.
+    void userDialogNameBox()
+    {
+        TrainerSession t({"-uAlice"});
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
+        QVERIFY(d);
+        const QRect frame(200, desk.height() - 400, 275, 200);
+        QTRY_VERIFY2_WITH_TIMEOUT(d && framed(d, frame, true), qPrintable(describe(d)), 10000);
+        QWidget* box = control<QWidget>(d, ids::win::userNameBox);
+        QVERIFY(box);
+        const QRect expected(frame.left() + 12, frame.top() + 200 - 166, 249, 131);
+        auto onScreen = [&] { return QRect(box->mapToGlobal(QPoint(0, 0)), box->size()); };
+        QTRY_VERIFY2_WITH_TIMEOUT(near(onScreen().x(), expected.x()) && near(onScreen().y(), expected.y())
+                                      && near(onScreen().width(), expected.width())
+                                      && near(onScreen().height(), expected.height()),
+                                  qPrintable(QStringLiteral("name box (%1, %2) %3 x %4")
+                                                 .arg(onScreen().x())
+                                                 .arg(onScreen().y())
+                                                 .arg(onScreen().width())
+                                                 .arg(onScreen().height())),
+                                  10000);
+    }
+
+    // A full score puts both arms on their "100" tick, also once the
+    // window manager has taken its share of the frame.
+    void fullScoreArms()
+    {
+        putRecord("Alice", {.tests = 1, .correct = 15, .answered = 15});
+        TrainerSession t({"-uAlice"});
+        QPointer<AScoreWindow> w = t.open<AScoreWindow>(ids::cmd::scores);
+        QVERIFY(w);
+        QTRY_VERIFY2_WITH_TIMEOUT(w && framed(w, QRect(0, 0, 440, 340), false), qPrintable(describe(w)), 10000);
+        for (std::uint32_t id :
+             {std::uint32_t(ids::win::scoreFirstGauge), std::uint32_t(ids::win::scoreFirstGauge + 1)}) {
+            auto* gauge = control<ProgressIndicator>(w, id);
+            QVERIFY(gauge);
+            QTRY_COMPARE(gauge->armPixelOffset(), gauge->armRange() - 1);
+            QCOMPARE(gauge->armPixelOffset(), gauge->tickPixel(10));
+        }
+    }
+
+    // The general help viewer lies on the screen, whatever its size.
+    void generalHelpOnScreen()
+    {
+        TrainerSession t({"-uAlice"});
+        t.trigger(ids::cmd::generalHelp);
+        QPointer<QWidget> viewer = t.main->review ? t.main->review->viewer() : nullptr;
+        QVERIFY(viewer);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        auto inside = [&] {
+            const auto frame = frameOnScreen(viewer);
+            return frame && area.contains(*frame);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(viewer && inside(), qPrintable(describe(viewer)), 10000);
+        // Where there is room, it keeps its size.
+        if (desk.height() >= 768)
+            QCOMPARE(viewer->size(), QSize(620, 520));
     }
 };
 

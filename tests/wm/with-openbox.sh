@@ -2,7 +2,15 @@
 # Runs a command on an X display of its own: Xvfb on a free display number,
 # with openbox managing the windows, for tests that need a window manager's
 # frames. Both servers end with the command; its exit code is returned.
+#   with-openbox.sh [--screen WIDTHxHEIGHT] command [args...]
+# The screen is 1024x768 unless given.
 set -euo pipefail
+
+screen=1024x768
+if [ "${1:-}" = "--screen" ]; then
+  screen=$2
+  shift 2
+fi
 
 for tool in Xvfb openbox xprop xwininfo; do
   if ! command -v "$tool" >/dev/null; then
@@ -30,7 +38,7 @@ exec {wm_fd}<>"$work/wm"
 
 # Xvfb finds a free display itself and writes its number once it accepts
 # clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 if ! read -r -t 60 -u "$display_fd" display || [ -z "$display" ]; then
   echo "with-openbox: Xvfb did not start" >&2
