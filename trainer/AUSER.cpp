@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString userLinePrefix = QStringLiteral("Current User: ");
 
 bool isChecked(AVocabularyWindow* wnd, std::uint32_t id)
 {
@@ -283,7 +282,7 @@ bool AUserDialog::okUser()
     }
 
     textValue = name;
-    parentWnd->userStatus->setText(userLinePrefix + name);
+    parentWnd->showCurrentUser();
     setChecked(parentWnd, ids::cmd::cheat, cheat);
     setChecked(parentWnd, ids::cmd::tabulate, tabulate);
     // The user has changed either way; a level store that fails here is said
@@ -293,18 +292,28 @@ bool AUserDialog::okUser()
     return true;
 }
 
-bool AUserDialog::deleteUser()
+// The typed name that "&Delete" or "&Reset" acts on once the warning is
+// answered with OK; empty when there is nothing to do.
+QString AUserDialog::confirmedName(const char* done, const QString& question)
 {
     const QString name = userBox->text();
     if (name.isEmpty())
-        return true;
+        return {};
     if (isReservedUserName(name)) {
         showMessage(this, MsgSeverity::Information,
-                    QStringLiteral("\"%1\" holds the trainer's last-user record and cannot be deleted.").arg(name));
-        return true;
+                    QStringLiteral("\"%1\" holds the trainer's last-user record and cannot be %2.")
+                        .arg(name, QLatin1String(done)));
+        return {};
     }
-    if (showMessage(this, MsgSeverity::Warning, QStringLiteral("Are you sure you want to delete this user?\n") + name)
-        != MsgResult::Ok)
+    if (showMessage(this, MsgSeverity::Warning, question + QLatin1Char('\n') + name) != MsgResult::Ok)
+        return {};
+    return name;
+}
+
+bool AUserDialog::deleteUser()
+{
+    const QString name = confirmedName("deleted", QStringLiteral("Are you sure you want to delete this user?"));
+    if (name.isEmpty())
         return true;
 
     guarded(this, [&] {
@@ -329,7 +338,7 @@ bool AUserDialog::deleteUser()
                                isChecked(parentWnd, ids::cmd::tabulate));
             lastRange = sco.integerWithKey(QLatin1String(userrecord::lastRange), fallback);
         }
-        parentWnd->userStatus->setText(userLinePrefix + textValue);
+        parentWnd->showCurrentUser();
         AVocabRangeIterator(parentWnd, lastRange).run();
     });
     return true;
@@ -337,16 +346,8 @@ bool AUserDialog::deleteUser()
 
 bool AUserDialog::resetUser()
 {
-    const QString name = userBox->text();
+    const QString name = confirmedName("reset", QStringLiteral("Are you sure you want to this user's scores?"));
     if (name.isEmpty())
-        return true;
-    if (isReservedUserName(name)) {
-        showMessage(this, MsgSeverity::Information,
-                    QStringLiteral("\"%1\" holds the trainer's last-user record and cannot be reset.").arg(name));
-        return true;
-    }
-    if (showMessage(this, MsgSeverity::Warning, QStringLiteral("Are you sure you want to this user's scores?\n") + name)
-        != MsgResult::Ok)
         return true;
 
     guarded(this, [&] {

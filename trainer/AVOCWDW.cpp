@@ -594,8 +594,13 @@ void AVocabularyWindow::setupUserLine()
 {
     userStatus = new NameLabel(this);
     userStatus->setObjectName(QString::number(ids::win::userLine));
-    userStatus->setText(QStringLiteral("Current User: ") + userName);
     userStatus->setContentsMargins(4, 2, 4, 2);
+    showCurrentUser();
+}
+
+void AVocabularyWindow::showCurrentUser()
+{
+    userStatus->setText(QStringLiteral("Current User: ") + userName);
 }
 
 void AVocabularyWindow::setupReview()

@@ -75,6 +75,7 @@ private:
     void buildLayout();
     void fitNameBox();
     void listUsers();
+    QString confirmedName(const char* done, const QString& question);
 
     AVocabularyWindow* parentWnd;
     AUserNameBox* userBox = nullptr;

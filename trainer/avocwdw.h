@@ -117,6 +117,8 @@ public:
     void loadContents(ACopyrightWindow* cWindow);
     void setupInfoArea();
     void setupUserLine();
+    // The user line: "Current User: " and the current user's name.
+    void showCurrentUser();
     void setupReview();
     void changeInfoArea();
     void openDrill(int is_word);
