@@ -8,6 +8,7 @@
 #include "avars.h"
 #include "avocab.h"
 #include "lxids.h"
+#include "lxrects.h"
 #include "lxreg.h"
 #include "lxresources.h"
 #include "ranges.h"
@@ -63,6 +64,8 @@ private slots:
     void cleanupIds();
     void rangeFigures_data();
     void rangeFigures();
+    void windowRectangles_data();
+    void windowRectangles();
     void names_data();
     void names();
     void userRecord_data();
@@ -268,6 +271,32 @@ void TestPinning::rangeFigures_data()
     number("rangelevel.missed", rangelevel::missed, 0);
     number("rangelevel.mastered", rangelevel::mastered, 1);
     number("rangelevel.tested", rangelevel::tested, 2);
+}
+
+void TestPinning::windowRectangles_data()
+{
+    numberColumns();
+    number("rects.bottomStrip", rects::bottomStrip, 25);
+    number("rects.startupInset", rects::startupInset, 80);
+    number("rects.user.x1", rects::user.x1, 200);
+    number("rects.user.y1", rects::user.y1, 200);
+    number("rects.user.x2", rects::user.x2, 475);
+    number("rects.user.y2", rects::user.y2, 400);
+    number("rects.testLeft", rects::testLeft, 160);
+    number("rects.test.width", rects::test.width(), 480);
+    number("rects.test.height", rects::test.height(), 370);
+    number("rects.score.width", rects::score.width(), 440);
+    number("rects.score.height", rects::score.height(), 340);
+    number("rects.result.width", rects::result.width(), 400);
+    number("rects.result.height", rects::result.height(), 300);
+    // our own choice: room for the drill's rows
+    number("rects.drillMinimum.width", rects::drillMinimum.width(), 600);
+    number("rects.drillMinimum.height", rects::drillMinimum.height(), 360);
+}
+
+void TestPinning::windowRectangles()
+{
+    compareNumbers();
 }
 
 void TestPinning::rangeFigures()

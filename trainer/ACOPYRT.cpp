@@ -5,6 +5,7 @@
 #include "buttonrow.h"
 #include "geometry.h"
 #include "lxids.h"
+#include "lxrects.h"
 #include "lxresources.h"
 #include "messagebox.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 constexpr int buttonRowHeight = 82;
-constexpr int inset = 80;
 
 QFont fontOf(const QStringList& families, int points, QFont::StyleHint hint)
 {
@@ -108,6 +108,7 @@ bool ACopyrightWindow::command(std::uint32_t id)
 QRect ACopyrightWindow::startRectangle(const QRect& desktop)
 {
     const QRect local
-        = fromLowerLeft(inset, inset, desktop.width() - inset, desktop.height() - inset, desktop.height());
+        = fromLowerLeft(rects::startupInset, rects::startupInset, desktop.width() - rects::startupInset,
+                        desktop.height() - rects::startupInset, desktop.height());
     return local.translated(desktop.topLeft());
 }

@@ -6,6 +6,7 @@
 #include "buttonrow.h"
 #include "dynamiclibrary.h"
 #include "lxids.h"
+#include "lxrects.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "ranges.h"
@@ -168,7 +169,7 @@ void ADrillWindow::buildLayout()
     responseEntry->setFocus();
     // Room for the rows to take their shares; the layout's own minimum
     // would squeeze them together.
-    resize(std::max(sizeHint().width(), 600), 360);
+    resize(std::max(sizeHint().width(), rects::drillMinimum.width()), rects::drillMinimum.height());
 }
 
 void ADrillWindow::buildButtons()

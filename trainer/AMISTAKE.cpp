@@ -140,8 +140,7 @@ void AMistakeWindow::buildLayout()
             word->handleOpen(cnrCtl);
     });
 
-    const QRect desk = desktopRect();
-    placeFrame(this, desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
+    placeFrame(this, desktopAboveBottomStrip());
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

@@ -5,6 +5,7 @@
 #include "buttonrow.h"
 #include "geometry.h"
 #include "lxids.h"
+#include "lxrects.h"
 #include "lxresources.h"
 #include "progressindicator.h"
 #include "ranges.h"
@@ -29,7 +30,7 @@ AResultWindow::AResultWindow(QWidget* ownerWnd, std::uint32_t num_correct, std::
 
     buildLayout(num_correct, num_answered);
 
-    sizeFrame(this, QSize(400, 300));
+    sizeFrame(this, rects::result);
     level[0]->moveArmToTick(num_correct);
     level[1]->moveArmToTick(num_answered);
 

@@ -6,6 +6,7 @@
 #include "buttonrow.h"
 #include "geometry.h"
 #include "lxids.h"
+#include "lxrects.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "namelabel.h"
@@ -50,7 +51,7 @@ AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd) : QWidget(parentWnd, Qt
     locked = true;
 
     buildLayout(user, totals);
-    sizeFrame(this, QSize(440, 340));
+    sizeFrame(this, rects::score);
 
     // The gauges get their size from the layout before the arms are placed.
     ensurePolished();

@@ -10,6 +10,7 @@
 #include "dynamiclibrary.h"
 #include "geometry.h"
 #include "lxids.h"
+#include "lxrects.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
@@ -87,8 +88,9 @@ ATestWindow::ATestWindow(AVocabularyWindow* ownerWnd, std::uint32_t rangeIndex, 
 
 void ATestWindow::buildFrame()
 {
-    const int y = (desktopRect().height() - 370) / 2;
-    placeFrame(this, desktopFromLowerLeft(160, y, 160 + 480, y + 370));
+    const int y = (desktopRect().height() - rects::test.height()) / 2;
+    placeFrame(this, desktopFromLowerLeft(rects::testLeft, y, rects::testLeft + rects::test.width(),
+                                          y + rects::test.height()));
 
     notebook = new QTabWidget(this);
     notebook->setObjectName(QString::number(ids::win::testNotebook));

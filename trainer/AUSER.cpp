@@ -7,6 +7,7 @@
 #include "geometry.h"
 #include "listtext.h"
 #include "lxids.h"
+#include "lxrects.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "namelabel.h"
@@ -135,7 +136,7 @@ AUserDialog::AUserDialog(QString& textString, AVocabularyWindow* ownerWnd)
     setWindowTitle(resString(ids::win::user));
     setWindowIcon(resIcon(ids::icon::program));
     parentWnd->lockMainMenu();
-    placeFrame(this, desktopFromLowerLeft(200, 200, 475, 400));
+    placeFrame(this, desktopFromLowerLeft(rects::user.x1, rects::user.y1, rects::user.x2, rects::user.y2));
 
     buildLayout();
     layout()->activate();

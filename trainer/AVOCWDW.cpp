@@ -13,6 +13,7 @@
 #include "geometry.h"
 #include "listtext.h"
 #include "lxids.h"
+#include "lxrects.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "namelabel.h"
@@ -431,8 +432,7 @@ void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
     const UserState state = readUserState();
     fillContainer(state);
 
-    const QRect desk = desktopRect();
-    placeFrame(this, desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
+    placeFrame(this, desktopAboveBottomStrip());
     show();
     if (cnrCtl->currentItem())
         cnrCtl->scrollToItem(cnrCtl->currentItem());
@@ -667,8 +667,7 @@ void AVocabularyWindow::showReview()
     review->setKeysHelpProvider([this] { return reviewHandler.keysHelpId(this); });
     rangeHandler.setCnr(review);
     review->showKeysHelp();
-    const QRect desk = desktopRect();
-    review->setViewerGeometry(desktopFromLowerLeft(0, 25, desk.width(), desk.height()));
+    review->setViewerGeometry(desktopAboveBottomStrip());
 }
 
 AVocabularyRange* AVocabularyWindow::cursoredRange() const
@@ -687,6 +686,12 @@ void AVocabularyWindow::lockMainMenu()
         if (QAction* item = menuItem(id))
             item->setEnabled(false);
     }
+}
+
+QRect desktopAboveBottomStrip()
+{
+    const QRect desk = desktopRect();
+    return desktopFromLowerLeft(0, rects::bottomStrip, desk.width(), desk.height());
 }
 
 void AVocabularyWindow::unlockMainMenuOf(QWidget* owner)

@@ -16,7 +16,7 @@ public:
     ~ACopyrightWindow() override;
     bool command(std::uint32_t id);
 
-    // The desktop inset by 80 pixels on every side.
+    // The desktop inset on every side by rects::startupInset.
     static QRect startRectangle(const QRect& desktop);
 
     AVocabularyWindow* vocabWindow;

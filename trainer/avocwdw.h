@@ -32,6 +32,10 @@ QString argUserFromArguments(const QStringList& args);
 // no user may have that name, nor an empty one.
 bool isReservedUserName(const QString& name);
 
+// The main window's rectangle (Qt coordinates): the whole desktop but the
+// strip along its bottom edge.
+QRect desktopAboveBottomStrip();
+
 // Why no user may have this name, or empty when one may: a line break or
 // another control character would split the user line; a name without a
 // visible character looks empty, and format characters (zero-width ones, a
