@@ -763,7 +763,7 @@ private slots:
     {
         const QString word = lookup(0, 0).word;
         storeMissed(word, 2);
-        failWritesWhere(Profile::databasePath(), QStringLiteral("NEW.store_folded = 'lxrnwlvl.ini'"));
+        const FailingWrites failing(QStringLiteral("NEW.store_folded = 'lxrnwlvl.ini'"));
         QPointer<ADrillWindow> w = open(1);
         QCOMPARE(w->currentWordText(), word);
         judge(w, ids::cmd::drillIncorrect);

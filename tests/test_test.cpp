@@ -813,7 +813,7 @@ void TestTest::resultIsRecordedWholeOrNotAtAll()
     openMain(name);
     const auto key = answerKey(0);
     const auto scoresBefore = snapshot(stores::scores, name);
-    failWritesWhere(Profile::databasePath(), failing);
+    FailingWrites failure(failing);
     QPointer<ATestWindow> w = openTest(0);
     QCOMPARE(wordOf(questionLine(w, 0)), QStringLiteral("abolish"));
     answer(w, QStringLiteral("WWR"), key);
@@ -825,7 +825,7 @@ void TestTest::resultIsRecordedWholeOrNotAtAll()
     QCOMPARE(snapshot(stores::levels, name), (QMap<QString, QString> {}));
     QCOMPARE(snapshot(stores::scores, name), scoresBefore);
 
-    stopFailingWrites(Profile::databasePath());
+    failure.stop();
     w = openTest(0);
     answer(w, QStringLiteral("WWR"), key);
     QVERIFY(press(w, ids::cmd::testFinished));

@@ -681,9 +681,10 @@ private slots:
         QFETCH(QString, way);
         QFETCH(QString, key);
         putRecord("Alice", {.tests = 2, .lastRange = ranges::numberOf(3)});
+        std::unique_ptr<FailingWrites> failing;
         const auto failWrites = [&] {
-            failWritesWhere(Profile::databasePath(),
-                            "NEW.store_folded = 'lxrnwsco.ini' AND NEW.key_folded = '" + key + "'");
+            failing = std::make_unique<FailingWrites>("NEW.store_folded = 'lxrnwsco.ini' AND NEW.key_folded = '" + key
+                                                      + "'");
         };
         // The user whose record the way writes.
         QString name;

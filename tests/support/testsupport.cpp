@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 
 FreshDataDir::FreshDataDir()
 {
@@ -302,6 +303,23 @@ StoredInteger storedInteger(const QString& store, const QString& app, const QStr
 StoredText storedText(const QString& store, const QString& app, const QString& key)
 {
     return readStored<QString>(store, app, key, [&](const Profile& p) { return p.elementWithKey(key, app); });
+}
+
+FailingWrites::FailingWrites(const QString& condition) : databasePath_(Profile::databasePath())
+{
+    failWritesWhere(databasePath_, condition);
+}
+
+FailingWrites::~FailingWrites()
+{
+    stop();
+}
+
+void FailingWrites::stop()
+{
+    if (!std::exchange(failing_, false))
+        return;
+    stopFailingWrites(databasePath_);
 }
 
 QString failureOf(const std::function<void()>& fn)

@@ -174,6 +174,22 @@ char* toString(const StoredText& s);
 StoredInteger storedInteger(const QString& store, const QString& app, const QString& key);
 StoredText storedText(const QString& store, const QString& app, const QString& key);
 
+// Writes failing as failWritesWhere makes them, on the data directory's
+// database, until stop() or the end of the object: however the test
+// function ends, no later function meets them.
+class FailingWrites {
+public:
+    explicit FailingWrites(const QString& condition);
+    ~FailingWrites();
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
+    void stop();
+
+private:
+    QString databasePath_;
+    bool failing_ = true;
+};
+
 // What fn threw, empty when it threw nothing: for QVERIFY2 in the test
 // function, around reads that have no value to compare.
 QString failureOf(const std::function<void()>& fn);
