@@ -52,24 +52,35 @@ struct Entry {
     QString definition;
 };
 
-// What the word database holds, read the way the trainer binds it.
+// What the word database holds, read the way the trainer binds it. A
+// module that cannot be bound fails the test function, not the program.
 Entry lookup(std::uint32_t range, std::uint32_t index)
 {
     char word[avocab_word_size] = {};
     char defn[avocab_defn_size] = {};
-    ProcedureAddress<LOOKUPType> fn(ranges::ordinal(range, ranges::Operation::wordByIndex),
-                                    ranges::moduleName(range).c_str());
-    static_cast<LOOKUPType>(fn)(range, index, word, defn);
+    try {
+        ProcedureAddress<LOOKUPType> fn(ranges::ordinal(range, ranges::Operation::wordByIndex),
+                                        ranges::moduleName(range).c_str());
+        static_cast<LOOKUPType>(fn)(range, index, word, defn);
+    } catch (const std::exception& e) {
+        QTest::qFail(e.what(), __FILE__, __LINE__);
+        return {};
+    }
     return {QString::fromUtf8(word), QString::fromUtf8(defn)};
 }
 
+// A control of the window. A missing one fails the test function and
+// gives a hidden stand-in, so that the function runs on to its end
+// instead of ending the program.
 template <class T>
 T* child(QWidget* window, std::uint32_t id)
 {
-    T* w = control<T>(window, id);
-    if (!w)
-        qFatal("no control %u", id);
-    return w;
+    if (T* w = control<T>(window, id))
+        return w;
+    QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(id)), __FILE__, __LINE__);
+    auto* standIn = new T(window);
+    standIn->hide();
+    return standIn;
 }
 
 } // namespace
@@ -116,10 +127,22 @@ private:
         return item->icon().pixmap(16, 16).toImage() == resIcon(icon).pixmap(16, 16).toImage();
     }
     static void storeMissed(const QString& word, std::int32_t count) { putKeys(missedStore, user, {{word, count}}); }
-    static bool hasMissed(const QString& word) { return hasKey(missedStore, user, word); }
-    static std::int32_t missedCount(const QString& word) { return integerOf(missedStore, user, word); }
-    static bool hasLevel(std::uint32_t range) { return hasKey(levelStore, user, rangeKey(range)); }
-    static std::int32_t level(std::uint32_t range) { return integerOf(levelStore, user, rangeKey(range)); }
+    // Whether the user's application (or a key of it) is stored; a store
+    // that fails fails the test function.
+    static bool holds(const QString& store, const QString& key = {})
+    {
+        bool held = false;
+        const QString failure
+            = failureOf([&] { held = key.isNull() ? hasApplication(store, user) : hasKey(store, user, key); });
+        if (!failure.isEmpty())
+            QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+        return held;
+    }
+    static bool hasMissed(const QString& word) { return holds(missedStore, word); }
+    // A missing key or a refused file fails the check that reads it.
+    static StoredInteger missedCount(const QString& word) { return storedInteger(missedStore, user, word); }
+    static bool hasLevel(std::uint32_t range) { return holds(levelStore, rangeKey(range)); }
+    static StoredInteger level(std::uint32_t range) { return storedInteger(levelStore, user, rangeKey(range)); }
     // Ignores questions until n have been asked in all; returns the words asked.
     QStringList ignoreUntil(ADrillWindow* w, int n, QStringList asked = {})
     {
@@ -501,7 +524,7 @@ private slots:
             QVERIFY(!hasMissed(word));
         // The last key of the user takes the application with it.
         if (!expected)
-            QVERIFY(!Profile(missedStore).containsApplication(user));
+            QVERIFY(!holds(missedStore));
         QCOMPARE(w->correctRun(), std::uint32_t(run));
         if (judgement == ids::cmd::drillIncorrect) {
             QCOMPARE(level(0), 0);
@@ -646,8 +669,11 @@ private slots:
         QVERIFY(w.isNull());
         QVERIFY(menuUnlocked());
         // The store is free: the words can go and come again.
-        Profile::deleteProfile(missedStore);
-        storeMissed(lookup(0, 41).word, 4);
+        const QString failure = failureOf([&] {
+            Profile::deleteProfile(missedStore);
+            storeMissed(lookup(0, 41).word, 4);
+        });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(missedCount(lookup(0, 41).word), 4);
     }
 
@@ -737,7 +763,7 @@ private slots:
     {
         const QString word = lookup(0, 0).word;
         storeMissed(word, 2);
-        failWritesWhere(Profile::databasePath(), QStringLiteral("NEW.store_folded = 'lxrnwlvl.ini'"));
+        const FailingWrites failing(QStringLiteral("NEW.store_folded = 'lxrnwlvl.ini'"));
         QPointer<ADrillWindow> w = open(1);
         QCOMPARE(w->currentWordText(), word);
         judge(w, ids::cmd::drillIncorrect);
@@ -770,11 +796,12 @@ private slots:
         QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
         const int theirs = other.readAllStandardOutput().trimmed().split('\n').last().toInt();
 
-        Profile p(missedStore);
-        Profile::Cursor c(p, user);
         int total = 0;
-        for (c.setToFirst(); c.isValid(); c.setToNext())
-            total += p.integerWithKey(p.applicationOrKeyAt(c), user);
+        const QString failure = failureOf([&] {
+            for (const auto& [word, count] : keysOf(missedStore, user))
+                total += count;
+        });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(total, int(avocab_range_words) * theirs + mine);
     }
 

@@ -56,12 +56,12 @@ const QStringList recordKeys = {userrecord::answered,  userrecord::cheat,    use
 void checkNewRecord(const QString& user, int lastRange, int cheat, int tabulate)
 {
     QCOMPARE(namesIn(scores, user), recordKeys);
-    QCOMPARE(integerOf(scores, user, userrecord::tests), 0);
-    QCOMPARE(integerOf(scores, user, userrecord::correct), 0);
-    QCOMPARE(integerOf(scores, user, userrecord::answered), 0);
-    QCOMPARE(integerOf(scores, user, userrecord::lastRange), lastRange);
-    QCOMPARE(integerOf(scores, user, userrecord::cheat), cheat);
-    QCOMPARE(integerOf(scores, user, userrecord::tabulate), tabulate);
+    QCOMPARE(storedInteger(scores, user, userrecord::tests), 0);
+    QCOMPARE(storedInteger(scores, user, userrecord::correct), 0);
+    QCOMPARE(storedInteger(scores, user, userrecord::answered), 0);
+    QCOMPARE(storedInteger(scores, user, userrecord::lastRange), lastRange);
+    QCOMPARE(storedInteger(scores, user, userrecord::cheat), cheat);
+    QCOMPARE(storedInteger(scores, user, userrecord::tabulate), tabulate);
 }
 
 QMenu* popUpAt(TrainerSession& t, const QPoint& pos)
@@ -199,8 +199,8 @@ void TestMainWin::reservedNameOnCommandLine()
     }
     // The last-user record is still only the last user's name.
     QCOMPARE(namesIn(scores, lastUser), QStringList {lastUser});
-    QCOMPARE(textOf(scores, lastUser, lastUser), QString("Bob"));
-    QCOMPARE(integerOf(scores, "Bob", userrecord::lastRange), int(ranges::numberOf(4)));
+    QCOMPARE(storedText(scores, lastUser, lastUser), QString("Bob"));
+    QCOMPARE(storedInteger(scores, "Bob", userrecord::lastRange), int(ranges::numberOf(4)));
 }
 
 // A name with a line break or another control character would split the
@@ -505,7 +505,7 @@ void TestMainWin::exitCancelKeepsRunning()
     QVERIFY(t.main->review);
     QCOMPARE(t.main->inWordlist, 0);
     QVERIFY(!hasApplication(scores, lastUser));
-    QCOMPARE(integerOf(scores, "Alice", userrecord::lastRange), int(ranges::firstNumber));
+    QCOMPARE(storedInteger(scores, "Alice", userrecord::lastRange), int(ranges::firstNumber));
 }
 
 void TestMainWin::closingStoresLastRange_data()
@@ -542,8 +542,8 @@ void TestMainWin::closingStoresLastRange()
     QVERIFY(!t.startup->isVisible());
     QVERIFY(!drill);
     QVERIFY(!score);
-    QCOMPARE(integerOf(scores, "Alice", userrecord::lastRange), int(ranges::numberOf(24)));
-    QCOMPARE(textOf(scores, lastUser, lastUser), QString("Alice"));
+    QCOMPARE(storedInteger(scores, "Alice", userrecord::lastRange), int(ranges::numberOf(24)));
+    QCOMPARE(storedText(scores, lastUser, lastUser), QString("Alice"));
     QCOMPARE(namesIn(scores, lastUser), QStringList {lastUser});
     checkNewRecord("Alice", int(ranges::numberOf(24)), 0, 1);
 }
@@ -559,8 +559,8 @@ void TestMainWin::closingWithoutCursorStoresNothing()
     TrainerSession t({"/UAlice"});
     QCOMPARE(t.main->cursoredRange(), nullptr);
     t.main->close();
-    QCOMPARE(textOf(scores, lastUser, lastUser), QString("Bob"));
-    QCOMPARE(integerOf(scores, "Alice", userrecord::lastRange), int(noSuchRange));
+    QCOMPARE(storedText(scores, lastUser, lastUser), QString("Bob"));
+    QCOMPARE(storedInteger(scores, "Alice", userrecord::lastRange), int(noSuchRange));
 }
 
 void TestMainWin::optionToggles()
@@ -568,13 +568,13 @@ void TestMainWin::optionToggles()
     TrainerSession t({"/UAlice"});
     t.trigger(ids::cmd::cheat);
     QVERIFY(t.main->menuItem(ids::cmd::cheat)->isChecked());
-    QCOMPARE(integerOf(scores, "Alice", userrecord::cheat), 1);
+    QCOMPARE(storedInteger(scores, "Alice", userrecord::cheat), 1);
     t.trigger(ids::cmd::cheat);
     QVERIFY(!t.main->menuItem(ids::cmd::cheat)->isChecked());
-    QCOMPARE(integerOf(scores, "Alice", userrecord::cheat), 0);
+    QCOMPARE(storedInteger(scores, "Alice", userrecord::cheat), 0);
     t.trigger(ids::cmd::tabulate);
     QVERIFY(!t.main->menuItem(ids::cmd::tabulate)->isChecked());
-    QCOMPARE(integerOf(scores, "Alice", userrecord::tabulate), 0);
+    QCOMPARE(storedInteger(scores, "Alice", userrecord::tabulate), 0);
     QCOMPARE(namesIn(scores, "Alice"), recordKeys);
 }
 
@@ -591,7 +591,7 @@ void TestMainWin::optionToggleCreatesWholeRecord()
     t.main->cnrCtl->setCurrentItem(t.range(ranges::numberOf(34)));
     t.main->close();
     checkNewRecord("User1", int(ranges::numberOf(34)), 1, 1);
-    QCOMPARE(textOf(scores, lastUser, lastUser), QString("User1"));
+    QCOMPARE(storedText(scores, lastUser, lastUser), QString("User1"));
 }
 
 void TestMainWin::storeFailureIsReported()

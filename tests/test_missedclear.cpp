@@ -42,6 +42,17 @@ Keys numberedWords(int count)
     return keys;
 }
 
+// Stores a user's missed words in one transaction: thousands of words cost
+// one durable commit, not one each.
+void putMissedWords(const QString& user, const Keys& words)
+{
+    Profile p(stores::missed);
+    Profile::Batch batch(p);
+    for (const auto& [word, count] : words)
+        p.addOrReplaceElementWithKey(word, count, user);
+    batch.commit();
+}
+
 } // namespace
 
 class TestMissedClear : public QObject {
@@ -111,8 +122,8 @@ private slots:
         QFETCH(int, count);
         QFETCH(QList<int>, lostBefore);
         QFETCH(int, deletedHere);
-        const Keys words = numberedWords(count);
-        putKeys(stores::missed, "Alice", words);
+        const QString failure = failureOf([&] { putMissedWords("Alice", numberedWords(count)); });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         TrainerSession t({"-uAlice"});
         QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
         QCOMPARE(listed(w).size(), count);

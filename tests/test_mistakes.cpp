@@ -54,16 +54,21 @@ void openWordAt(AMistakeWindow* w, const QString& word)
     QTest::keyClick(listOf(w), Qt::Key_Return);
 }
 
-// The definition as the module of that range gives it.
+// The definition as the module of that range gives it. A module that
+// cannot be bound fails the test function, not the program.
 QString moduleDefinition(std::uint32_t range, const QString& word)
 {
     char word_data[avocab_word_size] = {};
     char defn_data[avocab_defn_size] = {};
     const QByteArray bytes = word.toUtf8();
     std::memcpy(word_data, bytes.constData(), std::size_t(bytes.size()));
-    ProcedureAddress<LOOKUP2Type> fn(ranges::ordinal(range, ranges::Operation::definitionOfWord),
-                                     ranges::moduleName(range).c_str());
-    static_cast<LOOKUP2Type>(fn)(range, word_data, defn_data, avocab_range_words);
+    const QString failure = failureOf([&] {
+        ProcedureAddress<LOOKUP2Type> fn(ranges::ordinal(range, ranges::Operation::definitionOfWord),
+                                         ranges::moduleName(range).c_str());
+        static_cast<LOOKUP2Type>(fn)(range, word_data, defn_data, avocab_range_words);
+    });
+    if (!failure.isEmpty())
+        QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
     return QString::fromUtf8(defn_data);
 }
 

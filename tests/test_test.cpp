@@ -40,12 +40,22 @@ const QString user = QStringLiteral("Tester");
 // What a page is given in a scenario.
 enum Pick : char { None = '.', Right = 'R', Wrong = 'W', NoAnswer = 'N' };
 
+// Records what a helper's read threw as a failure of the test function,
+// which then runs on to its end instead of ending the program.
+void failOn(const QString& failure)
+{
+    if (!failure.isEmpty())
+        QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+}
+
 std::array<std::uint32_t, 15> answerKey(std::uint32_t range)
 {
     std::array<std::uint32_t, 15> key {};
-    ProcedureAddress<ANSType> fn(ranges::ordinal(range, ranges::Operation::answerKey),
-                                 ranges::moduleName(range).c_str());
-    fn(range, key.data());
+    failOn(failureOf([&] {
+        ProcedureAddress<ANSType> fn(ranges::ordinal(range, ranges::Operation::answerKey),
+                                     ranges::moduleName(range).c_str());
+        fn(range, key.data());
+    }));
     return key;
 }
 
@@ -75,21 +85,25 @@ void createUserRecord(const QString& name)
     putRecord(name, {});
 }
 
-// A stored integer, -1 when the key is missing.
-std::int32_t stored(const QString& store, const QString& key, const QString& app = user)
+// A stored integer, or why there is none.
+StoredInteger stored(const QString& store, const QString& key, const QString& app = user)
 {
-    return hasKey(store, app, key) ? integerOf(store, app, key) : -1;
+    return storedInteger(store, app, key);
 }
 
 bool hasApplication(const QString& store)
 {
-    return ::hasApplication(store, user);
+    bool has = false;
+    failOn(failureOf([&] { has = ::hasApplication(store, user); }));
+    return has;
 }
 
 // Every key of an application, with its value, to compare before and after.
 QMap<QString, QString> snapshot(const QString& store, const QString& app = user)
 {
-    return entriesOf(store, app);
+    QMap<QString, QString> entries;
+    failOn(failureOf([&] { entries = entriesOf(store, app); }));
+    return entries;
 }
 } // namespace
 
@@ -117,6 +131,7 @@ private slots:
     void incompleteRecordIsCompleted();
     void missingModuleIsReported();
     void storeFailureAtFinishedIsReported();
+    void resultIsRecordedWholeOrNotAtAll_data();
     void resultIsRecordedWholeOrNotAtAll();
     void resultsAddUpWithAnotherTrainer();
 
@@ -763,33 +778,64 @@ void TestTest::storeFailureAtFinishedIsReported()
     QVERIFY(resultOf(other));
 }
 
-// A write failing halfway through the result leaves none of it: retaking
-// the test then counts each missed word once.
+// A write failing anywhere in the result leaves none of it: retaking the
+// test then counts each missed word once. Every key that "&Finished"
+// writes fails in turn, the whole user record among them for a user who
+// has none yet (the default user whose first user dialog is still open).
+void TestTest::resultIsRecordedWholeOrNotAtAll_data()
+{
+    QTest::addColumn<QString>("failing"); // condition on the new row of entry
+    QTest::addColumn<bool>("hasRecord");
+    const QList<std::pair<const char*, QString>> writes = {
+        // Not the first missed word: one is written by then.
+        {"second missed word", "NEW.store_folded = 'lxrnwmst.ini' AND NEW.key_folded <> 'abolish'"},
+        {"level", "NEW.store_folded = 'lxrnwlvl.ini' AND NEW.key_folded = '4896'"},
+        {"Cheat", "NEW.store_folded = 'lxrnwsco.ini' AND NEW.key_folded = 'cheat'"},
+        {"Tabulate", "NEW.store_folded = 'lxrnwsco.ini' AND NEW.key_folded = 'tabulate'"},
+        {"Tests", "NEW.store_folded = 'lxrnwsco.ini' AND NEW.key_folded = 'tests'"},
+        {"Correct", "NEW.store_folded = 'lxrnwsco.ini' AND NEW.key_folded = 'correct'"},
+        {"Answered", "NEW.store_folded = 'lxrnwsco.ini' AND NEW.key_folded = 'answered'"},
+        {"LastRange", "NEW.store_folded = 'lxrnwsco.ini' AND NEW.key_folded = 'lastrange'"},
+    };
+    for (const auto& [name, condition] : writes) {
+        QTest::addRow("%s", name) << condition << true;
+        QTest::addRow("%s, no user record yet", name) << condition << false;
+    }
+}
+
 void TestTest::resultIsRecordedWholeOrNotAtAll()
 {
-    createUserRecord(user);
-    openMain();
+    QFETCH(QString, failing);
+    QFETCH(bool, hasRecord);
+    const QString name = hasRecord ? user : QStringLiteral("User1");
+    if (hasRecord)
+        createUserRecord(name);
+    openMain(name);
     const auto key = answerKey(0);
-    const auto scoresBefore = snapshot(stores::scores);
-    failWritesWhere(Profile::databasePath(), QStringLiteral("NEW.key_folded = 'tests'"));
+    const auto scoresBefore = snapshot(stores::scores, name);
+    FailingWrites failure(failing);
     QPointer<ATestWindow> w = openTest(0);
+    QCOMPARE(wordOf(questionLine(w, 0)), QStringLiteral("abolish"));
     answer(w, QStringLiteral("WWR"), key);
     QVERIFY(press(w, ids::cmd::testFinished));
     QCOMPARE(boxes_.size(), 1);
-    QVERIFY2(boxes_.first().text.contains(QStringLiteral("disk full")), qPrintable(boxes_.first().text));
+    QVERIFY2(boxes_.first().text.contains(QStringLiteral("disk full (simulated)")), qPrintable(boxes_.first().text));
     QTRY_VERIFY(w.isNull());
-    QVERIFY(!hasApplication(stores::missed));
-    QVERIFY(!hasApplication(stores::levels));
-    QCOMPARE(snapshot(stores::scores), scoresBefore);
+    QCOMPARE(snapshot(stores::missed, name), (QMap<QString, QString> {}));
+    QCOMPARE(snapshot(stores::levels, name), (QMap<QString, QString> {}));
+    QCOMPARE(snapshot(stores::scores, name), scoresBefore);
 
-    stopFailingWrites(Profile::databasePath());
+    failure.stop();
     w = openTest(0);
     answer(w, QStringLiteral("WWR"), key);
     QVERIFY(press(w, ids::cmd::testFinished));
-    QCOMPARE(snapshot(stores::missed),
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(snapshot(stores::missed, name),
              (QMap<QString, QString> {{wordOf(questionLine(w, 0)), "1"}, {wordOf(questionLine(w, 1)), "1"}}));
-    QCOMPARE(stored(stores::levels, rangeKey(0)), 2);
-    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::tests)), 1);
+    QCOMPARE(stored(stores::levels, rangeKey(0), name), 2);
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::tests), name), 1);
+    QCOMPARE(stored(stores::scores, QLatin1String(userrecord::lastRange), name), 4896);
+    QCOMPARE(snapshot(stores::scores, name).size(), 6);
 }
 
 // Another trainer of the same user counts missed words at the same time:

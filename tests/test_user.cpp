@@ -327,14 +327,12 @@ private slots:
         QVERIFY2(boxes[0].text.contains("reserved") || boxes[0].text.contains("last-user"), qPrintable(boxes[0].text));
         QVERIFY(!gone(d));
         QCOMPARE(t.main->userName, QStringLiteral("Alice"));
-        Profile p(stores::scores);
-        QCOMPARE(p.elementWithKey(QString::fromLatin1(lastUserName), QString::fromLatin1(lastUserName)),
+        QCOMPARE(storedText(stores::scores, QString::fromLatin1(lastUserName), QString::fromLatin1(lastUserName)),
                  QStringLiteral("Alice"));
-        Profile::Cursor c(p, QString::fromLatin1(lastUserName));
-        int keys = 0;
-        for (c.setToFirst(); c.isValid(); c.setToNext())
-            ++keys;
-        QCOMPARE(keys, 1);
+        QStringList keys;
+        const QString failure = failureOf([&] { keys = namesOf(stores::scores, QString::fromLatin1(lastUserName)); });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(keys.size(), 1);
     }
 
     // A name with a line break or another control character would split
@@ -372,7 +370,7 @@ private slots:
         QCOMPARE(t.main->userStatus->text(), QStringLiteral("Current User: Alice"));
 
         press(d, ids::cmd::resetUser);
-        QCOMPARE(integerOf(stores::scores, name, userrecord::tests), 0);
+        QCOMPARE(storedInteger(stores::scores, name, userrecord::tests), 0);
         selectName(d, name);
         press(d, ids::cmd::deleteUser);
         QCOMPARE(namesOf(stores::scores), QStringList {"Alice"});
@@ -661,8 +659,81 @@ private slots:
         press(d, ids::cmd::ok);
         QVERIFY(gone(d));
         QCOMPARE(namesOf(stores::scores), (QStringList {"Alice", "Carl"}));
-        QCOMPARE(keysOf(stores::scores, "Carl")[userrecord::tests], 0);
-        QCOMPARE(keysOf(stores::scores, "Alice")[userrecord::tests], 1);
+        QCOMPARE(storedInteger(stores::scores, "Carl", userrecord::tests), 0);
+        QCOMPARE(storedInteger(stores::scores, "Alice", userrecord::tests), 1);
+    }
+
+    // A user record is written whole or not at all: a write failing at any
+    // of its six keys, wherever the record is made, leaves none of it and
+    // is said once.
+    void userRecordWrittenWhole_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("key"); // folded, as the stores match it
+        for (const char* way : {"Ok with a new name", "Delete the current user", "Reset", "start without a record",
+                                "option toggle without a record", "closing without a record"}) {
+            for (const char* key : {"tests", "correct", "answered", "lastrange", "cheat", "tabulate"})
+                QTest::addRow("%s, %s", way, key) << QString(way) << QString(key);
+        }
+    }
+    void userRecordWrittenWhole()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, key);
+        putRecord("Alice", {.tests = 2, .lastRange = ranges::numberOf(3)});
+        std::unique_ptr<FailingWrites> failing;
+        const auto failWrites = [&] {
+            failing = std::make_unique<FailingWrites>("NEW.store_folded = 'lxrnwsco.ini' AND NEW.key_folded = '" + key
+                                                      + "'");
+        };
+        // The user whose record the way writes.
+        QString name;
+        std::unique_ptr<TrainerSession> t;
+        if (way == "start without a record") {
+            name = "Carol";
+            failWrites();
+            t = std::make_unique<TrainerSession>(QStringList {"-uCarol"});
+        } else if (way == "option toggle without a record" || way == "closing without a record") {
+            // The very first start, its user dialog left alone.
+            name = "User1";
+            t = std::make_unique<TrainerSession>();
+            QVERIFY(t->window<AUserDialog>());
+            failWrites();
+            if (way == "option toggle without a record") {
+                t->trigger(ids::cmd::cheat);
+            } else {
+                t->cursorTo(ranges::numberOf(4));
+                t->main->close();
+            }
+        } else {
+            t = std::make_unique<TrainerSession>(QStringList {"-uAlice"});
+            QPointer<AUserDialog> d = t->open<AUserDialog>(ids::cmd::user);
+            failWrites();
+            if (way == "Ok with a new name") {
+                name = "Carol";
+                typeName(d, name);
+                press(d, ids::cmd::ok);
+            } else {
+                name = way == "Reset" ? "Alice" : "User1";
+                selectName(d, "Alice");
+                press(d, way == "Reset" ? ids::cmd::resetUser : ids::cmd::deleteUser);
+            }
+        }
+
+        // After the warning of Delete and Reset, answered with OK.
+        const bool warned = way == "Reset" || way == "Delete the current user";
+        QCOMPARE(boxes.size(), warned ? 2 : 1);
+        QCOMPARE(boxes.last().severity, MsgSeverity::Error);
+        QVERIFY2(boxes.last().text.contains("LXRNWSCO.INI") && boxes.last().text.contains("disk full (simulated)"),
+                 qPrintable(boxes.last().text));
+        QStringList record;
+        const QString failure = failureOf([&] { record = namesOf(stores::scores, name); });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(record, QStringList {});
+        // The user line names the current user, whatever it is now.
+        if (way == "Delete the current user")
+            QEXPECT_FAIL("", "Delete makes User1 current before its record is written and leaves the line", Continue);
+        QCOMPARE(t->main->userStatus->text(), "Current User: " + t->main->userName);
     }
 
     // Closing the main window with the dialog open takes the dialog along.

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 
 FreshDataDir::FreshDataDir()
 {
@@ -265,4 +266,68 @@ QStringList markupNames(const QString& dir)
     QImage(300, 300, QImage::Format_RGB32).save(image);
     return {QStringLiteral("U<b>x</b><font color=red size=7>RED</font>"),
             QStringLiteral("<img src=\"%1\">").arg(image)};
+}
+
+// -- reads a check can fail on ------------------------------------------------
+
+namespace {
+template <class T, class Read>
+StoredValue<T> readStored(const QString& store, const QString& app, const QString& key, Read read)
+{
+    try {
+        Profile p(store);
+        if (!p.containsApplication(app) || !p.containsKeyName(key, app))
+            return {std::nullopt, QStringLiteral("no key \"%1\" of \"%2\" in %3").arg(key, app, store)};
+        return {read(p), {}};
+    } catch (const std::exception& e) {
+        return {std::nullopt, QString::fromUtf8(e.what())};
+    }
+}
+} // namespace
+
+char* toString(const StoredInteger& s)
+{
+    return s.value ? QTest::toString(*s.value) : qstrdup(qPrintable(s.failure));
+}
+
+char* toString(const StoredText& s)
+{
+    return s.value ? QTest::toString(*s.value) : qstrdup(qPrintable(s.failure));
+}
+
+StoredInteger storedInteger(const QString& store, const QString& app, const QString& key)
+{
+    return readStored<std::int32_t>(store, app, key, [&](const Profile& p) { return p.integerWithKey(key, app); });
+}
+
+StoredText storedText(const QString& store, const QString& app, const QString& key)
+{
+    return readStored<QString>(store, app, key, [&](const Profile& p) { return p.elementWithKey(key, app); });
+}
+
+FailingWrites::FailingWrites(const QString& condition) : databasePath_(Profile::databasePath())
+{
+    failWritesWhere(databasePath_, condition);
+}
+
+FailingWrites::~FailingWrites()
+{
+    stop();
+}
+
+void FailingWrites::stop()
+{
+    if (!std::exchange(failing_, false))
+        return;
+    stopFailingWrites(databasePath_);
+}
+
+QString failureOf(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
 }

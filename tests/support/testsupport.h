@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QLabel;
 
@@ -152,3 +153,43 @@ constexpr std::uint32_t levelIcon(std::uint32_t level)
 {
     return ids::icon::levelNone + level;
 }
+
+// -- reads a check can fail on ------------------------------------------------
+
+// A value read from a store, or why none could be read (a missing key, a
+// refused file). It equals only the value read, and a failed QCOMPARE
+// prints either: a check fails inside its test function where integerOf()
+// would throw out of it and end the whole test program.
+template <class T>
+struct StoredValue {
+    std::optional<T> value;
+    QString failure;
+    friend bool operator==(const StoredValue& s, const T& v) { return s.value && *s.value == v; }
+};
+using StoredInteger = StoredValue<std::int32_t>;
+using StoredText = StoredValue<QString>;
+char* toString(const StoredInteger& s);
+char* toString(const StoredText& s);
+
+StoredInteger storedInteger(const QString& store, const QString& app, const QString& key);
+StoredText storedText(const QString& store, const QString& app, const QString& key);
+
+// Writes failing as failWritesWhere makes them, on the data directory's
+// database, until stop() or the end of the object: however the test
+// function ends, no later function meets them.
+class FailingWrites {
+public:
+    explicit FailingWrites(const QString& condition);
+    ~FailingWrites();
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
+    void stop();
+
+private:
+    QString databasePath_;
+    bool failing_ = true;
+};
+
+// What fn threw, empty when it threw nothing: for QVERIFY2 in the test
+// function, around reads that have no value to compare.
+QString failureOf(const std::function<void()>& fn);
