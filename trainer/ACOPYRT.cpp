@@ -35,7 +35,10 @@ ACopyrightWindow::ACopyrightWindow(std::uint32_t windowId, AVocabularyWindow* vW
     setObjectName(QString::number(windowId));
     setWindowTitle(resString(windowId));
     buildLayout();
-    continueButton->setFocus();
+    // The focus frame from the start, as after a Tab key: the user sees
+    // what Space will do.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    continueButton->setFocus(Qt::TabFocusReason);
 
     placeFrame(this, startRectangle(desktopRect()));
     setFixedSize(size()); // a dialog border: no sizing
