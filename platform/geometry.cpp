@@ -217,13 +217,26 @@ QMargins expectedFrameMargins(const QWidget* window)
         if (!own.isNull())
             return own;
     }
+    // A window framed once keeps its margins while hidden.
     for (const QWidget* other : QApplication::topLevelWidgets()) {
-        if (other == window || !other->isVisible() || other->windowType() == Qt::Popup
-            || other->windowType() == Qt::ToolTip)
-            continue;
-        const QMargins m = frameMargins(other);
+        const QMargins m = other == window ? QMargins() : frameMargins(other);
         if (!m.isNull())
             return m;
     }
     return {};
+}
+
+void centreOnScreen(QWidget* window)
+{
+    const QRect area = availableDesktopRect();
+    auto centre = [area](QWidget* w, const QMargins& m) {
+        const QSize frame = w->size().grownBy(m);
+        w->move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    };
+    centre(window, expectedFrameMargins(window));
+    // Again with the frame's own margins, into the area where it cannot fit.
+    whenFramed(window, window->size(), [area, centre](QWidget* w, const QMargins& m) {
+        centre(w, m);
+        moveInto(w, area, m);
+    });
 }

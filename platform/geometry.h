@@ -55,3 +55,7 @@ QMargins expectedFrameMargins(const QWidget* window);
 // Once the window manager has framed the window: moved into the screen's
 // available area, and made smaller only where it cannot fit.
 void keepOnScreen(QWidget* window);
+
+// The window's frame centred in the screen's available area: now by the
+// margins it is expected to get, and again once it is framed.
+void centreOnScreen(QWidget* window);

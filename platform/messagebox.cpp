@@ -44,20 +44,20 @@ protected:
         fit(); // visible from here on: every setText sizes the box anew
         QMessageBox::showEvent(event); // centred over a shown owner
         QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-        if (!owner || !owner->isVisible()) {
-            // Over an owner not yet placed it would sit anywhere.
-            const QRect area = availableDesktopRect();
-            const QSize frame = size().grownBy(expectedFrameMargins(this));
-            move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
-        }
-        keepOnScreen(this);
+        if (!owner || !owner->isVisible())
+            centreOnScreen(this); // over an owner not yet placed it would sit anywhere
+        else
+            keepOnScreen(this);
     }
 
 private:
     void fit()
     {
         const QRect area = availableDesktopRect();
-        const QSize room = area.size().shrunkBy(expectedFrameMargins(this));
+        QMargins frame = expectedFrameMargins(this);
+        if (frame.isNull())
+            frame = QMargins(8, 32, 8, 8); // room for a frame that no window shows yet
+        const QSize room = area.size().shrunkBy(frame);
         const auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         const QFontMetrics fm = label ? label->fontMetrics() : fontMetrics();
         const int least = fm.horizontalAdvance(QStringLiteral("WWWWWW\u2026"));

@@ -12,6 +12,11 @@
 #include "trainersession.h"
 
 #include <QAction>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -35,6 +40,9 @@ private slots:
     void continueShowsMainWindow();
     void quitProgramEndsAtOnce();
     void closingMainWindowEndsEventLoop();
+    void continueShowsFocusFrame();
+    void hiddenWindowDoesNotWakeTheProgram();
+    void storeErrorCentredOnScreen();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -164,6 +172,90 @@ void TestStartup::closingMainWindowEndsEventLoop()
     QVERIFY(!copy.isVisible());
     QVERIFY(!drill);
     QCOMPARE(Profile(lexrnsco_ini).elementWithKey(lastUserName, lastUserName), QString("Alice"));
+}
+
+// Space presses the button with the focus: the user sees which one, as
+// after a Tab key, from the start.
+void TestStartup::continueShowsFocusFrame()
+{
+    TrainerSession t({}, TrainerSession::Start::AtStartupWindow);
+    ACopyrightWindow* copy = t.startup;
+    copy->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(copy));
+    QCOMPARE(copy->focusWidget(), static_cast<QWidget*>(copy->continueButton));
+    const QImage focused = copy->continueButton->grab().toImage();
+    copy->quitAllButton->setFocus();
+    const QImage unfocused = copy->continueButton->grab().toImage();
+    QCOMPARE(focused.size(), unfocused.size());
+    QVERIFY2(focused != unfocused, "the continue button looks as if it had no focus");
+}
+
+// Without a window manager no frame ever comes: once the start-up window
+// is hidden nothing of it wakes the program any more.
+void TestStartup::hiddenWindowDoesNotWakeTheProgram()
+{
+    TrainerSession t({"/UAlice"}, TrainerSession::Start::AtStartupWindow);
+    QTest::qWait(100);
+    t.pressContinue();
+    QVERIFY(!t.startup->isVisible());
+
+    struct TimerCounter : QObject {
+        QObject* window = nullptr;
+        int wakes = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Timer) {
+                for (QObject* o = watched; o; o = o->parent())
+                    if (o == window)
+                        ++wakes;
+            }
+            return false;
+        }
+    } counter;
+    counter.window = t.startup;
+    qApp->installEventFilter(&counter);
+    QTest::qWait(300);
+    qApp->removeEventFilter(&counter);
+    QCOMPARE(counter.wakes, 0);
+}
+
+// A store that cannot be read at start-up is said in a box centred on the
+// screen: the main window it belongs to has no place yet.
+void TestStartup::storeErrorCentredOnScreen()
+{
+    QTemporaryDir dir;
+    QFile plain(dir.filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    qputenv("LEXORIN_DATA_DIR", dir.filePath("plain/lexorin").toUtf8());
+
+    QList<QRect> frames;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible()) {
+                frames << box->frameGeometry();
+                box->button(QMessageBox::Ok)->click();
+            }
+        }
+    });
+    answer.start();
+    TrainerSession t({"/UAlice"});
+    answer.stop();
+    QVERIFY(!frames.isEmpty());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QRect& frame : frames) {
+        QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1 && qAbs(frame.center().y() - area.center().y()) <= 1,
+                 qPrintable(QStringLiteral("box (%1, %2) %3 x %4 on %5 x %6")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(area.width())
+                                .arg(area.height())));
+    }
 }
 
 QTEST_MAIN(TestStartup)

@@ -35,14 +35,14 @@ ACopyrightWindow::ACopyrightWindow(std::uint32_t windowId, AVocabularyWindow* vW
     setObjectName(QString::number(windowId));
     setWindowTitle(resString(windowId));
     buildLayout();
-    // The focus frame from the start, as after a Tab key: the user sees
-    // what Space will do.
-    setAttribute(Qt::WA_KeyboardFocusChange);
-    continueButton->setFocus(Qt::TabFocusReason);
+    continueButton->setFocus();
 
     placeFrame(this, startRectangle(desktopRect()));
     setFixedSize(size()); // a dialog border: no sizing
     show();
+    // The focus frame from the start, as after a Tab key: the user sees
+    // what Space will do. (Showing the window takes it away again.)
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 ACopyrightWindow::~ACopyrightWindow() = default;

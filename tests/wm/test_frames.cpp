@@ -10,12 +10,15 @@
 #include "messagebox.h"
 #include "progressindicator.h"
 #include "testsupport.h"
+#include "tooltips.h"
 #include "trainersession.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -28,6 +31,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -98,29 +102,57 @@ QString describe(QWidget* window)
 }
 
 // Answers the real message boxes as they come: each is left on the screen
-// until the window manager has mapped it, then OK is pressed.
+// until the window manager has mapped it (and until settled() says so,
+// for at most 3 s), then noted and answered.
 class RealBoxes : public QObject {
 public:
-    RealBoxes()
+    struct Seen {
+        QString text;
+        QRect frame;          // on the screen
+        QList<QRect> buttons; // on the screen
+    };
+
+    explicit RealBoxes(QMessageBox::StandardButton answer = QMessageBox::Ok,
+                       std::function<bool(const QRect&)> settled = {})
+        : answer_(answer), settled_(std::move(settled))
     {
         setMessageBoxHook({});
         timer_.setInterval(50);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* box = qobject_cast<QMessageBox*>(w);
-                if (!box || !box->isVisible() || !frameOnScreen(box))
+                const auto frame = box && box->isVisible() ? frameOnScreen(box) : std::nullopt;
+                if (!frame)
                     continue;
+                if (!waited_.isValid())
+                    waited_.start();
+                if (settled_ && !settled_(*frame) && !waited_.hasExpired(3000))
+                    continue;
+                waited_.invalidate();
+                Seen seen {box->text(), *frame, {}};
+                for (QAbstractButton* b : box->buttons())
+                    seen.buttons << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+                boxes.append(seen);
                 texts.append(box->text());
-                box->button(QMessageBox::Ok)->click();
+                box->button(answer_)->click();
             }
         });
         timer_.start();
     }
     QStringList texts;
+    QList<Seen> boxes;
 
 private:
+    QMessageBox::StandardButton answer_;
+    std::function<bool(const QRect&)> settled_;
+    QElapsedTimer waited_;
     QTimer timer_;
 };
+
+QString describe(const QRect& r)
+{
+    return QStringLiteral("(%1, %2) %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 // A name no window can show whole.
 const QString aLongName = QString(200, QLatin1Char('W'));
@@ -239,9 +271,16 @@ private slots:
             plain.close();
             qputenv("LEXORIN_DATA_DIR", dir.filePath("plain/lexorin").toUtf8());
         }
-        RealBoxes real;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        auto centred = [area](const QRect& frame) {
+            return near(frame.center().x(), area.center().x()) && near(frame.center().y(), area.center().y());
+        };
+        RealBoxes real(QMessageBox::Ok, centred);
         TrainerSession t({"-uAlice"});
-        QVERIFY(!real.texts.isEmpty());
+        QVERIFY(!real.boxes.isEmpty());
+        // Centred on the screen, not over the main window that has no place yet.
+        for (const RealBoxes::Seen& box : real.boxes)
+            QVERIFY2(centred(box.frame), qPrintable(describe(box.frame)));
         QPointer<QWidget> guard = t.main.data();
         QTRY_VERIFY2_WITH_TIMEOUT(guard && framed(guard, mainRect(), true), qPrintable(describe(guard)), 10000);
     }
@@ -272,8 +311,56 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(guard && framed(guard, expected, window == "main"), qPrintable(describe(guard)),
                                   10000);
         QVERIFY(line->text().endsWith(aLongName));
-        QCOMPARE(line->toolTip(), line->text());
+        QCOMPARE(shownToolTip(line), line->text());
         QVERIFY(line->width() < line->fontMetrics().horizontalAdvance(line->text()));
+    }
+
+    // "&Delete" and "&Reset" quote the typed name: with a long one the box
+    // still fits the screen's available area, title bar and buttons
+    // included, the name cut with an ellipsis.
+    void longNameInConfirmBox_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("words");
+        QTest::newRow("Delete, 200 letters") << int(ids::cmd::deleteUser) << false;
+        QTest::newRow("Delete, 10,000 characters in words") << int(ids::cmd::deleteUser) << true;
+        QTest::newRow("Reset, 200 letters") << int(ids::cmd::resetUser) << false;
+        QTest::newRow("Reset, 10,000 characters in words") << int(ids::cmd::resetUser) << true;
+    }
+    void longNameInConfirmBox()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, words);
+        QString name = aLongName;
+        if (words) {
+            name.clear();
+            while (name.size() < 10000)
+                name += QStringLiteral("Wolfgang ");
+            name.truncate(10000);
+        }
+        putRecord(name, {.tests = 4});
+        TrainerSession t({"-uAlice"});
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
+        QVERIFY(d);
+        QTRY_VERIFY_WITH_TIMEOUT(d && frameOnScreen(d), 10000);
+        auto* entry = control<AUserNameBox>(d, ids::win::userNameBox)->entry();
+        entry->selectAll();
+        entry->insert(name);
+
+        boxes.reset();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        RealBoxes real(QMessageBox::Cancel, [area](const QRect& frame) { return area.contains(frame); });
+        press(d, std::uint32_t(command));
+        QCOMPARE(real.boxes.size(), 1);
+        const RealBoxes::Seen& box = real.boxes.first();
+        QVERIFY2(area.contains(box.frame), qPrintable(describe(box.frame)));
+        QCOMPARE(box.buttons.size(), 2);
+        for (const QRect& b : box.buttons)
+            QVERIFY2(area.contains(b), qPrintable(describe(b)));
+        QVERIFY2(box.text.endsWith(QChar(0x2026)), qPrintable(box.text.right(40)));
+        QVERIFY(box.text.contains(QLatin1Char('\n') + name.left(8)));
+        // Cancel: nothing happened.
+        QCOMPARE(integerOf(stores::scores, name, userrecord::tests), 4);
     }
 
     // The user dialog's name box lies at (12, 35) to (261, 166) of its
