@@ -191,28 +191,48 @@ void TestStartup::continueShowsFocusFrame()
 }
 
 // Without a window manager no frame ever comes: once the start-up window
-// is hidden nothing of it wakes the program any more.
+// is hidden nothing of it wakes the program any more. (Run in a child
+// process on a platform that gives windows no frames.)
 void TestStartup::hiddenWindowDoesNotWakeTheProgram()
 {
+    if (!qEnvironmentVariableIsSet("LEXORIN_NO_FRAMES_CHILD")) {
+        QTemporaryDir dir;
+        QFile config(dir.filePath("offscreen.json"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(R"({"windowFrameMargins": false,
+                         "screens": [{"name": "plain", "x": 0, "y": 0, "width": 1024, "height": 768}]})");
+        config.close();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LEXORIN_NO_FRAMES_CHILD", "1");
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"hiddenWindowDoesNotWakeTheProgram"});
+        QVERIFY(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains("PASS   : TestStartup::hiddenWindowDoesNotWakeTheProgram"), qPrintable(output));
+        return;
+    }
+
     TrainerSession t({"/UAlice"}, TrainerSession::Start::AtStartupWindow);
     QTest::qWait(100);
+    QVERIFY(frameMargins(t.startup).isNull()); // no frame: still waiting for one
     t.pressContinue();
     QVERIFY(!t.startup->isVisible());
+    // The main window waits for its frame while it is shown; without it the
+    // start-up window alone is left, hidden.
+    t.endMain();
 
     struct TimerCounter : QObject {
-        QObject* window = nullptr;
         int wakes = 0;
-        bool eventFilter(QObject* watched, QEvent* event) override
+        bool eventFilter(QObject*, QEvent* event) override
         {
-            if (event->type() == QEvent::Timer) {
-                for (QObject* o = watched; o; o = o->parent())
-                    if (o == window)
-                        ++wakes;
-            }
+            wakes += event->type() == QEvent::Timer;
             return false;
         }
     } counter;
-    counter.window = t.startup;
     qApp->installEventFilter(&counter);
     QTest::qWait(300);
     qApp->removeEventFilter(&counter);
