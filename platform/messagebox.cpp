@@ -6,12 +6,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStringList>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace {
 MessageBoxHook& hook()

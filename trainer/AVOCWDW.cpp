@@ -25,7 +25,6 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>

@@ -33,9 +33,11 @@ QString argUserFromArguments(const QStringList& args);
 bool isReservedUserName(const QString& name);
 
 // Why no user may have this name, or empty when one may: a line break or
-// another control character would split the user line; a name without a
-// visible character looks empty, and format characters (zero-width ones, a
-// bidi override) hide in it or turn it around.
+// another control character would split the user line; a name needs a
+// character that draws something (blanks, fillers and marks alone look
+// empty), and invisible formatting (zero-width ones, bidi controls) hides in
+// it or turns it around, but for the joiners and selectors inside a visible
+// sequence such as an emoji.
 QString unusableNameReason(const QString& name);
 
 // The program: start-up window, then main window, until both are gone.
