@@ -1,28 +1,24 @@
 // User names as the trainer takes and shows them: which names draw
 // something and may be a user's, the user line cut with an ellipsis and
-// whole in its tooltip, and message boxes that quote a name on a screen
-// too small for it.
+// whole in its tooltip, and a message box that quotes a name. (Boxes that
+// quote a name too long for the screen: tests/wm/test_frames.cpp.)
 #include "auser.h"
 #include "avocwdw.h"
-#include "geometry.h"
 #include "messagebox.h"
 #include "testsupport.h"
 #include "tooltips.h"
 #include "trainersession.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -37,9 +33,7 @@ QString fromUcs4(std::initializer_list<char32_t> code)
 // A real message box as it stood on the screen, answered with a button.
 struct SeenBox {
     bool seen = false;
-    QRect frame;
     QString text;
-    QList<QRect> buttons; // global
 };
 
 // Waits for the next real message box, notes it and answers it.
@@ -53,27 +47,13 @@ void answerRealBox(QMessageBox::StandardButton answer, SeenBox& seen)
             if (!box || !box->isVisible())
                 continue;
             seen.seen = true;
-            seen.frame = box->frameGeometry();
             seen.text = box->text();
-            for (QAbstractButton* b : box->buttons())
-                seen.buttons << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
             timer->deleteLater();
             box->button(answer)->click();
             return;
         }
     });
     timer->start();
-}
-
-// A long name: 200 letters without a blank, or 10,000 characters in words.
-QString longName(bool words)
-{
-    if (!words)
-        return QString(200, QLatin1Char('W'));
-    QString name;
-    while (name.size() < 10000)
-        name += QStringLiteral("Wolfgang ");
-    return name.left(10000);
 }
 
 } // namespace
@@ -224,55 +204,7 @@ private slots:
         QCOMPARE(shownToolTip(line), text);
     }
 
-    // "&Delete" and "&Reset" quote the typed name in a real box: it fits
-    // the screen's available area with its buttons, the name cut with an
-    // ellipsis; Cancel there changes nothing.
-    void confirmBoxFitsTheScreen_data()
-    {
-        QTest::addColumn<int>("command");
-        QTest::addColumn<bool>("words");
-        QTest::newRow("Delete, 200 letters") << int(ids::cmd::deleteUser) << false;
-        QTest::newRow("Delete, 10,000 characters in words") << int(ids::cmd::deleteUser) << true;
-        QTest::newRow("Reset, 200 letters") << int(ids::cmd::resetUser) << false;
-        QTest::newRow("Reset, 10,000 characters in words") << int(ids::cmd::resetUser) << true;
-    }
-    void confirmBoxFitsTheScreen()
-    {
-        QFETCH(int, command);
-        QFETCH(bool, words);
-        const QString name = longName(words);
-        putRecord("Alice", {});
-        putRecord(name, {.tests = 3});
-        TrainerSession t({"-uAlice"});
-        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
-        QVERIFY(d);
-        QLineEdit* entry = control<AUserNameBox>(d, ids::win::userNameBox)->entry();
-        entry->selectAll();
-        entry->insert(name);
-
-        SeenBox box;
-        answerRealBox(QMessageBox::Cancel, box);
-        press(d, std::uint32_t(command));
-        QVERIFY(box.seen);
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY2(area.contains(box.frame), qPrintable(QStringLiteral("box (%1, %2) %3 x %4")
-                                                          .arg(box.frame.x())
-                                                          .arg(box.frame.y())
-                                                          .arg(box.frame.width())
-                                                          .arg(box.frame.height())));
-        QCOMPARE(box.buttons.size(), 2);
-        for (const QRect& b : box.buttons)
-            QVERIFY(box.frame.contains(b));
-        const QString question = command == int(ids::cmd::deleteUser)
-                                     ? QStringLiteral("Are you sure you want to delete this user?\n")
-                                     : QStringLiteral("Are you sure you want to this user's scores?\n");
-        QVERIFY2(box.text.startsWith(question + name.left(5)), qPrintable(box.text.left(200)));
-        QVERIFY(box.text.endsWith(QChar(0x2026)));
-        QVERIFY(box.text.size() < question.size() + name.size());
-        QCOMPARE(integerOf(stores::scores, name, userrecord::tests), 3);
-    }
-
-    // A box quoting a short name shows it whole.
+    // A real box quoting a short name shows it whole.
     void shortNameShownWhole()
     {
         putRecord("Alice", {});
