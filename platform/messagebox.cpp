@@ -38,7 +38,7 @@ protected:
             QMessageBox::showEvent(event);
             return;
         }
-        fit(); // visible from here on: every setText sizes the box anew
+        fit();                         // visible from here on: every setText sizes the box anew
         QMessageBox::showEvent(event); // centred over a shown owner
         QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
         if (!owner || !owner->isVisible())
@@ -96,8 +96,7 @@ private:
     QString before_, name_, after_;
 };
 
-MsgResult show(QWidget* owner, MsgSeverity severity, const QString& before, const QString& name,
-               const QString& after)
+MsgResult show(QWidget* owner, MsgSeverity severity, const QString& before, const QString& name, const QString& after)
 {
     QString title = owner ? owner->window()->windowTitle() : QString();
     if (title.isEmpty())

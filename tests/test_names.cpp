@@ -118,8 +118,7 @@ private slots:
         QTest::newRow("flag tags not closed") << fromUcs4({0x1F3F4, 0xE0067, 0xE0062}) << invisible;
 
         // Taken.
-        QTest::newRow("family") << fromUcs4({0x1F468, 0x200D, 0x1F469, 0x200D, 0x1F467, 0x200D, 0x1F466})
-                                << QString();
+        QTest::newRow("family") << fromUcs4({0x1F468, 0x200D, 0x1F469, 0x200D, 0x1F467, 0x200D, 0x1F466}) << QString();
         QTest::newRow("flag") << fromUcs4({0x1F1EB, 0x1F1F7}) << QString();
         QTest::newRow("rainbow flag") << fromUcs4({0x1F3F3, 0xFE0F, 0x200D, 0x1F308}) << QString();
         QTest::newRow("subdivision flag")
@@ -130,8 +129,8 @@ private slots:
         QTest::newRow("emoji after a name") << (QStringLiteral("Ann ") + fromUcs4({0x2600, 0xFE0F})) << QString();
         QTest::newRow("accents") << QStringLiteral("Zo\u00EB \u00C5ngstr\u00F6m") << QString();
         QTest::newRow("combining accent") << QStringLiteral("Zoe\u0308 Andre\u0301") << QString();
-        QTest::newRow("Persian with non-joiner") << QStringLiteral("\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645")
-                                                 << QString();
+        QTest::newRow("Persian with non-joiner")
+            << QStringLiteral("\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645") << QString();
         QTest::newRow("Devanagari with joiner") << QStringLiteral("\u0915\u094D\u200D\u0937") << QString();
         QTest::newRow("Hangul") << QStringLiteral("\uD55C\uAE00") << QString();
         QTest::newRow("punctuation only") << QStringLiteral("...") << QString();

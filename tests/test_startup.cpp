@@ -14,14 +14,14 @@
 #include <QAction>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMessageBox>
-#include <QScreen>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 

@@ -114,11 +114,11 @@ bool within(char32_t c, char32_t first, char32_t last)
 // their category) and the braille blank, which looks like nothing.
 bool drawsNothing(char32_t c)
 {
-    static constexpr char32_t ranges[][2] = {
-        {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160},   {0x17B4, 0x17B5},
-        {0x180B, 0x180F}, {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x206F},   {0x2800, 0x2800},
-        {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},
-        {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}};
+    static constexpr char32_t ranges[][2]
+        = {{0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},  {0x115F, 0x1160}, {0x17B4, 0x17B5},
+           {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},  {0x2060, 0x206F}, {0x2800, 0x2800},
+           {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},  {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8},
+           {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}};
     for (const auto& r : ranges) {
         if (within(c, r[0], r[1]))
             return true;
@@ -187,8 +187,8 @@ QString unusableNameReason(const QString& name)
             if (!attached || i + 1 == code.size() || !drawsSomething(code[i + 1]))
                 return invisible;
             attached = false;
-        } else if (within(c, 0xFE00, 0xFE0F) || within(c, 0xE0100, 0xE01EF) || within(c, 0x180B, 0x180D)
-                   || c == 0x180F || c == 0x034F) {
+        } else if (within(c, 0xFE00, 0xFE0F) || within(c, 0xE0100, 0xE01EF) || within(c, 0x180B, 0x180D) || c == 0x180F
+                   || c == 0x034F) {
             // A selector chooses how the character before it is drawn.
             if (!attached)
                 return invisible;
