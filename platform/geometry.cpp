@@ -212,7 +212,8 @@ void keepOnScreen(QWidget* window)
 
 QMargins expectedFrameMargins(const QWidget* window)
 {
-    if (window) {
+    // Not yet on the screen, a window has no frame to go by.
+    if (window && window->testAttribute(Qt::WA_Mapped)) {
         const QMargins own = frameMargins(window);
         if (!own.isNull())
             return own;

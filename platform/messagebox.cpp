@@ -41,10 +41,20 @@ protected:
         fit();                         // visible from here on: every setText sizes the box anew
         QMessageBox::showEvent(event); // centred over a shown owner
         QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-        if (!owner || !owner->isVisible())
-            centreOnScreen(this); // over an owner not yet placed it would sit anywhere
+        // Over an owner not yet placed it would sit anywhere.
+        centred_ = !owner || !owner->isVisible();
+        if (centred_)
+            centreOnScreen(this);
         else
             keepOnScreen(this);
+    }
+
+    // Sized again once shown (the box lays its text out anew): still centred.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QMessageBox::resizeEvent(event);
+        if (centred_ && isVisible())
+            centreOnScreen(this);
     }
 
 private:
@@ -94,6 +104,7 @@ private:
     }
 
     QString before_, name_, after_;
+    bool centred_ = false;
 };
 
 MsgResult show(QWidget* owner, MsgSeverity severity, const QString& before, const QString& name, const QString& after)

@@ -315,22 +315,32 @@ private slots:
         QVERIFY(line->width() < line->fontMetrics().horizontalAdvance(line->text()));
     }
 
-    // "&Delete" and "&Reset" quote the typed name: with a long one the box
-    // still fits the screen's available area, title bar and buttons
-    // included, the name cut with an ellipsis.
+    // "&Delete" and "&Reset" quote the typed name, "&Clear" of the missed
+    // words the current user's: with a long one the box still fits the
+    // screen's available area, title bar and buttons included, the name cut
+    // with an ellipsis.
     void longNameInConfirmBox_data()
     {
+        QTest::addColumn<bool>("missed"); // the missed-words window, else the user dialog
         QTest::addColumn<int>("command");
         QTest::addColumn<bool>("words");
-        QTest::newRow("Delete, 200 letters") << int(ids::cmd::deleteUser) << false;
-        QTest::newRow("Delete, 10,000 characters in words") << int(ids::cmd::deleteUser) << true;
-        QTest::newRow("Reset, 200 letters") << int(ids::cmd::resetUser) << false;
-        QTest::newRow("Reset, 10,000 characters in words") << int(ids::cmd::resetUser) << true;
+        QTest::addColumn<QString>("question");
+        const QString del = "Are you sure you want to delete this user?\n";
+        const QString reset = "Are you sure you want to this user's scores?\n";
+        QTest::newRow("Delete, 200 letters") << false << int(ids::cmd::deleteUser) << false << del;
+        QTest::newRow("Delete, 10,000 characters in words") << false << int(ids::cmd::deleteUser) << true << del;
+        QTest::newRow("Reset, 200 letters") << false << int(ids::cmd::resetUser) << false << reset;
+        QTest::newRow("Reset, 10,000 characters in words") << false << int(ids::cmd::resetUser) << true << reset;
+        QTest::newRow("Clear missed words, 10,000 characters in words")
+            << true << int(ids::cmd::clearMissed) << true
+            << "Are you sure you want to clear the missed words of this user?\n";
     }
     void longNameInConfirmBox()
     {
+        QFETCH(bool, missed);
         QFETCH(int, command);
         QFETCH(bool, words);
+        QFETCH(QString, question);
         QString name = aLongName;
         if (words) {
             name.clear();
@@ -339,18 +349,23 @@ private slots:
             name.truncate(10000);
         }
         putRecord(name, {.tests = 4});
-        TrainerSession t({"-uAlice"});
-        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
-        QVERIFY(d);
-        QTRY_VERIFY_WITH_TIMEOUT(d && frameOnScreen(d), 10000);
-        auto* entry = control<AUserNameBox>(d, ids::win::userNameBox)->entry();
-        entry->selectAll();
-        entry->insert(name);
+        putKeys(stores::missed, name, {{"abase", 2}});
+
+        TrainerSession t({"-u" + (missed ? name : QStringLiteral("Alice"))});
+        QPointer<QWidget> w = missed ? static_cast<QWidget*>(t.open<AMistakeWindow>(ids::cmd::mistakes))
+                                     : static_cast<QWidget*>(t.open<AUserDialog>(ids::cmd::user));
+        QVERIFY(w);
+        QTRY_VERIFY_WITH_TIMEOUT(w && frameOnScreen(w), 10000);
+        if (!missed) {
+            auto* entry = control<AUserNameBox>(w, ids::win::userNameBox)->entry();
+            entry->selectAll();
+            entry->insert(name);
+        }
 
         boxes.reset();
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         RealBoxes real(QMessageBox::Cancel, [area](const QRect& frame) { return area.contains(frame); });
-        press(d, std::uint32_t(command));
+        press(w, std::uint32_t(command));
         QCOMPARE(real.boxes.size(), 1);
         const RealBoxes::Seen& box = real.boxes.first();
         QVERIFY2(area.contains(box.frame), qPrintable(describe(box.frame)));
@@ -358,9 +373,10 @@ private slots:
         for (const QRect& b : box.buttons)
             QVERIFY2(area.contains(b), qPrintable(describe(b)));
         QVERIFY2(box.text.endsWith(QChar(0x2026)), qPrintable(box.text.right(40)));
-        QVERIFY(box.text.contains(QLatin1Char('\n') + name.left(8)));
+        QVERIFY2(box.text.startsWith(question + name.left(8)), qPrintable(box.text.left(80)));
         // Cancel: nothing happened.
         QCOMPARE(integerOf(stores::scores, name, userrecord::tests), 4);
+        QCOMPARE(integerOf(stores::missed, name, "abase"), 2);
     }
 
     // The user dialog's name box lies at (12, 35) to (261, 166) of its
