@@ -1,5 +1,6 @@
 #include "geometry.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
@@ -30,6 +31,12 @@ QRect desktopFromLowerLeft(int x1, int y1, int x2, int y2)
     return fromLowerLeft(x1, y1, x2, y2, desk.height()).translated(desk.topLeft());
 }
 
+QRect desktopAboveBottomStrip(int stripHeight)
+{
+    const QRect desk = desktopRect();
+    return desktopFromLowerLeft(0, stripHeight, desk.width(), desk.height());
+}
+
 QMargins frameMargins(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
@@ -54,8 +61,10 @@ void setClientSize(QWidget* window, const QSize& size)
 // The window manager moves the client when it frames it and Qt knows the
 // margins from then on; but a window made native before it was placed (say
 // as the owner of a message box) can be framed where it was asked, with no
-// Move or Resize to follow. So the margins are also looked at on a timer,
-// for as long as a window manager could take to frame a window.
+// Move or Resize to follow. So the margins are also looked at on a timer
+// while the window is shown, for as long as a window manager could take to
+// frame a window: a hidden window, or one never framed (no window manager),
+// must not keep the program awake.
 class FramePlacer : public QObject {
 public:
     using Framed = std::function<void(QWidget*, const QMargins&)>;
@@ -64,11 +73,15 @@ public:
     {
         setObjectName(QLatin1String(placerName));
         window->installEventFilter(this);
+        poll_.setInterval(pollMs);
         connect(&poll_, &QTimer::timeout, this, [this] {
-            if (window_->isVisible() && (place() || ++polls_ >= maxPolls))
+            if (place() || ++polls_ >= maxPolls) {
+                poll_.stop();
                 deleteLater();
+            }
         });
-        poll_.start(pollMs);
+        if (window->isVisible())
+            poll_.start();
     }
 
     // True once the frame's margins were taken into account.
@@ -94,9 +107,18 @@ protected:
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
+            if (place())
+                deleteLater();
+            break;
         case QEvent::Show:
             if (place())
                 deleteLater();
+            else if (polls_ < maxPolls)
+                poll_.start();
+            break;
+        case QEvent::Hide:
+        case QEvent::Close:
+            poll_.stop();
             break;
         default:
             break;
@@ -140,14 +162,14 @@ void place(QWidget* window, std::optional<QPoint> position, const QSize& frameSi
     });
 }
 
+} // namespace
+
 QRect availableDesktopRect()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return screen->availableGeometry();
     return desktopRect();
 }
-
-} // namespace
 
 void placeFrame(QWidget* window, const QRect& frameRect)
 {
@@ -159,17 +181,63 @@ void sizeFrame(QWidget* window, const QSize& frameSize)
     place(window, std::nullopt, frameSize);
 }
 
+namespace {
+// Moves a framed window into the area, smaller only where it cannot fit.
+void moveInto(QWidget* w, const QRect& area, const QMargins& m)
+{
+    const QRect frame = w->frameGeometry();
+    if (area.contains(frame))
+        return;
+    const QSize size = frame.size().boundedTo(area.size());
+    if (size != frame.size())
+        setClientSize(w, size.shrunkBy(m).expandedTo(QSize(1, 1)));
+    const QPoint topLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - size.width()),
+                         std::clamp(frame.top(), area.top(), area.bottom() + 1 - size.height()));
+    w->move(topLeft);
+}
+} // namespace
+
 void fitOnScreen(QWidget* window, const QSize& clientSize)
 {
     const QRect area = availableDesktopRect();
-    whenFramed(window, clientSize.boundedTo(area.size()), [area](QWidget* w, const QMargins& m) {
-        const QRect frame = w->frameGeometry();
-        if (area.contains(frame))
-            return;
-        const QSize size = frame.size().boundedTo(area.size());
-        setClientSize(w, size.shrunkBy(m).expandedTo(QSize(1, 1)));
-        const QPoint topLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - size.width()),
-                             std::clamp(frame.top(), area.top(), area.bottom() + 1 - size.height()));
-        w->move(topLeft);
+    whenFramed(window, clientSize.boundedTo(area.size()),
+               [area](QWidget* w, const QMargins& m) { moveInto(w, area, m); });
+}
+
+void keepOnScreen(QWidget* window)
+{
+    const QRect area = availableDesktopRect();
+    whenFramed(window, window->size(), [area](QWidget* w, const QMargins& m) { moveInto(w, area, m); });
+}
+
+QMargins expectedFrameMargins(const QWidget* window)
+{
+    // Not yet on the screen, a window has no frame to go by.
+    if (window && window->testAttribute(Qt::WA_Mapped)) {
+        const QMargins own = frameMargins(window);
+        if (!own.isNull())
+            return own;
+    }
+    // A window framed once keeps its margins while hidden.
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        const QMargins m = other == window ? QMargins() : frameMargins(other);
+        if (!m.isNull())
+            return m;
+    }
+    return {};
+}
+
+void centreOnScreen(QWidget* window)
+{
+    const QRect area = availableDesktopRect();
+    auto centre = [area](QWidget* w, const QMargins& m) {
+        const QSize frame = w->size().grownBy(m);
+        w->move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    };
+    centre(window, expectedFrameMargins(window));
+    // Again with the frame's own margins, into the area where it cannot fit.
+    whenFramed(window, window->size(), [area, centre](QWidget* w, const QMargins& m) {
+        centre(w, m);
+        moveInto(w, area, m);
     });
 }

@@ -351,9 +351,7 @@ void HelpWindow::showPanel(int panel)
     const QList<LoadedFile> files = loadLibraries(libraries_);
     for (const LoadedFile& lf : files) {
         if (const HelpPanel* p = lf.file.panel(panel)) {
-            // Asked twice for the page it shows (F1 seen by two handlers): one step back is enough.
-            const bool again = hasCurrent_ && !current_.contents && current_.panel == panel;
-            showPage(p->title.toHtmlEscaped(), helpPanelBodyHtml(*p), !again);
+            showPage(p->title.toHtmlEscaped(), helpPanelBodyHtml(*p), true);
             shownPanel_ = panel;
             shownFile_ = lf.name;
             current_ = {panel, false};

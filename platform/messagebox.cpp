@@ -1,7 +1,13 @@
 #include "messagebox.h"
 
+#include "geometry.h"
+
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
+#include <QShowEvent>
+#include <QStringList>
 #include <QWidget>
 
 namespace {
@@ -10,26 +16,107 @@ MessageBoxHook& hook()
     static MessageBoxHook h;
     return h;
 }
-} // namespace
 
-void setMessageBoxHook(MessageBoxHook h)
-{
-    hook() = std::move(h);
-}
+// A message box that fits the screen's available area. QMessageBox sizes
+// itself as it is shown, wrapping long lines; a word longer than the screen
+// or thousands of them still run off it. So the text is shortened as long as
+// the box with its frame would not fit: the quoted name first, then any line.
+class FittedBox : public QMessageBox {
+public:
+    FittedBox(QWidget* owner, QString before, QString name, QString after)
+        : QMessageBox(owner), before_(std::move(before)), name_(std::move(name)), after_(std::move(after))
+    {
+        // Texts carry names of users, stores and files: never markup.
+        setTextFormat(Qt::PlainText);
+        setText(before_ + name_ + after_);
+    }
 
-MsgResult showMessage(QWidget* owner, MsgSeverity severity, const QString& text)
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        if (event->spontaneous()) {
+            QMessageBox::showEvent(event);
+            return;
+        }
+        fit();                         // visible from here on: every setText sizes the box anew
+        QMessageBox::showEvent(event); // centred over a shown owner
+        QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        // Over an owner not yet placed it would sit anywhere.
+        centred_ = !owner || !owner->isVisible();
+        if (centred_)
+            centreOnScreen(this);
+        else
+            keepOnScreen(this);
+    }
+
+    // Sized again once shown (the box lays its text out anew): still centred.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QMessageBox::resizeEvent(event);
+        if (centred_ && isVisible())
+            centreOnScreen(this);
+    }
+
+private:
+    void fit()
+    {
+        const QRect area = availableDesktopRect();
+        QMargins frame = expectedFrameMargins(this);
+        if (frame.isNull())
+            frame = QMargins(8, 32, 8, 8); // room for a frame that no window shows yet
+        const QSize room = area.size().shrunkBy(frame);
+        const auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const QFontMetrics fm = label ? label->fontMetrics() : fontMetrics();
+        const int least = fm.horizontalAdvance(QStringLiteral("WWWWWW\u2026"));
+        auto fits = [&] { return width() <= room.width() && height() <= room.height(); };
+        auto shorten = [&](const QString& s, int budget) {
+            return fm.horizontalAdvance(s) <= budget ? s : fm.elidedText(s, Qt::ElideRight, budget);
+        };
+        // Budgets from the whole width down to a few characters.
+        QList<int> budgets;
+        for (int b = room.width(); b > least; b = b * 2 / 3)
+            budgets << b;
+        budgets << least;
+
+        setText(before_ + name_ + after_); // sized as QMessageBox sizes it
+        if (fits())
+            return;
+        QString name = name_;
+        if (!name_.isEmpty()) {
+            for (int budget : budgets) {
+                name = shorten(name_, budget);
+                setText(before_ + name + after_);
+                if (fits())
+                    return;
+            }
+        }
+        const QStringList lines = (before_ + name + after_).split(QLatin1Char('\n'));
+        for (int budget : budgets) {
+            QStringList shown;
+            for (const QString& line : lines)
+                shown << shorten(line, budget);
+            setText(shown.join(QLatin1Char('\n')));
+            if (fits())
+                return;
+        }
+        // Too many lines: the buttons stay on the screen all the same.
+        setFixedSize(size().boundedTo(room));
+    }
+
+    QString before_, name_, after_;
+    bool centred_ = false;
+};
+
+MsgResult show(QWidget* owner, MsgSeverity severity, const QString& before, const QString& name, const QString& after)
 {
     QString title = owner ? owner->window()->windowTitle() : QString();
     if (title.isEmpty())
         title = QApplication::applicationDisplayName();
     if (hook())
-        return hook()({owner, severity, title, text});
+        return hook()({owner, severity, title, before + name + after});
 
-    QMessageBox box(owner);
+    FittedBox box(owner, before, name, after);
     box.setWindowTitle(title);
-    // Texts carry names of users, stores and files: never markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
     switch (severity) {
     case MsgSeverity::Warning:
         box.setIcon(QMessageBox::Warning);
@@ -46,6 +133,25 @@ MsgResult showMessage(QWidget* owner, MsgSeverity severity, const QString& text)
     }
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok ? MsgResult::Ok : MsgResult::Cancel;
+}
+} // namespace
+
+void setMessageBoxHook(MessageBoxHook h)
+{
+    hook() = std::move(h);
+}
+
+MsgResult showMessage(QWidget* owner, MsgSeverity severity, const QString& text)
+{
+    return show(owner, severity, text, QString(), QString());
+}
+
+MsgResult showMessage(QWidget* owner, MsgSeverity severity, const QString& text, const QString& name)
+{
+    const qsizetype at = text.indexOf(QLatin1String("%1"));
+    if (at < 0)
+        return show(owner, severity, text, name, QString());
+    return show(owner, severity, text.left(at), name, text.mid(at + 2));
 }
 
 void reportError(QWidget* owner, const std::exception& error)

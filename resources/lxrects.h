@@ -19,8 +19,10 @@ inline constexpr int bottomStrip = 25;
 // The start-up window: the desktop inset this far on every side.
 inline constexpr int startupInset = 80;
 
-// The user dialog.
+// The user dialog, and its name box within the frame (from the frame's
+// lower left, title bar and borders included).
 inline constexpr LowerLeft user {200, 200, 475, 400};
+inline constexpr LowerLeft userNameBox {12, 35, 261, 166};
 
 // The test window: this size, its left edge at testLeft, centred in height.
 inline constexpr int testLeft = 160;

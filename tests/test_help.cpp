@@ -143,6 +143,7 @@ private slots:
     void trainerWordLists();
     void trainerAboutAfterWordList();
     void trainerF1InContainerAndMenus();
+    void trainerF1AnsweredOnce();
     void trainerF1OnOpenedMenu_data();
     void trainerF1OnOpenedMenu();
     void trainerMissingHelpFile();
@@ -378,18 +379,6 @@ void TestHelp::contentsLinksAndBack()
     QTest::mouseClick(back, Qt::LeftButton);
     QCOMPARE(help.shownPanel(), 0);
     QVERIFY(help.shownText().contains(QStringLiteral("Contents")));
-    QVERIFY(!back->isEnabled());
-
-    // The same panel asked for twice is one step of the history.
-    auto* contents = help.viewer()->findChild<QPushButton*>(QStringLiteral("helpContents"));
-    help.showPanel(ids::panel::drill);
-    help.showPanel(ids::panel::drill);
-    QTest::mouseClick(contents, Qt::LeftButton);
-    QCOMPARE(help.shownPanel(), 0);
-    QTest::mouseClick(back, Qt::LeftButton);
-    QCOMPARE(help.shownPanel(), int(ids::panel::drill));
-    QTest::mouseClick(back, Qt::LeftButton);
-    QCOMPARE(help.shownPanel(), 0);
     QVERIFY(!back->isEnabled());
 }
 
@@ -740,6 +729,26 @@ void TestHelp::trainerF1InContainerAndMenus()
     popup->setActiveAction(control<QAction>(popup, cmd::test));
     QTest::keyClick(popup, Qt::Key_F1);
     expect(t, ids::panel::test, QStringLiteral("DUROZEVE.HLP"), generalTitle, QStringLiteral("antonym test"));
+}
+
+// One F1 is one request: the viewer's Back returns to the panel shown
+// before it.
+void TestHelp::trainerF1AnsweredOnce()
+{
+    TrainerSession t({"/UAlice"});
+    t.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t.main));
+    t.trigger(cmd::about);
+    QCOMPARE(t.main->review->shownPanel(), 998);
+
+    t.main->cnrCtl->setFocus();
+    QTest::keyClick(t.main->cnrCtl, Qt::Key_F1);
+    QCOMPARE(t.main->review->shownPanel(), 50);
+    auto* back = t.main->review->viewer()->findChild<QPushButton*>(QStringLiteral("helpBack"));
+    QVERIFY(back && back->isEnabled());
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(t.main->review->shownPanel(), 998);
+    QVERIFY(!back->isEnabled());
 }
 
 // A menu of the menu bar opened with the mouse highlights nothing: F1 then

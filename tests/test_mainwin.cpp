@@ -14,6 +14,7 @@
 #include "messagebox.h"
 #include "profile.h"
 #include "testsupport.h"
+#include "tooltips.h"
 #include "trainersession.h"
 
 #include <QAction>
@@ -273,12 +274,12 @@ void TestMainWin::longNameKeepsTheWindow()
     const QRect desk = desktopRect();
     QCOMPARE(t.main->frameGeometry(), QRect(0, 0, desk.width(), desk.height() - 25));
     QCOMPARE(t.main->userStatus->text(), "Current User: " + name);
-    QCOMPARE(t.main->userStatus->toolTip(), "Current User: " + name);
+    QCOMPARE(shownToolTip(t.main->userStatus), "Current User: " + name);
     QVERIFY(t.main->userStatus->width() <= desk.width());
 
     // A name that fits has no tooltip.
     TrainerSession s({"/UAlice"});
-    QCOMPARE(s.main->userStatus->toolTip(), QString());
+    QCOMPARE(shownToolTip(s.main->userStatus), QString());
 }
 
 // Markup in a name is shown as the characters typed.

@@ -282,6 +282,10 @@ void TestPinning::windowRectangles_data()
     number("rects.user.y1", rects::user.y1, 200);
     number("rects.user.x2", rects::user.x2, 475);
     number("rects.user.y2", rects::user.y2, 400);
+    number("rects.userNameBox.x1", rects::userNameBox.x1, 12);
+    number("rects.userNameBox.y1", rects::userNameBox.y1, 35);
+    number("rects.userNameBox.x2", rects::userNameBox.x2, 261);
+    number("rects.userNameBox.y2", rects::userNameBox.y2, 166);
     number("rects.testLeft", rects::testLeft, 160);
     number("rects.test.width", rects::test.width(), 480);
     number("rects.test.height", rects::test.height(), 370);

@@ -12,11 +12,16 @@
 #include "trainersession.h"
 
 #include <QAction>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -35,6 +40,9 @@ private slots:
     void continueShowsMainWindow();
     void quitProgramEndsAtOnce();
     void closingMainWindowEndsEventLoop();
+    void continueShowsFocusFrame();
+    void hiddenWindowDoesNotWakeTheProgram();
+    void storeErrorCentredOnScreen();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -164,6 +172,110 @@ void TestStartup::closingMainWindowEndsEventLoop()
     QVERIFY(!copy.isVisible());
     QVERIFY(!drill);
     QCOMPARE(Profile(lexrnsco_ini).elementWithKey(lastUserName, lastUserName), QString("Alice"));
+}
+
+// Space presses the button with the focus: the user sees which one, as
+// after a Tab key, from the start.
+void TestStartup::continueShowsFocusFrame()
+{
+    TrainerSession t({}, TrainerSession::Start::AtStartupWindow);
+    ACopyrightWindow* copy = t.startup;
+    copy->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(copy));
+    QCOMPARE(copy->focusWidget(), static_cast<QWidget*>(copy->continueButton));
+    const QImage focused = copy->continueButton->grab().toImage();
+    copy->quitAllButton->setFocus();
+    const QImage unfocused = copy->continueButton->grab().toImage();
+    QCOMPARE(focused.size(), unfocused.size());
+    QVERIFY2(focused != unfocused, "the continue button looks as if it had no focus");
+}
+
+// Without a window manager no frame ever comes: once the start-up window
+// is hidden nothing of it wakes the program any more. (Run in a child
+// process on a platform that gives windows no frames.)
+void TestStartup::hiddenWindowDoesNotWakeTheProgram()
+{
+    if (!qEnvironmentVariableIsSet("LEXORIN_NO_FRAMES_CHILD")) {
+        QTemporaryDir dir;
+        QFile config(dir.filePath("offscreen.json"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(R"({"windowFrameMargins": false,
+                         "screens": [{"name": "plain", "x": 0, "y": 0, "width": 1024, "height": 768}]})");
+        config.close();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LEXORIN_NO_FRAMES_CHILD", "1");
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"hiddenWindowDoesNotWakeTheProgram"});
+        QVERIFY(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains("PASS   : TestStartup::hiddenWindowDoesNotWakeTheProgram"), qPrintable(output));
+        return;
+    }
+
+    TrainerSession t({"/UAlice"}, TrainerSession::Start::AtStartupWindow);
+    QTest::qWait(100);
+    QVERIFY(frameMargins(t.startup).isNull()); // no frame: still waiting for one
+    t.pressContinue();
+    QVERIFY(!t.startup->isVisible());
+    // The main window waits for its frame while it is shown; without it the
+    // start-up window alone is left, hidden.
+    t.endMain();
+
+    struct TimerCounter : QObject {
+        int wakes = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            wakes += event->type() == QEvent::Timer;
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    QTest::qWait(300);
+    qApp->removeEventFilter(&counter);
+    QCOMPARE(counter.wakes, 0);
+}
+
+// A store that cannot be read at start-up is said in a box centred on the
+// screen: the main window it belongs to has no place yet.
+void TestStartup::storeErrorCentredOnScreen()
+{
+    QTemporaryDir dir;
+    QFile plain(dir.filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    qputenv("LEXORIN_DATA_DIR", dir.filePath("plain/lexorin").toUtf8());
+
+    QList<QRect> frames;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible()) {
+                frames << box->frameGeometry();
+                box->button(QMessageBox::Ok)->click();
+            }
+        }
+    });
+    answer.start();
+    TrainerSession t({"/UAlice"});
+    answer.stop();
+    QVERIFY(!frames.isEmpty());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QRect& frame : frames) {
+        QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1 && qAbs(frame.center().y() - area.center().y()) <= 1,
+                 qPrintable(QStringLiteral("box (%1, %2) %3 x %4 on %5 x %6")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(area.width())
+                                .arg(area.height())));
+    }
 }
 
 QTEST_MAIN(TestStartup)

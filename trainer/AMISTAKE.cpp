@@ -10,6 +10,7 @@
 #include "geometry.h"
 #include "listtext.h"
 #include "lxids.h"
+#include "lxrects.h"
 #include "lxresources.h"
 #include "messagebox.h"
 #include "profile.h"
@@ -140,7 +141,7 @@ void AMistakeWindow::buildLayout()
             word->handleOpen(cnrCtl);
     });
 
-    placeFrame(this, desktopAboveBottomStrip());
+    placeFrame(this, desktopAboveBottomStrip(rects::bottomStrip));
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

@@ -188,13 +188,14 @@ void AUserDialog::buildLayout()
     frameLayout->addWidget(buttons);
 }
 
-// The name box's rectangle, (12, 35) to (261, 166) from the lower left of
-// the 275 x 200 frame, is counted from the frame, title bar and borders
-// included: the client's margins follow the frame's once it has one.
+// The name box's rectangle is counted from the frame, title bar and
+// borders included: the client's margins follow the frame's once it has one.
 void AUserDialog::fitNameBox()
 {
     const QMargins frame = frameMargins(this);
-    const QRect box(12 - frame.left(), 200 - 166 - frame.top(), 261 - 12, 166 - 35);
+    constexpr rects::LowerLeft r = rects::userNameBox;
+    constexpr int frameHeight = rects::user.y2 - rects::user.y1;
+    const QRect box(r.x1 - frame.left(), frameHeight - r.y2 - frame.top(), r.x2 - r.x1, r.y2 - r.y1);
     const QRect client = clientLayout->parentWidget()->geometry();
     auto atLeast0 = [](int m) { return std::max(m, 0); };
     clientLayout->setContentsMargins(atLeast0(box.left() - client.left()), atLeast0(box.top() - client.top()),
@@ -254,7 +255,7 @@ bool AUserDialog::okUser()
         return true;
     if (isReservedUserName(name)) {
         showMessage(this, MsgSeverity::Information,
-                    QStringLiteral("\"%1\" is reserved by the trainer and cannot be used as a user name.").arg(name));
+                    QStringLiteral("\"%1\" is reserved by the trainer and cannot be used as a user name."), name);
         return true;
     }
     if (const QString reason = unusableNameReason(name); !reason.isEmpty()) {
@@ -302,11 +303,12 @@ QString AUserDialog::confirmedName(const char* done, const QString& question)
         return {};
     if (isReservedUserName(name)) {
         showMessage(this, MsgSeverity::Information,
-                    QStringLiteral("\"%1\" holds the trainer's last-user record and cannot be %2.")
-                        .arg(name, QLatin1String(done)));
+                    QStringLiteral("\"%1\" holds the trainer's last-user record and cannot be ") + QLatin1String(done)
+                        + QLatin1Char('.'),
+                    name);
         return {};
     }
-    if (showMessage(this, MsgSeverity::Warning, question + QLatin1Char('\n') + name) != MsgResult::Ok)
+    if (showMessage(this, MsgSeverity::Warning, question + QStringLiteral("\n%1"), name) != MsgResult::Ok)
         return {};
     return name;
 }

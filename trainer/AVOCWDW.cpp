@@ -25,7 +25,6 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -53,8 +52,7 @@ std::uint32_t levelIcon(std::int32_t level)
 // to onCommand. A checkable item's mark is left for the command to set,
 // so that it changes only when the command succeeds.
 template <class Bar>
-void buildMenu(Bar* bar, std::uint32_t menuId, QObject* context, const std::function<void(std::uint32_t)>& onCommand,
-               const std::function<void(QMenu*)>& onSubmenu)
+void buildMenu(Bar* bar, std::uint32_t menuId, QObject* context, const std::function<void(std::uint32_t)>& onCommand)
 {
     const std::vector<MenuItemResource> items = resMenu(menuId);
     QHash<std::uint32_t, QMenu*> submenus;
@@ -68,7 +66,6 @@ void buildMenu(Bar* bar, std::uint32_t menuId, QObject* context, const std::func
             QMenu* sub = parentMenu ? parentMenu->addMenu(text) : bar->addMenu(text);
             sub->setObjectName(QString::number(item.id));
             submenus.insert(item.id, sub);
-            onSubmenu(sub);
             action = sub->menuAction();
         } else {
             action = parentMenu ? parentMenu->addAction(text) : bar->addAction(text);
@@ -84,36 +81,6 @@ void buildMenu(Bar* bar, std::uint32_t menuId, QObject* context, const std::func
         action->setData(item.id);
     }
 }
-
-// F1 in the range container asks for general help; F1 on a highlighted
-// menu item asks for that item's help panel.
-class HelpKeyFilter : public QObject {
-public:
-    explicit HelpKeyFilter(AVocabularyWindow* window) : QObject(window), window_(window) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
-            return false;
-        if (watched == window_->cnrCtl) {
-            guarded(window_, [&] { window_->rangeHandler.help(); });
-            return true;
-        }
-        QAction* active = nullptr;
-        if (auto* menu = qobject_cast<QMenu*>(watched))
-            active = menu->activeAction();
-        else if (auto* bar = qobject_cast<QMenuBar*>(watched))
-            active = bar->activeAction();
-        if (!active || !window_->review)
-            return false;
-        const std::uint32_t id = active->data().toUInt();
-        guarded(window_, [&] { window_->review->showHelpFor(id); });
-        return true;
-    }
-
-private:
-    AVocabularyWindow* window_;
-};
 
 } // namespace
 
@@ -136,24 +103,116 @@ bool isReservedUserName(const QString& name)
     return name.isEmpty() || isLastUserRecord(name);
 }
 
+namespace {
+
+bool within(char32_t c, char32_t first, char32_t last)
+{
+    return c >= first && c <= last;
+}
+
+// Unicode's default-ignorable code points (they draw nothing whatever
+// their category) and the braille blank, which looks like nothing.
+bool drawsNothing(char32_t c)
+{
+    static constexpr char32_t ranges[][2]
+        = {{0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},  {0x115F, 0x1160}, {0x17B4, 0x17B5},
+           {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},  {0x2060, 0x206F}, {0x2800, 0x2800},
+           {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},  {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8},
+           {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}};
+    for (const auto& r : ranges) {
+        if (within(c, r[0], r[1]))
+            return true;
+    }
+    return false;
+}
+
+bool isBidiControl(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || within(c, 0x202A, 0x202E) || within(c, 0x2066, 0x2069);
+}
+
+// Format characters that are drawn: signs spanning the digits after them.
+bool isVisibleFormat(char32_t c)
+{
+    return within(c, 0x0600, 0x0605) || c == 0x06DD || c == 0x070F || within(c, 0x0890, 0x0891) || c == 0x08E2
+           || c == 0x110BD || c == 0x110CD;
+}
+
+// A letter, digit, punctuation or symbol that draws something; unassigned
+// and private code points draw at least a box.
+bool drawsSomething(char32_t c)
+{
+    if (drawsNothing(c) || QChar::isSpace(c))
+        return false;
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Separator_Space:
+        return isVisibleFormat(c);
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
 QString unusableNameReason(const QString& name)
 {
     const QString control = QStringLiteral("A user's name cannot hold a line break or another control character.");
     const QString invisible
         = QStringLiteral("A user's name needs a visible character and cannot hold invisible formatting characters.");
+    const QList<uint> code = name.toUcs4();
     bool visible = false;
-    for (const char32_t c : name.toUcs4()) {
-        switch (QChar::category(c)) {
-        case QChar::Other_Control:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
+    bool attached = false; // the code point before belongs to a visible sequence
+    bool tagBase = false;  // the one before is a flag that tags may follow
+    bool openTags = false; // tags that the cancel tag has not ended yet
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const char32_t c = code[i];
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
             return control;
-        case QChar::Other_Format:
+        if (isBidiControl(c))
             return invisible;
-        default:
-            visible = visible || !QChar::isSpace(c);
+        const bool tag = within(c, 0xE0020, 0xE007F);
+        if (openTags && !tag)
+            return invisible;
+        if (c == 0x200C || c == 0x200D) {
+            // A joiner only between two characters that are drawn.
+            if (!attached || i + 1 == code.size() || !drawsSomething(code[i + 1]))
+                return invisible;
+            attached = false;
+        } else if (within(c, 0xFE00, 0xFE0F) || within(c, 0xE0100, 0xE01EF) || within(c, 0x180B, 0x180D) || c == 0x180F
+                   || c == 0x034F) {
+            // A selector chooses how the character before it is drawn.
+            if (!attached)
+                return invisible;
+        } else if (tag) {
+            // A subdivision flag: tags after the black flag, closed by the cancel tag.
+            if (!tagBase && !openTags)
+                return invisible;
+            openTags = c != 0xE007F;
+            tagBase = false;
+        } else if (drawsSomething(c)) {
+            visible = true;
+            attached = true;
+            tagBase = c == 0x1F3F4;
+        } else if (category == QChar::Other_Format || category == QChar::Other_NotAssigned) {
+            return invisible;
+        } else if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
+                   && category != QChar::Mark_Enclosing) {
+            // Blanks and fillers: spaces between the visible characters.
+            attached = false;
+            tagBase = false;
         }
     }
+    if (openTags)
+        return invisible;
     return visible || name.isEmpty() ? QString() : invisible;
 }
 
@@ -290,8 +349,7 @@ bool ARangeMenuHandler::makePopUpMenu(const QPoint& pos)
 
     auto* menu = new QMenu(pcnrCtl);
     menu->setObjectName(QString::number(ids::win::rangeMenu));
-    buildMenu(
-        menu, ids::win::rangeMenu, owner, [owner](std::uint32_t id) { owner->vfHandler.command(id); }, [](QMenu*) {});
+    buildMenu(menu, ids::win::rangeMenu, owner, [owner](std::uint32_t id) { owner->vfHandler.command(id); });
     const QAction* wordList = owner->menuItem(ids::cmd::wordList);
     if (wordList && !wordList->isEnabled()) {
         for (std::uint32_t id : rangeMenuLockItems()) {
@@ -301,8 +359,6 @@ bool ARangeMenuHandler::makePopUpMenu(const QPoint& pos)
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
-    if (owner->helpKeys)
-        menu->installEventFilter(owner->helpKeys);
     menu->popup(pcnrCtl->viewport()->mapToGlobal(pos));
     return true;
 }
@@ -413,10 +469,7 @@ AVocabularyWindow::~AVocabularyWindow()
     // Detach the handlers, then let the owned windows go while this window
     // is still whole: their destructors unlock the main menu.
     QObject::disconnect(cnrCtl, nullptr, this, nullptr);
-    delete review;
-    review = nullptr;
-    rangeHandler.setCnr(nullptr);
-    destroyOwnedWindows();
+    closeOwnedWindows();
 }
 
 void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
@@ -432,7 +485,7 @@ void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
     const UserState state = readUserState();
     fillContainer(state);
 
-    placeFrame(this, desktopAboveBottomStrip());
+    placeFrame(this, desktopAboveBottomStrip(rects::bottomStrip));
     show();
     if (cnrCtl->currentItem())
         cnrCtl->scrollToItem(cnrCtl->currentItem());
@@ -444,11 +497,7 @@ void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
 void AVocabularyWindow::buildMenuBar()
 {
     menuBar = new QMenuBar(this);
-    helpKeys = new HelpKeyFilter(this);
-    buildMenu(
-        menuBar, ids::win::main, this, [this](std::uint32_t id) { vfHandler.command(id); },
-        [this](QMenu* sub) { sub->installEventFilter(helpKeys); });
-    menuBar->installEventFilter(helpKeys);
+    buildMenu(menuBar, ids::win::main, this, [this](std::uint32_t id) { vfHandler.command(id); });
     setMenuBar(menuBar);
     menuItem(ids::cmd::tabulate)->setChecked(true);
 }
@@ -467,7 +516,6 @@ void AVocabularyWindow::buildClient()
         if (auto* range = dynamic_cast<AVocabularyRange*>(item))
             guarded(this, [&] { range->handleOpen(this); });
     });
-    cnrCtl->installEventFilter(helpKeys);
 
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
@@ -559,7 +607,7 @@ void AVocabularyWindow::sayRefusedUser()
         showMessage(this, MsgSeverity::Information, reason);
     } else if (!refusedUser.isEmpty()) {
         showMessage(this, MsgSeverity::Information,
-                    QStringLiteral("This name is reserved and cannot be a user's name:\n") + refusedUser);
+                    QStringLiteral("This name is reserved and cannot be a user's name:\n%1"), refusedUser);
     }
 }
 
@@ -646,16 +694,13 @@ void AVocabularyWindow::openWholeTest()
 
 void AVocabularyWindow::showReview()
 {
-    delete review;
-    review = nullptr;
-
     const AVocabularyRange* range = cursoredRange();
     if (!range || !ranges::isRangeNumber(range->rangeNumber)) {
-        inWordlist = 0;
-        review = newGeneralReview();
-        rangeHandler.setCnr(review);
+        rebuildGeneralReview(); // shows nothing
         return;
     }
+    delete review;
+    review = nullptr;
 
     inWordlist = 1;
     const QString libName = QString::fromStdString(ranges::wordListFile(ranges::indexOf(range->rangeNumber)))
@@ -667,7 +712,7 @@ void AVocabularyWindow::showReview()
     review->setKeysHelpProvider([this] { return reviewHandler.keysHelpId(this); });
     rangeHandler.setCnr(review);
     review->showKeysHelp();
-    review->setViewerGeometry(desktopAboveBottomStrip());
+    review->setViewerGeometry(desktopAboveBottomStrip(rects::bottomStrip));
 }
 
 AVocabularyRange* AVocabularyWindow::cursoredRange() const
@@ -686,12 +731,6 @@ void AVocabularyWindow::lockMainMenu()
         if (QAction* item = menuItem(id))
             item->setEnabled(false);
     }
-}
-
-QRect desktopAboveBottomStrip()
-{
-    const QRect desk = desktopRect();
-    return desktopFromLowerLeft(0, rects::bottomStrip, desk.width(), desk.height());
 }
 
 void AVocabularyWindow::unlockMainMenuOf(QWidget* owner)
@@ -714,7 +753,12 @@ void AVocabularyWindow::closeEvent(QCloseEvent* event)
 {
     vfHandler.closed();
     event->accept();
-    // The windows this one owns go with it.
+    closeOwnedWindows();
+}
+
+// The help viewer and the windows this one owns go with it.
+void AVocabularyWindow::closeOwnedWindows()
+{
     delete review;
     review = nullptr;
     rangeHandler.setCnr(nullptr);

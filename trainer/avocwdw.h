@@ -32,14 +32,12 @@ QString argUserFromArguments(const QStringList& args);
 // no user may have that name, nor an empty one.
 bool isReservedUserName(const QString& name);
 
-// The main window's rectangle (Qt coordinates): the whole desktop but the
-// strip along its bottom edge.
-QRect desktopAboveBottomStrip();
-
 // Why no user may have this name, or empty when one may: a line break or
-// another control character would split the user line; a name without a
-// visible character looks empty, and format characters (zero-width ones, a
-// bidi override) hide in it or turn it around.
+// another control character would split the user line; a name needs a
+// character that draws something (blanks, fillers and marks alone look
+// empty), and invisible formatting (zero-width ones, bidi controls) hides in
+// it or turns it around, but for the joiners and selectors inside a visible
+// sequence such as an emoji.
 QString unusableNameReason(const QString& name);
 
 // The program: start-up window, then main window, until both are gone.
@@ -184,6 +182,7 @@ private:
     void startUser(const UserState& state);
     AHelpWindow* newGeneralReview();
     void rebuildGeneralReview();
+    void closeOwnedWindows();
     void destroyOwnedWindows();
     bool userMayBeStored() const;
     void storeOption(std::uint32_t id, const char* key);
@@ -191,8 +190,6 @@ private:
     // number lies outside the ranges); hides the help viewer.
     AVocabularyRange* rangeToOpen(std::uint32_t& r1);
 
-    // F1 in the container and on menu items.
-    QObject* helpKeys = nullptr;
     // A user named on the command line that could not be taken.
     QString refusedUser;
     // The store failure last told while the trainer started.

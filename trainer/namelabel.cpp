@@ -1,7 +1,9 @@
 #include "namelabel.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 NameLabel::NameLabel(QWidget* parent) : NameLabel(QString(), parent) {}
 
@@ -10,12 +12,6 @@ NameLabel::NameLabel(const QString& text, QWidget* parent) : QLabel(parent)
     // A name is shown as it is, never read as markup.
     setTextFormat(Qt::PlainText);
     setText(text);
-}
-
-void NameLabel::setText(const QString& text)
-{
-    QLabel::setText(text);
-    updateToolTip();
 }
 
 // As high as the text, as narrow as an ellipsis.
@@ -31,9 +27,13 @@ bool NameLabel::fits() const
     return fontMetrics().horizontalAdvance(text()) <= contentsRect().width();
 }
 
-void NameLabel::updateToolTip()
+bool NameLabel::event(QEvent* event)
 {
-    setToolTip(fits() ? QString() : text());
+    if (event->type() == QEvent::ToolTip && !fits()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void NameLabel::paintEvent(QPaintEvent* event)
@@ -47,10 +47,4 @@ void NameLabel::paintEvent(QPaintEvent* event)
     const QRect area = contentsRect();
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
     style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
-}
-
-void NameLabel::resizeEvent(QResizeEvent* event)
-{
-    QLabel::resizeEvent(event);
-    updateToolTip();
 }

@@ -11,16 +11,14 @@ public:
     explicit NameLabel(QWidget* parent = nullptr);
     NameLabel(const QString& text, QWidget* parent = nullptr);
 
-    // QLabel's, and the tooltip that goes with it. text() stays the whole text.
-    void setText(const QString& text);
-
     QSize minimumSizeHint() const override;
 
 protected:
+    // The tooltip is decided when it is asked for, so that it follows the
+    // text however it was set (QLabel::setText is not virtual).
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool fits() const;
-    void updateToolTip();
 };

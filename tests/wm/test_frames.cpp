@@ -10,12 +10,15 @@
 #include "messagebox.h"
 #include "progressindicator.h"
 #include "testsupport.h"
+#include "tooltips.h"
 #include "trainersession.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -28,6 +31,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -98,29 +102,57 @@ QString describe(QWidget* window)
 }
 
 // Answers the real message boxes as they come: each is left on the screen
-// until the window manager has mapped it, then OK is pressed.
+// until the window manager has mapped it (and until settled() says so,
+// for at most 3 s), then noted and answered.
 class RealBoxes : public QObject {
 public:
-    RealBoxes()
+    struct Seen {
+        QString text;
+        QRect frame;          // on the screen
+        QList<QRect> buttons; // on the screen
+    };
+
+    explicit RealBoxes(QMessageBox::StandardButton answer = QMessageBox::Ok,
+                       std::function<bool(const QRect&)> settled = {})
+        : answer_(answer), settled_(std::move(settled))
     {
         setMessageBoxHook({});
         timer_.setInterval(50);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* box = qobject_cast<QMessageBox*>(w);
-                if (!box || !box->isVisible() || !frameOnScreen(box))
+                const auto frame = box && box->isVisible() ? frameOnScreen(box) : std::nullopt;
+                if (!frame)
                     continue;
+                if (!waited_.isValid())
+                    waited_.start();
+                if (settled_ && !settled_(*frame) && !waited_.hasExpired(3000))
+                    continue;
+                waited_.invalidate();
+                Seen seen {box->text(), *frame, {}};
+                for (QAbstractButton* b : box->buttons())
+                    seen.buttons << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+                boxes.append(seen);
                 texts.append(box->text());
-                box->button(QMessageBox::Ok)->click();
+                box->button(answer_)->click();
             }
         });
         timer_.start();
     }
     QStringList texts;
+    QList<Seen> boxes;
 
 private:
+    QMessageBox::StandardButton answer_;
+    std::function<bool(const QRect&)> settled_;
+    QElapsedTimer waited_;
     QTimer timer_;
 };
+
+QString describe(const QRect& r)
+{
+    return QStringLiteral("(%1, %2) %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 // A name no window can show whole.
 const QString aLongName = QString(200, QLatin1Char('W'));
@@ -239,9 +271,16 @@ private slots:
             plain.close();
             qputenv("LEXORIN_DATA_DIR", dir.filePath("plain/lexorin").toUtf8());
         }
-        RealBoxes real;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        auto centred = [area](const QRect& frame) {
+            return near(frame.center().x(), area.center().x()) && near(frame.center().y(), area.center().y());
+        };
+        RealBoxes real(QMessageBox::Ok, centred);
         TrainerSession t({"-uAlice"});
-        QVERIFY(!real.texts.isEmpty());
+        QVERIFY(!real.boxes.isEmpty());
+        // Centred on the screen, not over the main window that has no place yet.
+        for (const RealBoxes::Seen& box : real.boxes)
+            QVERIFY2(centred(box.frame), qPrintable(describe(box.frame)));
         QPointer<QWidget> guard = t.main.data();
         QTRY_VERIFY2_WITH_TIMEOUT(guard && framed(guard, mainRect(), true), qPrintable(describe(guard)), 10000);
     }
@@ -272,8 +311,72 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(guard && framed(guard, expected, window == "main"), qPrintable(describe(guard)),
                                   10000);
         QVERIFY(line->text().endsWith(aLongName));
-        QCOMPARE(line->toolTip(), line->text());
+        QCOMPARE(shownToolTip(line), line->text());
         QVERIFY(line->width() < line->fontMetrics().horizontalAdvance(line->text()));
+    }
+
+    // "&Delete" and "&Reset" quote the typed name, "&Clear" of the missed
+    // words the current user's: with a long one the box still fits the
+    // screen's available area, title bar and buttons included, the name cut
+    // with an ellipsis.
+    void longNameInConfirmBox_data()
+    {
+        QTest::addColumn<bool>("missed"); // the missed-words window, else the user dialog
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("words");
+        QTest::addColumn<QString>("question");
+        const QString del = "Are you sure you want to delete this user?\n";
+        const QString reset = "Are you sure you want to this user's scores?\n";
+        QTest::newRow("Delete, 200 letters") << false << int(ids::cmd::deleteUser) << false << del;
+        QTest::newRow("Delete, 10,000 characters in words") << false << int(ids::cmd::deleteUser) << true << del;
+        QTest::newRow("Reset, 200 letters") << false << int(ids::cmd::resetUser) << false << reset;
+        QTest::newRow("Reset, 10,000 characters in words") << false << int(ids::cmd::resetUser) << true << reset;
+        QTest::newRow("Clear missed words, 10,000 characters in words")
+            << true << int(ids::cmd::clearMissed) << true
+            << "Are you sure you want to clear the missed words of this user?\n";
+    }
+    void longNameInConfirmBox()
+    {
+        QFETCH(bool, missed);
+        QFETCH(int, command);
+        QFETCH(bool, words);
+        QFETCH(QString, question);
+        QString name = aLongName;
+        if (words) {
+            name.clear();
+            while (name.size() < 10000)
+                name += QStringLiteral("Wolfgang ");
+            name.truncate(10000);
+        }
+        putRecord(name, {.tests = 4});
+        putKeys(stores::missed, name, {{"abase", 2}});
+
+        TrainerSession t({"-u" + (missed ? name : QStringLiteral("Alice"))});
+        QPointer<QWidget> w = missed ? static_cast<QWidget*>(t.open<AMistakeWindow>(ids::cmd::mistakes))
+                                     : static_cast<QWidget*>(t.open<AUserDialog>(ids::cmd::user));
+        QVERIFY(w);
+        QTRY_VERIFY_WITH_TIMEOUT(w && frameOnScreen(w), 10000);
+        if (!missed) {
+            auto* entry = control<AUserNameBox>(w, ids::win::userNameBox)->entry();
+            entry->selectAll();
+            entry->insert(name);
+        }
+
+        boxes.reset();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        RealBoxes real(QMessageBox::Cancel, [area](const QRect& frame) { return area.contains(frame); });
+        press(w, std::uint32_t(command));
+        QCOMPARE(real.boxes.size(), 1);
+        const RealBoxes::Seen& box = real.boxes.first();
+        QVERIFY2(area.contains(box.frame), qPrintable(describe(box.frame)));
+        QCOMPARE(box.buttons.size(), 2);
+        for (const QRect& b : box.buttons)
+            QVERIFY2(area.contains(b), qPrintable(describe(b)));
+        QVERIFY2(box.text.endsWith(QChar(0x2026)), qPrintable(box.text.right(40)));
+        QVERIFY2(box.text.startsWith(question + name.left(8)), qPrintable(box.text.left(80)));
+        // Cancel: nothing happened.
+        QCOMPARE(integerOf(stores::scores, name, userrecord::tests), 4);
+        QCOMPARE(integerOf(stores::missed, name, "abase"), 2);
     }
 
     // The user dialog's name box lies at (12, 35) to (261, 166) of its
