@@ -731,8 +731,6 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(record, QStringList {});
         // The user line names the current user, whatever it is now.
-        if (way == "Delete the current user")
-            QEXPECT_FAIL("", "Delete makes User1 current before its record is written and leaves the line", Continue);
         QCOMPARE(t->main->userStatus->text(), "Current User: " + t->main->userName);
     }
 

@@ -319,31 +319,36 @@ bool AUserDialog::deleteUser()
     if (name.isEmpty())
         return true;
 
-    guarded(this, [&] {
+    bool defaultMadeCurrent = false;
+    std::int32_t lastRange = ranges::firstNumber;
+    const bool recorded = guarded(this, [&] {
         deleteApplication(stores::levels, name);
         deleteApplication(stores::missed, name);
-        std::int32_t lastRange = 0;
         const bool wasCurrent = name == textValue;
-        {
-            Profile sco(stores::scores);
-            if (sco.containsApplication(name))
-                sco.deleteElementWithApplication(name);
+        Profile sco(stores::scores);
+        if (sco.containsApplication(name))
+            sco.deleteElementWithApplication(name);
 
-            const int selected = userBox->selection();
-            if (selected >= 0 && userBox->itemText(selected) == name)
-                userBox->remove(selected);
+        const int selected = userBox->selection();
+        if (selected >= 0 && userBox->itemText(selected) == name)
+            userBox->remove(selected);
 
-            if (!wasCurrent)
-                return;
-            const QString fallback = QLatin1String(defaultUserName);
-            textValue = fallback;
-            completeUserRecord(sco, fallback, isChecked(parentWnd, ids::cmd::cheat),
-                               isChecked(parentWnd, ids::cmd::tabulate));
-            lastRange = sco.integerWithKey(QLatin1String(userrecord::lastRange), fallback);
-        }
-        parentWnd->showCurrentUser();
-        AVocabRangeIterator(parentWnd, lastRange).run();
+        if (!wasCurrent)
+            return;
+        const QString fallback = QLatin1String(defaultUserName);
+        textValue = fallback;
+        defaultMadeCurrent = true;
+        completeUserRecord(sco, fallback, isChecked(parentWnd, ids::cmd::cheat),
+                           isChecked(parentWnd, ids::cmd::tabulate));
+        lastRange = sco.integerWithKey(QLatin1String(userrecord::lastRange), fallback);
     });
+    // The deleted user is gone even when the default user's record could not
+    // be written: the user line must not keep naming them.
+    if (defaultMadeCurrent) {
+        parentWnd->showCurrentUser();
+        if (recorded)
+            guarded(this, [&] { AVocabRangeIterator(parentWnd, lastRange).run(); });
+    }
     return true;
 }
 
