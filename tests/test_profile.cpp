@@ -15,9 +15,11 @@
 #include <QVariant>
 #include <QMap>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -186,6 +188,60 @@ private:
     QProcess process_;
 };
 
+// A journal that holds a write: what a program killed in the middle of it
+// leaves.
+bool liveJournal(const QString& databasePath)
+{
+    const QByteArray journal = fileBytes(databasePath + "-journal");
+    return !journal.isEmpty() && journal.at(0) != 0;
+}
+
+// Every row of the stores, as another program reads the file.
+QList<QStringList> rowsIn(const QString& databasePath)
+{
+    return rowsOf(databasePath, "SELECT store, application, key, value FROM entry ORDER BY 1, 2, 3");
+}
+
+// A user's data in three stores, as a trainer leaves it.
+void fillForCrash()
+{
+    putRecord("Ann", Record {});
+    putKeys(stores::missed, "Ann", {{"abase", 1}, {"adage", 2}});
+    putKeys(stores::levels, "Ann", {{rangeKey(1), 1}});
+    putKeys(stores::scores, "Bob", {{"Tests", 7}});
+}
+
+// What the child's "finish" adds to the data of fillForCrash().
+QList<QStringList> finishedRows(QList<QStringList> rows)
+{
+    for (QStringList& row : rows) {
+        if (row == QStringList {"LXRNWMST.INI", "Ann", "abase", "1"})
+            row[3] = "2";
+        if (row == QStringList {"LXRNWSCO.INI", "Ann", "Tests", "0"})
+            row[3] = "1";
+    }
+    rows.append({"LXRNWLVL.INI", "Ann", rangeKey(0), "2"});
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Runs profile_child crash <n> <action...>: true when it was killed before
+// the action ended.
+bool crashChild(long long n, const QStringList& action, QString* error)
+{
+    QProcess child;
+    child.start(profileChildProgram(), QStringList {"crash", QString::number(n)} + action);
+    if (!child.waitForFinished(60000)) {
+        *error = "the child did not end";
+        return false;
+    }
+    if (child.exitStatus() == QProcess::CrashExit)
+        return true;
+    if (child.exitCode() != 0 || !child.readAllStandardOutput().startsWith("done"))
+        *error = QString::fromLocal8Bit(child.readAllStandardError());
+    return false;
+}
+
 } // namespace
 
 class ProfileTest : public QObject {
@@ -248,6 +304,11 @@ private slots:
     void readOnlyDirectoryIsReportedAndRead();
     void nonRegularFileIsRefused_data();
     void nonRegularFileIsRefused();
+    void killAtEveryWritePointThenStartAgain_data();
+    void killAtEveryWritePointThenStartAgain();
+    void interruptedWriteIsRolledBackByTheNextProgram_data();
+    void interruptedWriteIsRolledBackByTheNextProgram();
+    void interruptedWriteOfAnotherProgramIsKept();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -942,13 +1003,19 @@ void ProfileTest::unusableDataDirectoryIsReported()
     }
     qputenv("LEXORIN_DATA_DIR", dataDir.toUtf8());
 
-    for (const auto& access : std::initializer_list<std::function<void()>> {
-             [] { Profile store(stores::missed); },
-             [] { Profile::deleteProfile(stores::missed); }}) {
-        const QString error = accessError(access);
-        QVERIFY2(error.contains(dataDir), qPrintable(error));
-        QVERIFY2(error.contains(cause), qPrintable(error));
-        QVERIFY2(error.contains("\"LXRNWMST.INI\""), qPrintable(error));
+    const QString error = accessError([] { Profile store(stores::missed); });
+    QVERIFY2(error.contains(dataDir), qPrintable(error));
+    QVERIFY2(error.contains(cause), qPrintable(error));
+    QVERIFY2(error.contains("\"LXRNWMST.INI\""), qPrintable(error));
+    // Where no database can be there is no store to delete, and nothing is
+    // made for the deletion; something else in the database's place is
+    // refused.
+    const QString deleteError = accessError([] { Profile::deleteProfile(stores::missed); });
+    if (setup == "dbIsDir") {
+        QVERIFY2(deleteError.contains(dataDir) && deleteError.contains(cause), qPrintable(deleteError));
+    } else {
+        QVERIFY2(deleteError.isNull(), qPrintable(deleteError));
+        QVERIFY(!QFile::exists(dataDir + "/profiles.sqlite3"));
     }
     // What was there is still there.
     if (setup == "dirIsFile" || setup == "parentIsFile") {
@@ -1535,6 +1602,181 @@ void ProfileTest::nonRegularFileIsRefused()
     QCOMPARE(QFile::exists(target + "-journal"), journalBefore);
     QCOMPARE(QFile::exists(target + "-wal"), false);
     QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+}
+
+void ProfileTest::killAtEveryWritePointThenStartAgain_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("a group of writes in three stores") << "finish";
+    QTest::newRow("the cleanup deleting the three stores") << "delete";
+}
+
+// A program killed at each write point of an action in turn (the first
+// before anything is written, the last after the action), and then the
+// stores opened again, by this program and by another: the action is there
+// whole or not at all (each store whole, for the cleanup's three
+// deletions), everything else is kept, and no open fails.
+void ProfileTest::killAtEveryWritePointThenStartAgain()
+{
+    QFETCH(QString, action);
+    const QString initial = data_->path() + "/initial";
+    qputenv("LEXORIN_DATA_DIR", initial.toUtf8());
+    fillForCrash();
+    const QList<QStringList> before = rowsIn(initial + "/profiles.sqlite3");
+    const QList<QStringList> after = finishedRows(before);
+    QCOMPARE(before.size(), 10);
+
+    int hot = 0;
+    for (long long n = 1;; ++n) {
+        const QString dir = data_->path() + "/kill" + QString::number(n);
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(QFile::copy(initial + "/profiles.sqlite3", dir + "/profiles.sqlite3"));
+        qputenv("LEXORIN_DATA_DIR", dir.toUtf8());
+        const QString path = dir + "/profiles.sqlite3";
+        QString childError;
+        const bool killed = crashChild(n, action == "finish" ? QStringList {"finish", "Ann"} : QStringList {"delete"},
+                                       &childError);
+        QVERIFY2(childError.isEmpty(), qPrintable(childError));
+        if (liveJournal(path))
+            ++hot;
+
+        // Start again: this program, then another one.
+        QString error = accessError([&] {
+            Profile scores(stores::scores);
+            QVERIFY(scores.containsApplication("Bob") || action == "delete");
+        });
+        QVERIFY2(error.isNull(), qPrintable(QString("kill at %1: %2").arg(n).arg(error)));
+        QVERIFY2(!liveJournal(path), qPrintable(QString::number(n)));
+        QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
+        const QList<QStringList> rows = rowsIn(path);
+        if (action == "finish") {
+            QVERIFY2(rows == before || rows == after, qPrintable(QString("kill at %1").arg(n)));
+            if (!killed)
+                QCOMPARE(rows, after);
+        } else {
+            QSet<QString> stores;
+            for (const QStringList& row : rows)
+                stores.insert(row.at(0));
+            QList<QStringList> whole;
+            for (const QStringList& row : before) {
+                if (stores.contains(row.at(0)))
+                    whole.append(row);
+            }
+            QCOMPARE(rows, whole);
+        }
+        OtherTrainer other;
+        QCOMPARE(other.put("Cid", "Tests", 1), "ok");
+        if (!killed)
+            break;
+        QVERIFY2(n < 500, "the action never ended");
+    }
+    QVERIFY2(hot > 0, "no kill left an interrupted write: the test proved little");
+}
+
+void ProfileTest::interruptedWriteIsRolledBackByTheNextProgram_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("the trainer") << "trainer";
+    QTest::newRow("the cleanup") << "lxdereg";
+    QTest::newRow("another trainer's write") << "serve";
+    QTest::newRow("this program's write") << "self";
+}
+
+// A program killed in the middle of a commit leaves a journal with its
+// write half done in the file; whichever program comes next rolls it back
+// and goes on, the user sees nothing of it.
+void ProfileTest::interruptedWriteIsRolledBackByTheNextProgram()
+{
+    QFETCH(QString, program);
+    const QString path = Profile::databasePath();
+    fillForCrash();
+    const QList<QStringList> before = rowsIn(path);
+    const QByteArray clean = fileBytes(path);
+    // The first kill that leaves the file itself half written.
+    for (long long n = 1;; ++n) {
+        QVERIFY(overwrite(path, clean));
+        QString error;
+        QVERIFY(crashChild(n, {"finish", "Ann"}, &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        if (liveJournal(path) && fileBytes(path) != clean)
+            break;
+        QVERIFY(n < 500);
+    }
+
+    if (program == "self") {
+        const QString error = accessError([] {
+            Profile store(stores::missed);
+            QCOMPARE(store.integerWithKey("abase", "Ann"), 1);
+            store.addOrReplaceElementWithKey("zeal", 1, "Ann");
+        });
+        QVERIFY2(error.isNull(), qPrintable(error));
+    } else if (program == "serve") {
+        OtherTrainer other;
+        QCOMPARE(other.put("Ann", "Extra", 1), "ok");
+    } else {
+        QProcess real;
+        real.start(binDir() + "/" + program);
+        QVERIFY2(real.waitForStarted(), qPrintable(real.errorString()));
+        QDeadlineTimer deadline(30000);
+        // The cleanup removes the file; the trainer reads the last user.
+        while ((program == "lxdereg" ? QFile::exists(path) : liveJournal(path)) && !deadline.hasExpired()
+               && real.state() == QProcess::Running)
+            QTest::qWait(20);
+        QTest::qWait(200);
+        const bool running = real.state() == QProcess::Running;
+        real.kill();
+        real.waitForFinished();
+        QVERIFY2(running, real.readAllStandardError().constData());
+    }
+    if (program == "lxdereg") {
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(path + "-journal"));
+        return;
+    }
+    QVERIFY(!liveJournal(path));
+    QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
+    QList<QStringList> expected = before;
+    if (program == "self")
+        expected.append({"LXRNWMST.INI", "Ann", "zeal", "1"});
+    if (program == "serve")
+        expected.append({"LXRNWSCO.INI", "Ann", "Extra", "1"});
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(rowsIn(path), expected);
+}
+
+// Another program's file with its write interrupted: refused, and the file
+// and its journal stay byte for byte as they are; nothing of the half
+// write is read.
+void ProfileTest::interruptedWriteOfAnotherProgramIsKept()
+{
+    const QString path = Profile::databasePath();
+    makeDatabase("CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES ('keep me');");
+    const QByteArray clean = fileBytes(path);
+    for (long long n = 1;; ++n) {
+        QVERIFY(overwrite(path, clean));
+        QString error;
+        QVERIFY(crashChild(n, {"sql", "PRAGMA journal_mode = TRUNCATE; PRAGMA user_version = 1; "
+                                      "CREATE TABLE store(name, folded); UPDATE notes SET body = 'changed'"},
+                           &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        if (liveJournal(path) && fileBytes(path) != clean)
+            break;
+        QVERIFY(n < 500);
+    }
+    const QMap<QString, QByteArray> files = filesIn(data_->path());
+    QCOMPARE(files.keys(), (QStringList {"profiles.sqlite3", "profiles.sqlite3-journal"}));
+    for (const auto& access : std::initializer_list<std::function<void()>> {
+             [] { Profile store(stores::scores); },
+             [] { Profile::deleteProfile(stores::scores); }}) {
+        const QString error = accessError(access);
+        QVERIFY2(error.contains("not a profile database"), qPrintable(error));
+        QVERIFY2(error.contains("left as it is"), qPrintable(error));
+        QVERIFY2(!error.contains("readonly"), qPrintable(error));
+    }
+    OtherTrainer other;
+    const QString answer = other.put("Ann", "Tests", 1);
+    QVERIFY2(answer.contains("not a profile database"), qPrintable(answer));
+    QVERIFY(filesIn(data_->path()) == files);
 }
 
 QTEST_MAIN(ProfileTest)
