@@ -309,6 +309,8 @@ private slots:
     void interruptedWriteIsRolledBackByTheNextProgram_data();
     void interruptedWriteIsRolledBackByTheNextProgram();
     void interruptedWriteOfAnotherProgramIsKept();
+    void fileRestoredUnderARunningTrainerIsTakenAsItIs_data();
+    void fileRestoredUnderARunningTrainerIsTakenAsItIs();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -1695,6 +1697,7 @@ void ProfileTest::interruptedWriteIsRolledBackByTheNextProgram()
     // The first kill that leaves the file itself half written.
     for (long long n = 1;; ++n) {
         QVERIFY(overwrite(path, clean));
+        QFile::remove(path + "-journal");
         QString error;
         QVERIFY(crashChild(n, {"finish", "Ann"}, &error));
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -1754,6 +1757,7 @@ void ProfileTest::interruptedWriteOfAnotherProgramIsKept()
     const QByteArray clean = fileBytes(path);
     for (long long n = 1;; ++n) {
         QVERIFY(overwrite(path, clean));
+        QFile::remove(path + "-journal");
         QString error;
         QVERIFY(crashChild(n, {"sql", "PRAGMA journal_mode = TRUNCATE; PRAGMA user_version = 1; "
                                       "CREATE TABLE store(name, folded); UPDATE notes SET body = 'changed'"},
@@ -1777,6 +1781,84 @@ void ProfileTest::interruptedWriteOfAnotherProgramIsKept()
     const QString answer = other.put("Ann", "Tests", 1);
     QVERIFY2(answer.contains("not a profile database"), qPrintable(answer));
     QVERIFY(filesIn(data_->path()) == files);
+}
+
+void ProfileTest::fileRestoredUnderARunningTrainerIsTakenAsItIs_data()
+{
+    QTest::addColumn<QString>("restore");
+    QTest::addColumn<bool>("mineInProcess"); // else a second program
+    QTest::newRow("backup beside a second trainer") << "backup" << true;
+    QTest::newRow("backup beside a second trainer, both programs") << "backup" << false;
+    QTest::newRow("file of another data folder") << "folder" << true;
+    QTest::newRow("file of another data folder, in a program") << "folder" << false;
+}
+
+// A file put back with cp under a running trainer, when what SQLite keeps in
+// the header (change counter, page count) stands as that trainer last saw
+// it: after a restore and one write of a second trainer, or for a file of
+// another data folder written as often. The trainer's next action works on
+// the file as it is then; nothing of either trainer's later actions is lost.
+void ProfileTest::fileRestoredUnderARunningTrainerIsTakenAsItIs()
+{
+    QFETCH(QString, restore);
+    QFETCH(bool, mineInProcess);
+
+    const QString path = Profile::databasePath();
+    const QString copy = data_->path() + "/copy.sqlite3";
+    std::unique_ptr<Profile> mineHere;
+    std::unique_ptr<OtherTrainer> mineThere;
+    if (!mineInProcess)
+        mineThere = std::make_unique<OtherTrainer>();
+    // File times tick coarsely: each step lies in a tick of its own.
+    const auto put = [&](const QString& app, int value) {
+        QTest::qWait(10);
+        if (mineThere)
+            return mineThere->put(app, "Tests", value);
+        return accessError([&] {
+            if (!mineHere)
+                mineHere = std::make_unique<Profile>(stores::scores);
+            mineHere->addOrReplaceElementWithKey("Tests", value, app);
+        });
+    };
+    const auto ok = [&](const QString& answer) { return mineThere ? answer == "ok" : answer.isNull(); };
+
+    QStringList users;
+    if (restore == "backup") {
+        OtherTrainer other;
+        QVERIFY(ok(put("Ann", 1)));
+        QCOMPARE(other.put("Bob", "Tests", 1), "ok");
+        QVERIFY(QFile::copy(path, copy));
+        QVERIFY(ok(put("Cid", 1)));
+        QTest::qWait(10);
+        QVERIFY(overwrite(path, fileBytes(copy)));
+        QTest::qWait(10);
+        QCOMPARE(other.put("Dan", "Tests", 1), "ok");
+        QVERIFY(ok(put("Eve", 1)));
+        users = QStringList {"Ann", "Bob", "Dan", "Eve"};
+    } else {
+        // The other folder's file, made by the same steps with other names.
+        const QString otherDir = data_->path() + "/other";
+        QVERIFY(QDir().mkpath(otherDir));
+        qputenv("LEXORIN_DATA_DIR", otherDir.toUtf8());
+        {
+            OtherTrainer maker;
+            QCOMPARE(maker.put("Xan", "Tests", 1), "ok");
+            QCOMPARE(maker.put("Yve", "Tests", 1), "ok");
+        }
+        qputenv("LEXORIN_DATA_DIR", data_->path().toUtf8());
+        QVERIFY(ok(put("Ann", 1)));
+        QVERIFY(ok(put("Bob", 1)));
+        QCOMPARE(fileBytes(path).mid(24, 16), fileBytes(otherDir + "/profiles.sqlite3").mid(24, 16));
+        QTest::qWait(10);
+        QVERIFY(overwrite(path, fileBytes(otherDir + "/profiles.sqlite3")));
+        QVERIFY(ok(put("Cid", 1)));
+        users = QStringList {"Cid", "Xan", "Yve"};
+    }
+    QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
+    QStringList stored;
+    for (const QStringList& row : rowsOf(path, "SELECT application FROM entry ORDER BY application"))
+        stored << row.value(0);
+    QCOMPARE(stored, users);
 }
 
 QTEST_MAIN(ProfileTest)
