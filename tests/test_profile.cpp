@@ -285,6 +285,7 @@ private slots:
     void foreignDatabaseIsRefusedAndKept_data();
     void foreignDatabaseIsRefusedAndKept();
     void emptyFileBecomesTheDatabase();
+    void earlierBuildsFileIsTaken();
     void readOnlyFileIsOpenedReadOnly();
     void lockHeldPastTimeoutIsReported();
     void killedWriterLosesNoReportedWrite();
@@ -1064,6 +1065,33 @@ void ProfileTest::foreignDatabaseIsRefusedAndKept_data()
                                                      << "not a profile database";
     QTest::newRow("another program's id and a version") << "PRAGMA application_id = 1234; PRAGMA user_version = 3;"
                                                         << "not a profile database";
+
+    // Look-alikes: our tables exactly, and something more.
+    const QString store = "CREATE TABLE store(\n    name   TEXT NOT NULL,\n    folded TEXT NOT NULL PRIMARY KEY\n);";
+    const QString entryHead = "CREATE TABLE entry(\n    store       TEXT NOT NULL,\n    application TEXT NOT NULL,\n"
+                              "    key         TEXT NOT NULL,\n    type        TEXT NOT NULL,\n    value       NOT NULL,\n"
+                              "    store_folded       TEXT NOT NULL,\n    application_folded TEXT NOT NULL,\n"
+                              "    key_folded         TEXT NOT NULL,\n"
+                              "    PRIMARY KEY (store_folded, application_folded, key_folded),\n"
+                              "    CHECK (application <> '' AND key <> ''),\n";
+    const QString entryChecks = "    CHECK ((type = 'Integer' AND typeof(value) = 'integer')\n"
+                                "        OR (type = 'String' AND typeof(value) = 'text'))\n);";
+    const QString exact = store + entryHead + entryChecks + " PRAGMA user_version = 1; ";
+    const QString marked = exact + "PRAGMA application_id = 1280856654; ";
+    QTest::newRow("our tables and a trigger")
+        << marked + "CREATE TRIGGER keep_one AFTER INSERT ON entry "
+                    "BEGIN DELETE FROM entry WHERE application_folded <> NEW.application_folded; END;"
+        << "not a profile database";
+    QTest::newRow("our tables of an earlier build and a trigger")
+        << exact + "CREATE TRIGGER keep_one AFTER INSERT ON entry BEGIN SELECT 1; END;"
+        << "not a profile database";
+    QTest::newRow("our tables and a view") << marked + "CREATE VIEW users AS SELECT application FROM entry;"
+                                           << "not a profile database";
+    QTest::newRow("our tables and an index") << marked + "CREATE INDEX by_value ON entry(value);"
+                                             << "not a profile database";
+    QTest::newRow("our tables, other checks")
+        << store + entryHead + "    CHECK (length(key) < 5)\n); PRAGMA user_version = 1; PRAGMA application_id = 1280856654;"
+        << "not a profile database";
 }
 
 void ProfileTest::foreignDatabaseIsRefusedAndKept()
@@ -1084,8 +1112,37 @@ void ProfileTest::foreignDatabaseIsRefusedAndKept()
         QVERIFY2(error.contains(cause), qPrintable(error));
         QVERIFY2(error.contains("left as it is"), qPrintable(error));
     }
+    // Another program of ours refuses it too.
+    {
+        OtherTrainer other;
+        const QString answer = other.put("Ann", "Tests", 1);
+        QVERIFY2(answer.contains(cause) && answer.contains("left as it is"), qPrintable(answer));
+    }
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList {"profiles.sqlite3"});
+}
+
+// Our exact tables in a file of an earlier build (no application id) are
+// ours: the file is taken and marked.
+void ProfileTest::earlierBuildsFileIsTaken()
+{
+    makeDatabase("CREATE TABLE store(\n    name   TEXT NOT NULL,\n    folded TEXT NOT NULL PRIMARY KEY\n);"
+                 "CREATE TABLE entry(\n    store       TEXT NOT NULL,\n    application TEXT NOT NULL,\n"
+                 "    key         TEXT NOT NULL,\n    type        TEXT NOT NULL,\n    value       NOT NULL,\n"
+                 "    store_folded       TEXT NOT NULL,\n    application_folded TEXT NOT NULL,\n"
+                 "    key_folded         TEXT NOT NULL,\n"
+                 "    PRIMARY KEY (store_folded, application_folded, key_folded),\n"
+                 "    CHECK (application <> '' AND key <> ''),\n"
+                 "    CHECK ((type = 'Integer' AND typeof(value) = 'integer')\n"
+                 "        OR (type = 'String' AND typeof(value) = 'text'))\n);"
+                 "PRAGMA user_version = 1;");
+    const QString error = accessError([] {
+        Profile store(stores::scores);
+        store.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    });
+    QVERIFY2(error.isNull(), qPrintable(error));
+    QCOMPARE(rawRows("PRAGMA application_id"), (QList<QStringList> {{"1280856654"}}));
+    QCOMPARE(rawRows("SELECT application, value FROM entry"), (QList<QStringList> {{"Ann", "1"}}));
 }
 
 // A file with nothing in it yet (made empty by hand) becomes the database.
