@@ -363,12 +363,22 @@ void Connection::noteOwnState()
 bool Connection::followChange()
 {
     const std::optional<FileState> now = fileStateOf(path_);
-    if (readOnly() || !now || !state_ || now->inode != state_->inode)
+    // A file that may not be written any more is opened afresh, read-only.
+    if (readOnly() || !now || !state_ || now->inode != state_->inode || !writable(path_))
         return false;
     const QByteArray bytes = counters(*db_);
     if (bytes.isEmpty() || bytes == header_)
         return false;
-    const Layout layout = inspect(*db_);
+    Layout layout;
+    try {
+        layout = inspect(*db_);
+    } catch (const sqlite::Error& e) {
+        // Such as a write interrupted meanwhile that cannot be rolled back
+        // here: a new connection finds out what to do with it.
+        if (e.busy())
+            throw;
+        return false;
+    }
     if (layout.content != Ours)
         throw Refusal {refusalCause(layout)};
     state_ = now;

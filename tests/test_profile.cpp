@@ -211,6 +211,18 @@ void fillForCrash()
     putKeys(stores::scores, "Bob", {{"Tests", 7}});
 }
 
+// The data of fillForCrash() in the database file at path, written by this
+// program in a folder of its own: it holds no connection to that file.
+void seedForCrash(const QString& seedDir, const QString& path)
+{
+    const QByteArray dataDir = qgetenv("LEXORIN_DATA_DIR");
+    qputenv("LEXORIN_DATA_DIR", seedDir.toUtf8());
+    fillForCrash();
+    qputenv("LEXORIN_DATA_DIR", dataDir);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(QFile::copy(seedDir + "/profiles.sqlite3", path));
+}
+
 // What the child's "finish" adds to the data of fillForCrash().
 QList<QStringList> finishedRows(QList<QStringList> rows)
 {
@@ -240,6 +252,31 @@ bool crashChild(long long n, const QStringList& action, QString* error)
     if (child.exitCode() != 0 || !child.readAllStandardOutput().startsWith("done"))
         *error = QString::fromLocal8Bit(child.readAllStandardError());
     return false;
+}
+
+// Kills profile_child's action at its last write point that leaves the file
+// half written (its new pages in the file, the old ones still in the
+// journal), from the file as it is now. False when there is none.
+bool killAtLastHalfWrite(const QString& path, const QStringList& action)
+{
+    const QByteArray clean = fileBytes(path);
+    long long last = 0;
+    for (long long n = 1; n < 500; ++n) {
+        overwrite(path, clean);
+        QFile::remove(path + "-journal");
+        QString error;
+        const bool killed = crashChild(n, action, &error);
+        if (!error.isEmpty())
+            return false;
+        if (killed && liveJournal(path) && fileBytes(path) != clean)
+            last = n;
+        if (!killed)
+            break;
+    }
+    overwrite(path, clean);
+    QFile::remove(path + "-journal");
+    QString error;
+    return last > 0 && crashChild(last, action, &error) && liveJournal(path);
 }
 
 } // namespace
@@ -312,6 +349,9 @@ private slots:
     void interruptedWriteOfAnotherProgramIsKept();
     void fileRestoredUnderARunningTrainerIsTakenAsItIs_data();
     void fileRestoredUnderARunningTrainerIsTakenAsItIs();
+    void interruptedWriteInAReadOnlyPlaceIsNotRead_data();
+    void interruptedWriteInAReadOnlyPlaceIsNotRead();
+    void deletedApplicationGivesItsKeysInCursorOrder();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -1635,6 +1675,8 @@ void ProfileTest::nonRegularFileIsRefused_data()
                                        << "not a regular file but a character device";
     QTest::newRow("link to a directory") << "dir"
                                          << "not a regular file but a directory";
+    QTest::newRow("loop of links") << "loop"
+                                   << "not a regular file but a loop of symbolic links";
 }
 
 // The database path names something other than a file, through a link:
@@ -1648,6 +1690,10 @@ void ProfileTest::nonRegularFileIsRefused()
     if (target == "dir") {
         target = data_->path() + "/dir";
         QVERIFY(QDir().mkpath(target));
+    } else if (target == "loop") {
+        // profiles.sqlite3 -> other -> profiles.sqlite3
+        target = data_->path() + "/other";
+        QVERIFY(QFile::link(path, target));
     }
     const bool journalBefore = QFile::exists(target + "-journal");
     QVERIFY(QFile::link(target, path));
@@ -1657,6 +1703,7 @@ void ProfileTest::nonRegularFileIsRefused()
         const QString error = accessError(access);
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY2(error.contains(what), qPrintable(error));
+        QVERIFY2(!error.contains("unable to open"), qPrintable(error));
     }
     QCOMPARE(QFile::exists(target + "-journal"), journalBefore);
     QCOMPARE(QFile::exists(target + "-wal"), false);
@@ -1748,20 +1795,10 @@ void ProfileTest::interruptedWriteIsRolledBackByTheNextProgram()
 {
     QFETCH(QString, program);
     const QString path = Profile::databasePath();
-    fillForCrash();
+    seedForCrash(data_->path() + "/seed", path);
     const QList<QStringList> before = rowsIn(path);
-    const QByteArray clean = fileBytes(path);
     // The first kill that leaves the file itself half written.
-    for (long long n = 1;; ++n) {
-        QVERIFY(overwrite(path, clean));
-        QFile::remove(path + "-journal");
-        QString error;
-        QVERIFY(crashChild(n, {"finish", "Ann"}, &error));
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        if (liveJournal(path) && fileBytes(path) != clean)
-            break;
-        QVERIFY(n < 500);
-    }
+    QVERIFY(killAtLastHalfWrite(path, {"finish", "Ann"}));
 
     if (program == "self") {
         const QString error = accessError([] {
@@ -1916,6 +1953,77 @@ void ProfileTest::fileRestoredUnderARunningTrainerIsTakenAsItIs()
     for (const QStringList& row : rowsOf(path, "SELECT application FROM entry ORDER BY application"))
         stored << row.value(0);
     QCOMPARE(stored, users);
+}
+
+void ProfileTest::interruptedWriteInAReadOnlyPlaceIsNotRead_data()
+{
+    QTest::addColumn<QString>("readOnly");
+    QTest::addColumn<QString>("cause"); // of a write
+    QTest::newRow("read-only file") << "file"
+                                    << "the file is read-only";
+    QTest::newRow("read-only journal in a read-only directory") << "journalAndDir"
+                                                                << "is read-only, so the interrupted write";
+}
+
+// The interrupted write cannot be rolled back where the file or its
+// journal may not be written: the stores read the file as it was before
+// that write, never its half-written pages, a write says why it cannot be,
+// and the file and its journal are left as they are.
+void ProfileTest::interruptedWriteInAReadOnlyPlaceIsNotRead()
+{
+    QFETCH(QString, readOnly);
+    QFETCH(QString, cause);
+    if (geteuid() == 0)
+        QSKIP("file permissions do not bind root");
+    const QString dir = data_->path() + "/data";
+    QVERIFY(QDir().mkpath(dir));
+    qputenv("LEXORIN_DATA_DIR", dir.toUtf8());
+    const QString path = Profile::databasePath();
+    seedForCrash(data_->path() + "/seed", path);
+    QVERIFY(killAtLastHalfWrite(path, {"finish", "Ann"}));
+    const QMap<QString, QByteArray> files = filesIn(dir);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    if (readOnly == "journalAndDir") {
+        QVERIFY(QFile::setPermissions(path + "-journal", QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    QString readError;
+    const QString writeError = accessError([&] {
+        Profile missed(stores::missed);
+        readError = accessError([&] {
+            QCOMPARE(missed.integerWithKey("abase", "Ann"), 1);
+            QVERIFY(!Profile(stores::levels).containsKeyName(rangeKey(0), "Ann"));
+        });
+        missed.addOrReplaceElementWithKey("abase", 5, "Ann");
+    });
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(path + "-journal", QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY2(readError.isNull(), qPrintable(readError));
+    QVERIFY2(writeError.contains(cause), qPrintable(writeError));
+    QVERIFY2(!writeError.contains("readonly database") && !writeError.contains("I/O error"), qPrintable(writeError));
+    QVERIFY(filesIn(dir) == files);
+}
+
+// The keys a deleted application held come in the order a cursor gives
+// them, whatever order they were written in.
+void ProfileTest::deletedApplicationGivesItsKeysInCursorOrder()
+{
+    const QStringList written = {"zephyr", "Abase", "mull", "adage", "Zest", "beta", "Ärger", "alpha"};
+    QStringList listed;
+    {
+        Profile store(stores::missed);
+        for (const QString& key : written)
+            store.addOrReplaceElementWithKey(key, 1, "Ann");
+        store.addOrReplaceElementWithKey("abase", 1, "Bob");
+        listed = walk(Profile::Cursor(store, "Ann"), store);
+    }
+    QCOMPARE(listed.size(), written.size());
+    Profile store(stores::missed);
+    QCOMPARE(store.deleteElementWithApplication("ANN"), listed);
+    QVERIFY(!store.containsApplication("Ann"));
+    QVERIFY(store.containsApplication("Bob"));
 }
 
 QTEST_MAIN(ProfileTest)
