@@ -1289,15 +1289,18 @@ void ProfileTest::killedWriterLosesNoReportedWrite()
         if (!QFile::exists(Profile::databasePath()))
             continue;
         QCOMPARE(rawRows("PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
-        Profile store(QStringLiteral("CRASH.INI"));
-        for (long long i : done) {
-            const QString key = QStringLiteral("k%1").arg(i);
-            QVERIFY2(store.containsKeyName(key, "Writer"), qPrintable(key));
-            if (i % 2 == 0)
-                QCOMPARE(store.integerWithKey(key, "Writer"), static_cast<int>(i));
-            else
-                QCOMPARE(store.elementWithKey(key, "Writer"), QStringLiteral("value %1").arg(i));
-        }
+        const QString error = accessError([&] {
+            Profile store(QStringLiteral("CRASH.INI"));
+            for (long long i : done) {
+                const QString key = QStringLiteral("k%1").arg(i);
+                QVERIFY2(store.containsKeyName(key, "Writer"), qPrintable(key));
+                if (i % 2 == 0)
+                    QCOMPARE(store.integerWithKey(key, "Writer"), static_cast<int>(i));
+                else
+                    QCOMPARE(store.elementWithKey(key, "Writer"), QStringLiteral("value %1").arg(i));
+            }
+        });
+        QVERIFY2(error.isNull(), qPrintable(error));
     }
     QVERIFY2(done.size() > rounds, "the writer hardly wrote: the test proved little");
 }
@@ -1459,13 +1462,19 @@ void ProfileTest::fileGoneOrReplacedIsOpenedAfresh()
         }
     }
 
-    {
+    // A refused file, or a missing key, fails here and not the whole suite.
+    bool hadAnn = false;
+    QString valueNow;
+    const QString error = accessError([&] {
         Profile store(stores::scores);
-        QCOMPARE(store.containsApplication("Ann"), !valueAfter.isEmpty());
-        if (!valueAfter.isEmpty())
-            QCOMPARE(store.elementWithKey("Tests", "Ann"), valueAfter);
+        hadAnn = store.containsApplication("Ann");
+        if (hadAnn)
+            valueNow = store.elementWithKey("Tests", "Ann");
         store.addOrReplaceElementWithKey("Correct", 5, "Ann");
-    }
+    });
+    QVERIFY2(error.isNull(), qPrintable(error));
+    QCOMPARE(hadAnn, !valueAfter.isEmpty());
+    QCOMPARE(valueNow, valueAfter);
     QCOMPARE(rawRows("PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
     QList<QStringList> expected {{"Correct", "5"}};
     if (!valueAfter.isEmpty())
@@ -1519,11 +1528,19 @@ void ProfileTest::fileHandledBetweenActionsIsTakenAsItIs()
     const QString path = Profile::databasePath();
     const QString backup = data_->path() + "/backup.sqlite3";
     OtherTrainer other;
-    Profile mine(stores::scores);
-    mine.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    std::unique_ptr<Profile> mine;
+    // A refused file fails here and not the whole suite.
+    const auto put = [&](const QString& app) {
+        return accessError([&] {
+            if (!mine)
+                mine = std::make_unique<Profile>(stores::scores);
+            mine->addOrReplaceElementWithKey("Tests", 1, app);
+        });
+    };
+    QCOMPARE(put("Ann"), QString());
     QCOMPARE(other.put("Bob", "Tests", 1), "ok");
     QVERIFY(QFile::copy(path, backup));
-    mine.addOrReplaceElementWithKey("Tests", 1, "Cid");
+    QCOMPARE(put("Cid"), QString());
     QCOMPARE(other.put("Dan", "Tests", 1), "ok");
 
     if (change == "copy") {
@@ -1535,7 +1552,7 @@ void ProfileTest::fileHandledBetweenActionsIsTakenAsItIs()
             QFile::remove(path + suffix);
     }
 
-    mine.addOrReplaceElementWithKey("Tests", 1, "Eve");
+    QCOMPARE(put("Eve"), QString());
     QCOMPARE(other.put("Fay", "Tests", 1), "ok");
     QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
     QStringList stored;
