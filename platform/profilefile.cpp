@@ -605,7 +605,9 @@ WriteTransaction::~WriteTransaction()
 void WriteTransaction::commit()
 {
     tx_->commit();
-    if (!tx_->nested())
+    const bool topLevel = !tx_->nested();
+    tx_.reset();
+    if (topLevel)
         connection_.noteOwnState();
 }
 
