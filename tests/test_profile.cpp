@@ -323,6 +323,7 @@ private slots:
     void foreignDatabaseIsRefusedAndKept();
     void emptyFileBecomesTheDatabase();
     void earlierBuildsFileIsTaken();
+    void lookAlikeIsLeftByTheTrainer();
     void readOnlyFileIsOpenedReadOnly();
     void lockHeldPastTimeoutIsReported();
     void killedWriterLosesNoReportedWrite();
@@ -1158,6 +1159,37 @@ void ProfileTest::foreignDatabaseIsRefusedAndKept()
         const QString answer = other.put("Ann", "Tests", 1);
         QVERIFY2(answer.contains(cause) && answer.contains("left as it is"), qPrintable(answer));
     }
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList {"profiles.sqlite3"});
+}
+
+// The real trainer started on a look-alike of an earlier build (our tables
+// and a trigger, no application id): it neither marks nor writes the file.
+void ProfileTest::lookAlikeIsLeftByTheTrainer()
+{
+    const QString path = Profile::databasePath();
+    makeDatabase("CREATE TABLE store(\n    name   TEXT NOT NULL,\n    folded TEXT NOT NULL PRIMARY KEY\n);"
+                 "CREATE TABLE entry(\n    store       TEXT NOT NULL,\n    application TEXT NOT NULL,\n"
+                 "    key         TEXT NOT NULL,\n    type        TEXT NOT NULL,\n    value       NOT NULL,\n"
+                 "    store_folded       TEXT NOT NULL,\n    application_folded TEXT NOT NULL,\n"
+                 "    key_folded         TEXT NOT NULL,\n"
+                 "    PRIMARY KEY (store_folded, application_folded, key_folded),\n"
+                 "    CHECK (application <> '' AND key <> ''),\n"
+                 "    CHECK ((type = 'Integer' AND typeof(value) = 'integer')\n"
+                 "        OR (type = 'String' AND typeof(value) = 'text'))\n);"
+                 "PRAGMA user_version = 1; "
+                 "CREATE TRIGGER keep_one AFTER INSERT ON entry "
+                 "BEGIN DELETE FROM entry WHERE application_folded <> NEW.application_folded; END;");
+    const QByteArray before = fileBytes(path);
+    QProcess trainer;
+    // Without a user named it reads the last user at once.
+    trainer.start(binDir() + "/trainer");
+    QVERIFY2(trainer.waitForStarted(), qPrintable(trainer.errorString()));
+    QTest::qWait(2000);
+    const bool running = trainer.state() == QProcess::Running;
+    trainer.kill();
+    trainer.waitForFinished();
+    QVERIFY2(running, trainer.readAllStandardError().constData());
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList {"profiles.sqlite3"});
 }
