@@ -4,6 +4,7 @@
 // a durable commit on an open raw SQLite connection in the same directory.
 #include "avars.h"
 #include "profile.h"
+#include "profilefile.h"
 #include "ranges.h"
 #include "ratio.h"
 #include "rawdb.h"
@@ -64,6 +65,32 @@ void openWriteClose(benchmark::State& state)
     comparison.record();
 }
 BENCHMARK(openWriteClose)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// What every write adds to notice a file changed underneath: the file's
+// state before the write, under its lock and after it, and the header's
+// counters read once through the connection's handle.
+void fileChecksOfOneWrite(benchmark::State& state)
+{
+    DataDir data;
+    const QString path = data.path() + QStringLiteral("/reference.sqlite3");
+    bench::RawDatabase raw(path);
+    raw.makeReferenceTable();
+    sqlite3_file* file = nullptr;
+    sqlite3_file_control(raw.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    bench::Comparison comparison(state, {"file checks of one write", "one durable commit", 0.05});
+    std::int32_t n = 0;
+    char header[16];
+    for (auto _ : state) {
+        comparison.step(bench::timeUs([&] {
+            for (int i = 0; i < 3; ++i)
+                benchmark::DoNotOptimize(profilefile::fileStateOf(path));
+            benchmark::DoNotOptimize(file->pMethods->xRead(file, header, 16, 24));
+        }));
+        comparison.reference(bench::timeUs([&] { raw.durableCommit(++n); }));
+    }
+    comparison.record();
+}
+BENCHMARK(fileChecksOfOneWrite)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same read on a store that is already open: what making the Profile
 // object costs is the difference to openReadClose.

@@ -90,7 +90,7 @@ inline void printRatios()
         std::printf("%s: %.1f us / %s: %.1f us = %.2f", r.what.c_str(), r.us, r.reference.c_str(), r.referenceUs,
                     ratio);
         if (r.goal > 0)
-            std::printf(" (goal <= %.1f: %s)", r.goal, ratio <= r.goal ? "met" : "NOT met");
+            std::printf(" (goal <= %g: %s)", r.goal, ratio <= r.goal ? "met" : "NOT met");
         std::printf("\n");
     }
 }

@@ -28,6 +28,7 @@ public:
         exec("PRAGMA synchronous = FULL");
     }
     ~RawDatabase() { sqlite3_close(db_); }
+    sqlite3* handle() const { return db_; }
     RawDatabase(const RawDatabase&) = delete;
     RawDatabase& operator=(const RawDatabase&) = delete;
 

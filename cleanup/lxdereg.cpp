@@ -48,17 +48,14 @@ RegisterWindow::RegisterWindow() : mle(this)
 
 RegisterWindow::~RegisterWindow() = default;
 
-// Opening creates a missing store, so every store is deleted the same way.
-// A store that fails is reported with the cause and the file; the others
-// are still deleted.
+// A store that is not there is deleted as well, and nothing is made for
+// it; once the last store has gone, so has the file. A store that fails is
+// reported with the cause and the file; the others are still deleted.
 void RegisterWindow::deleteStore(const char* storeName, const QString& what)
 {
     const QString name = QString::fromLatin1(storeName);
     try {
-        {
-            Profile store(name);
-            Profile::deleteProfile(name);
-        }
+        Profile::deleteProfile(name);
         mle.appendPlainText(what + QStringLiteral(" deleted from Windows registry"));
     } catch (const std::exception& e) {
         complete_ = false;

@@ -39,7 +39,7 @@ public:
     }
     void deleteElementWithKey(const QString& key, const QString& app = QString());
     // Deletes the application with all its keys in one write, and gives the
-    // names of the keys it held then (in no order).
+    // names of the keys it held then, in the order of a cursor over them.
     QStringList deleteElementWithApplication(const QString& app = QString());
     void setDefaultApplicationName(const QString& app);
     QString defaultApplicationName() const;
@@ -108,7 +108,10 @@ public:
         std::unique_ptr<class BatchTransaction> tx_;
     };
 
-    // Removes the whole store with all its applications and keys.
+    // Removes the whole store with all its applications and keys. When no
+    // store is left, the database file goes with its journal (and the data
+    // directory when nothing else is in it); where there is no file nothing
+    // is made.
     static void deleteProfile(const QString& name);
 
     // Data directory ($LEXORIN_DATA_DIR, else the XDG data location) and

@@ -68,25 +68,31 @@ Database::Database(const QString& path, int busyTimeoutMs, Access access)
     sqlite3_busy_timeout(db_, busyTimeoutMs);
 }
 
-std::unique_ptr<Database> Database::snapshot(const QString& path)
+std::unique_ptr<Database> Database::snapshot(const QString& path, Companion companion)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
         throw Error(SQLITE_CANTOPEN, "no temporary directory to read the file in: " + dir.errorString().toStdString());
     const QString copy = dir.filePath(QStringLiteral("snapshot.sqlite3"));
-    // The log first: frames it gains meanwhile are ignored for a file that
-    // does not hold them yet, while a file copied first could miss pages
-    // that a checkpoint has moved out of the log.
-    if (!QFile::copy(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")) || !QFile::copy(path, copy))
+    const QString suffix = companion == Companion::Wal ? QStringLiteral("-wal") : QStringLiteral("-journal");
+    // The companion first: frames the log gains meanwhile are ignored for a
+    // file that does not hold them yet, while a file copied first could miss
+    // pages that a checkpoint has moved out of the log; a journal holds the
+    // old content of every page that its write changes in the file.
+    if (!QFile::copy(path + suffix, copy + suffix))
+        throw Error(SQLITE_CANTOPEN, "the file " + (path + suffix).toStdString() + " cannot be read");
+    if (!QFile::copy(path, copy))
         throw Error(SQLITE_CANTOPEN, "the file cannot be read: " + QFile(path).errorString().toStdString());
     // The copies took the permissions of a read-only original.
-    for (const QString& name : {copy, copy + QStringLiteral("-wal")})
+    for (const QString& name : {copy, copy + suffix})
         QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
     QByteArray image;
     {
         Database recovered(copy, 0);
-        // Into the file and out of WAL mode, which memory cannot hold.
+        // Into the file and out of WAL mode, which memory cannot hold; the
+        // first read rolls an interrupted write back.
         recovered.exec("PRAGMA journal_mode = DELETE");
+        recovered.exec("SELECT count(*) FROM sqlite_schema");
         sqlite3_int64 size = 0;
         unsigned char* bytes = sqlite3_serialize(recovered.db_, "main", &size, 0);
         if (!bytes)
@@ -192,11 +198,6 @@ bool Statement::step()
 void Statement::run()
 {
     while (step()) {}
-}
-
-bool Statement::isNull(int column) const
-{
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
 bool Statement::isInteger(int column) const

@@ -48,11 +48,15 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // A database file in WAL mode read as its file and -wal file stand,
-    // without changing either or making files beside them: both are copied
-    // aside, the copy is recovered there, and the result is held in memory,
+    // What beside a database file holds writes that the file lacks: the log
+    // of WAL mode, or the rollback journal of a write that never ended.
+    enum class Companion { Wal, Journal };
+    // A database file read as it and its companion stand, without changing
+    // either or making files beside them: both are copied aside, the copy
+    // is recovered there (the log's frames taken in, or the journal's
+    // interrupted write rolled back), and the result is held in memory,
     // read-only.
-    static std::unique_ptr<Database> snapshot(const QString& path);
+    static std::unique_ptr<Database> snapshot(const QString& path, Companion companion);
 
     // Runs SQL without parameters (pragmas, schema).
     void exec(const char* sql);
@@ -88,7 +92,6 @@ public:
     // Runs a statement that returns no rows.
     void run();
 
-    bool isNull(int column) const;
     bool isInteger(int column) const;
     QString text(int column) const;
     std::int64_t integer(int column) const;

@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -102,6 +104,9 @@ private slots:
     void argumentsChangeNothing();
     void failuresAreReported_data();
     void failuresAreReported();
+    void nothingIsLeftBehind_data();
+    void nothingIsLeftBehind();
+    void lookAlikeIsLeftByTheProgram();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -211,16 +216,87 @@ void CleanupTest::argumentsChangeNothing()
     program.start(binDir() + "/lxdereg", arguments);
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
     QDeadlineTimer deadline(30000);
-    while (rawValue("SELECT count(*) FROM entry") != "0" && !deadline.hasExpired()
-           && program.state() == QProcess::Running)
+    while (QFile::exists(Profile::databasePath()) && !deadline.hasExpired() && program.state() == QProcess::Running)
         QTest::qWait(50);
     QTest::qWait(200);
     const bool running = program.state() == QProcess::Running;
     program.kill();
     program.waitForFinished();
     QVERIFY2(running, program.readAllStandardError().constData());
-    QCOMPARE(rawValue("SELECT count(*) FROM entry"), "0");
-    QCOMPARE(rawValue("SELECT count(*) FROM store"), "0");
+    QVERIFY(!QFile::exists(Profile::databasePath()));
+    QVERIFY(!QFile::exists(Profile::databasePath() + "-journal"));
+}
+
+void CleanupTest::nothingIsLeftBehind_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("dataDirStays");
+    QTest::newRow("no data directory") << "none" << false;
+    QTest::newRow("an empty data directory") << "emptyDir" << true;
+    QTest::newRow("the stores") << "stores" << false;
+    QTest::newRow("the stores, another file beside them") << "storesAndFile" << true;
+    QTest::newRow("only the tables, as an earlier cleanup left them") << "tablesOnly" << false;
+}
+
+// What the cleanup deleted is gone: the file holds nothing any more, so it
+// goes, with its journal and the data directory it made; where nothing was,
+// nothing is made. The report is the same.
+void CleanupTest::nothingIsLeftBehind()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, dataDirStays);
+
+    const QString dir = data_->path() + "/lexorin";
+    qputenv("LEXORIN_DATA_DIR", dir.toUtf8());
+    if (before == "emptyDir" || before == "storesAndFile")
+        QVERIFY(QDir().mkpath(dir));
+    if (before.startsWith("stores"))
+        fillStores();
+    if (before == "storesAndFile") {
+        QFile other(dir + "/notes.txt");
+        QVERIFY(other.open(QIODevice::WriteOnly));
+    }
+    if (before == "tablesOnly") {
+        {
+            Profile scores(lexrnsco_ini);
+        }
+        QCOMPARE(rawRows("DELETE FROM store"), QList<QStringList> {});
+    }
+    {
+        RegisterWindow window;
+        QCOMPARE(reportOf(window), successReport);
+        QVERIFY(window.complete());
+    }
+    QCOMPARE(QFileInfo::exists(dir), dataDirStays);
+    if (dataDirStays)
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
+                 before == "storesAndFile" ? QStringList {"notes.txt"} : QStringList {});
+    // The trainer then starts as on a fresh machine.
+    verifyStoresEmpty();
+}
+
+// The real program on another program's file that looks like ours: it is
+// left byte for byte, and the program keeps running to show why.
+void CleanupTest::lookAlikeIsLeftByTheProgram()
+{
+    fillStores();
+    QCOMPARE(rawRows("CREATE VIEW users AS SELECT application FROM entry"), QList<QStringList> {});
+    QFile file(Profile::databasePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    QProcess program;
+    program.start(binDir() + "/lxdereg");
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QTest::qWait(2000);
+    const bool running = program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished();
+    QVERIFY2(running, program.readAllStandardError().constData());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+    QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList {"profiles.sqlite3"});
 }
 
 void CleanupTest::failuresAreReported_data()
@@ -228,8 +304,8 @@ void CleanupTest::failuresAreReported_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QList<bool>>("deleted"); // per store, in the report's order
     QTest::newRow("damaged database file") << "damaged" << QList<bool> {false, false, false};
-    QTest::newRow("data directory cannot be made") << "noDir" << QList<bool> {false, false, false};
-    QTest::newRow("one store refuses") << "levelsRefuse" << QList<bool> {true, false, true};
+    QTest::newRow("a look-alike with a trigger") << "lookAlike" << QList<bool> {false, false, false};
+    QTest::newRow("one store's deletion fails") << "levelsFail" << QList<bool> {true, false, true};
 }
 
 void CleanupTest::failuresAreReported()
@@ -238,26 +314,27 @@ void CleanupTest::failuresAreReported()
     QFETCH(QList<bool>, deleted);
 
     QString where = Profile::databasePath();
-    QByteArray damaged;
+    QByteArray kept;
     if (fault == "damaged") {
-        damaged = QByteArray(32 * 1024, '\0');
-        for (char& c : damaged)
+        kept = QByteArray(32 * 1024, '\0');
+        for (char& c : kept)
             c = static_cast<char>(QRandomGenerator::global()->bounded(256));
-        damaged[0] = 'X';
+        kept[0] = 'X';
         QFile file(where);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(damaged);
-    } else if (fault == "noDir") {
-        QFile blocker(data_->path() + "/file");
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        where = blocker.fileName() + "/lexorin";
-        qputenv("LEXORIN_DATA_DIR", where.toUtf8());
-    } else {
+        file.write(kept);
+    } else if (fault == "lookAlike") {
         fillStores();
         QCOMPARE(rawRows("CREATE TRIGGER keep BEFORE DELETE ON entry "
                          "WHEN old.store = 'LXRNWLVL.INI' "
                          "BEGIN SELECT raise(ABORT, 'kept by a trigger'); END"),
                  QList<QStringList> {});
+        QFile file(where);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        kept = file.readAll();
+    } else {
+        fillStores();
+        failDeletesWhere(where, "OLD.store = 'LXRNWLVL.INI'");
     }
 
     RegisterWindow window;
@@ -279,12 +356,16 @@ void CleanupTest::failuresAreReported()
     QCOMPARE(report.at(4), "");
     QCOMPARE(report.at(5), "Deregistration incomplete");
 
-    if (fault == "damaged") {
+    if (fault == "damaged" || fault == "lookAlike") {
+        // Kept byte for byte, and the look-alike's trigger never ran.
         QFile file(where);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), damaged);
-    } else if (fault == "levelsRefuse") {
-        QVERIFY(report.at(2).contains("kept by a trigger"));
+        QCOMPARE(file.readAll(), kept);
+        if (fault == "lookAlike")
+            QVERIFY2(report.at(1).contains("not a profile database"), qPrintable(report.at(1)));
+    } else {
+        QVERIFY(report.at(2).contains("disk full (simulated)"));
+        stopFailingWrites(where);
         Profile levels(lexrnlvl_ini);
         QCOMPARE(levels.integerWithKey(QString::number(ranges::firstNumber), "Ann"), 2);
     }

@@ -15,9 +15,11 @@
 #include <QVariant>
 #include <QMap>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -186,6 +188,97 @@ private:
     QProcess process_;
 };
 
+// A journal that holds a write: what a program killed in the middle of it
+// leaves.
+bool liveJournal(const QString& databasePath)
+{
+    const QByteArray journal = fileBytes(databasePath + "-journal");
+    return !journal.isEmpty() && journal.at(0) != 0;
+}
+
+// Every row of the stores, as another program reads the file.
+QList<QStringList> rowsIn(const QString& databasePath)
+{
+    return rowsOf(databasePath, "SELECT store, application, key, value FROM entry ORDER BY 1, 2, 3");
+}
+
+// A user's data in three stores, as a trainer leaves it.
+void fillForCrash()
+{
+    putRecord("Ann", Record {});
+    putKeys(stores::missed, "Ann", {{"abase", 1}, {"adage", 2}});
+    putKeys(stores::levels, "Ann", {{rangeKey(1), 1}});
+    putKeys(stores::scores, "Bob", {{"Tests", 7}});
+}
+
+// The data of fillForCrash() in the database file at path, written by this
+// program in a folder of its own: it holds no connection to that file.
+void seedForCrash(const QString& seedDir, const QString& path)
+{
+    const QByteArray dataDir = qgetenv("LEXORIN_DATA_DIR");
+    qputenv("LEXORIN_DATA_DIR", seedDir.toUtf8());
+    fillForCrash();
+    qputenv("LEXORIN_DATA_DIR", dataDir);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(QFile::copy(seedDir + "/profiles.sqlite3", path));
+}
+
+// What the child's "finish" adds to the data of fillForCrash().
+QList<QStringList> finishedRows(QList<QStringList> rows)
+{
+    for (QStringList& row : rows) {
+        if (row == QStringList {"LXRNWMST.INI", "Ann", "abase", "1"})
+            row[3] = "2";
+        if (row == QStringList {"LXRNWSCO.INI", "Ann", "Tests", "0"})
+            row[3] = "1";
+    }
+    rows.append({"LXRNWLVL.INI", "Ann", rangeKey(0), "2"});
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Runs profile_child crash <n> <action...>: true when it was killed before
+// the action ended.
+bool crashChild(long long n, const QStringList& action, QString* error)
+{
+    QProcess child;
+    child.start(profileChildProgram(), QStringList {"crash", QString::number(n)} + action);
+    if (!child.waitForFinished(60000)) {
+        *error = "the child did not end";
+        return false;
+    }
+    if (child.exitStatus() == QProcess::CrashExit)
+        return true;
+    if (child.exitCode() != 0 || !child.readAllStandardOutput().startsWith("done"))
+        *error = QString::fromLocal8Bit(child.readAllStandardError());
+    return false;
+}
+
+// Kills profile_child's action at its last write point that leaves the file
+// half written (its new pages in the file, the old ones still in the
+// journal), from the file as it is now. False when there is none.
+bool killAtLastHalfWrite(const QString& path, const QStringList& action)
+{
+    const QByteArray clean = fileBytes(path);
+    long long last = 0;
+    for (long long n = 1; n < 500; ++n) {
+        overwrite(path, clean);
+        QFile::remove(path + "-journal");
+        QString error;
+        const bool killed = crashChild(n, action, &error);
+        if (!error.isEmpty())
+            return false;
+        if (killed && liveJournal(path) && fileBytes(path) != clean)
+            last = n;
+        if (!killed)
+            break;
+    }
+    overwrite(path, clean);
+    QFile::remove(path + "-journal");
+    QString error;
+    return last > 0 && crashChild(last, action, &error) && liveJournal(path);
+}
+
 } // namespace
 
 class ProfileTest : public QObject {
@@ -229,6 +322,8 @@ private slots:
     void foreignDatabaseIsRefusedAndKept_data();
     void foreignDatabaseIsRefusedAndKept();
     void emptyFileBecomesTheDatabase();
+    void earlierBuildsFileIsTaken();
+    void lookAlikeIsLeftByTheTrainer();
     void readOnlyFileIsOpenedReadOnly();
     void lockHeldPastTimeoutIsReported();
     void killedWriterLosesNoReportedWrite();
@@ -248,6 +343,16 @@ private slots:
     void readOnlyDirectoryIsReportedAndRead();
     void nonRegularFileIsRefused_data();
     void nonRegularFileIsRefused();
+    void killAtEveryWritePointThenStartAgain_data();
+    void killAtEveryWritePointThenStartAgain();
+    void interruptedWriteIsRolledBackByTheNextProgram_data();
+    void interruptedWriteIsRolledBackByTheNextProgram();
+    void interruptedWriteOfAnotherProgramIsKept();
+    void fileRestoredUnderARunningTrainerIsTakenAsItIs_data();
+    void fileRestoredUnderARunningTrainerIsTakenAsItIs();
+    void interruptedWriteInAReadOnlyPlaceIsNotRead_data();
+    void interruptedWriteInAReadOnlyPlaceIsNotRead();
+    void deletedApplicationGivesItsKeysInCursorOrder();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -942,13 +1047,19 @@ void ProfileTest::unusableDataDirectoryIsReported()
     }
     qputenv("LEXORIN_DATA_DIR", dataDir.toUtf8());
 
-    for (const auto& access : std::initializer_list<std::function<void()>> {
-             [] { Profile store(stores::missed); },
-             [] { Profile::deleteProfile(stores::missed); }}) {
-        const QString error = accessError(access);
-        QVERIFY2(error.contains(dataDir), qPrintable(error));
-        QVERIFY2(error.contains(cause), qPrintable(error));
-        QVERIFY2(error.contains("\"LXRNWMST.INI\""), qPrintable(error));
+    const QString error = accessError([] { Profile store(stores::missed); });
+    QVERIFY2(error.contains(dataDir), qPrintable(error));
+    QVERIFY2(error.contains(cause), qPrintable(error));
+    QVERIFY2(error.contains("\"LXRNWMST.INI\""), qPrintable(error));
+    // Where no database can be there is no store to delete, and nothing is
+    // made for the deletion; something else in the database's place is
+    // refused.
+    const QString deleteError = accessError([] { Profile::deleteProfile(stores::missed); });
+    if (setup == "dbIsDir") {
+        QVERIFY2(deleteError.contains(dataDir) && deleteError.contains(cause), qPrintable(deleteError));
+    } else {
+        QVERIFY2(deleteError.isNull(), qPrintable(deleteError));
+        QVERIFY(!QFile::exists(dataDir + "/profiles.sqlite3"));
     }
     // What was there is still there.
     if (setup == "dirIsFile" || setup == "parentIsFile") {
@@ -995,6 +1106,33 @@ void ProfileTest::foreignDatabaseIsRefusedAndKept_data()
                                                      << "not a profile database";
     QTest::newRow("another program's id and a version") << "PRAGMA application_id = 1234; PRAGMA user_version = 3;"
                                                         << "not a profile database";
+
+    // Look-alikes: our tables exactly, and something more.
+    const QString store = "CREATE TABLE store(\n    name   TEXT NOT NULL,\n    folded TEXT NOT NULL PRIMARY KEY\n);";
+    const QString entryHead = "CREATE TABLE entry(\n    store       TEXT NOT NULL,\n    application TEXT NOT NULL,\n"
+                              "    key         TEXT NOT NULL,\n    type        TEXT NOT NULL,\n    value       NOT NULL,\n"
+                              "    store_folded       TEXT NOT NULL,\n    application_folded TEXT NOT NULL,\n"
+                              "    key_folded         TEXT NOT NULL,\n"
+                              "    PRIMARY KEY (store_folded, application_folded, key_folded),\n"
+                              "    CHECK (application <> '' AND key <> ''),\n";
+    const QString entryChecks = "    CHECK ((type = 'Integer' AND typeof(value) = 'integer')\n"
+                                "        OR (type = 'String' AND typeof(value) = 'text'))\n);";
+    const QString exact = store + entryHead + entryChecks + " PRAGMA user_version = 1; ";
+    const QString marked = exact + "PRAGMA application_id = 1280856654; ";
+    QTest::newRow("our tables and a trigger")
+        << marked + "CREATE TRIGGER keep_one AFTER INSERT ON entry "
+                    "BEGIN DELETE FROM entry WHERE application_folded <> NEW.application_folded; END;"
+        << "not a profile database";
+    QTest::newRow("our tables of an earlier build and a trigger")
+        << exact + "CREATE TRIGGER keep_one AFTER INSERT ON entry BEGIN SELECT 1; END;"
+        << "not a profile database";
+    QTest::newRow("our tables and a view") << marked + "CREATE VIEW users AS SELECT application FROM entry;"
+                                           << "not a profile database";
+    QTest::newRow("our tables and an index") << marked + "CREATE INDEX by_value ON entry(value);"
+                                             << "not a profile database";
+    QTest::newRow("our tables, other checks")
+        << store + entryHead + "    CHECK (length(key) < 5)\n); PRAGMA user_version = 1; PRAGMA application_id = 1280856654;"
+        << "not a profile database";
 }
 
 void ProfileTest::foreignDatabaseIsRefusedAndKept()
@@ -1015,8 +1153,68 @@ void ProfileTest::foreignDatabaseIsRefusedAndKept()
         QVERIFY2(error.contains(cause), qPrintable(error));
         QVERIFY2(error.contains("left as it is"), qPrintable(error));
     }
+    // Another program of ours refuses it too.
+    {
+        OtherTrainer other;
+        const QString answer = other.put("Ann", "Tests", 1);
+        QVERIFY2(answer.contains(cause) && answer.contains("left as it is"), qPrintable(answer));
+    }
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList {"profiles.sqlite3"});
+}
+
+// The real trainer started on a look-alike of an earlier build (our tables
+// and a trigger, no application id): it neither marks nor writes the file.
+void ProfileTest::lookAlikeIsLeftByTheTrainer()
+{
+    const QString path = Profile::databasePath();
+    makeDatabase("CREATE TABLE store(\n    name   TEXT NOT NULL,\n    folded TEXT NOT NULL PRIMARY KEY\n);"
+                 "CREATE TABLE entry(\n    store       TEXT NOT NULL,\n    application TEXT NOT NULL,\n"
+                 "    key         TEXT NOT NULL,\n    type        TEXT NOT NULL,\n    value       NOT NULL,\n"
+                 "    store_folded       TEXT NOT NULL,\n    application_folded TEXT NOT NULL,\n"
+                 "    key_folded         TEXT NOT NULL,\n"
+                 "    PRIMARY KEY (store_folded, application_folded, key_folded),\n"
+                 "    CHECK (application <> '' AND key <> ''),\n"
+                 "    CHECK ((type = 'Integer' AND typeof(value) = 'integer')\n"
+                 "        OR (type = 'String' AND typeof(value) = 'text'))\n);"
+                 "PRAGMA user_version = 1; "
+                 "CREATE TRIGGER keep_one AFTER INSERT ON entry "
+                 "BEGIN DELETE FROM entry WHERE application_folded <> NEW.application_folded; END;");
+    const QByteArray before = fileBytes(path);
+    QProcess trainer;
+    // Without a user named it reads the last user at once.
+    trainer.start(binDir() + "/trainer");
+    QVERIFY2(trainer.waitForStarted(), qPrintable(trainer.errorString()));
+    QTest::qWait(2000);
+    const bool running = trainer.state() == QProcess::Running;
+    trainer.kill();
+    trainer.waitForFinished();
+    QVERIFY2(running, trainer.readAllStandardError().constData());
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QDir(data_->path()).entryList(QDir::Files), QStringList {"profiles.sqlite3"});
+}
+
+// Our exact tables in a file of an earlier build (no application id) are
+// ours: the file is taken and marked.
+void ProfileTest::earlierBuildsFileIsTaken()
+{
+    makeDatabase("CREATE TABLE store(\n    name   TEXT NOT NULL,\n    folded TEXT NOT NULL PRIMARY KEY\n);"
+                 "CREATE TABLE entry(\n    store       TEXT NOT NULL,\n    application TEXT NOT NULL,\n"
+                 "    key         TEXT NOT NULL,\n    type        TEXT NOT NULL,\n    value       NOT NULL,\n"
+                 "    store_folded       TEXT NOT NULL,\n    application_folded TEXT NOT NULL,\n"
+                 "    key_folded         TEXT NOT NULL,\n"
+                 "    PRIMARY KEY (store_folded, application_folded, key_folded),\n"
+                 "    CHECK (application <> '' AND key <> ''),\n"
+                 "    CHECK ((type = 'Integer' AND typeof(value) = 'integer')\n"
+                 "        OR (type = 'String' AND typeof(value) = 'text'))\n);"
+                 "PRAGMA user_version = 1;");
+    const QString error = accessError([] {
+        Profile store(stores::scores);
+        store.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    });
+    QVERIFY2(error.isNull(), qPrintable(error));
+    QCOMPARE(rawRows("PRAGMA application_id"), (QList<QStringList> {{"1280856654"}}));
+    QCOMPARE(rawRows("SELECT application, value FROM entry"), (QList<QStringList> {{"Ann", "1"}}));
 }
 
 // A file with nothing in it yet (made empty by hand) becomes the database.
@@ -1123,15 +1321,18 @@ void ProfileTest::killedWriterLosesNoReportedWrite()
         if (!QFile::exists(Profile::databasePath()))
             continue;
         QCOMPARE(rawRows("PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
-        Profile store(QStringLiteral("CRASH.INI"));
-        for (long long i : done) {
-            const QString key = QStringLiteral("k%1").arg(i);
-            QVERIFY2(store.containsKeyName(key, "Writer"), qPrintable(key));
-            if (i % 2 == 0)
-                QCOMPARE(store.integerWithKey(key, "Writer"), static_cast<int>(i));
-            else
-                QCOMPARE(store.elementWithKey(key, "Writer"), QStringLiteral("value %1").arg(i));
-        }
+        const QString error = accessError([&] {
+            Profile store(QStringLiteral("CRASH.INI"));
+            for (long long i : done) {
+                const QString key = QStringLiteral("k%1").arg(i);
+                QVERIFY2(store.containsKeyName(key, "Writer"), qPrintable(key));
+                if (i % 2 == 0)
+                    QCOMPARE(store.integerWithKey(key, "Writer"), static_cast<int>(i));
+                else
+                    QCOMPARE(store.elementWithKey(key, "Writer"), QStringLiteral("value %1").arg(i));
+            }
+        });
+        QVERIFY2(error.isNull(), qPrintable(error));
     }
     QVERIFY2(done.size() > rounds, "the writer hardly wrote: the test proved little");
 }
@@ -1293,13 +1494,19 @@ void ProfileTest::fileGoneOrReplacedIsOpenedAfresh()
         }
     }
 
-    {
+    // A refused file, or a missing key, fails here and not the whole suite.
+    bool hadAnn = false;
+    QString valueNow;
+    const QString error = accessError([&] {
         Profile store(stores::scores);
-        QCOMPARE(store.containsApplication("Ann"), !valueAfter.isEmpty());
-        if (!valueAfter.isEmpty())
-            QCOMPARE(store.elementWithKey("Tests", "Ann"), valueAfter);
+        hadAnn = store.containsApplication("Ann");
+        if (hadAnn)
+            valueNow = store.elementWithKey("Tests", "Ann");
         store.addOrReplaceElementWithKey("Correct", 5, "Ann");
-    }
+    });
+    QVERIFY2(error.isNull(), qPrintable(error));
+    QCOMPARE(hadAnn, !valueAfter.isEmpty());
+    QCOMPARE(valueNow, valueAfter);
     QCOMPARE(rawRows("PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
     QList<QStringList> expected {{"Correct", "5"}};
     if (!valueAfter.isEmpty())
@@ -1353,11 +1560,19 @@ void ProfileTest::fileHandledBetweenActionsIsTakenAsItIs()
     const QString path = Profile::databasePath();
     const QString backup = data_->path() + "/backup.sqlite3";
     OtherTrainer other;
-    Profile mine(stores::scores);
-    mine.addOrReplaceElementWithKey("Tests", 1, "Ann");
+    std::unique_ptr<Profile> mine;
+    // A refused file fails here and not the whole suite.
+    const auto put = [&](const QString& app) {
+        return accessError([&] {
+            if (!mine)
+                mine = std::make_unique<Profile>(stores::scores);
+            mine->addOrReplaceElementWithKey("Tests", 1, app);
+        });
+    };
+    QCOMPARE(put("Ann"), QString());
     QCOMPARE(other.put("Bob", "Tests", 1), "ok");
     QVERIFY(QFile::copy(path, backup));
-    mine.addOrReplaceElementWithKey("Tests", 1, "Cid");
+    QCOMPARE(put("Cid"), QString());
     QCOMPARE(other.put("Dan", "Tests", 1), "ok");
 
     if (change == "copy") {
@@ -1369,7 +1584,7 @@ void ProfileTest::fileHandledBetweenActionsIsTakenAsItIs()
             QFile::remove(path + suffix);
     }
 
-    mine.addOrReplaceElementWithKey("Tests", 1, "Eve");
+    QCOMPARE(put("Eve"), QString());
     QCOMPARE(other.put("Fay", "Tests", 1), "ok");
     QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
     QStringList stored;
@@ -1509,6 +1724,8 @@ void ProfileTest::nonRegularFileIsRefused_data()
                                        << "not a regular file but a character device";
     QTest::newRow("link to a directory") << "dir"
                                          << "not a regular file but a directory";
+    QTest::newRow("loop of links") << "loop"
+                                   << "not a regular file but a loop of symbolic links";
 }
 
 // The database path names something other than a file, through a link:
@@ -1522,6 +1739,10 @@ void ProfileTest::nonRegularFileIsRefused()
     if (target == "dir") {
         target = data_->path() + "/dir";
         QVERIFY(QDir().mkpath(target));
+    } else if (target == "loop") {
+        // profiles.sqlite3 -> other -> profiles.sqlite3
+        target = data_->path() + "/other";
+        QVERIFY(QFile::link(path, target));
     }
     const bool journalBefore = QFile::exists(target + "-journal");
     QVERIFY(QFile::link(target, path));
@@ -1531,10 +1752,327 @@ void ProfileTest::nonRegularFileIsRefused()
         const QString error = accessError(access);
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY2(error.contains(what), qPrintable(error));
+        QVERIFY2(!error.contains("unable to open"), qPrintable(error));
     }
     QCOMPARE(QFile::exists(target + "-journal"), journalBefore);
     QCOMPARE(QFile::exists(target + "-wal"), false);
     QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+}
+
+void ProfileTest::killAtEveryWritePointThenStartAgain_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("a group of writes in three stores") << "finish";
+    QTest::newRow("the cleanup deleting the three stores") << "delete";
+}
+
+// A program killed at each write point of an action in turn (the first
+// before anything is written, the last after the action), and then the
+// stores opened again, by this program and by another: the action is there
+// whole or not at all (each store whole, for the cleanup's three
+// deletions), everything else is kept, and no open fails.
+void ProfileTest::killAtEveryWritePointThenStartAgain()
+{
+    QFETCH(QString, action);
+    const QString initial = data_->path() + "/initial";
+    qputenv("LEXORIN_DATA_DIR", initial.toUtf8());
+    fillForCrash();
+    const QList<QStringList> before = rowsIn(initial + "/profiles.sqlite3");
+    const QList<QStringList> after = finishedRows(before);
+    QCOMPARE(before.size(), 10);
+
+    int hot = 0;
+    for (long long n = 1;; ++n) {
+        const QString dir = data_->path() + "/kill" + QString::number(n);
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(QFile::copy(initial + "/profiles.sqlite3", dir + "/profiles.sqlite3"));
+        qputenv("LEXORIN_DATA_DIR", dir.toUtf8());
+        const QString path = dir + "/profiles.sqlite3";
+        QString childError;
+        const bool killed = crashChild(n, action == "finish" ? QStringList {"finish", "Ann"} : QStringList {"delete"},
+                                       &childError);
+        QVERIFY2(childError.isEmpty(), qPrintable(childError));
+        if (liveJournal(path))
+            ++hot;
+
+        // Start again: this program, then another one.
+        QString error = accessError([&] {
+            Profile scores(stores::scores);
+            QVERIFY(scores.containsApplication("Bob") || action == "delete");
+        });
+        QVERIFY2(error.isNull(), qPrintable(QString("kill at %1: %2").arg(n).arg(error)));
+        QVERIFY2(!liveJournal(path), qPrintable(QString::number(n)));
+        QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
+        const QList<QStringList> rows = rowsIn(path);
+        if (action == "finish") {
+            QVERIFY2(rows == before || rows == after, qPrintable(QString("kill at %1").arg(n)));
+            if (!killed)
+                QCOMPARE(rows, after);
+        } else {
+            QSet<QString> stores;
+            for (const QStringList& row : rows)
+                stores.insert(row.at(0));
+            QList<QStringList> whole;
+            for (const QStringList& row : before) {
+                if (stores.contains(row.at(0)))
+                    whole.append(row);
+            }
+            QCOMPARE(rows, whole);
+        }
+        OtherTrainer other;
+        QCOMPARE(other.put("Cid", "Tests", 1), "ok");
+        if (!killed)
+            break;
+        QVERIFY2(n < 500, "the action never ended");
+    }
+    QVERIFY2(hot > 0, "no kill left an interrupted write: the test proved little");
+}
+
+void ProfileTest::interruptedWriteIsRolledBackByTheNextProgram_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("the trainer") << "trainer";
+    QTest::newRow("the cleanup") << "lxdereg";
+    QTest::newRow("another trainer's write") << "serve";
+    QTest::newRow("this program's write") << "self";
+}
+
+// A program killed in the middle of a commit leaves a journal with its
+// write half done in the file; whichever program comes next rolls it back
+// and goes on, the user sees nothing of it.
+void ProfileTest::interruptedWriteIsRolledBackByTheNextProgram()
+{
+    QFETCH(QString, program);
+    const QString path = Profile::databasePath();
+    seedForCrash(data_->path() + "/seed", path);
+    const QList<QStringList> before = rowsIn(path);
+    // The first kill that leaves the file itself half written.
+    QVERIFY(killAtLastHalfWrite(path, {"finish", "Ann"}));
+
+    if (program == "self") {
+        const QString error = accessError([] {
+            Profile store(stores::missed);
+            QCOMPARE(store.integerWithKey("abase", "Ann"), 1);
+            store.addOrReplaceElementWithKey("zeal", 1, "Ann");
+        });
+        QVERIFY2(error.isNull(), qPrintable(error));
+    } else if (program == "serve") {
+        OtherTrainer other;
+        QCOMPARE(other.put("Ann", "Extra", 1), "ok");
+    } else {
+        QProcess real;
+        real.start(binDir() + "/" + program);
+        QVERIFY2(real.waitForStarted(), qPrintable(real.errorString()));
+        QDeadlineTimer deadline(30000);
+        // The cleanup removes the file; the trainer reads the last user.
+        while ((program == "lxdereg" ? QFile::exists(path) : liveJournal(path)) && !deadline.hasExpired()
+               && real.state() == QProcess::Running)
+            QTest::qWait(20);
+        QTest::qWait(200);
+        const bool running = real.state() == QProcess::Running;
+        real.kill();
+        real.waitForFinished();
+        QVERIFY2(running, real.readAllStandardError().constData());
+    }
+    if (program == "lxdereg") {
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(path + "-journal"));
+        return;
+    }
+    QVERIFY(!liveJournal(path));
+    QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
+    QList<QStringList> expected = before;
+    if (program == "self")
+        expected.append({"LXRNWMST.INI", "Ann", "zeal", "1"});
+    if (program == "serve")
+        expected.append({"LXRNWSCO.INI", "Ann", "Extra", "1"});
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(rowsIn(path), expected);
+}
+
+// Another program's file with its write interrupted: refused, and the file
+// and its journal stay byte for byte as they are; nothing of the half
+// write is read.
+void ProfileTest::interruptedWriteOfAnotherProgramIsKept()
+{
+    const QString path = Profile::databasePath();
+    makeDatabase("CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES ('keep me');");
+    const QByteArray clean = fileBytes(path);
+    for (long long n = 1;; ++n) {
+        QVERIFY(overwrite(path, clean));
+        QFile::remove(path + "-journal");
+        QString error;
+        QVERIFY(crashChild(n, {"sql", "PRAGMA journal_mode = TRUNCATE; PRAGMA user_version = 1; "
+                                      "CREATE TABLE store(name, folded); UPDATE notes SET body = 'changed'"},
+                           &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        if (liveJournal(path) && fileBytes(path) != clean)
+            break;
+        QVERIFY(n < 500);
+    }
+    const QMap<QString, QByteArray> files = filesIn(data_->path());
+    QCOMPARE(files.keys(), (QStringList {"profiles.sqlite3", "profiles.sqlite3-journal"}));
+    for (const auto& access : std::initializer_list<std::function<void()>> {
+             [] { Profile store(stores::scores); },
+             [] { Profile::deleteProfile(stores::scores); }}) {
+        const QString error = accessError(access);
+        QVERIFY2(error.contains("not a profile database"), qPrintable(error));
+        QVERIFY2(error.contains("left as it is"), qPrintable(error));
+        QVERIFY2(!error.contains("readonly"), qPrintable(error));
+    }
+    OtherTrainer other;
+    const QString answer = other.put("Ann", "Tests", 1);
+    QVERIFY2(answer.contains("not a profile database"), qPrintable(answer));
+    QVERIFY(filesIn(data_->path()) == files);
+}
+
+void ProfileTest::fileRestoredUnderARunningTrainerIsTakenAsItIs_data()
+{
+    QTest::addColumn<QString>("restore");
+    QTest::addColumn<bool>("mineInProcess"); // else a second program
+    QTest::newRow("backup beside a second trainer") << "backup" << true;
+    QTest::newRow("backup beside a second trainer, both programs") << "backup" << false;
+    QTest::newRow("file of another data folder") << "folder" << true;
+    QTest::newRow("file of another data folder, in a program") << "folder" << false;
+}
+
+// A file put back with cp under a running trainer, when what SQLite keeps in
+// the header (change counter, page count) stands as that trainer last saw
+// it: after a restore and one write of a second trainer, or for a file of
+// another data folder written as often. The trainer's next action works on
+// the file as it is then; nothing of either trainer's later actions is lost.
+void ProfileTest::fileRestoredUnderARunningTrainerIsTakenAsItIs()
+{
+    QFETCH(QString, restore);
+    QFETCH(bool, mineInProcess);
+
+    const QString path = Profile::databasePath();
+    const QString copy = data_->path() + "/copy.sqlite3";
+    std::unique_ptr<Profile> mineHere;
+    std::unique_ptr<OtherTrainer> mineThere;
+    if (!mineInProcess)
+        mineThere = std::make_unique<OtherTrainer>();
+    // File times tick coarsely: each step lies in a tick of its own.
+    const auto put = [&](const QString& app, int value) {
+        QTest::qWait(10);
+        if (mineThere)
+            return mineThere->put(app, "Tests", value);
+        return accessError([&] {
+            if (!mineHere)
+                mineHere = std::make_unique<Profile>(stores::scores);
+            mineHere->addOrReplaceElementWithKey("Tests", value, app);
+        });
+    };
+    const auto ok = [&](const QString& answer) { return mineThere ? answer == "ok" : answer.isNull(); };
+
+    QStringList users;
+    if (restore == "backup") {
+        OtherTrainer other;
+        QVERIFY(ok(put("Ann", 1)));
+        QCOMPARE(other.put("Bob", "Tests", 1), "ok");
+        QVERIFY(QFile::copy(path, copy));
+        QVERIFY(ok(put("Cid", 1)));
+        QTest::qWait(10);
+        QVERIFY(overwrite(path, fileBytes(copy)));
+        QTest::qWait(10);
+        QCOMPARE(other.put("Dan", "Tests", 1), "ok");
+        QVERIFY(ok(put("Eve", 1)));
+        users = QStringList {"Ann", "Bob", "Dan", "Eve"};
+    } else {
+        // The other folder's file, made by the same steps with other names.
+        const QString otherDir = data_->path() + "/other";
+        QVERIFY(QDir().mkpath(otherDir));
+        qputenv("LEXORIN_DATA_DIR", otherDir.toUtf8());
+        {
+            OtherTrainer maker;
+            QCOMPARE(maker.put("Xan", "Tests", 1), "ok");
+            QCOMPARE(maker.put("Yve", "Tests", 1), "ok");
+        }
+        qputenv("LEXORIN_DATA_DIR", data_->path().toUtf8());
+        QVERIFY(ok(put("Ann", 1)));
+        QVERIFY(ok(put("Bob", 1)));
+        QCOMPARE(fileBytes(path).mid(24, 16), fileBytes(otherDir + "/profiles.sqlite3").mid(24, 16));
+        QTest::qWait(10);
+        QVERIFY(overwrite(path, fileBytes(otherDir + "/profiles.sqlite3")));
+        QVERIFY(ok(put("Cid", 1)));
+        users = QStringList {"Cid", "Xan", "Yve"};
+    }
+    QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
+    QStringList stored;
+    for (const QStringList& row : rowsOf(path, "SELECT application FROM entry ORDER BY application"))
+        stored << row.value(0);
+    QCOMPARE(stored, users);
+}
+
+void ProfileTest::interruptedWriteInAReadOnlyPlaceIsNotRead_data()
+{
+    QTest::addColumn<QString>("readOnly");
+    QTest::addColumn<QString>("cause"); // of a write
+    QTest::newRow("read-only file") << "file"
+                                    << "the file is read-only";
+    QTest::newRow("read-only journal in a read-only directory") << "journalAndDir"
+                                                                << "is read-only, so the interrupted write";
+}
+
+// The interrupted write cannot be rolled back where the file or its
+// journal may not be written: the stores read the file as it was before
+// that write, never its half-written pages, a write says why it cannot be,
+// and the file and its journal are left as they are.
+void ProfileTest::interruptedWriteInAReadOnlyPlaceIsNotRead()
+{
+    QFETCH(QString, readOnly);
+    QFETCH(QString, cause);
+    if (geteuid() == 0)
+        QSKIP("file permissions do not bind root");
+    const QString dir = data_->path() + "/data";
+    QVERIFY(QDir().mkpath(dir));
+    qputenv("LEXORIN_DATA_DIR", dir.toUtf8());
+    const QString path = Profile::databasePath();
+    seedForCrash(data_->path() + "/seed", path);
+    QVERIFY(killAtLastHalfWrite(path, {"finish", "Ann"}));
+    const QMap<QString, QByteArray> files = filesIn(dir);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    if (readOnly == "journalAndDir") {
+        QVERIFY(QFile::setPermissions(path + "-journal", QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    QString readError;
+    const QString writeError = accessError([&] {
+        Profile missed(stores::missed);
+        readError = accessError([&] {
+            QCOMPARE(missed.integerWithKey("abase", "Ann"), 1);
+            QVERIFY(!Profile(stores::levels).containsKeyName(rangeKey(0), "Ann"));
+        });
+        missed.addOrReplaceElementWithKey("abase", 5, "Ann");
+    });
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(path + "-journal", QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY2(readError.isNull(), qPrintable(readError));
+    QVERIFY2(writeError.contains(cause), qPrintable(writeError));
+    QVERIFY2(!writeError.contains("readonly database") && !writeError.contains("I/O error"), qPrintable(writeError));
+    QVERIFY(filesIn(dir) == files);
+}
+
+// The keys a deleted application held come in the order a cursor gives
+// them, whatever order they were written in.
+void ProfileTest::deletedApplicationGivesItsKeysInCursorOrder()
+{
+    const QStringList written = {"zephyr", "Abase", "mull", "adage", "Zest", "beta", "Ärger", "alpha"};
+    QStringList listed;
+    {
+        Profile store(stores::missed);
+        for (const QString& key : written)
+            store.addOrReplaceElementWithKey(key, 1, "Ann");
+        store.addOrReplaceElementWithKey("abase", 1, "Bob");
+        listed = walk(Profile::Cursor(store, "Ann"), store);
+    }
+    QCOMPARE(listed.size(), written.size());
+    Profile store(stores::missed);
+    QCOMPARE(store.deleteElementWithApplication("ANN"), listed);
+    QVERIFY(!store.containsApplication("Ann"));
+    QVERIFY(store.containsApplication("Bob"));
 }
 
 QTEST_MAIN(ProfileTest)

@@ -224,8 +224,8 @@ void AMistakeWindow::clearUserMistakes()
 // longer held stays listed.
 void AMistakeWindow::removeListed(const QStringList& keys)
 {
-    // Mostly the store gave back just the words listed, in their order:
-    // then the whole list goes at once.
+    // Mostly the store gave back just the words listed (in the cursor's
+    // order, as listed): then the whole list goes at once.
     if (keys == listedWords) {
         cnrCtl->clear();
         listedWords.clear();

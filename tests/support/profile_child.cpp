@@ -19,18 +19,217 @@
 //   profile_child lock
 //       Takes the database's write lock, prints "locked" and keeps the lock
 //       until killed.
+//   profile_child crash <n> <action>
+//       Does the action and is killed (SIGKILL) just before its n-th write
+//       point (a write, truncation or sync of a file, or a deletion); prints
+//       "done <points>" when the action ends with fewer. Actions:
+//         finish <user>   one group of writes in three stores, as a counted
+//                         test: a missed word, a level, "Tests" and
+//                         "LastRange"
+//         delete          deletes the three stores, as the cleanup does
+//         sql <sql>       runs the SQL on the database file, as another
+//                         program would
 #include "profile.h"
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <string>
 #include <poll.h>
 #include <unistd.h>
 
 namespace {
+
+// A VFS over the system's that counts the write points of every file and
+// kills the process at the chosen one.
+sqlite3_vfs* realVfs = nullptr;
+long long writePoints = 0;
+long long killAt = 0;
+
+void writePoint()
+{
+    if (++writePoints == killAt)
+        ::kill(::getpid(), SIGKILL);
+}
+
+struct CrashFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+};
+
+CrashFile* crashFile(sqlite3_file* f)
+{
+    return reinterpret_cast<CrashFile*>(f);
+}
+
+int crashClose(sqlite3_file* f)
+{
+    const int rc = crashFile(f)->real->pMethods ? crashFile(f)->real->pMethods->xClose(crashFile(f)->real) : SQLITE_OK;
+    sqlite3_free(crashFile(f)->real);
+    return rc;
+}
+int crashRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off)
+{
+    return crashFile(f)->real->pMethods->xRead(crashFile(f)->real, buf, n, off);
+}
+int crashWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off)
+{
+    writePoint();
+    return crashFile(f)->real->pMethods->xWrite(crashFile(f)->real, buf, n, off);
+}
+int crashTruncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    writePoint();
+    return crashFile(f)->real->pMethods->xTruncate(crashFile(f)->real, size);
+}
+int crashSync(sqlite3_file* f, int flags)
+{
+    writePoint();
+    return crashFile(f)->real->pMethods->xSync(crashFile(f)->real, flags);
+}
+int crashFileSize(sqlite3_file* f, sqlite3_int64* size)
+{
+    return crashFile(f)->real->pMethods->xFileSize(crashFile(f)->real, size);
+}
+int crashLock(sqlite3_file* f, int level)
+{
+    return crashFile(f)->real->pMethods->xLock(crashFile(f)->real, level);
+}
+int crashUnlock(sqlite3_file* f, int level)
+{
+    return crashFile(f)->real->pMethods->xUnlock(crashFile(f)->real, level);
+}
+int crashCheckReservedLock(sqlite3_file* f, int* out)
+{
+    return crashFile(f)->real->pMethods->xCheckReservedLock(crashFile(f)->real, out);
+}
+int crashFileControl(sqlite3_file* f, int op, void* arg)
+{
+    return crashFile(f)->real->pMethods->xFileControl(crashFile(f)->real, op, arg);
+}
+int crashSectorSize(sqlite3_file* f)
+{
+    return crashFile(f)->real->pMethods->xSectorSize(crashFile(f)->real);
+}
+int crashDeviceCharacteristics(sqlite3_file* f)
+{
+    return crashFile(f)->real->pMethods->xDeviceCharacteristics(crashFile(f)->real);
+}
+
+// Version 1 methods: no shared memory, so no WAL; the stores do not use it.
+const sqlite3_io_methods crashMethods = {
+    1, crashClose, crashRead, crashWrite, crashTruncate, crashSync, crashFileSize, crashLock, crashUnlock,
+    crashCheckReservedLock, crashFileControl, crashSectorSize, crashDeviceCharacteristics,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+int crashOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
+{
+    auto* cf = crashFile(f);
+    cf->base.pMethods = nullptr;
+    cf->real = static_cast<sqlite3_file*>(sqlite3_malloc(realVfs->szOsFile));
+    if (!cf->real)
+        return SQLITE_NOMEM;
+    std::memset(cf->real, 0, size_t(realVfs->szOsFile));
+    const int rc = realVfs->xOpen(realVfs, name, cf->real, flags, outFlags);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(cf->real);
+        return rc;
+    }
+    cf->base.pMethods = &crashMethods;
+    return SQLITE_OK;
+}
+int crashDelete(sqlite3_vfs*, const char* name, int syncDir)
+{
+    writePoint();
+    return realVfs->xDelete(realVfs, name, syncDir);
+}
+int crashAccess(sqlite3_vfs*, const char* name, int flags, int* out)
+{
+    return realVfs->xAccess(realVfs, name, flags, out);
+}
+int crashFullPathname(sqlite3_vfs*, const char* name, int n, char* out)
+{
+    return realVfs->xFullPathname(realVfs, name, n, out);
+}
+int crashRandomness(sqlite3_vfs*, int n, char* out)
+{
+    return realVfs->xRandomness(realVfs, n, out);
+}
+int crashSleep(sqlite3_vfs*, int us)
+{
+    return realVfs->xSleep(realVfs, us);
+}
+int crashCurrentTime(sqlite3_vfs*, double* t)
+{
+    return realVfs->xCurrentTime(realVfs, t);
+}
+int crashGetLastError(sqlite3_vfs*, int n, char* out)
+{
+    return realVfs->xGetLastError ? realVfs->xGetLastError(realVfs, n, out) : 0;
+}
+
+void installCrashVfs(long long n)
+{
+    static sqlite3_vfs vfs;
+    realVfs = sqlite3_vfs_find(nullptr);
+    vfs.iVersion = 1;
+    vfs.szOsFile = int(sizeof(CrashFile));
+    vfs.mxPathname = realVfs->mxPathname;
+    vfs.zName = "crash";
+    vfs.xOpen = crashOpen;
+    vfs.xDelete = crashDelete;
+    vfs.xAccess = crashAccess;
+    vfs.xFullPathname = crashFullPathname;
+    vfs.xRandomness = crashRandomness;
+    vfs.xSleep = crashSleep;
+    vfs.xCurrentTime = crashCurrentTime;
+    vfs.xGetLastError = crashGetLastError;
+    killAt = n;
+    sqlite3_vfs_register(&vfs, 1);
+}
+
+int crash(int argc, char** argv)
+{
+    installCrashVfs(std::atoll(argv[2]));
+    const std::string action = argv[3];
+    if (action == "finish" && argc == 5) {
+        const QString user = QString::fromUtf8(argv[4]);
+        Profile scores(QStringLiteral("LXRNWSCO.INI"));
+        Profile levels(QStringLiteral("LXRNWLVL.INI"), scores);
+        Profile missed(QStringLiteral("LXRNWMST.INI"), scores);
+        Profile::Batch batch(scores);
+        const std::int32_t misses = missed.containsKeyName(QStringLiteral("abase"), user)
+                                        ? missed.integerWithKey(QStringLiteral("abase"), user)
+                                        : 0;
+        missed.addOrReplaceElementWithKey(QStringLiteral("abase"), misses + 1, user);
+        levels.addOrReplaceElementWithKey(QStringLiteral("4896"), 2, user);
+        scores.addOrReplaceElementWithKey(QStringLiteral("Tests"), scores.integerWithKey(QStringLiteral("Tests"), user) + 1,
+                                          user);
+        scores.addOrReplaceElementWithKey(QStringLiteral("LastRange"), 4896, user);
+        batch.commit();
+    } else if (action == "delete" && argc == 4) {
+        for (const char* store : {"LXRNWMST.INI", "LXRNWLVL.INI", "LXRNWSCO.INI"})
+            Profile::deleteProfile(QString::fromLatin1(store));
+    } else if (action == "sql" && argc == 5) {
+        sqlite3* db = nullptr;
+        char* error = nullptr;
+        if (sqlite3_open(Profile::databasePath().toUtf8().constData(), &db) != SQLITE_OK
+            || sqlite3_exec(db, argv[4], nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", error ? error : sqlite3_errmsg(db));
+            return 1;
+        }
+        sqlite3_close(db);
+    } else {
+        return 2;
+    }
+    std::printf("done %lld\n", writePoints);
+    return 0;
+}
 int writeLoop(char** argv)
 {
     const QString store = QString::fromUtf8(argv[2]);
@@ -131,11 +330,14 @@ int main(int argc, char** argv)
             return serve();
         if (argc == 2 && std::strcmp(argv[1], "lock") == 0)
             return holdLock();
+        if (argc >= 4 && std::strcmp(argv[1], "crash") == 0)
+            return crash(argc, argv);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     std::fprintf(stderr, "usage: profile_child write <store> <app> <keyPrefix> <first> <count> | "
-                         "add <store> <app> <key>... | serve | lock\n");
+                         "add <store> <app> <key>... | serve | lock | crash <n> finish <user> | crash <n> delete | "
+                         "crash <n> sql <sql>\n");
     return 2;
 }

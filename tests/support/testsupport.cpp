@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "profile.h"
+#include "profilefile.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -225,26 +226,17 @@ QList<QStringList> rawRows(const QString& sql)
 
 void failWritesWhere(const QString& databasePath, const QString& condition)
 {
-    const QString sql = QStringLiteral("CREATE TRIGGER fail_insert BEFORE INSERT ON entry WHEN %1 "
-                                       "BEGIN SELECT RAISE(ABORT, 'disk full (simulated)'); END; "
-                                       "CREATE TRIGGER fail_update BEFORE UPDATE ON entry WHEN %1 "
-                                       "BEGIN SELECT RAISE(ABORT, 'disk full (simulated)'); END;")
-                            .arg(condition);
-    sqlite3* db = openBeside(databasePath);
-    QVERIFY2(db, qPrintable(databasePath));
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    const QByteArray error = sqlite3_errmsg(db);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, error.constData());
+    profilefile::failWritesWhere(databasePath, condition);
+}
+
+void failDeletesWhere(const QString& databasePath, const QString& condition)
+{
+    profilefile::failDeletesWhere(databasePath, condition);
 }
 
 void stopFailingWrites(const QString& databasePath)
 {
-    sqlite3* db = openBeside(databasePath);
-    QVERIFY2(db, qPrintable(databasePath));
-    const int rc = sqlite3_exec(db, "DROP TRIGGER fail_insert; DROP TRIGGER fail_update;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    QCOMPARE(rc, SQLITE_OK);
+    profilefile::stopFailingWrites(databasePath);
 }
 
 // -- what the user sees -------------------------------------------------------

@@ -134,8 +134,12 @@ QList<QStringList> rawRows(const QString& sql);
 
 // From now on every write to the profile database for which condition holds
 // (SQL on the new row of table entry, e.g. "NEW.key_folded = 'tests'")
-// fails, as a full disk would fail it at that moment.
+// fails, as a full disk would fail it at that moment: in this program, on
+// every connection of the store layer, open now or later. The file is left
+// as it is.
 void failWritesWhere(const QString& databasePath, const QString& condition);
+// The same for deletions, the condition on the old row ("OLD.store = ...").
+void failDeletesWhere(const QString& databasePath, const QString& condition);
 void stopFailingWrites(const QString& databasePath);
 
 // -- what the user sees -----------------------------------------------------
