@@ -28,12 +28,6 @@ QStringList listed(AMistakeWindow* w)
     return words;
 }
 
-// Runs SQL on the database beside the layer.
-void rawExec(const QString& sql)
-{
-    QCOMPARE(rawRows(sql), QList<QStringList> {});
-}
-
 Keys numberedWords(int count)
 {
     Keys keys;
@@ -83,8 +77,7 @@ private slots:
         putKeys(stores::missed, "Bob", {{"zephyr", 1}});
         TrainerSession t({"-uAlice"});
         QPointer<AMistakeWindow> w = t.open<AMistakeWindow>(ids::cmd::mistakes);
-        rawExec("CREATE TRIGGER keep BEFORE DELETE ON entry WHEN old.key = 'zephyr' "
-                "BEGIN SELECT raise(ABORT, 'disk full (simulated)'); END");
+        failDeletesWhere(Profile::databasePath(), "OLD.key = 'zephyr'");
 
         press(w, ids::cmd::clearMissed);
         QCOMPARE(boxes->size(), 2);
@@ -93,7 +86,7 @@ private slots:
         QCOMPARE(keysOf(stores::missed, "Alice"), (Keys {{"abase", 1}, {"adage", 2}, {"zephyr", 3}}));
         QCOMPARE(listed(w), (QStringList {"abase", "adage", "zephyr"}));
 
-        rawExec("DROP TRIGGER keep");
+        stopFailingWrites(Profile::databasePath());
         press(w, ids::cmd::clearMissed);
         QCOMPARE(boxes->size(), 3);
         QVERIFY(keysOf(stores::missed, "Alice").empty());
