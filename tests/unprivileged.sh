@@ -11,7 +11,8 @@ shift
 if [ "$(id -u)" != 0 ]; then
   exec "$program" "$@"
 fi
-work=$(mktemp -d)
+# In /tmp, not in TMPDIR: that may lie in a folder that nobody cannot enter.
+work=$(mktemp -d /tmp/lexorin-unprivileged.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cp "$program" "$work/"
 if [ -e "$(dirname "$program")/profile_child" ]; then
