@@ -11,7 +11,8 @@ shift
 if [ "$(id -u)" != 0 ]; then
   exec "$program" "$@"
 fi
-# In /tmp, not in TMPDIR: that may lie in a folder that nobody cannot enter.
+# In /tmp, not in TMPDIR: the user nobody may not reach a TMPDIR inside the
+# build folder.
 work=$(mktemp -d /tmp/lexorin-unprivileged.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cp "$program" "$work/"
