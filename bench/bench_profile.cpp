@@ -15,6 +15,9 @@
 
 namespace {
 
+// A write through a Profile object is one durable commit and little more.
+constexpr double goal = 1.5; // Profile object + durable write / one durable commit
+
 const QString user = QStringLiteral("Ann");
 const QString tests = QString::fromLatin1(userrecord::tests);
 
@@ -53,7 +56,7 @@ void openWriteClose(benchmark::State& state)
     DataDir data;
     bench::RawDatabase raw(data.path() + QStringLiteral("/reference.sqlite3"));
     raw.makeReferenceTable();
-    bench::Comparison comparison(state, {"Profile object + durable write", "one durable commit", 0});
+    bench::Comparison comparison(state, {"Profile object + durable write", "one durable commit", goal});
     std::int32_t n = 0;
     for (auto _ : state) {
         comparison.step(bench::timeUs([&] {

@@ -65,7 +65,7 @@ void InstallCheck::cleanup()
 
 void InstallCheck::programsBesideEachOther()
 {
-    for (const char* program : {"trainer", "lxdereg"}) {
+    for (const char* program : {"lexorin", "lxdereg"}) {
         const QFileInfo file(QCoreApplication::applicationDirPath() + "/" + program);
         QVERIFY2(file.isFile() && file.isExecutable(), qPrintable(file.filePath()));
     }

@@ -1,6 +1,7 @@
 # Fails when a program or module would search the current directory for its
-# libraries: an empty or relative entry in its RUNPATH or RPATH.
-#   cmake "-DFILES=<file>|<file>..." -P runpath.cmake
+# libraries: an empty or relative entry in its RUNPATH or RPATH. With
+# -DNONE=ON, any entry at all fails (installed files need none).
+#   cmake "-DFILES=<file>|<file>..." [-DNONE=ON] -P runpath.cmake
 string(REPLACE "|" ";" files "${FILES}")
 if(NOT files)
   message(FATAL_ERROR "runpath.cmake: no FILES given")
@@ -21,6 +22,10 @@ foreach(f IN LISTS files)
     endif()
     string(REPLACE ";" ":" shown "${${kind}}")
     message(STATUS "${f}: ${kind} [${shown}]")
+    if(NONE)
+      list(APPEND bad "${f}: ${kind} [${shown}], where none is needed")
+      continue()
+    endif()
     foreach(entry IN LISTS ${kind})
       if(NOT entry MATCHES "^(/|\\$ORIGIN(/|$)|\\$\\{ORIGIN\\}(/|$))")
         list(APPEND bad "${f}: ${kind} [${shown}] has the entry '${entry}', searched from the current directory")

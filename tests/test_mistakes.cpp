@@ -11,7 +11,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -142,7 +141,7 @@ private slots:
         QVERIFY(list->isWrapping());
         QCOMPARE(w->frameGeometry().height(), desktopRect().height() - 25);
         QCOMPARE(w->frameGeometry().width(), desktopRect().width());
-        w->grab().save(QDir::tempPath() + "/lexorin-mistakes.png");
+        saveShot(w, QStringLiteral("lexorin-mistakes"));
     }
 
     // The list shows the user's keys as the store's cursor gives them.

@@ -1183,7 +1183,7 @@ void ProfileTest::lookAlikeIsLeftByTheTrainer()
     const QByteArray before = fileBytes(path);
     QProcess trainer;
     // Without a user named it reads the last user at once.
-    trainer.start(binDir() + "/trainer");
+    trainer.start(binDir() + "/lexorin");
     QVERIFY2(trainer.waitForStarted(), qPrintable(trainer.errorString()));
     QTest::qWait(2000);
     const bool running = trainer.state() == QProcess::Running;
@@ -1831,7 +1831,7 @@ void ProfileTest::killAtEveryWritePointThenStartAgain()
 void ProfileTest::interruptedWriteIsRolledBackByTheNextProgram_data()
 {
     QTest::addColumn<QString>("program");
-    QTest::newRow("the trainer") << "trainer";
+    QTest::newRow("the trainer") << "lexorin";
     QTest::newRow("the cleanup") << "lxdereg";
     QTest::newRow("another trainer's write") << "serve";
     QTest::newRow("this program's write") << "self";

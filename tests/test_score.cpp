@@ -6,7 +6,6 @@
 #include "testsupport.h"
 #include "trainersession.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -157,7 +156,7 @@ private slots:
         for (std::uint32_t id = ids::win::scoreFirstLabel; id < ids::win::scoreFirstLabel + 5; ++id)
             QCOMPARE(control<QLabel>(w, id)->alignment(), Qt::AlignCenter);
         QVERIFY(t.menuLocked());
-        w->grab().save(QDir::tempPath() + "/lexorin-scores.png");
+        saveShot(w, QStringLiteral("lexorin-scores"));
     }
 
     // The first line shows the name whole, however long.

@@ -12,6 +12,7 @@
 #include "trainersession.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -125,9 +126,14 @@ void TestStartup::quitProgramEndsAtOnce()
         return;
     }
 
+    // The child ends before its data folder is removed: it makes it in a
+    // temporary folder of this test's.
+    QTemporaryDir childTemp;
+    QVERIFY(childTemp.isValid());
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LEXORIN_QUIT_CHILD", "1");
+    env.insert("TMPDIR", childTemp.path());
     // Leaving at once leaves the libraries' allocations in place; under the
     // sanitizers that is not a leak of ours.
     const QString asan = env.value("ASAN_OPTIONS");
@@ -142,12 +148,13 @@ void TestStartup::quitProgramEndsAtOnce()
     QVERIFY2(!output.contains("PASS   : TestStartup::quitProgramEndsAtOnce"), qPrintable(output));
     QVERIFY2(!output.contains("FAIL!"), qPrintable(output));
 
-    // Nothing was written.
-    for (const char* store : {lexrnsco_ini, lexrnlvl_ini, lexrnmst_ini}) {
-        Profile profile(QString::fromLatin1(store));
-        Profile::Cursor apps(profile);
-        QVERIFY(!apps.setToFirst());
-    }
+    // Nothing was written: the child's data folder is there, and empty.
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    const QFileInfoList made =
+        QDir(childTemp.path()).entryInfoList({QCoreApplication::applicationName() + QStringLiteral("-*")}, all);
+    QCOMPARE(made.size(), 1);
+    QVERIFY2(made[0].isDir(), qPrintable(made[0].filePath()));
+    QCOMPARE(QDir(made[0].filePath()).entryList(all), QStringList());
 }
 
 void TestStartup::closingMainWindowEndsEventLoop()

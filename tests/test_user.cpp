@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -101,7 +100,7 @@ private slots:
         }
         QVERIFY(t.menuLocked());
         QVERIFY(t.main->menuItem(ids::cmd::exit)->isEnabled());
-        d->grab().save(QDir::tempPath() + "/lexorin-user-dialog.png");
+        saveShot(d, QStringLiteral("lexorin-user-dialog"));
     }
 
     // The list: every user of the score store but "Last User", in unsigned

@@ -11,7 +11,9 @@ shift
 if [ "$(id -u)" != 0 ]; then
   exec "$program" "$@"
 fi
-work=$(mktemp -d)
+# In /tmp, not in TMPDIR: the user nobody may not reach a TMPDIR inside the
+# build folder.
+work=$(mktemp -d /tmp/lexorin-unprivileged.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cp "$program" "$work/"
 if [ -e "$(dirname "$program")/profile_child" ]; then

@@ -1,7 +1,11 @@
 # Run at install time: writes the trainer's desktop entry, whose Exec names
-# the installed trainer under the prefix given to cmake --install.
-#   In: LEXORIN_DESKTOP_IN (template), LEXORIN_INSTALL_BINDIR, LEXORIN_DESKTOP_NAME
-set(trainer "${CMAKE_INSTALL_PREFIX}/${LEXORIN_INSTALL_BINDIR}/trainer")
+# the installed trainer under the prefix given to cmake --install, and
+# installs it as every other file is installed (under DESTDIR, listed in the
+# install manifest without it).
+#   In: LEXORIN_DESKTOP_IN (template), LEXORIN_DESKTOP_WORK (a folder of the
+#   build tree), LEXORIN_INSTALL_BINDIR, LEXORIN_PROGRAM (the trainer's file
+#   name), LEXORIN_DESKTOP_NAME
+set(trainer "${CMAKE_INSTALL_PREFIX}/${LEXORIN_INSTALL_BINDIR}/${LEXORIN_PROGRAM}")
 # Exec is quoted as one argument: inside the quotes \ " ` $ take a backslash,
 # then the value's own escaping doubles every backslash, and % is doubled.
 string(REPLACE "\\" "\\\\" exec "${trainer}")
@@ -11,7 +15,8 @@ string(REPLACE "$" "\\$" exec "${exec}")
 string(REPLACE "\\" "\\\\" exec "${exec}")
 string(REPLACE "%" "%%" exec "${exec}")
 set(exec "\"${exec}\"")
-set(out "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications/${LEXORIN_DESKTOP_NAME}")
-message(STATUS "Installing: ${out}")
-configure_file("${LEXORIN_DESKTOP_IN}" "${out}" @ONLY)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${out}")
+# One entry per prefix: installs to other prefixes may run at the same time.
+string(MD5 prefixKey "${CMAKE_INSTALL_PREFIX}")
+set(entry "${LEXORIN_DESKTOP_WORK}/${prefixKey}/${LEXORIN_DESKTOP_NAME}")
+configure_file("${LEXORIN_DESKTOP_IN}" "${entry}" @ONLY)
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE FILES "${entry}")

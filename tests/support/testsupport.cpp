@@ -50,6 +50,16 @@ void press(QWidget* window, std::uint32_t id)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+void saveShot(QWidget* window, const QString& name)
+{
+    QTemporaryDir scratch;
+    QVERIFY2(scratch.isValid(), qPrintable(scratch.errorString()));
+    const QString shots = qEnvironmentVariable("LEXORIN_SHOT_DIR");
+    const QString dir = shots.isEmpty() ? scratch.path() : shots;
+    const QString file = dir + QStringLiteral("/") + name + QStringLiteral(".png");
+    QVERIFY2(window->grab().save(file), qPrintable(file));
+}
+
 // -- MessageBoxes -------------------------------------------------------------
 
 MessageBoxes::MessageBoxes()

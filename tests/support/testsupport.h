@@ -57,6 +57,11 @@ T* control(const QWidget* window, std::uint32_t id)
 // Clicks the push button of that id in the window.
 void press(QWidget* window, std::uint32_t id);
 
+// A picture of the window for a person to look at: <name>.png in
+// $LEXORIN_SHOT_DIR when that is set, else in a temporary folder removed at
+// once. Fails the test when it cannot be saved.
+void saveShot(QWidget* window, const QString& name);
+
 // Sees every message box instead of the user: records owner, title,
 // severity and text, and answers it. Answers queued with answerNext() go to
 // the next boxes in turn, then every box gets the standing answer. One

@@ -9,7 +9,7 @@
 
 TrainerSession::TrainerSession(const QStringList& args, Start start)
 {
-    main = new AVocabularyWindow(ids::win::main, argUserFromArguments(QStringList {QStringLiteral("trainer")} + args));
+    main = new AVocabularyWindow(ids::win::main, argUserFromArguments(QStringList {QStringLiteral("lexorin")} + args));
     startup = new ACopyrightWindow(ids::win::startup, main);
     if (start == Start::Continue)
         pressContinue();

@@ -8,9 +8,9 @@
 // index here counts from 3.
 #include "avocab.h"
 
-#include "lxrnatw2/defndat2.h"
-#include "lxrnatw2/tests2.h"
-#include "lxrnatw2/worddat2.h"
+#include "defndat2.h"
+#include "tests2.h"
+#include "worddat2.h"
 
 #include <cstdint>
 #include <cstring>
