@@ -36,13 +36,11 @@ QList<QStringList> rowsOf(const QString& path, const QString& sql)
             }
             if (rc != SQLITE_DONE)
                 rows.append({QString::fromUtf8(sqlite3_errmsg(db))});
-        }
-        else {
+        } else {
             rows.append({QString::fromUtf8(sqlite3_errmsg(db))});
         }
         sqlite3_finalize(st);
-    }
-    else {
+    } else {
         rows.append({QString::fromUtf8(sqlite3_errmsg(db))});
     }
     sqlite3_close(db);
@@ -147,13 +145,13 @@ void RestoreTest::fileRestoredUnderRunningTrainersIsTakenAsItIs_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("expected"); // the options at the end: user key value
     QTest::newRow("backup beside a second trainer")
-        << QStringList {"Ann start", "Bob start", "backup", "Ann cheat", "restore", "Bob cheat", "Ann unchanged",
-                        "Ann tabulate"}
+        << QStringList {"Ann start", "Bob start", "backup",        "Ann cheat",
+                        "restore",   "Bob cheat", "Ann unchanged", "Ann tabulate"}
         << "Ann Cheat 0\nAnn Tabulate 0\nBob Cheat 1\nBob Tabulate 1";
     // The other folder's file, made by the same steps.
     QTest::newRow("file of another data folder")
-        << QStringList {"Xan start other", "Xan cheat", "Ann start", "Ann cheat", "restore other",
-                        "Ann unchanged", "Ann tabulate"}
+        << QStringList {"Xan start other", "Xan cheat",     "Ann start",   "Ann cheat",
+                        "restore other",   "Ann unchanged", "Ann tabulate"}
         << "Ann Cheat 1\nAnn Tabulate 0\nXan Cheat 1\nXan Tabulate 1";
 }
 
