@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev libsqlite3-dev sqlite3 libbenchmark-dev
-          fonts-dejavu-core fonts-liberation2 xvfb xauth openbox x11-utils
+          fonts-dejavu-core fonts-liberation2 xvfb xauth openbox x11-utils xdotool
           desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Lexorin and runs every test through CTest: offscreen, but for the window
-# frame suite, which starts its own Xvfb display with openbox.
+# Builds Lexorin and runs every test through CTest: offscreen, but for the suites
+# under tests/wm, which start their own Xvfb display with openbox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The benchmarks are built too, so that a change that breaks them fails here.
