@@ -86,12 +86,6 @@ void makeDatabase(const QString& sql)
     QVERIFY2(rc == SQLITE_OK, qPrintable(message));
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray randomBytes(qsizetype size)
 {
     QByteArray bytes(size, '\0');
@@ -99,36 +93,6 @@ QByteArray randomBytes(qsizetype size)
         c = static_cast<char>(QRandomGenerator::global()->bounded(256));
     bytes[0] = 'X'; // never the SQLite header by chance
     return bytes;
-}
-
-// Rows of sql on any database file, read as another program would.
-QList<QStringList> rowsOf(const QString& path, const QString& sql)
-{
-    QList<QStringList> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                QStringList row;
-                for (int c = 0; c < sqlite3_column_count(st); ++c)
-                    row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
-                rows.append(row);
-            }
-        } else {
-            rows.append({QString::fromUtf8(sqlite3_errmsg(db))});
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return rows;
-}
-
-// Writes bytes over the file in place, as cp does.
-bool overwrite(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // Runs sql on the database file in WAL mode and leaves its frames in the

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -232,6 +233,46 @@ QList<QStringList> rawRows(const QString& sql)
     sqlite3_finalize(st);
     sqlite3_close(db);
     return rows;
+}
+
+QList<QStringList> rowsOf(const QString& path, const QString& sql)
+{
+    QList<QStringList> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                QStringList row;
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+                rows.append(row);
+            }
+            if (rc != SQLITE_DONE)
+                rows.append({QString::fromUtf8(sqlite3_errmsg(db))});
+        } else {
+            rows.append({QString::fromUtf8(sqlite3_errmsg(db))});
+        }
+        sqlite3_finalize(st);
+    } else {
+        rows.append({QString::fromUtf8(sqlite3_errmsg(db))});
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool overwrite(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 void failWritesWhere(const QString& databasePath, const QString& condition)

@@ -10,6 +10,7 @@
 #include "ranges.h"
 #include "userrecord.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -136,6 +137,12 @@ QStringList namesOf(const QString& store, const QString& app = QString());
 // Rows of a statement on the database file, run beside the layer; a
 // failure gives one row naming it.
 QList<QStringList> rawRows(const QString& sql);
+// Rows of sql on any database file, read briefly as another program would;
+// a failure gives one row naming it.
+QList<QStringList> rowsOf(const QString& path, const QString& sql);
+QByteArray fileBytes(const QString& path);
+// Writes bytes over the file in place, as cp does: the inode stays.
+bool overwrite(const QString& path, const QByteArray& bytes);
 
 // From now on every write to the profile database for which condition holds
 // (SQL on the new row of table entry, e.g. "NEW.key_folded = 'tests'")
