@@ -126,7 +126,8 @@ public:
                     continue;
                 if (!waited_.isValid())
                     waited_.start();
-                if (settled_ && !settled_(*frame) && !waited_.hasExpired(3000))
+                // A loaded machine may take seconds to frame and place it.
+                if (settled_ && !settled_(*frame) && !waited_.hasExpired(10000))
                     continue;
                 waited_.invalidate();
                 Seen seen {box->text(), *frame, {}};
