@@ -8,6 +8,13 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <qguiapplication_platform.h>
+
+#ifdef LEXORIN_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
 
 #include <algorithm>
 #include <functional>
@@ -37,8 +44,52 @@ QRect desktopAboveBottomStrip(int stripHeight)
     return desktopFromLowerLeft(0, stripHeight, desk.width(), desk.height());
 }
 
+namespace {
+#ifdef LEXORIN_HAVE_XCB
+// The extents the window manager declares on the client. Qt works them out
+// once and keeps them until the next ConfigureNotify: asked while the window
+// manager is still framing the window it keeps none, or the offsets into a
+// frame not yet sized (negative), and a window framed where it stands gets
+// no ConfigureNotify to correct them. The property is set once the frame
+// is complete; before that the window counts as not framed.
+std::optional<QMargins> declaredFrameExtents(const QWidget* window)
+{
+    // The offscreen platform answers for X11 too, with no connection.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return std::nullopt;
+    static xcb_atom_t extents = XCB_ATOM_NONE;
+    if (extents == XCB_ATOM_NONE) {
+        static const char name[] = "_NET_FRAME_EXTENTS";
+        xcb_intern_atom_reply_t* atom
+            = xcb_intern_atom_reply(c, xcb_intern_atom(c, false, sizeof name - 1, name), nullptr);
+        if (!atom)
+            return std::nullopt;
+        extents = atom->atom;
+        free(atom);
+    }
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, false, xcb_window_t(window->winId()), extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    QMargins m;
+    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 && reply->value_len == 4) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        m = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3])); // left, right, top, bottom
+    }
+    free(reply);
+    return m;
+}
+#endif
+} // namespace
+
 QMargins frameMargins(const QWidget* window)
 {
+#ifdef LEXORIN_HAVE_XCB
+    if (const auto declared = declaredFrameExtents(window))
+        return *declared;
+#endif
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
     return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
@@ -46,6 +97,12 @@ QMargins frameMargins(const QWidget* window)
 }
 
 namespace {
+// The frame's top left corner to p. QWidget::move() goes by Qt's own idea
+// of the margins, which may be stale: the client is placed instead.
+void moveFrame(QWidget* w, const QPoint& p, const QMargins& m)
+{
+    w->setGeometry(QRect(p + QPoint(m.left(), m.top()), w->size()));
+}
 
 const char placerName[] = "lexorinFramePlacer";
 
@@ -158,7 +215,7 @@ void place(QWidget* window, std::optional<QPoint> position, const QSize& frameSi
     whenFramed(window, frameSize, [position, frameSize](QWidget* w, const QMargins& m) {
         setClientSize(w, frameSize.shrunkBy(m).expandedTo(QSize(1, 1)));
         if (position)
-            w->move(*position); // a top-level's position is its frame's
+            moveFrame(w, *position, m);
     });
 }
 
@@ -185,7 +242,7 @@ namespace {
 // Moves a framed window into the area, smaller only where it cannot fit.
 void moveInto(QWidget* w, const QRect& area, const QMargins& m)
 {
-    const QRect frame = w->frameGeometry();
+    const QRect frame = w->geometry().marginsAdded(m);
     if (area.contains(frame))
         return;
     const QSize size = frame.size().boundedTo(area.size());
@@ -193,7 +250,7 @@ void moveInto(QWidget* w, const QRect& area, const QMargins& m)
         setClientSize(w, size.shrunkBy(m).expandedTo(QSize(1, 1)));
     const QPoint topLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - size.width()),
                          std::clamp(frame.top(), area.top(), area.bottom() + 1 - size.height()));
-    w->move(topLeft);
+    moveFrame(w, topLeft, m);
 }
 } // namespace
 
@@ -232,7 +289,9 @@ void centreOnScreen(QWidget* window)
     const QRect area = availableDesktopRect();
     auto centre = [area](QWidget* w, const QMargins& m) {
         const QSize frame = w->size().grownBy(m);
-        w->move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+        moveFrame(
+            w, QPoint(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2),
+            m);
     };
     centre(window, expectedFrameMargins(window));
     // Again with the frame's own margins, into the area where it cannot fit.
