@@ -286,10 +286,12 @@ void CleanupTest::lookAlikeIsLeftByTheProgram()
     const QByteArray bytes = file.readAll();
     file.close();
 
+    FileReads reads(Profile::databasePath());
     QProcess program;
     program.start(binDir() + "/lxdereg");
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
-    QTest::qWait(2000);
+    // Until the program has looked at the file and left it.
+    QVERIFY(reads.waitUntilReadAndLeft());
     const bool running = program.state() == QProcess::Running;
     program.kill();
     program.waitForFinished();

@@ -1145,11 +1145,13 @@ void ProfileTest::lookAlikeIsLeftByTheTrainer()
                  "CREATE TRIGGER keep_one AFTER INSERT ON entry "
                  "BEGIN DELETE FROM entry WHERE application_folded <> NEW.application_folded; END;");
     const QByteArray before = fileBytes(path);
+    FileReads reads(path);
     QProcess trainer;
     // Without a user named it reads the last user at once.
     trainer.start(binDir() + "/lexorin");
     QVERIFY2(trainer.waitForStarted(), qPrintable(trainer.errorString()));
-    QTest::qWait(2000);
+    // Until the trainer has looked at the file and left it.
+    QVERIFY(reads.waitUntilReadAndLeft());
     const bool running = trainer.state() == QProcess::Running;
     trainer.kill();
     trainer.waitForFinished();

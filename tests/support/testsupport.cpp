@@ -4,6 +4,8 @@
 #include "profilefile.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
@@ -13,6 +15,8 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -273,6 +277,46 @@ bool overwrite(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+FileReads::FileReads(const QString& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+{
+    if (fd_ >= 0 && inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_CLOSE | IN_MODIFY) < 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+}
+
+FileReads::~FileReads()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+bool FileReads::waitUntilReadAndLeft(int quietMs, int timeoutMs)
+{
+    if (fd_ < 0)
+        return false;
+    long opens = 0;
+    long closes = 0;
+    QElapsedTimer quiet;
+    QDeadlineTimer deadline(timeoutMs);
+    alignas(inotify_event) char buffer[4096];
+    while (!deadline.hasExpired()) {
+        const ssize_t n = read(fd_, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            opens += (event->mask & IN_OPEN) ? 1 : 0;
+            closes += (event->mask & IN_CLOSE) ? 1 : 0;
+            at += ssize_t(sizeof(inotify_event)) + event->len;
+        }
+        if (n > 0)
+            quiet.start();
+        else if (opens > 0 && opens == closes && quiet.isValid() && quiet.hasExpired(quietMs))
+            return true;
+        QTest::qWait(10);
+    }
+    return false;
 }
 
 void failWritesWhere(const QString& databasePath, const QString& condition)

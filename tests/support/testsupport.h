@@ -144,6 +144,22 @@ QByteArray fileBytes(const QString& path);
 // Writes bytes over the file in place, as cp does: the inode stays.
 bool overwrite(const QString& path, const QByteArray& bytes);
 
+// Watches a file for the opens and closes of any program (inotify), so that
+// a test waits for another program to have read the file, not for a time.
+class FileReads {
+public:
+    explicit FileReads(const QString& path);
+    ~FileReads();
+    FileReads(const FileReads&) = delete;
+    FileReads& operator=(const FileReads&) = delete;
+    // True once the file was opened, every open was closed again and then
+    // nothing touched it for quietMs; false when that is not so by timeoutMs.
+    bool waitUntilReadAndLeft(int quietMs = 500, int timeoutMs = 30000);
+
+private:
+    int fd_ = -1;
+};
+
 // From now on every write to the profile database for which condition holds
 // (SQL on the new row of table entry, e.g. "NEW.key_folded = 'tests'")
 // fails, as a full disk would fail it at that moment: in this program, on
