@@ -4,9 +4,6 @@
 #include "profilefile.h"
 #include "sqlitedatabase.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 #include <functional>
 #include <limits>
@@ -421,8 +418,10 @@ void Profile::deleteProfile(const QString& name)
     if (name.isEmpty())
         raise(QStringLiteral("Cannot delete a profile store without a name"));
     // Where there is no file there is no store: nothing is made to delete it.
-    if (!databaseMayExist())
+    if (!databaseMayExist()) {
+        removeLeftovers();
         return;
+    }
     const auto connection = connect(name);
     rewrapErrorsOf(*connection, name, QStringLiteral("delete the store"), [&] {
         {
@@ -441,13 +440,10 @@ void Profile::deleteProfile(const QString& name)
 
 QString Profile::dataDirectory()
 {
-    QString dir = qEnvironmentVariable("LEXORIN_DATA_DIR");
-    if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/lexorin");
-    return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    return profilefile::dataDirectory();
 }
 
 QString Profile::databasePath()
 {
-    return dataDirectory() + QStringLiteral("/profiles.sqlite3");
+    return profilefile::databasePath();
 }

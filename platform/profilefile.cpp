@@ -1,17 +1,19 @@
 #include "profilefile.h"
 
 #include "accesserror.h"
-#include "profile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
+#include <QtDebug>
 
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -98,15 +100,6 @@ void useRollbackJournal(sqlite::Database& db)
     }
 }
 
-// What a database file holds, read without writing to it.
-enum Content { Empty, Ours, Foreign };
-
-struct Layout {
-    Content content = Foreign;
-    int version = 0;
-    std::int64_t applicationId = 0;
-};
-
 // The schema text of a new file of ours, as SQLite keeps it.
 const QString& ourSchema()
 {
@@ -137,7 +130,9 @@ Layout inspect(sqlite::Database& db)
         return layout;
     if (st.integer(2) == 0 && layout.version == 0)
         layout.content = Empty;
-    else if (layout.version == layoutVersion && st.text(3) == ourSchema())
+    // Unmarked, our schema is ours all the same: a dump's round trip (or an
+    // earlier build) leaves neither the id nor the version.
+    else if ((layout.version == layoutVersion || layout.version == 0) && st.text(3) == ourSchema())
         layout.content = Ours;
     return layout;
 }
@@ -238,17 +233,86 @@ bool inWalMode(const QString& path)
     return header.size() == 20 && header.startsWith("SQLite format 3") && (header[18] == 2 || header[19] == 2);
 }
 
-// Bytes 24 to 39 of the database file, read through the connection's own
-// handle: opening and closing the file here would drop the locks that
-// SQLite holds on it. Empty when they cannot be read.
-QByteArray counters(sqlite::Database& db)
+QString journalOf(const QString& path)
 {
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
-        || !file->pMethods)
-        return QByteArray();
-    QByteArray bytes(16, '\0');
-    return file->pMethods->xRead(file, bytes.data(), 16, 24) == SQLITE_OK ? bytes : QByteArray();
+    return path + QStringLiteral("-journal");
+}
+
+// What page 1 of a database says of it: its page size and its change
+// counter, which every write transaction raises by one.
+struct Header {
+    bool valid = false;
+    std::uint32_t pageSize = 0;
+    std::uint32_t counter = 0;
+};
+
+Header headerIn(const QByteArray& bytes)
+{
+    Header header;
+    if (bytes.size() < 100 || !bytes.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return header;
+    const auto byte = [&](int i) { return std::uint32_t(static_cast<unsigned char>(bytes[i])); };
+    header.valid = true;
+    header.pageSize = byte(16) << 8 | byte(17);
+    if (header.pageSize == 1)
+        header.pageSize = 65536;
+    header.counter = byte(24) << 24 | byte(25) << 16 | byte(26) << 8 | byte(27);
+    return header;
+}
+
+Header headerOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? headerIn(file.read(100)) : Header {};
+}
+
+// What a live journal beside the file is to it. A journal was written for
+// the file when the old page 1 it keeps has the file's page size and the
+// file's change counter, or the one below it (the interrupted write had
+// raised it already). A journal that cannot tell is taken as SQLite takes
+// it: one that keeps no page 1 (the file had none, or the write had not
+// reached it).
+enum class JournalFit { Belongs, Alien, Unreadable };
+
+JournalFit journalFit(const QString& path, const sqlite::Journal& journal)
+{
+    if (!journal.readable)
+        return JournalFit::Unreadable;
+    if (!QFileInfo::exists(path))
+        return JournalFit::Alien;
+    const Header file = headerOf(path);
+    if (journal.originalPages == 0)
+        // The write made the file: the only page 1 it can have is its own.
+        return !file.valid || file.counter <= 1 ? JournalFit::Belongs : JournalFit::Alien;
+    if (!file.valid || file.pageSize != journal.pageSize)
+        return JournalFit::Alien;
+    if (journal.firstPage.isEmpty())
+        return JournalFit::Belongs;
+    const Header old = headerIn(journal.firstPage);
+    const bool fits = old.valid && old.pageSize == file.pageSize
+                      && (file.counter == old.counter || file.counter == old.counter + 1);
+    return fits ? JournalFit::Belongs : JournalFit::Alien;
+}
+
+// A journal that is not applied is kept under a name of its own beside the
+// file (never over another one), and the file is taken as it is. Nothing is
+// deleted. Empty when it cannot be moved; the journal's own name when
+// another program moved it first.
+QString putJournalAside(const QString& path)
+{
+    const QString journal = journalOf(path);
+    const QByteArray from = QFile::encodeName(journal);
+    for (int n = 1; n < 1000; ++n) {
+        const QString aside = journal + QStringLiteral(".stale") + (n == 1 ? QString() : QString::number(n));
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(aside).constData(), RENAME_NOREPLACE)
+            == 0)
+            return aside;
+        if (errno == ENOENT)
+            return journal;
+        if (errno != EEXIST)
+            return QString();
+    }
+    return QString();
 }
 
 // Conditions of the test seam by file, and the connections they apply to.
@@ -353,50 +417,25 @@ bool Connection::unchanged() const
 void Connection::noteOwnState()
 {
     state_ = fileStateOf(path_);
-    header_ = readOnly() ? QByteArray() : counters(*db_);
 }
 
-// Another program changed the file, or put another in its place: SQLite
-// reads it afresh when the counters moved, but trusts its cache when they
-// stand as it last saw them, so then only a new connection reads what is
-// there now. A file changed by another program must still be ours.
-bool Connection::followChange()
-{
-    const std::optional<FileState> now = fileStateOf(path_);
-    // A file that may not be written any more is opened afresh, read-only.
-    if (readOnly() || !now || !state_ || now->inode != state_->inode || !writable(path_))
-        return false;
-    const QByteArray bytes = counters(*db_);
-    if (bytes.isEmpty() || bytes == header_)
-        return false;
-    Layout layout;
-    try {
-        layout = inspect(*db_);
-    } catch (const sqlite::Error& e) {
-        // Such as a write interrupted meanwhile that cannot be rolled back
-        // here: a new connection finds out what to do with it.
-        if (e.busy())
-            throw;
-        return false;
-    }
-    if (layout.content != Ours)
-        throw Refusal {refusalCause(layout)};
-    state_ = now;
-    header_ = bytes;
-    return true;
-}
-
+// A connection keeps what it parsed of the file (schema, text encoding,
+// journal mode) however the file changes under it: any change that it did
+// not make itself is followed by opening the file afresh, as a start does.
+// A journal that is not a file would block the next read for good.
 void Connection::ensureCurrent(const QString& storeName)
 {
-    if (inTransaction() || unchanged())
+    if (inTransaction())
         return;
-    if (!followChange())
+    if (const QString kind = nonRegularKind(journalOf(path_)); !kind.isEmpty())
+        throw Refusal {QStringLiteral("its journal %1 is not a regular file but %2").arg(journalOf(path_), kind)};
+    if (!unchanged())
         open(storeName);
 }
 
 bool Connection::confirmUnderLock()
 {
-    return unchanged() || followChange();
+    return unchanged();
 }
 
 void Connection::failWritesWhere(const QString& onWrite, const QString& onDelete)
@@ -419,13 +458,8 @@ void Connection::failWritesWhere(const QString& onWrite, const QString& onDelete
 }
 
 // Opens the database file, creating the data directory, the file and the
-// tables when missing. Only a new or empty file gets our tables; any other
-// file whose whole schema is not ours is refused and left, with the files
-// beside it, byte for byte as it is: it is read over a read-only connection,
-// or as a copy recovered aside when a log or an interrupted write lies
-// beside it, before anything opens it for writing. A file of ours whose
-// write was interrupted is rolled back. A file that may not be written is
-// read.
+// tables when missing: it looks at what is there without writing, then
+// adopts it. On failure the old connection stays.
 void Connection::open(const QString& storeName)
 {
     const QString dir = QFileInfo(path_).absolutePath();
@@ -435,95 +469,21 @@ void Connection::open(const QString& storeName)
         raise(QStringLiteral("Cannot open profile store %1: the data directory %2 cannot be "
                              "created: %3")
                   .arg(quoted(storeName), dir, QString::fromStdString(ec.message())));
-    // SQLite would open a device or a directory and make its journal beside
-    // what the link points at.
-    if (const QString kind = nonRegularKind(path_); !kind.isEmpty())
-        refuse(storeName, path_, QStringLiteral("it is not a regular file but %1").arg(kind));
-    const QByteArray file = QFile::encodeName(path_);
-    const bool exists = ::access(file.constData(), F_OK) == 0;
-    const bool readOnly = exists && ::access(file.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
-    using Access = sqlite::Database::Access;
-    using Companion = sqlite::Database::Companion;
     try {
+        // A file replaced or a journal rolled back between the look and the
+        // adoption is looked at again.
         for (int attempt = 0;; ++attempt) {
-            const std::optional<FileState> before = fileStateOf(path_);
-            std::unique_ptr<sqlite::Database> reader;
-            Layout layout;
-            layout.content = Empty;
-            const bool wal = hasWalFrames(path_);
-            const bool journal = !wal && hasLiveJournal(path_);
+            std::optional<Look> seen;
             try {
-                if (wal || journal) {
-                    // A reading connection would make the log's index file,
-                    // a writable one empty the log into the file or roll the
-                    // journal back, and an immutable one read the pages half
-                    // written: a copy is read.
-                    reader = sqlite::Database::snapshot(path_, wal ? Companion::Wal : Companion::Journal);
-                    layout = inspect(*reader);
-                } else if (exists && QFileInfo(path_).size() > 0) {
-                    // Without its log the file alone is the database; a
-                    // reading connection on a WAL-mode file would make the log
-                    // and its index, a read-only file keeps them read-only.
-                    const bool alone = readOnly || inWalMode(path_);
-                    reader = std::make_unique<sqlite::Database>(path_, busyTimeoutMs,
-                                                                alone ? Access::Immutable : Access::ReadOnly);
-                    layout = inspect(*reader);
-                }
+                seen = look(storeName);
             } catch (const sqlite::Error& e) {
-                // A write interrupted since the look: look again.
-                if (e.code() == SQLITE_READONLY_ROLLBACK && attempt < 3)
+                const int primary = e.code() & 0xff;
+                if ((e.code() == SQLITE_READONLY_ROLLBACK || primary == SQLITE_CANTOPEN) && attempt < 3)
                     continue;
                 throw;
             }
-            if (layout.content == Foreign)
-                refuse(storeName, path_, refusalCause(layout));
-            if (readOnly) {
-                if (layout.content == Empty)
-                    raise(QStringLiteral("Cannot open profile store %1: the file %2 is read-only")
-                              .arg(quoted(storeName), path_));
-                db_ = std::move(reader);
-                unwritable_ = QStringLiteral("the file is read-only");
-                state_ = before;
-                header_.clear();
+            if (adopt(*seen, storeName) || attempt == 3)
                 return;
-            }
-            std::unique_ptr<sqlite::Database> db;
-            try {
-                db = openWritable(storeName, layout.content, layout.applicationId);
-            } catch (const sqlite::Error& e) {
-                if (!journal || e.busy())
-                    throw;
-                // The interrupted write cannot be rolled back here: its
-                // copy, rolled back, is read.
-                const QString journalPath = path_ + QStringLiteral("-journal");
-                QString cause;
-                if (!writable(dataDirectoryOf(path_)) && !writable(journalPath))
-                    cause = QStringLiteral("the data directory %1 is read-only, so the interrupted "
-                                           "write in %2 cannot be rolled back")
-                                .arg(dataDirectoryOf(path_), journalPath);
-                else
-                    cause = QStringLiteral("the interrupted write in %1 cannot be rolled back: %2")
-                                .arg(journalPath, causeOf(e, path_));
-                if (layout.content == Empty)
-                    raise(QStringLiteral("Cannot open profile store %1 in %2: %3").arg(quoted(storeName), path_, cause));
-                db_ = std::move(reader);
-                unwritable_ = cause;
-                state_ = before;
-                header_.clear();
-                return;
-            }
-            reader.reset();
-            // Replaced between the look and the open: look again.
-            const std::optional<FileState> after = fileStateOf(path_);
-            if (before && after && after->inode != before->inode && attempt < 3)
-                continue;
-            db_ = std::move(db);
-            unwritable_ = QString();
-            state_ = after;
-            header_ = counters(*db_);
-            if (const auto it = failingWrites().find(path_); it != failingWrites().end())
-                failWritesWhere(it->second.onWrite, it->second.onDelete);
-            return;
         }
     } catch (const sqlite::Error& e) {
         QString cause = causeOf(e, path_);
@@ -540,31 +500,158 @@ void Connection::open(const QString& storeName)
     }
 }
 
-std::unique_ptr<sqlite::Database> Connection::openWritable(const QString& storeName, int layoutContent,
-                                                           std::int64_t applicationId)
+// What is at the path, read without writing to it or making files beside
+// it: the file as it is, or, when a log or an interrupted write lies beside
+// it, as it will be once that is taken in or rolled back. A journal that was
+// not written for the file is put aside first, unless the file is another
+// program's.
+Connection::Look Connection::look(const QString& storeName)
+{
+    // SQLite would open a device or a directory and make its journal beside
+    // what the link points at, and block on a pipe.
+    if (const QString kind = nonRegularKind(path_); !kind.isEmpty())
+        refuse(storeName, path_, QStringLiteral("it is not a regular file but %1").arg(kind));
+    const QString journalPath = journalOf(path_);
+    if (const QString kind = nonRegularKind(journalPath); !kind.isEmpty())
+        refuse(storeName, path_, QStringLiteral("its journal %1 is not a regular file but %2").arg(journalPath, kind));
+    using Access = sqlite::Database::Access;
+    const QByteArray file = QFile::encodeName(path_);
+    Look seen;
+    seen.before = fileStateOf(path_);
+    seen.readOnlyFile = seen.before && ::access(file.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+    seen.layout.content = Empty;
+    if (hasWalFrames(path_)) {
+        seen.reader = sqlite::Database::walSnapshot(path_);
+        seen.layout = inspect(*seen.reader);
+        return seen;
+    }
+    std::optional<JournalFit> fit;
+    if (hasLiveJournal(path_))
+        fit = journalFit(path_, sqlite::Journal::read(journalPath));
+    if (fit == JournalFit::Belongs) {
+        seen.reader = std::make_unique<sqlite::Database>(path_, busyTimeoutMs, Access::RolledBack);
+        seen.layout = inspect(*seen.reader);
+        seen.rollBack = seen.checkWhole = true;
+        return seen;
+    }
+    if (seen.before && seen.before->size > 0) {
+        // Without its log the file alone is the database; a reading
+        // connection on a WAL-mode file would make the log and its index, a
+        // read-only file keeps them read-only, and one beside a journal
+        // would roll it back.
+        const bool alone = seen.readOnlyFile || fit || inWalMode(path_);
+        seen.reader = std::make_unique<sqlite::Database>(path_, busyTimeoutMs, alone ? Access::Immutable : Access::ReadOnly);
+        seen.layout = inspect(*seen.reader);
+    }
+    if (fit && seen.layout.content != Foreign) {
+        const QString aside = putJournalAside(path_);
+        const QString what = *fit == JournalFit::Unreadable ? QStringLiteral("cannot be read as a journal")
+                                                            : QStringLiteral("was not written for this file");
+        if (aside.isEmpty())
+            refuse(storeName, path_,
+                   QStringLiteral("the journal %1 %2 (a file put back after a crash?) and cannot be moved "
+                                  "aside: %3; move it away to use the file")
+                       .arg(journalPath, what, systemError(errno)));
+        if (aside != journalPath)
+            qWarning().noquote() << QStringLiteral("The journal %1 %2; it was kept as %3 and %4 taken as it is")
+                                        .arg(journalPath, what, aside, path_);
+        // Whatever the journal held, the file may be half written.
+        seen.checkWhole = true;
+    }
+    return seen;
+}
+
+// Takes what the look found: a file of another program is refused and left
+// as it is; a read-only one is read; else the file is opened for writing,
+// an interrupted write rolled back, and a new or empty file gets our
+// tables. False when the path names another file by now.
+bool Connection::adopt(Look& seen, const QString& storeName)
+{
+    if (seen.layout.content == Foreign)
+        refuse(storeName, path_, refusalCause(seen.layout));
+    if (seen.readOnlyFile) {
+        if (seen.layout.content == Empty)
+            raise(QStringLiteral("Cannot open profile store %1: the file %2 is read-only").arg(quoted(storeName), path_));
+        take(std::move(seen.reader), QStringLiteral("the file is read-only"), seen.before);
+        return true;
+    }
+    std::unique_ptr<sqlite::Database> db;
+    try {
+        db = openWritable(storeName, seen);
+    } catch (const sqlite::Error& e) {
+        if (!seen.rollBack || e.busy())
+            throw;
+        // The interrupted write cannot be rolled back here: the file is read
+        // as it will be once it is.
+        const QString journalPath = journalOf(path_);
+        QString cause;
+        if (!writable(dataDirectoryOf(path_)) && !writable(journalPath))
+            cause = QStringLiteral("the data directory %1 is read-only, so the interrupted write in %2 cannot be "
+                                   "rolled back")
+                        .arg(dataDirectoryOf(path_), journalPath);
+        else
+            cause = QStringLiteral("the interrupted write in %1 cannot be rolled back: %2")
+                        .arg(journalPath, causeOf(e, path_));
+        if (seen.layout.content == Empty)
+            raise(QStringLiteral("Cannot open profile store %1 in %2: %3").arg(quoted(storeName), path_, cause));
+        take(std::move(seen.reader), cause, seen.before);
+        return true;
+    }
+    seen.reader.reset();
+    const std::optional<FileState> after = fileStateOf(path_);
+    if (seen.before && after && after->inode != seen.before->inode)
+        return false;
+    take(std::move(db), QString(), after);
+    if (const auto it = failingWrites().find(path_); it != failingWrites().end())
+        failWritesWhere(it->second.onWrite, it->second.onDelete);
+    return true;
+}
+
+void Connection::take(std::unique_ptr<sqlite::Database> db, const QString& unwritableCause,
+                      const std::optional<FileState>& state)
+{
+    db_ = std::move(db);
+    unwritable_ = unwritableCause;
+    state_ = state;
+}
+
+std::unique_ptr<sqlite::Database> Connection::openWritable(const QString& storeName, const Look& seen)
 {
     auto db = std::make_unique<sqlite::Database>(path_, busyTimeoutMs, sqlite::Database::Access::ReadWrite);
     useRollbackJournal(*db);
-    if (layoutContent == Ours && applicationId == ourApplicationId) {
-        // As it was seen: nothing to write. The first read rolls an
-        // interrupted write back.
-        const Layout layout = inspect(*db);
-        if (layout.content == Ours && layout.applicationId == ourApplicationId)
+    // The first read rolls an interrupted write back; a file that is not
+    // whole then is not written.
+    if (seen.checkWhole) {
+        sqlite::Statement check(*db, "PRAGMA integrity_check(1)");
+        const QString result = check.step() ? check.text(0) : QString();
+        if (result != QStringLiteral("ok"))
+            refuse(storeName, path_,
+                   QStringLiteral("the file is damaged (%1) after a write to it was interrupted; a backup of it "
+                                  "can be put in its place")
+                       .arg(result));
+    }
+    const Layout& layout = seen.layout;
+    if (layout.content == Ours && layout.applicationId == ourApplicationId && layout.version == layoutVersion) {
+        // As it was seen: nothing to write.
+        const Layout now = inspect(*db);
+        if (now.content == Ours && now.applicationId == ourApplicationId && now.version == layoutVersion)
             return db;
     }
     sqlite::Transaction tx(*db);
     // Another program may have made or changed the file meanwhile.
-    const Layout layout = inspect(*db);
-    switch (layout.content) {
+    const Layout now = inspect(*db);
+    switch (now.content) {
     case Empty:
         db->exec(schemaSql);
         break;
     case Ours:
+        if (now.version != layoutVersion)
+            db->exec("PRAGMA user_version = 1");
         break;
     case Foreign:
-        refuse(storeName, path_, refusalCause(layout));
+        refuse(storeName, path_, refusalCause(now));
     }
-    if (layout.applicationId != ourApplicationId)
+    if (now.applicationId != ourApplicationId)
         db->exec(QByteArray("PRAGMA application_id = " + QByteArray::number(ourApplicationId)).constData());
     tx.commit();
     return db;
@@ -611,17 +698,36 @@ void WriteTransaction::commit()
         connection_.noteOwnState();
 }
 
+QString dataDirectory()
+{
+    // The variables' bytes name the folder as the file system spells it.
+    QString dir = QFile::decodeName(qgetenv("LEXORIN_DATA_DIR"));
+    if (dir.isEmpty()) {
+        // A relative XDG_DATA_HOME is ignored, as the base-directory rule says.
+        QString base = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
+        if (!base.startsWith(u'/'))
+            base = QDir::homePath() + QStringLiteral("/.local/share");
+        dir = base + QStringLiteral("/lexorin");
+    }
+    return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+}
+
+QString databasePath()
+{
+    return dataDirectory() + QStringLiteral("/profiles.sqlite3");
+}
+
 bool databaseMayExist()
 {
     struct stat st;
-    if (::lstat(QFile::encodeName(Profile::databasePath()).constData(), &st) == 0)
+    if (::lstat(QFile::encodeName(databasePath()).constData(), &st) == 0)
         return true;
     return errno != ENOENT && errno != ENOTDIR;
 }
 
 std::shared_ptr<Connection> connect(const QString& storeName)
 {
-    const QString path = Profile::databasePath();
+    const QString path = databasePath();
     auto& connections = keptConnections();
     // The files of other data directories that are gone or replaced.
     for (auto it = connections.begin(); it != connections.end();) {
@@ -644,6 +750,15 @@ std::shared_ptr<Connection> connect(const QString& storeName)
     return connection;
 }
 
+namespace {
+// Through SQLite's file system layer, as its own deletions are.
+bool removeFile(const QString& path)
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    return vfs->xDelete(vfs, QFile::encodeName(path).constData(), 0) == SQLITE_OK;
+}
+} // namespace
+
 void removeWhenEmpty(std::shared_ptr<Connection> connection, const QString& storeName)
 {
     const QString path = connection->path();
@@ -653,10 +768,12 @@ void removeWhenEmpty(std::shared_ptr<Connection> connection, const QString& stor
         sqlite::Statement st(connection->db(), "SELECT (SELECT count(*) FROM store) + (SELECT count(*) FROM entry)");
         // Under the lock, nothing but the file and its empty journal: another
         // program that waits for the lock finds the path empty, and its next
-        // action makes the file anew.
-        if (st.step() && st.integer(0) == 0 && ::unlink(QFile::encodeName(path).constData()) == 0) {
-            ::unlink(QFile::encodeName(path + QStringLiteral("-journal")).constData());
-            removed = true;
+        // action makes the file anew. The journal goes first, so that a stop
+        // in between leaves an empty file, which the next deletion removes.
+        if (st.step() && st.integer(0) == 0) {
+            if (QFileInfo(journalOf(path)).isFile())
+                removeFile(journalOf(path));
+            removed = removeFile(path);
         }
     }
     if (!removed)
@@ -664,6 +781,15 @@ void removeWhenEmpty(std::shared_ptr<Connection> connection, const QString& stor
     keptConnections().erase(path);
     connection.reset();
     ::rmdir(QFile::encodeName(QFileInfo(path).absolutePath()).constData());
+}
+
+void removeLeftovers()
+{
+    const QString path = databasePath();
+    // Without its file, a journal has nothing to be rolled back onto. An
+    // empty data directory alone may be the user's own.
+    if (QFileInfo(journalOf(path)).isFile() && !QFileInfo::exists(path) && removeFile(journalOf(path)))
+        ::rmdir(QFile::encodeName(QFileInfo(path).absolutePath()).constData());
 }
 
 namespace {

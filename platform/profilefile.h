@@ -47,6 +47,15 @@ struct FileState {
 };
 std::optional<FileState> fileStateOf(const QString& path);
 
+// What a database file holds, read without writing to it: its schema,
+// layout version and application id.
+enum Content { Empty, Ours, Foreign };
+struct Layout {
+    Content content = Foreign;
+    int version = 0;
+    std::int64_t applicationId = 0;
+};
+
 // A connection of the layer to the database file. Between actions the path
 // may come to name another file, or another program change the file: each
 // action first makes sure that the connection works on the file as it is
@@ -85,19 +94,29 @@ public:
     void failWritesWhere(const QString& onWrite, const QString& onDelete);
 
 private:
+    // What a look at the path found before anything opened it for writing.
+    struct Look {
+        std::optional<FileState> before;
+        bool readOnlyFile = false;
+        // The file read as it is or as it will be; none when it is empty.
+        std::unique_ptr<sqlite::Database> reader;
+        Layout layout;
+        bool rollBack = false; // an interrupted write of the file's own waits
+        bool checkWhole = false; // a journal was found: the file may be half written
+    };
+
     void open(const QString& storeName);
-    bool followChange();
-    std::unique_ptr<sqlite::Database> openWritable(const QString& storeName, int layoutContent,
-                                                   std::int64_t applicationId);
+    Look look(const QString& storeName);
+    bool adopt(Look& seen, const QString& storeName);
+    void take(std::unique_ptr<sqlite::Database> db, const QString& unwritableCause,
+              const std::optional<FileState>& state);
+    std::unique_ptr<sqlite::Database> openWritable(const QString& storeName, const Look& seen);
 
     QString path_;
     std::unique_ptr<sqlite::Database> db_;
     QString unwritable_; // null: writable
-    // The file as this connection last left it, and its header bytes 24 to
-    // 39 (change counter, page count, free list), with which SQLite decides
-    // whether its cache still holds.
+    // The file as this connection last left it.
     std::optional<FileState> state_;
-    QByteArray header_;
 };
 
 // A write transaction of the layer, or a savepoint inside one. At the top
@@ -121,6 +140,11 @@ private:
 // new one. A read-only file is always opened afresh.
 std::shared_ptr<Connection> connect(const QString& storeName);
 
+// The data directory ($LEXORIN_DATA_DIR, else $XDG_DATA_HOME/lexorin when
+// that is absolute, else ~/.local/share/lexorin) and the database file in it.
+QString dataDirectory();
+QString databasePath();
+
 // False when the database file is certainly not there: the path or one of
 // its directories does not exist.
 bool databaseMayExist();
@@ -130,6 +154,9 @@ bool databaseMayExist();
 // done under the write lock, so a store that another program makes
 // meanwhile stays. The connection is closed.
 void removeWhenEmpty(std::shared_ptr<Connection> connection, const QString& storeName);
+// Where the file is not, what a stop in the middle of removing it left: a
+// journal, and with it the data directory when nothing else is in it.
+void removeLeftovers();
 
 // For tests: from now on every write to table entry of the database file at
 // path for which condition holds (SQL on the new row, e.g.

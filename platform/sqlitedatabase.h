@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,10 @@ public:
         ReadOnly,
         Immutable, // read-only, no locks and no companion files: for a file
                    // that nobody changes while it is open
+        RolledBack, // as Immutable, but read as it will be once the write
+                    // interrupted in its journal is rolled back: the pages
+                    // that the journal holds are read from it, and nothing
+                    // is written or copied
     };
     // The open itself reads nothing: a damaged file shows with the first
     // statement.
@@ -48,15 +53,11 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // What beside a database file holds writes that the file lacks: the log
-    // of WAL mode, or the rollback journal of a write that never ended.
-    enum class Companion { Wal, Journal };
-    // A database file read as it and its companion stand, without changing
-    // either or making files beside them: both are copied aside, the copy
-    // is recovered there (the log's frames taken in, or the journal's
-    // interrupted write rolled back), and the result is held in memory,
-    // read-only.
-    static std::unique_ptr<Database> snapshot(const QString& path, Companion companion);
+    // A database file read as it and its WAL log stand, without changing
+    // either or making files beside them: both are copied aside, the log's
+    // frames are taken into the copy there, and the result is held in
+    // memory, read-only.
+    static std::unique_ptr<Database> walSnapshot(const QString& path);
 
     // Runs SQL without parameters (pragmas, schema).
     void exec(const char* sql);
@@ -74,6 +75,19 @@ private:
     sqlite3* db_ = nullptr;
     // Idle statements by their SQL text (kept by the statement itself).
     std::unordered_map<std::string_view, sqlite3_stmt*> idle_;
+};
+
+// What a rollback journal holds, read as SQLite plays it back: its first
+// header, and where each page's old content lies in it. Records after the
+// first one whose checksum fails are not played back, nor listed here.
+struct Journal {
+    bool readable = false; // a header SQLite would play back
+    std::uint32_t pageSize = 0;
+    std::uint32_t originalPages = 0; // the file's size before the write
+    std::map<std::uint32_t, std::int64_t> pages; // page number -> offset of its image
+    QByteArray firstPage; // the old page 1, when the journal holds it
+
+    static Journal read(const QString& path);
 };
 
 class Statement {
