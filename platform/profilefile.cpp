@@ -266,6 +266,23 @@ Header headerOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? headerIn(file.read(100)) : Header {};
 }
 
+// A program holds the file's write lock: its journal is in use, not left by
+// a program that stopped. Asked through SQLite, which shares the locks of
+// this process's connections to the file.
+bool writeLockHeld(const QString& path)
+{
+    try {
+        sqlite::Database db(path, 0, sqlite::Database::Access::ReadOnly);
+        sqlite3_file* file = nullptr;
+        int held = 0;
+        if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file
+            && file->pMethods && file->pMethods->xCheckReservedLock(file, &held) == SQLITE_OK)
+            return held != 0;
+    } catch (const sqlite::Error&) {
+    }
+    return false;
+}
+
 // What a live journal beside the file is to it. A journal was written for
 // the file when the old page 1 it keeps has the file's page size and the
 // file's change counter, or the one below it (the interrupted write had
@@ -478,7 +495,9 @@ void Connection::open(const QString& storeName)
                 seen = look(storeName);
             } catch (const sqlite::Error& e) {
                 const int primary = e.code() & 0xff;
-                if ((e.code() == SQLITE_READONLY_ROLLBACK || primary == SQLITE_CANTOPEN) && attempt < 3)
+                const bool moved = e.code() == SQLITE_READONLY_ROLLBACK || primary == SQLITE_CANTOPEN
+                                   || primary == SQLITE_BUSY || primary == SQLITE_IOERR;
+                if (moved && attempt < 3)
                     continue;
                 throw;
             }
@@ -526,12 +545,15 @@ Connection::Look Connection::look(const QString& storeName)
         return seen;
     }
     std::optional<JournalFit> fit;
-    if (hasLiveJournal(path_))
+    if (hasLiveJournal(path_) && !writeLockHeld(path_)) {
+        seen.journal = fileStateOf(journalPath);
         fit = journalFit(path_, sqlite::Journal::read(journalPath));
+    }
     if (fit == JournalFit::Belongs) {
         seen.reader = std::make_unique<sqlite::Database>(path_, busyTimeoutMs, Access::RolledBack);
         seen.layout = inspect(*seen.reader);
-        seen.rollBack = seen.checkWhole = true;
+        seen.rollBack = true;
+        requireWhole(seen, storeName);
         return seen;
     }
     if (seen.before && seen.before->size > 0) {
@@ -544,6 +566,8 @@ Connection::Look Connection::look(const QString& storeName)
         seen.layout = inspect(*seen.reader);
     }
     if (fit && seen.layout.content != Foreign) {
+        // Whatever the journal held, the file may be half written.
+        requireWhole(seen, storeName);
         const QString aside = putJournalAside(path_);
         const QString what = *fit == JournalFit::Unreadable ? QStringLiteral("cannot be read as a journal")
                                                             : QStringLiteral("was not written for this file");
@@ -555,10 +579,26 @@ Connection::Look Connection::look(const QString& storeName)
         if (aside != journalPath)
             qWarning().noquote() << QStringLiteral("The journal %1 %2; it was kept as %3 and %4 taken as it is")
                                         .arg(journalPath, what, aside, path_);
-        // Whatever the journal held, the file may be half written.
-        seen.checkWhole = true;
     }
     return seen;
+}
+
+// After a write was interrupted the file must be whole, as it will be read,
+// before anything is changed: else it is refused, and left with its journal.
+void Connection::requireWhole(const Look& seen, const QString& storeName)
+{
+    if (!seen.reader || seen.layout.content == Foreign)
+        return;
+    sqlite::Statement check(*seen.reader, "PRAGMA integrity_check(1)");
+    const QString result = check.step() ? check.text(0) : QString();
+    // A program that began to write meanwhile changed what was read.
+    if (fileStateOf(journalOf(path_)) != seen.journal)
+        throw sqlite::Error(SQLITE_BUSY, "the journal changed while the file was read");
+    if (result != QStringLiteral("ok"))
+        refuse(storeName, path_,
+               QStringLiteral("the file is damaged (%1) where a write to it was interrupted; a backup of it can be "
+                              "put in its place")
+                   .arg(result));
 }
 
 // Takes what the look found: a file of another program is refused and left
@@ -619,17 +659,6 @@ std::unique_ptr<sqlite::Database> Connection::openWritable(const QString& storeN
 {
     auto db = std::make_unique<sqlite::Database>(path_, busyTimeoutMs, sqlite::Database::Access::ReadWrite);
     useRollbackJournal(*db);
-    // The first read rolls an interrupted write back; a file that is not
-    // whole then is not written.
-    if (seen.checkWhole) {
-        sqlite::Statement check(*db, "PRAGMA integrity_check(1)");
-        const QString result = check.step() ? check.text(0) : QString();
-        if (result != QStringLiteral("ok"))
-            refuse(storeName, path_,
-                   QStringLiteral("the file is damaged (%1) after a write to it was interrupted; a backup of it "
-                                  "can be put in its place")
-                       .arg(result));
-    }
     const Layout& layout = seen.layout;
     if (layout.content == Ours && layout.applicationId == ourApplicationId && layout.version == layoutVersion) {
         // As it was seen: nothing to write.

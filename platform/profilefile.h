@@ -102,11 +102,12 @@ private:
         std::unique_ptr<sqlite::Database> reader;
         Layout layout;
         bool rollBack = false; // an interrupted write of the file's own waits
-        bool checkWhole = false; // a journal was found: the file may be half written
+        std::optional<FileState> journal; // as read, when it was found live
     };
 
     void open(const QString& storeName);
     Look look(const QString& storeName);
+    void requireWhole(const Look& seen, const QString& storeName);
     bool adopt(Look& seen, const QString& storeName);
     void take(std::unique_ptr<sqlite::Database> db, const QString& unwritableCause,
               const std::optional<FileState>& state);

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -243,6 +244,66 @@ bool killAtLastHalfWrite(const QString& path, const QStringList& action)
     return last > 0 && crashChild(last, action, &error) && liveJournal(path);
 }
 
+// Kills profile_child's action at the first write point that leaves the
+// file, read alone, damaged: some of the write's pages in it, others not.
+// False when there is none.
+bool killWhereTheFileAloneIsDamaged(const QString& path, const QStringList& action)
+{
+    const QByteArray clean = fileBytes(path);
+    const QString alone = path + ".alone";
+    for (long long n = 1; n < 500; ++n) {
+        overwrite(path, clean);
+        QFile::remove(path + "-journal");
+        QString error;
+        if (!crashChild(n, action, &error) || !error.isEmpty())
+            return false;
+        QFile::remove(alone);
+        QFile::copy(path, alone);
+        const QList<QStringList> check = rowsOf(alone, "PRAGMA integrity_check");
+        QFile::remove(alone);
+        if (liveJournal(path) && check != QList<QStringList> {{"ok"}})
+            return true;
+    }
+    return false;
+}
+
+// The journals put aside in dir, by their bytes.
+QList<QByteArray> journalsAside(const QString& dir)
+{
+    QList<QByteArray> kept;
+    for (const QString& name : QDir(dir).entryList({"profiles.sqlite3-journal?*"}, QDir::Files | QDir::Hidden))
+        kept.append(fileBytes(dir + "/" + name));
+    return kept;
+}
+
+// A copy of the database file at path, in a file made with pragmas first
+// (encoding, page size, auto_vacuum), then our schema and the rows, marked
+// as ours; further pragmas (a journal mode) after.
+void copyWithPragmas(const QString& path, const QString& copy, const QString& first, const QString& then)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(copy.toUtf8().constData(), &db), SQLITE_OK);
+    QString sql = first;
+    for (const QStringList& row : rowsOf(path, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL ORDER BY rowid"))
+        sql += row.at(0) + ";";
+    // As SQL text: another encoding cannot attach the file.
+    for (const QStringList& row : rowsOf(path, "SELECT 'INSERT INTO store VALUES (' || quote(name) || ', ' || "
+                                               "quote(folded) || ');' FROM store UNION ALL "
+                                               "SELECT 'INSERT INTO entry VALUES (' || quote(store) || ', ' || "
+                                               "quote(application) || ', ' || quote(key) || ', ' || quote(type) || "
+                                               "', ' || quote(value) || ', ' || quote(store_folded) || ', ' || "
+                                               "quote(application_folded) || ', ' || quote(key_folded) || ');' "
+                                               "FROM entry"))
+        sql += row.at(0);
+    sql += "PRAGMA user_version = 1; PRAGMA application_id = 1280856654; " + then;
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+}
+
 } // namespace
 
 class ProfileTest : public QObject {
@@ -317,6 +378,13 @@ private slots:
     void interruptedWriteInAReadOnlyPlaceIsNotRead_data();
     void interruptedWriteInAReadOnlyPlaceIsNotRead();
     void deletedApplicationGivesItsKeysInCursorOrder();
+    void fileBesideAJournalNotWrittenForItIsTaken_data();
+    void fileBesideAJournalNotWrittenForItIsTaken();
+    void halfWrittenFileBesideADamagedJournalIsRefused();
+    void journalThatIsNotAFileIsRefused();
+    void copyPutBackUnderARunningTrainerIsOpenedAfresh_data();
+    void copyPutBackUnderARunningTrainerIsOpenedAfresh();
+    void dumpRoundTripIsTaken();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -1729,48 +1797,71 @@ void ProfileTest::killAtEveryWritePointThenStartAgain_data()
 {
     QTest::addColumn<QString>("action");
     QTest::newRow("a group of writes in three stores") << "finish";
+    QTest::newRow("the very first start, on an empty data folder") << "start";
     QTest::newRow("the cleanup deleting the three stores") << "delete";
 }
 
 // A program killed at each write point of an action in turn (the first
-// before anything is written, the last after the action), and then the
-// stores opened again, by this program and by another: the action is there
-// whole or not at all (each store whole, for the cleanup's three
-// deletions), everything else is kept, and no open fails.
+// before anything is written, the last after the action), and then started
+// again: the stores opened by this program and by another, or the cleanup
+// run again. The action is there whole or not at all (each store whole,
+// for the cleanup's three deletions), everything else is kept, and no open
+// fails; a second cleanup leaves nothing behind.
 void ProfileTest::killAtEveryWritePointThenStartAgain()
 {
     QFETCH(QString, action);
     const QString initial = data_->path() + "/initial";
     qputenv("LEXORIN_DATA_DIR", initial.toUtf8());
-    fillForCrash();
-    const QList<QStringList> before = rowsIn(initial + "/profiles.sqlite3");
-    const QList<QStringList> after = finishedRows(before);
-    QCOMPARE(before.size(), 10);
+    if (action != "start") {
+        fillForCrash();
+        QCOMPARE(rowsIn(initial + "/profiles.sqlite3").size(), 10);
+    }
+    const QList<QStringList> before = action == "start" ? QList<QStringList> {} : rowsIn(initial + "/profiles.sqlite3");
+    const QList<QStringList> after = action == "finish" ? finishedRows(before) : before;
 
     int hot = 0;
     for (long long n = 1;; ++n) {
         const QString dir = data_->path() + "/kill" + QString::number(n);
         QVERIFY(QDir().mkpath(dir));
-        QVERIFY(QFile::copy(initial + "/profiles.sqlite3", dir + "/profiles.sqlite3"));
+        if (action != "start")
+            QVERIFY(QFile::copy(initial + "/profiles.sqlite3", dir + "/profiles.sqlite3"));
         qputenv("LEXORIN_DATA_DIR", dir.toUtf8());
         const QString path = dir + "/profiles.sqlite3";
         QString childError;
-        const bool killed = crashChild(n, action == "finish" ? QStringList {"finish", "Ann"} : QStringList {"delete"},
+        const bool killed = crashChild(n, action == "finish" ? QStringList {"finish", "Ann"} : QStringList {action},
                                        &childError);
         QVERIFY2(childError.isEmpty(), qPrintable(childError));
         if (liveJournal(path))
             ++hot;
 
+        if (action == "delete") {
+            // What the killed cleanup left, kept to look at; then the
+            // cleanup again, which leaves nothing.
+            const QString left = data_->path() + "/left" + QString::number(n);
+            QVERIFY(QDir().mkpath(left));
+            for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+                QVERIFY(QFile::copy(dir + "/" + name, left + "/" + name));
+            const QString error = accessError([] {
+                for (const QString& store : {stores::missed, stores::levels, stores::scores})
+                    Profile::deleteProfile(store);
+            });
+            QVERIFY2(error.isNull(), qPrintable(QString("kill at %1: %2").arg(n).arg(error)));
+            QVERIFY2(!QFileInfo::exists(dir), qPrintable(QString("kill at %1: left %2").arg(n).arg(
+                                                  QDir(dir).entryList(QDir::Files | QDir::Hidden).join(' '))));
+            qputenv("LEXORIN_DATA_DIR", left.toUtf8());
+        }
+        const QString startPath = Profile::databasePath();
+
         // Start again: this program, then another one.
         QString error = accessError([&] {
             Profile scores(stores::scores);
-            QVERIFY(scores.containsApplication("Bob") || action == "delete");
+            QVERIFY(scores.containsApplication("Bob") || action != "finish");
         });
         QVERIFY2(error.isNull(), qPrintable(QString("kill at %1: %2").arg(n).arg(error)));
-        QVERIFY2(!liveJournal(path), qPrintable(QString::number(n)));
-        QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
-        const QList<QStringList> rows = rowsIn(path);
-        if (action == "finish") {
+        QVERIFY2(!liveJournal(startPath), qPrintable(QString::number(n)));
+        QCOMPARE(rowsOf(startPath, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
+        const QList<QStringList> rows = rowsIn(startPath);
+        if (action != "delete") {
             QVERIFY2(rows == before || rows == after, qPrintable(QString("kill at %1").arg(n)));
             if (!killed)
                 QCOMPARE(rows, after);
@@ -2039,6 +2130,200 @@ void ProfileTest::deletedApplicationGivesItsKeysInCursorOrder()
     QCOMPARE(store.deleteElementWithApplication("ANN"), listed);
     QVERIFY(!store.containsApplication("Ann"));
     QVERIFY(store.containsApplication("Bob"));
+}
+
+void ProfileTest::fileBesideAJournalNotWrittenForItIsTaken_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("backupTaken"); // else a new file
+    QTest::newRow("backup copied over the file") << "copy" << true;
+    QTest::newRow("backup moved over the file") << "move" << true;
+    QTest::newRow("file deleted by hand") << "delete" << false;
+}
+
+// A program is killed in the middle of a write; before anything starts
+// again the user puts a backup in the file's place (or deletes the file).
+// The journal is never applied to what is there now: the file is taken as
+// it is (or made anew), the journal kept aside byte for byte, and every
+// program goes on with it.
+void ProfileTest::fileBesideAJournalNotWrittenForItIsTaken()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, backupTaken);
+
+    const QString path = Profile::databasePath();
+    const QString backup = data_->path() + "/backup.sqlite3";
+    seedForCrash(data_->path() + "/seed", path);
+    QVERIFY(QFile::copy(path, backup));
+    const QList<QStringList> backupRows = rowsIn(backup);
+    {
+        OtherTrainer other;
+        for (const QString& user : {"Dan", "Eve"})
+            QCOMPARE(other.put(user, "Tests", 1), "ok");
+    }
+    QVERIFY(killAtLastHalfWrite(path, {"finish", "Ann"}));
+    const QByteArray journal = fileBytes(path + "-journal");
+    if (change == "copy")
+        QVERIFY(overwrite(path, fileBytes(backup)));
+    else if (change == "move")
+        QVERIFY(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()) == 0);
+    else
+        QVERIFY(QFile::remove(path));
+
+    const QString error = accessError([] {
+        Profile scores(stores::scores);
+        scores.addOrReplaceElementWithKey("Tests", 1, "Fay");
+    });
+    QVERIFY2(error.isNull(), qPrintable(error));
+    OtherTrainer other;
+    QCOMPARE(other.put("Gus", "Tests", 1), "ok");
+
+    QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
+    QList<QStringList> expected = backupTaken ? backupRows : QList<QStringList> {};
+    expected.append({"LXRNWSCO.INI", "Fay", "Tests", "1"});
+    expected.append({"LXRNWSCO.INI", "Gus", "Tests", "1"});
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(rowsIn(path), expected);
+    QVERIFY(!liveJournal(path));
+    QCOMPARE(journalsAside(data_->path()), QList<QByteArray> {journal});
+}
+
+// A journal whose header was damaged beside a file that its write left half
+// written: SQLite would drop the journal and take the file. The file is
+// refused by every program, saying so, and both are left as they are.
+void ProfileTest::halfWrittenFileBesideADamagedJournalIsRefused()
+{
+    const QString path = Profile::databasePath();
+    seedForCrash(data_->path() + "/seed", path);
+    QVERIFY(killWhereTheFileAloneIsDamaged(path, {"finish", "Ann"}));
+    QByteArray journal = fileBytes(path + "-journal");
+    journal.replace(0, 8, "damaged!");
+    QVERIFY(overwrite(path + "-journal", journal));
+    const QByteArray file = fileBytes(path);
+
+    const QString error = accessError([] { Profile scores(stores::scores); });
+    QVERIFY2(error.contains(path) && error.contains("damaged") && error.contains("left as it is"),
+             qPrintable(error));
+    OtherTrainer other;
+    const QString answer = other.put("Ann", "Tests", 1);
+    QVERIFY2(answer.contains("damaged") && answer.contains("left as it is"), qPrintable(answer));
+    QCOMPARE(fileBytes(path), file);
+    QCOMPARE(fileBytes(path + "-journal"), journal);
+}
+
+// A pipe in the journal's place would block SQLite's next look at it for
+// good: refused, at the start of a program and before the action of one
+// that runs, and the stores work again once it is gone.
+void ProfileTest::journalThatIsNotAFileIsRefused()
+{
+    const QString journal = Profile::databasePath() + "-journal";
+    OtherTrainer running;
+    QCOMPARE(running.put("Ann", "Tests", 1), "ok");
+    QFile::remove(journal);
+    QVERIFY(::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0);
+
+    const QString atAction = running.put("Ann", "Tests", 2);
+    QString atStart;
+    {
+        OtherTrainer starting;
+        atStart = starting.put("Bob", "Tests", 1);
+    }
+    for (const QString& answer : {atAction, atStart}) {
+        QVERIFY2(answer.contains(journal) && answer.contains("not a regular file but a pipe"), qPrintable(answer));
+        QVERIFY2(answer.contains("left as it is"), qPrintable(answer));
+    }
+    QVERIFY(QFileInfo(journal).isFile() == false && QFile::exists(journal));
+    QVERIFY(QFile::remove(journal));
+    QCOMPARE(running.put("Ann", "Tests", 3), "ok");
+    QCOMPARE(rawRows("SELECT application, value FROM entry"), (QList<QStringList> {{"Ann", "3"}}));
+}
+
+void ProfileTest::copyPutBackUnderARunningTrainerIsOpenedAfresh_data()
+{
+    QTest::addColumn<QString>("first"); // pragmas before the schema
+    QTest::addColumn<QString>("then");  // and after the rows
+    QTest::newRow("WAL mode") << "" << "PRAGMA journal_mode = WAL;";
+    QTest::newRow("UTF-16") << "PRAGMA encoding = 'UTF-16le';" << "";
+    QTest::newRow("auto_vacuum") << "PRAGMA auto_vacuum = FULL;" << "";
+    QTest::newRow("page size 512") << "PRAGMA page_size = 512;" << "";
+}
+
+// A copy of the file with our exact schema but another encoding, page size,
+// auto_vacuum or journal mode, put back with cp under running trainers (one
+// in this program, one in another): their next actions work on it as a
+// start would, and land in the file itself.
+void ProfileTest::copyPutBackUnderARunningTrainerIsOpenedAfresh()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+
+    const QString path = Profile::databasePath();
+    const QString copy = data_->path() + "/copy.sqlite3";
+    OtherTrainer other;
+    Profile mine(stores::scores);
+    QCOMPARE(other.put("Ann", "Tests", 1), "ok");
+    mine.addOrReplaceElementWithKey("Tests", 1, "Bob");
+    copyWithPragmas(path, copy, first, "INSERT INTO entry VALUES ('LXRNWSCO.INI', 'Cid', 'Tests', 'Integer', 1, "
+                                       "'lxrnwsco.ini', 'cid', 'tests'); " + then);
+    QVERIFY(!QFile::exists(copy + "-wal"));
+    QVERIFY(overwrite(path, fileBytes(copy)));
+
+    QCOMPARE(other.put("Dan", "Tests", 1), "ok");
+    const QString error = accessError([&] {
+        mine.addOrReplaceElementWithKey("Tests", 1, "Eve");
+        QCOMPARE(mine.integerWithKey("Tests", "Dan"), 1);
+    });
+    QVERIFY2(error.isNull(), qPrintable(error));
+    QCOMPARE(other.put("Fay", "Tests", 1), "ok");
+
+    // The file alone holds every action.
+    QVERIFY(QFileInfo(path + "-wal").size() == 0);
+    const QString alone = data_->path() + "/alone.sqlite3";
+    QVERIFY(QFile::copy(path, alone));
+    QCOMPARE(rowsOf(alone, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
+    QStringList users;
+    for (const QStringList& row : rowsOf(alone, "SELECT application FROM entry ORDER BY application"))
+        users << row.value(0);
+    QCOMPARE(users, (QStringList {"Ann", "Bob", "Cid", "Dan", "Eve", "Fay"}));
+}
+
+// A backup by the standard dump round trip carries our exact schema but
+// neither the application id nor the version: it is ours, taken by every
+// program and marked.
+void ProfileTest::dumpRoundTripIsTaken()
+{
+    const QString path = Profile::databasePath();
+    const QString dump = data_->path() + "/backup.sql";
+    {
+        OtherTrainer other;
+        QCOMPARE(other.put("Ann", "Tests", 3), "ok");
+    }
+    QProcess sqlite;
+    sqlite.setStandardOutputFile(dump);
+    sqlite.start("sqlite3", {path, ".dump"});
+    QVERIFY(sqlite.waitForFinished() && sqlite.exitCode() == 0);
+    for (const char* suffix : {"", "-journal"})
+        QFile::remove(path + suffix);
+    QProcess load;
+    load.setStandardInputFile(dump);
+    load.start("sqlite3", {path});
+    QVERIFY(load.waitForFinished() && load.exitCode() == 0);
+    QCOMPARE(rawRows("PRAGMA application_id"), (QList<QStringList> {{"0"}}));
+    QCOMPARE(rawRows("PRAGMA user_version"), (QList<QStringList> {{"0"}}));
+
+    {
+        OtherTrainer other;
+        QCOMPARE(other.put("Bob", "Tests", 1), "ok");
+    }
+    const QString error = accessError([] {
+        Profile scores(stores::scores);
+        QCOMPARE(scores.integerWithKey("Tests", "Ann"), 3);
+        Profile::deleteProfile(stores::levels);
+    });
+    QVERIFY2(error.isNull(), qPrintable(error));
+    QCOMPARE(rawRows("PRAGMA application_id"), (QList<QStringList> {{"1280856654"}}));
+    QCOMPARE(rawRows("PRAGMA user_version"), (QList<QStringList> {{"1"}}));
+    QCOMPARE(rawRows("SELECT application FROM entry ORDER BY 1"), (QList<QStringList> {{"Ann"}, {"Bob"}}));
 }
 
 QTEST_MAIN(ProfileTest)

@@ -26,6 +26,8 @@
 //         finish <user>   one group of writes in three stores, as a counted
 //                         test: a missed word, a level, "Tests" and
 //                         "LastRange"
+//         start           opens the three stores and looks for the last
+//                         user, as the trainer's start does
 //         delete          deletes the three stores, as the cleanup does
 //         sql <sql>       runs the SQL on the database file, as another
 //                         program would
@@ -212,6 +214,12 @@ int crash(int argc, char** argv)
                                           user);
         scores.addOrReplaceElementWithKey(QStringLiteral("LastRange"), 4896, user);
         batch.commit();
+    } else if (action == "start" && argc == 4) {
+        Profile scores(QStringLiteral("LXRNWSCO.INI"));
+        if (scores.containsKeyName(QStringLiteral("Last User"), QStringLiteral("Last User")))
+            return 3;
+        Profile levels(QStringLiteral("LXRNWLVL.INI"));
+        Profile missed(QStringLiteral("LXRNWMST.INI"));
     } else if (action == "delete" && argc == 4) {
         for (const char* store : {"LXRNWMST.INI", "LXRNWLVL.INI", "LXRNWSCO.INI"})
             Profile::deleteProfile(QString::fromLatin1(store));
@@ -337,7 +345,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::fprintf(stderr, "usage: profile_child write <store> <app> <keyPrefix> <first> <count> | "
-                         "add <store> <app> <key>... | serve | lock | crash <n> finish <user> | crash <n> delete | "
+                         "add <store> <app> <key>... | serve | lock | crash <n> finish <user> | crash <n> start | crash <n> delete | "
                          "crash <n> sql <sql>\n");
     return 2;
 }
