@@ -417,6 +417,7 @@ void Profile::deleteProfile(const QString& name)
 {
     if (name.isEmpty())
         raise(QStringLiteral("Cannot delete a profile store without a name"));
+    requireNamedDataDirectory(name);
     // Where there is no file there is no store: nothing is made to delete it.
     if (!databaseMayExist()) {
         removeLeftovers();

@@ -114,8 +114,9 @@ public:
     // is made.
     static void deleteProfile(const QString& name);
 
-    // Data directory ($LEXORIN_DATA_DIR, else the XDG data location) and
-    // the database file in it.
+    // Data directory ($LEXORIN_DATA_DIR, else $XDG_DATA_HOME/lexorin when
+    // that is absolute, else ~/.local/share/lexorin) and the database file
+    // in it.
     static QString dataDirectory();
     static QString databasePath();
 

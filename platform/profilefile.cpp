@@ -727,18 +727,39 @@ void WriteTransaction::commit()
         connection_.noteOwnState();
 }
 
+namespace {
+// The variable that names the data directory, or its base, when it is set:
+// a relative XDG_DATA_HOME is ignored, as the base-directory rule says.
+const char* directoryVariable()
+{
+    if (!qgetenv("LEXORIN_DATA_DIR").isEmpty())
+        return "LEXORIN_DATA_DIR";
+    if (qgetenv("XDG_DATA_HOME").startsWith('/'))
+        return "XDG_DATA_HOME";
+    return nullptr;
+}
+} // namespace
+
 QString dataDirectory()
 {
-    // The variables' bytes name the folder as the file system spells it.
-    QString dir = QFile::decodeName(qgetenv("LEXORIN_DATA_DIR"));
-    if (dir.isEmpty()) {
-        // A relative XDG_DATA_HOME is ignored, as the base-directory rule says.
-        QString base = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
-        if (!base.startsWith(u'/'))
-            base = QDir::homePath() + QStringLiteral("/.local/share");
-        dir = base + QStringLiteral("/lexorin");
-    }
+    const char* variable = directoryVariable();
+    QString dir = variable ? QFile::decodeName(qgetenv(variable)) : QDir::homePath() + QStringLiteral("/.local/share");
+    if (!variable || qstrcmp(variable, "XDG_DATA_HOME") == 0)
+        dir += QStringLiteral("/lexorin");
     return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+}
+
+void requireNamedDataDirectory(const QString& storeName)
+{
+    // A name that is not UTF-8 would be read as another folder's.
+    const char* variable = directoryVariable();
+    if (!variable)
+        return;
+    const QByteArray bytes = qgetenv(variable);
+    if (QFile::encodeName(QFile::decodeName(bytes)) != bytes)
+        raise(QStringLiteral("Cannot open profile store %1: the folder that %2 names is not written in UTF-8 (%3); "
+                             "rename it or name another one")
+                  .arg(quoted(storeName), QString::fromLatin1(variable), QFile::decodeName(bytes)));
 }
 
 QString databasePath()
@@ -756,6 +777,7 @@ bool databaseMayExist()
 
 std::shared_ptr<Connection> connect(const QString& storeName)
 {
+    requireNamedDataDirectory(storeName);
     const QString path = databasePath();
     auto& connections = keptConnections();
     // The files of other data directories that are gone or replaced.

@@ -145,6 +145,9 @@ std::shared_ptr<Connection> connect(const QString& storeName);
 // that is absolute, else ~/.local/share/lexorin) and the database file in it.
 QString dataDirectory();
 QString databasePath();
+// Raises AccessError when the variable that names the data directory does
+// not name it in a way that can be followed here.
+void requireNamedDataDirectory(const QString& storeName);
 
 // False when the database file is certainly not there: the path or one of
 // its directories does not exist.

@@ -339,6 +339,7 @@ private slots:
     void oddNamesRoundTrip_data();
     void oddNamesRoundTrip();
     void layoutIsReadableWithSqlite();
+    void dataDirectoryDefaultsToXdg_data();
     void dataDirectoryDefaultsToXdg();
     void damagedDatabaseIsReportedAndKept_data();
     void damagedDatabaseIsReportedAndKept();
@@ -989,24 +990,58 @@ void ProfileTest::layoutIsReadableWithSqlite()
     QCOMPARE(rawRows("PRAGMA application_id"), (QList<QStringList> {{"1280856654"}}));
 }
 
+void ProfileTest::dataDirectoryDefaultsToXdg_data()
+{
+    QTest::addColumn<QByteArray>("lexorinDataDir"); // under the test's folder; null: unset
+    QTest::addColumn<QByteArray>("xdgDataHome");    // the same; "relative/..." as it is
+    QTest::addColumn<QString>("expected");          // under the test's folder; empty: refused
+    QTest::newRow("XDG_DATA_HOME") << QByteArray() << QByteArray("/xdg") << "/xdg/lexorin";
+    QTest::newRow("relative XDG_DATA_HOME is ignored")
+        << QByteArray() << QByteArray("relative/xdg") << "/home/.local/share/lexorin";
+    QTest::newRow("LEXORIN_DATA_DIR first") << QByteArray("/own") << QByteArray("/xdg") << "/own";
+    QTest::newRow("LEXORIN_DATA_DIR not in UTF-8") << QByteArray("/own\xff") << QByteArray("/xdg") << "";
+}
+
+// Where the stores live, from the variables as the user set them; a name
+// that would be read as another folder's is refused, and nothing is made.
 void ProfileTest::dataDirectoryDefaultsToXdg()
 {
+    QFETCH(QByteArray, lexorinDataDir);
+    QFETCH(QByteArray, xdgDataHome);
+    QFETCH(QString, expected);
+
+    const QByteArray base = QFile::encodeName(data_->path());
     const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
-    const QString xdg = data_->path() + "/xdg";
-    qunsetenv("LEXORIN_DATA_DIR");
-    qputenv("XDG_DATA_HOME", xdg.toUtf8());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldCwd = QFile::encodeName(QDir::currentPath());
+    QVERIFY(QDir::setCurrent(data_->path()));
+    qputenv("HOME", base + "/home");
+    qputenv("XDG_DATA_HOME", xdgDataHome.startsWith('/') ? base + xdgDataHome : xdgDataHome);
+    if (lexorinDataDir.isNull())
+        qunsetenv("LEXORIN_DATA_DIR");
+    else
+        qputenv("LEXORIN_DATA_DIR", base + lexorinDataDir);
     const QString dir = Profile::dataDirectory();
-    {
+    const QString error = accessError([] {
         Profile store(stores::scores);
         store.addOrReplaceElementWithKey("Tests", 1, "Ann");
-    }
-    const bool created = QFile::exists(xdg + "/lexorin/profiles.sqlite3");
+    });
+    const QString deleteError = accessError([] { Profile::deleteProfile(stores::levels); });
+    QDir::setCurrent(QFile::decodeName(oldCwd));
+    qputenv("HOME", oldHome);
     if (oldXdg.isNull())
         qunsetenv("XDG_DATA_HOME");
     else
         qputenv("XDG_DATA_HOME", oldXdg);
-    QCOMPARE(dir, xdg + "/lexorin");
-    QVERIFY(created);
+    if (expected.isEmpty()) {
+        for (const QString& e : {error, deleteError})
+            QVERIFY2(e.contains("LEXORIN_DATA_DIR") && e.contains("not written in UTF-8"), qPrintable(e));
+        QCOMPARE(QDir(data_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {});
+        return;
+    }
+    QVERIFY2(error.isNull() && deleteError.isNull(), qPrintable(error + deleteError));
+    QCOMPARE(dir, data_->path() + expected);
+    QVERIFY(QFile::exists(data_->path() + expected + "/profiles.sqlite3"));
 }
 
 void ProfileTest::damagedDatabaseIsReportedAndKept_data()
