@@ -107,6 +107,8 @@ private slots:
     void nothingIsLeftBehind_data();
     void nothingIsLeftBehind();
     void lookAlikeIsLeftByTheProgram();
+    void leftoversOfAStopAreRemoved_data();
+    void leftoversOfAStopAreRemoved();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -373,6 +375,33 @@ void CleanupTest::failuresAreReported()
     }
     QTimer::singleShot(0, &window, &QWidget::close);
     QCOMPARE(QApplication::exec(), 0);
+}
+
+void CleanupTest::leftoversOfAStopAreRemoved_data()
+{
+    QTest::addColumn<QByteArray>("journal");
+    QTest::newRow("an empty journal, as a cleanup stopped between its removals left it") << QByteArray();
+    // A journal's header as SQLite writes it, and a page's worth after it.
+    QTest::newRow("a journal holding a write, its file deleted by hand")
+        << QByteArray::fromHex("d9d505f920a163d70000000100000000000000020000020000001000") + QByteArray(4096, 'x');
+}
+
+// The file is gone, its journal and the data directory are left: the
+// cleanup removes them and says it is complete.
+void CleanupTest::leftoversOfAStopAreRemoved()
+{
+    QFETCH(QByteArray, journal);
+    const QString dir = data_->path() + "/lexorin";
+    qputenv("LEXORIN_DATA_DIR", dir.toUtf8());
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(overwrite(dir + "/profiles.sqlite3-journal", journal));
+    {
+        RegisterWindow window;
+        QCOMPARE(reportOf(window), successReport);
+        QVERIFY(window.complete());
+    }
+    QVERIFY2(!QFileInfo::exists(dir), qPrintable(QDir(dir).entryList(QDir::Files | QDir::Hidden).join(' ')));
+    verifyStoresEmpty();
 }
 
 QTEST_MAIN(CleanupTest)
