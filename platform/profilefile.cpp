@@ -545,15 +545,21 @@ Connection::Look Connection::look(const QString& storeName)
         return seen;
     }
     std::optional<JournalFit> fit;
+    bool complete = false;
     if (hasLiveJournal(path_) && !writeLockHeld(path_)) {
         seen.journal = fileStateOf(journalPath);
-        fit = journalFit(path_, sqlite::Journal::read(journalPath));
+        const sqlite::Journal journal = sqlite::Journal::read(journalPath);
+        fit = journalFit(path_, journal);
+        complete = journal.complete;
     }
     if (fit == JournalFit::Belongs) {
         seen.reader = std::make_unique<sqlite::Database>(path_, busyTimeoutMs, Access::RolledBack);
         seen.layout = inspect(*seen.reader);
         seen.rollBack = true;
-        requireWhole(seen, storeName);
+        // A whole journal of the file's own gives back the file as its last
+        // write left it; a journal cut short, only part of it.
+        if (!complete)
+            requireWhole(seen, storeName);
         return seen;
     }
     if (seen.before && seen.before->size > 0) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -283,8 +284,10 @@ Journal Journal::read(const QString& path)
     qint64 header = 0;
     std::uint32_t sectorSize = 0;
     bool done = false;
+    std::vector<char> block;
     while (!done && header + 28 <= size) {
         char h[28];
+        // After the first header, anything else ends the journal.
         if (!readAt(fd, h, 28, header) || std::memcmp(h, magic, 8) != 0)
             break;
         std::uint32_t records = bigEndian(h + 8, 4);
@@ -295,32 +298,40 @@ Journal Journal::read(const QString& path)
             journal.pageSize = bigEndian(h + 24, 4);
             if (!powerOfTwoIn(sectorSize, 32, 65536) || !powerOfTwoIn(journal.pageSize, 512, 65536))
                 break;
-            journal.readable = true;
+            journal.readable = journal.complete = true;
         }
         const qint64 recordSize = qint64(journal.pageSize) + 8;
         qint64 offset = header + sectorSize;
         if (records == 0xffffffff)
-            records = std::uint32_t((size - offset) / recordSize);
-        QByteArray page(journal.pageSize, '\0');
-        char tail[4];
-        for (std::uint32_t i = 0; i < records; ++i, offset += recordSize) {
-            char number[4];
-            if (offset + recordSize > size || !readAt(fd, number, 4, offset)
-                || !readAt(fd, page.data(), journal.pageSize, offset + 4)
-                || !readAt(fd, tail, 4, offset + 4 + journal.pageSize)) {
+            records = std::uint32_t(std::max<qint64>(0, size - offset) / recordSize);
+        // Read a block of records at a time, checked as SQLite checks them
+        // before it plays one back.
+        const qint64 perBlock = std::max<qint64>(1, (qint64(1) << 20) / recordSize);
+        for (qint64 left = records; left > 0 && !done;) {
+            qint64 n = std::min(perBlock, left);
+            if (offset + n * recordSize > size)
+                n = (size - offset) / recordSize;
+            block.resize(size_t(n * recordSize));
+            if (n <= 0 || !readAt(fd, block.data(), n * recordSize, offset)) {
+                journal.complete = false;
                 done = true;
                 break;
             }
-            std::uint32_t sum = seed;
-            for (qint64 j = qint64(journal.pageSize) - 200; j > 0; j -= 200)
-                sum += static_cast<unsigned char>(page[j]);
-            const std::uint32_t pageNumber = bigEndian(number, 4);
-            if (pageNumber == 0 || sum != bigEndian(tail, 4)) {
-                done = true;
-                break;
+            for (qint64 i = 0; i < n; ++i, offset += recordSize, --left) {
+                const char* record = block.data() + i * recordSize;
+                const char* page = record + 4;
+                std::uint32_t sum = seed;
+                for (qint64 j = qint64(journal.pageSize) - 200; j > 0; j -= 200)
+                    sum += static_cast<unsigned char>(page[j]);
+                const std::uint32_t pageNumber = bigEndian(record, 4);
+                if (pageNumber == 0 || sum != bigEndian(page + journal.pageSize, 4)) {
+                    journal.complete = false;
+                    done = true;
+                    break;
+                }
+                if (journal.pages.emplace(pageNumber, offset + 4).second && pageNumber == 1)
+                    journal.firstPage = QByteArray(page, journal.pageSize);
             }
-            if (journal.pages.emplace(pageNumber, offset + 4).second && pageNumber == 1)
-                journal.firstPage = page;
         }
         // The next header starts at the next sector boundary.
         header = offset == 0 ? 0 : ((offset - 1) / sectorSize + 1) * sectorSize;

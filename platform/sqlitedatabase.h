@@ -82,6 +82,7 @@ private:
 // first one whose checksum fails are not played back, nor listed here.
 struct Journal {
     bool readable = false; // a header SQLite would play back
+    bool complete = false; // every record it announces is there and sound
     std::uint32_t pageSize = 0;
     std::uint32_t originalPages = 0; // the file's size before the write
     std::map<std::uint32_t, std::int64_t> pages; // page number -> offset of its image
