@@ -450,9 +450,48 @@ void Connection::ensureCurrent(const QString& storeName)
         open(storeName);
 }
 
+namespace {
+// What a connection keeps of the file's header once it has read it: page
+// size, file format versions and reserved space (bytes 16 to 23), schema
+// format, cache size, auto-vacuum and text encoding (44 to 59), incremental
+// vacuum (64 to 67). Read through the connection's own handle: opening and
+// closing the file here would drop the locks that SQLite holds on it.
+QByteArray keptHeader(sqlite::Database& db)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return QByteArray();
+    QByteArray bytes(68, '\0');
+    if (file->pMethods->xRead(file, bytes.data(), 68, 0) != SQLITE_OK)
+        return QByteArray();
+    return bytes.mid(16, 8) + bytes.mid(44, 16) + bytes.mid(64, 4);
+}
+} // namespace
+
+// Under the lock, another program's commit is followed on this connection
+// when the file still reads as the connection read it when it was opened:
+// the same file, header and layout. Anything else, such as a copy in
+// another encoding or journal mode put back with cp, is opened afresh.
 bool Connection::confirmUnderLock()
 {
-    return unchanged();
+    if (unchanged())
+        return true;
+    const std::optional<FileState> now = fileStateOf(path_);
+    if (readOnly() || !now || !state_ || now->inode != state_->inode || kept_.isEmpty()
+        || !nonRegularKind(journalOf(path_)).isEmpty() || keptHeader(*db_) != kept_)
+        return false;
+    try {
+        const Layout layout = inspect(*db_);
+        if (layout.content != Ours || layout.version != layoutVersion || layout.applicationId != ourApplicationId)
+            return false;
+    } catch (const sqlite::Error& e) {
+        if (e.busy())
+            throw;
+        return false;
+    }
+    state_ = now;
+    return true;
 }
 
 void Connection::failWritesWhere(const QString& onWrite, const QString& onDelete)
@@ -575,13 +614,14 @@ Connection::Look Connection::look(const QString& storeName)
         // Whatever the journal held, the file may be half written.
         requireWhole(seen, storeName);
         const QString aside = putJournalAside(path_);
+        const int error = errno;
         const QString what = *fit == JournalFit::Unreadable ? QStringLiteral("cannot be read as a journal")
                                                             : QStringLiteral("was not written for this file");
         if (aside.isEmpty())
             refuse(storeName, path_,
                    QStringLiteral("the journal %1 %2 (a file put back after a crash?) and cannot be moved "
                                   "aside: %3; move it away to use the file")
-                       .arg(journalPath, what, systemError(errno)));
+                       .arg(journalPath, what, systemError(error)));
         if (aside != journalPath)
             qWarning().noquote() << QStringLiteral("The journal %1 %2; it was kept as %3 and %4 taken as it is")
                                         .arg(journalPath, what, aside, path_);
@@ -659,6 +699,7 @@ void Connection::take(std::unique_ptr<sqlite::Database> db, const QString& unwri
     db_ = std::move(db);
     unwritable_ = unwritableCause;
     state_ = state;
+    kept_ = unwritable_.isNull() ? keptHeader(*db_) : QByteArray();
 }
 
 std::unique_ptr<sqlite::Database> Connection::openWritable(const QString& storeName, const Look& seen)

@@ -79,9 +79,10 @@ public:
     // Before an action outside a transaction: a file replaced or changed
     // underneath in a way that SQLite would not see is opened afresh.
     void ensureCurrent(const QString& storeName);
-    // Inside a write transaction just begun: the same, under the lock, and
-    // a file that another program changed must still be ours. False when
-    // the connection must be opened afresh and the transaction begun again.
+    // Inside a write transaction just begun: the same, under the lock; a
+    // commit of another program is followed when the file still reads as
+    // when the connection opened it. False when the connection must be
+    // opened afresh and the transaction begun again.
     bool confirmUnderLock();
     // After each transaction of its own.
     void noteOwnState();
@@ -116,8 +117,10 @@ private:
     QString path_;
     std::unique_ptr<sqlite::Database> db_;
     QString unwritable_; // null: writable
-    // The file as this connection last left it.
+    // The file as this connection last left it, and what it keeps of the
+    // file's header.
     std::optional<FileState> state_;
+    QByteArray kept_;
 };
 
 // A write transaction of the layer, or a savepoint inside one. At the top

@@ -71,6 +71,24 @@ private:
     QProcess process_;
 };
 
+// A first start on the empty data folder of path, in profile_child, killed
+// at the first write point that leaves its write interrupted in the file.
+bool killFirstStartMidWrite(const QString& path)
+{
+    for (int n = 1; n < 100; ++n) {
+        for (const char* suffix : {"", "-journal"})
+            QFile::remove(path + suffix);
+        QProcess child;
+        child.start(profileChildProgram(), {"crash", QString::number(n), "start"});
+        if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::CrashExit)
+            return false;
+        const QByteArray journal = fileBytes(path + "-journal");
+        if (!journal.isEmpty() && journal[0] != 0 && !fileBytes(path).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class RestoreTest : public QObject {
@@ -94,7 +112,8 @@ private:
 
 void RestoreTest::fileRestoredUnderRunningTrainersIsTakenAsItIs_data()
 {
-    // Steps: "<user> start [other]", "<user> cheat", "<user> tabulate"
+    // Steps: "crash" (a first start killed where it leaves its write
+    // interrupted), "<user> start [other]", "<user> cheat", "<user> tabulate"
     // (the option toggled from the menu), "backup", "restore [other]", and
     // "<user> unchanged": what SQLite checks of the header (change counter,
     // page count, free list) stands as that user's trainer last wrote it,
@@ -105,6 +124,8 @@ void RestoreTest::fileRestoredUnderRunningTrainersIsTakenAsItIs_data()
         << QStringList {"Ann start", "Bob start", "backup",        "Ann cheat",
                         "restore",   "Bob cheat", "Ann unchanged", "Ann tabulate"}
         << "Ann Cheat 0\nAnn Tabulate 0\nBob Cheat 1\nBob Tabulate 1";
+    QTest::newRow("first start killed in the middle of its write")
+        << QStringList {"crash", "Ann start", "Ann cheat"} << "Ann Cheat 1\nAnn Tabulate 1";
     // The other folder's file, made by the same steps.
     QTest::newRow("file of another data folder")
         << QStringList {"Xan start other", "Xan cheat",     "Ann start",   "Ann cheat",
@@ -133,6 +154,10 @@ void RestoreTest::fileRestoredUnderRunningTrainersIsTakenAsItIs()
         const QStringList words = step.split(' ');
         // File times tick coarsely: each step lies in a tick of its own.
         QTest::qWait(20);
+        if (words[0] == "crash") {
+            QVERIFY2(killFirstStartMidWrite(path), "no kill left the first start's write interrupted");
+            continue;
+        }
         if (words[0] == "backup") {
             QVERIFY(QFile::copy(path, backup));
             continue;
