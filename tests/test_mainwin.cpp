@@ -335,7 +335,7 @@ void TestMainWin::userNamesAndRecords()
 
     if (user1Record) {
         Profile p(scores);
-        completeUserRecord(p, "User1", false, true);
+        UserRecord("User1").create({false, true});
         p.addOrReplaceElementWithKey(userrecord::lastRange, std::int32_t(ranges::numberOf(14)), "User1");
         p.addOrReplaceElementWithKey(userrecord::cheat, std::int32_t(1), "User1");
     }
@@ -370,7 +370,7 @@ void TestMainWin::lastRangePutsCursor()
     QFETCH(QString, cursored);
     {
         Profile p(scores);
-        completeUserRecord(p, "Alice", false, true);
+        UserRecord("Alice").create({false, true});
         p.addOrReplaceElementWithKey(userrecord::lastRange, std::int32_t(stored), "Alice");
     }
     TrainerSession t({"/UAlice"});
@@ -451,7 +451,7 @@ void TestMainWin::menuBarOrderTextsAndMarks()
 {
     {
         Profile p(scores);
-        completeUserRecord(p, "Alice", true, false); // stored options are not put on the menu at start
+        UserRecord("Alice").create({true, false}); // stored options are not put on the menu at start
     }
     TrainerSession t({"/UAlice"});
     QStringList top;
@@ -554,7 +554,7 @@ void TestMainWin::closingWithoutCursorStoresNothing()
     putText(scores, lastUser, lastUser, "Bob");
     {
         Profile p(scores);
-        completeUserRecord(p, "Alice", false, true);
+        UserRecord("Alice").create({false, true});
         p.addOrReplaceElementWithKey(userrecord::lastRange, std::int32_t(noSuchRange), "Alice");
     }
     TrainerSession t({"/UAlice"});

@@ -664,7 +664,8 @@ private slots:
 
     // A user record is written whole or not at all: a write failing at any
     // of its six keys, wherever the record is made, leaves none of it and
-    // is said once.
+    // is said once. Delete and Reset are undone whole with it: the user
+    // keeps their levels, missed words and record.
     void userRecordWrittenWhole_data()
     {
         QTest::addColumn<QString>("way");
@@ -680,21 +681,21 @@ private slots:
         QFETCH(QString, way);
         QFETCH(QString, key);
         putRecord("Alice", {.tests = 2, .lastRange = ranges::numberOf(3)});
+        putLevel("Alice", ranges::numberOf(3), 2);
+        putKeys(stores::missed, "Alice", {{"abase", 1}});
+        const QString allRows = "SELECT store, application, key, value FROM entry ORDER BY 1, 2, 3";
+        const QList<QStringList> before = rawRows(allRows);
         std::unique_ptr<FailingWrites> failing;
         const auto failWrites = [&] {
             failing = std::make_unique<FailingWrites>("NEW.store_folded = 'lxrnwsco.ini' AND NEW.key_folded = '" + key
                                                       + "'");
         };
-        // The user whose record the way writes.
-        QString name;
         std::unique_ptr<TrainerSession> t;
         if (way == "start without a record") {
-            name = "Carol";
             failWrites();
             t = std::make_unique<TrainerSession>(QStringList {"-uCarol"});
         } else if (way == "option toggle without a record" || way == "closing without a record") {
             // The very first start, its user dialog left alone.
-            name = "User1";
             t = std::make_unique<TrainerSession>();
             QVERIFY(t->window<AUserDialog>());
             failWrites();
@@ -709,11 +710,9 @@ private slots:
             QPointer<AUserDialog> d = t->open<AUserDialog>(ids::cmd::user);
             failWrites();
             if (way == "Ok with a new name") {
-                name = "Carol";
-                typeName(d, name);
+                typeName(d, "Carol");
                 press(d, ids::cmd::ok);
             } else {
-                name = way == "Reset" ? "Alice" : "User1";
                 selectName(d, "Alice");
                 press(d, way == "Reset" ? ids::cmd::resetUser : ids::cmd::deleteUser);
             }
@@ -725,10 +724,13 @@ private slots:
         QCOMPARE(boxes.last().severity, MsgSeverity::Error);
         QVERIFY2(boxes.last().text.contains("LXRNWSCO.INI") && boxes.last().text.contains("disk full (simulated)"),
                  qPrintable(boxes.last().text));
-        QStringList record;
-        const QString failure = failureOf([&] { record = namesOf(stores::scores, name); });
+        QList<QStringList> rows;
+        const QString failure = failureOf([&] { rows = rawRows(allRows); });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(record, QStringList {});
+        QCOMPARE(rows, before);
+        // Nothing happened: a deleted current user stays current.
+        if (way == "Delete the current user")
+            QCOMPARE(t->main->userName, QStringLiteral("Alice"));
         // The user line names the current user, whatever it is now.
         QCOMPARE(t->main->userStatus->text(), "Current User: " + t->main->userName);
     }
