@@ -201,6 +201,24 @@ QList<QStringList> finishedRows(QList<QStringList> rows)
     return rows;
 }
 
+// The data of fillForCrash() once the user dialog's "&Delete" or "&Reset"
+// of Ann is done (profile_child's deleteUser and resetUser): Ann's rows
+// gone from the three stores, and a fresh record, with both options
+// checked, for whoever gets one.
+QList<QStringList> removedRows(QList<QStringList> rows, const QString& freshRecordOf)
+{
+    rows.removeIf([](const QStringList& row) { return row.at(1) == "Ann"; });
+    if (!freshRecordOf.isEmpty()) {
+        const QList<std::pair<QString, QString>> fresh
+            = {{"Tests", "0"}, {"Correct", "0"}, {"Answered", "0"}, {"LastRange", "4896"}, {"Cheat", "1"},
+               {"Tabulate", "1"}};
+        for (const auto& [key, value] : fresh)
+            rows.append({"LXRNWSCO.INI", freshRecordOf, key, value});
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 // Runs profile_child crash <n> <action...>: true when it was killed before
 // the action ended.
 bool crashChild(long long n, const QStringList& action, QString* error)
@@ -1727,9 +1745,12 @@ void ProfileTest::nonRegularFileIsRefused()
 
 void ProfileTest::killAtEveryWritePointThenStartAgain_data()
 {
-    QTest::addColumn<QString>("action");
-    QTest::newRow("a group of writes in three stores") << "finish";
-    QTest::newRow("the cleanup deleting the three stores") << "delete";
+    QTest::addColumn<QStringList>("action");
+    QTest::newRow("a group of writes in three stores") << QStringList {"finish", "Ann"};
+    QTest::newRow("the cleanup deleting the three stores") << QStringList {"delete"};
+    QTest::newRow("the user dialog deleting another user") << QStringList {"deleteUser", "Ann", "Bob"};
+    QTest::newRow("the user dialog deleting the current user") << QStringList {"deleteUser", "Ann", "Ann"};
+    QTest::newRow("the user dialog resetting a user") << QStringList {"resetUser", "Ann"};
 }
 
 // A program killed at each write point of an action in turn (the first
@@ -1739,13 +1760,20 @@ void ProfileTest::killAtEveryWritePointThenStartAgain_data()
 // deletions), everything else is kept, and no open fails.
 void ProfileTest::killAtEveryWritePointThenStartAgain()
 {
-    QFETCH(QString, action);
+    QFETCH(QStringList, action);
     const QString initial = data_->path() + "/initial";
     qputenv("LEXORIN_DATA_DIR", initial.toUtf8());
     fillForCrash();
     const QList<QStringList> before = rowsIn(initial + "/profiles.sqlite3");
-    const QList<QStringList> after = finishedRows(before);
     QCOMPARE(before.size(), 10);
+    const bool cleanup = action.first() == "delete";
+    QList<QStringList> after;
+    if (action.first() == "finish")
+        after = finishedRows(before);
+    else if (action.first() == "deleteUser")
+        after = removedRows(before, action.at(1) == action.at(2) ? "User1" : "");
+    else if (action.first() == "resetUser")
+        after = removedRows(before, "Ann");
 
     int hot = 0;
     for (long long n = 1;; ++n) {
@@ -1755,8 +1783,7 @@ void ProfileTest::killAtEveryWritePointThenStartAgain()
         qputenv("LEXORIN_DATA_DIR", dir.toUtf8());
         const QString path = dir + "/profiles.sqlite3";
         QString childError;
-        const bool killed = crashChild(n, action == "finish" ? QStringList {"finish", "Ann"} : QStringList {"delete"},
-                                       &childError);
+        const bool killed = crashChild(n, action, &childError);
         QVERIFY2(childError.isEmpty(), qPrintable(childError));
         if (liveJournal(path))
             ++hot;
@@ -1764,13 +1791,13 @@ void ProfileTest::killAtEveryWritePointThenStartAgain()
         // Start again: this program, then another one.
         QString error = accessError([&] {
             Profile scores(stores::scores);
-            QVERIFY(scores.containsApplication("Bob") || action == "delete");
+            QVERIFY(scores.containsApplication("Bob") || cleanup);
         });
         QVERIFY2(error.isNull(), qPrintable(QString("kill at %1: %2").arg(n).arg(error)));
         QVERIFY2(!liveJournal(path), qPrintable(QString::number(n)));
         QCOMPARE(rowsOf(path, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
         const QList<QStringList> rows = rowsIn(path);
-        if (action == "finish") {
+        if (!cleanup) {
             QVERIFY2(rows == before || rows == after, qPrintable(QString("kill at %1").arg(n)));
             if (!killed)
                 QCOMPARE(rows, after);
