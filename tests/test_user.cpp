@@ -735,6 +735,45 @@ private slots:
         QCOMPARE(t->main->userStatus->text(), "Current User: " + t->main->userName);
     }
 
+    // Delete and Reset are one action each: a failure at the last of their
+    // three stores leaves the user's levels, missed words and record, the
+    // list and the current user as they were; said once.
+    void failedDeleteOrResetChangesNothing_data()
+    {
+        QTest::addColumn<std::uint32_t>("button");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Delete another user") << std::uint32_t(ids::cmd::deleteUser) << "Bob";
+        QTest::newRow("Delete the current user") << std::uint32_t(ids::cmd::deleteUser) << "Alice";
+        QTest::newRow("Reset") << std::uint32_t(ids::cmd::resetUser) << "Bob";
+    }
+    void failedDeleteOrResetChangesNothing()
+    {
+        QFETCH(std::uint32_t, button);
+        QFETCH(QString, name);
+        for (const char* user : {"Alice", "Bob"}) {
+            putRecord(user, {.tests = 3, .lastRange = ranges::numberOf(5)});
+            putLevel(user, ranges::numberOf(5), 2);
+            putKeys(stores::missed, user, {{"abase", 2}});
+        }
+        const QString allRows = "SELECT store, application, key, value FROM entry ORDER BY 1, 2, 3";
+        const QList<QStringList> before = rawRows(allRows);
+        TrainerSession t({"-uAlice"});
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
+        selectName(d, name);
+        failDeletesWhere(Profile::databasePath(), "OLD.store_folded = 'lxrnwsco.ini'");
+        press(d, button);
+        stopFailingWrites(Profile::databasePath());
+
+        QCOMPARE(boxes.size(), 2); // the warning, then the failure
+        QCOMPARE(boxes.last().severity, MsgSeverity::Error);
+        QVERIFY2(boxes.last().text.contains("disk full (simulated)"), qPrintable(boxes.last().text));
+        QCOMPARE(rawRows(allRows), before);
+        QCOMPARE(listed(d), (QStringList {"Alice", "Bob"}));
+        QCOMPARE(t.main->userName, QStringLiteral("Alice"));
+        QCOMPARE(t.main->userStatus->text(), QStringLiteral("Current User: Alice"));
+        QCOMPARE(t.cursorRange(), ranges::numberOf(5));
+    }
+
     // Closing the main window with the dialog open takes the dialog along.
     void mainWindowGoesFirst()
     {

@@ -107,13 +107,12 @@ public:
     UserRecord(const UserRecord&) = delete;
     UserRecord& operator=(const UserRecord&) = delete;
 
-    const QString& user() const { return user_; }
     // Whether the user has an application in the score store.
     bool exists();
 
     // Writes every key of the record that is missing, with its starting
-    // value: a new user gets the whole record, one that a single write of
-    // an earlier build began is completed. Gives what the record holds then.
+    // value: a new user gets the whole record, one that lacks keys is
+    // completed. Gives what the record holds then.
     Choice create(const Marks& marks);
     // The option's key ("Cheat" or "Tabulate") = on, the record completed
     // first; marks already hold the new value.
