@@ -209,9 +209,8 @@ QList<QStringList> removedRows(QList<QStringList> rows, const QString& freshReco
 {
     rows.removeIf([](const QStringList& row) { return row.at(1) == "Ann"; });
     if (!freshRecordOf.isEmpty()) {
-        const QList<std::pair<QString, QString>> fresh
-            = {{"Tests", "0"}, {"Correct", "0"}, {"Answered", "0"}, {"LastRange", "4896"}, {"Cheat", "1"},
-               {"Tabulate", "1"}};
+        const QList<std::pair<QString, QString>> fresh = {{"Tests", "0"},        {"Correct", "0"}, {"Answered", "0"},
+                                                          {"LastRange", "4896"}, {"Cheat", "1"},   {"Tabulate", "1"}};
         for (const auto& [key, value] : fresh)
             rows.append({"LXRNWSCO.INI", freshRecordOf, key, value});
     }

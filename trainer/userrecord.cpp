@@ -32,7 +32,7 @@ Profile& UserRecord::store(Store which)
     std::unique_ptr<Profile>& slot = which == Store::scores ? scores_ : which == Store::levels ? levels_ : missed_;
     if (slot)
         return *slot;
-    const QString& name = which == Store::scores ? stores::scores
+    const QString& name = which == Store::scores   ? stores::scores
                           : which == Store::levels ? stores::levels
                                                    : stores::missed;
     const Profile* open = scores_ ? scores_.get() : levels_ ? levels_.get() : missed_.get();
