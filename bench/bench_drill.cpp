@@ -41,10 +41,7 @@ void judgeAndNext(benchmark::State& state, std::uint32_t judgement, const char* 
             failure = call.text;
         return MsgResult::Ok;
     });
-    {
-        Profile scores(stores::scores);
-        completeUserRecord(scores, user, false, true);
-    }
+    UserRecord(user).create({false, true});
     auto* main = new AVocabularyWindow(ids::win::main, QStringLiteral("-u") + user);
     main->loadContents(nullptr);
     auto* drill = new ADrillWindow(ids::win::firstDrill + range, main, 1, range);

@@ -35,8 +35,7 @@ public:
     MissedEverything()
     {
         qputenv("LEXORIN_DATA_DIR", dir_.path().toUtf8());
-        Profile scores(stores::scores);
-        completeUserRecord(scores, user, false, true);
+        UserRecord(user).create({false, true});
         Profile missed(stores::missed);
         Profile::Batch batch(missed);
         for (std::uint32_t range = 0; range < ranges::count; ++range) {

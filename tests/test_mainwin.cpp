@@ -111,6 +111,8 @@ private slots:
     void closingStoresLastRange_data();
     void closingStoresLastRange();
     void closingWithoutCursorStoresNothing();
+    void closingStoresBothOrNeither_data();
+    void closingStoresBothOrNeither();
     void optionToggles();
     void optionToggleCreatesWholeRecord();
     void storeFailureIsReported();
@@ -335,7 +337,7 @@ void TestMainWin::userNamesAndRecords()
 
     if (user1Record) {
         Profile p(scores);
-        completeUserRecord(p, "User1", false, true);
+        UserRecord("User1").create({false, true});
         p.addOrReplaceElementWithKey(userrecord::lastRange, std::int32_t(ranges::numberOf(14)), "User1");
         p.addOrReplaceElementWithKey(userrecord::cheat, std::int32_t(1), "User1");
     }
@@ -370,7 +372,7 @@ void TestMainWin::lastRangePutsCursor()
     QFETCH(QString, cursored);
     {
         Profile p(scores);
-        completeUserRecord(p, "Alice", false, true);
+        UserRecord("Alice").create({false, true});
         p.addOrReplaceElementWithKey(userrecord::lastRange, std::int32_t(stored), "Alice");
     }
     TrainerSession t({"/UAlice"});
@@ -451,7 +453,7 @@ void TestMainWin::menuBarOrderTextsAndMarks()
 {
     {
         Profile p(scores);
-        completeUserRecord(p, "Alice", true, false); // stored options are not put on the menu at start
+        UserRecord("Alice").create({true, false}); // stored options are not put on the menu at start
     }
     TrainerSession t({"/UAlice"});
     QStringList top;
@@ -554,7 +556,7 @@ void TestMainWin::closingWithoutCursorStoresNothing()
     putText(scores, lastUser, lastUser, "Bob");
     {
         Profile p(scores);
-        completeUserRecord(p, "Alice", false, true);
+        UserRecord("Alice").create({false, true});
         p.addOrReplaceElementWithKey(userrecord::lastRange, std::int32_t(noSuchRange), "Alice");
     }
     TrainerSession t({"/UAlice"});
@@ -562,6 +564,34 @@ void TestMainWin::closingWithoutCursorStoresNothing()
     t.main->close();
     QCOMPARE(storedText(scores, lastUser, lastUser), QString("Bob"));
     QCOMPARE(storedInteger(scores, "Alice", userrecord::lastRange), int(noSuchRange));
+}
+
+void TestMainWin::closingStoresBothOrNeither_data()
+{
+    QTest::addColumn<QString>("failing"); // the key, folded as the stores match it
+    QTest::newRow("LastRange fails") << "lastrange";
+    QTest::newRow("Last User fails") << "last user";
+}
+
+// The last range and the last user go together: when either write fails,
+// the failure is said and neither is stored.
+void TestMainWin::closingStoresBothOrNeither()
+{
+    QFETCH(QString, failing);
+    putText(scores, lastUser, lastUser, "Bob");
+    putRecord("Alice", {.lastRange = std::int32_t(ranges::numberOf(3))});
+    MessageBoxes& boxes = boxes_;
+    TrainerSession t({"/UAlice"});
+    t.cursorTo(ranges::numberOf(24));
+    FailingWrites failure("NEW.store_folded = 'lxrnwsco.ini' AND NEW.key_folded = '" + failing + "'");
+    t.main->close();
+    QVERIFY(!t.main->isVisible());
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].severity, MsgSeverity::Error);
+    QVERIFY2(boxes[0].text.contains("disk full (simulated)"), qPrintable(boxes[0].text));
+    failure.stop();
+    QCOMPARE(storedText(scores, lastUser, lastUser), QString("Bob"));
+    QCOMPARE(storedInteger(scores, "Alice", userrecord::lastRange), int(ranges::numberOf(3)));
 }
 
 void TestMainWin::optionToggles()

@@ -202,6 +202,23 @@ QList<QStringList> finishedRows(QList<QStringList> rows)
     return rows;
 }
 
+// The data of fillForCrash() once the user dialog's "&Delete" or "&Reset"
+// of Ann is done (profile_child's deleteUser and resetUser): Ann's rows
+// gone from the three stores, and a fresh record, with both options
+// checked, for whoever gets one.
+QList<QStringList> removedRows(QList<QStringList> rows, const QString& freshRecordOf)
+{
+    rows.removeIf([](const QStringList& row) { return row.at(1) == "Ann"; });
+    if (!freshRecordOf.isEmpty()) {
+        const QList<std::pair<QString, QString>> fresh = {{"Tests", "0"},        {"Correct", "0"}, {"Answered", "0"},
+                                                          {"LastRange", "4896"}, {"Cheat", "1"},   {"Tabulate", "1"}};
+        for (const auto& [key, value] : fresh)
+            rows.append({"LXRNWSCO.INI", freshRecordOf, key, value});
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 // Runs profile_child crash <n> <action...>: true when it was killed before
 // the action ended.
 bool crashChild(long long n, const QStringList& action, QString* error)
@@ -1830,10 +1847,13 @@ void ProfileTest::nonRegularFileIsRefused()
 
 void ProfileTest::killAtEveryWritePointThenStartAgain_data()
 {
-    QTest::addColumn<QString>("action");
-    QTest::newRow("a group of writes in three stores") << "finish";
-    QTest::newRow("the very first start, on an empty data folder") << "start";
-    QTest::newRow("the cleanup deleting the three stores") << "delete";
+    QTest::addColumn<QStringList>("action");
+    QTest::newRow("a group of writes in three stores") << QStringList {"finish", "Ann"};
+    QTest::newRow("the very first start, on an empty data folder") << QStringList {"start"};
+    QTest::newRow("the cleanup deleting the three stores") << QStringList {"delete"};
+    QTest::newRow("the user dialog deleting another user") << QStringList {"deleteUser", "Ann", "Bob"};
+    QTest::newRow("the user dialog deleting the current user") << QStringList {"deleteUser", "Ann", "Ann"};
+    QTest::newRow("the user dialog resetting a user") << QStringList {"resetUser", "Ann"};
 }
 
 // A program killed at each write point of an action in turn (the first
@@ -1844,32 +1864,39 @@ void ProfileTest::killAtEveryWritePointThenStartAgain_data()
 // fails; a second cleanup leaves nothing behind.
 void ProfileTest::killAtEveryWritePointThenStartAgain()
 {
-    QFETCH(QString, action);
+    QFETCH(QStringList, action);
     const QString initial = data_->path() + "/initial";
     qputenv("LEXORIN_DATA_DIR", initial.toUtf8());
-    if (action != "start") {
+    const bool firstStart = action.first() == "start";
+    const bool cleanup = action.first() == "delete";
+    if (!firstStart) {
         fillForCrash();
         QCOMPARE(rowsIn(initial + "/profiles.sqlite3").size(), 10);
     }
-    const QList<QStringList> before = action == "start" ? QList<QStringList> {} : rowsIn(initial + "/profiles.sqlite3");
-    const QList<QStringList> after = action == "finish" ? finishedRows(before) : before;
+    const QList<QStringList> before = firstStart ? QList<QStringList> {} : rowsIn(initial + "/profiles.sqlite3");
+    QList<QStringList> after = before;
+    if (action.first() == "finish")
+        after = finishedRows(before);
+    else if (action.first() == "deleteUser")
+        after = removedRows(before, action.at(1) == action.at(2) ? "User1" : "");
+    else if (action.first() == "resetUser")
+        after = removedRows(before, "Ann");
 
     int hot = 0;
     for (long long n = 1;; ++n) {
         const QString dir = data_->path() + "/kill" + QString::number(n);
         QVERIFY(QDir().mkpath(dir));
-        if (action != "start")
+        if (!firstStart)
             QVERIFY(QFile::copy(initial + "/profiles.sqlite3", dir + "/profiles.sqlite3"));
         qputenv("LEXORIN_DATA_DIR", dir.toUtf8());
         const QString path = dir + "/profiles.sqlite3";
         QString childError;
-        const bool killed = crashChild(n, action == "finish" ? QStringList {"finish", "Ann"} : QStringList {action},
-                                       &childError);
+        const bool killed = crashChild(n, action, &childError);
         QVERIFY2(childError.isEmpty(), qPrintable(childError));
         if (liveJournal(path))
             ++hot;
 
-        if (action == "delete") {
+        if (cleanup) {
             // What the killed cleanup left, kept to look at; then the
             // cleanup again, which leaves nothing.
             const QString left = data_->path() + "/left" + QString::number(n);
@@ -1890,13 +1917,13 @@ void ProfileTest::killAtEveryWritePointThenStartAgain()
         // Start again: this program, then another one.
         QString error = accessError([&] {
             Profile scores(stores::scores);
-            QVERIFY(scores.containsApplication("Bob") || action != "finish");
+            QVERIFY(scores.containsApplication("Bob") || cleanup || firstStart);
         });
         QVERIFY2(error.isNull(), qPrintable(QString("kill at %1: %2").arg(n).arg(error)));
         QVERIFY2(!liveJournal(startPath), qPrintable(QString::number(n)));
         QCOMPARE(rowsOf(startPath, "PRAGMA integrity_check"), (QList<QStringList> {{"ok"}}));
         const QList<QStringList> rows = rowsIn(startPath);
-        if (action != "delete") {
+        if (!cleanup) {
             QVERIFY2(rows == before || rows == after, qPrintable(QString("kill at %1").arg(n)));
             if (!killed)
                 QCOMPARE(rows, after);
@@ -1919,6 +1946,7 @@ void ProfileTest::killAtEveryWritePointThenStartAgain()
     }
     QVERIFY2(hot > 0, "no kill left an interrupted write: the test proved little");
 }
+
 
 void ProfileTest::interruptedWriteIsRolledBackByTheNextProgram_data()
 {

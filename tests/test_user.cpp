@@ -664,7 +664,8 @@ private slots:
 
     // A user record is written whole or not at all: a write failing at any
     // of its six keys, wherever the record is made, leaves none of it and
-    // is said once.
+    // is said once. Delete and Reset are undone whole with it: the user
+    // keeps their levels, missed words and record.
     void userRecordWrittenWhole_data()
     {
         QTest::addColumn<QString>("way");
@@ -680,21 +681,21 @@ private slots:
         QFETCH(QString, way);
         QFETCH(QString, key);
         putRecord("Alice", {.tests = 2, .lastRange = ranges::numberOf(3)});
+        putLevel("Alice", ranges::numberOf(3), 2);
+        putKeys(stores::missed, "Alice", {{"abase", 1}});
+        const QString allRows = "SELECT store, application, key, value FROM entry ORDER BY 1, 2, 3";
+        const QList<QStringList> before = rawRows(allRows);
         std::unique_ptr<FailingWrites> failing;
         const auto failWrites = [&] {
             failing = std::make_unique<FailingWrites>("NEW.store_folded = 'lxrnwsco.ini' AND NEW.key_folded = '" + key
                                                       + "'");
         };
-        // The user whose record the way writes.
-        QString name;
         std::unique_ptr<TrainerSession> t;
         if (way == "start without a record") {
-            name = "Carol";
             failWrites();
             t = std::make_unique<TrainerSession>(QStringList {"-uCarol"});
         } else if (way == "option toggle without a record" || way == "closing without a record") {
             // The very first start, its user dialog left alone.
-            name = "User1";
             t = std::make_unique<TrainerSession>();
             QVERIFY(t->window<AUserDialog>());
             failWrites();
@@ -709,11 +710,9 @@ private slots:
             QPointer<AUserDialog> d = t->open<AUserDialog>(ids::cmd::user);
             failWrites();
             if (way == "Ok with a new name") {
-                name = "Carol";
-                typeName(d, name);
+                typeName(d, "Carol");
                 press(d, ids::cmd::ok);
             } else {
-                name = way == "Reset" ? "Alice" : "User1";
                 selectName(d, "Alice");
                 press(d, way == "Reset" ? ids::cmd::resetUser : ids::cmd::deleteUser);
             }
@@ -725,12 +724,54 @@ private slots:
         QCOMPARE(boxes.last().severity, MsgSeverity::Error);
         QVERIFY2(boxes.last().text.contains("LXRNWSCO.INI") && boxes.last().text.contains("disk full (simulated)"),
                  qPrintable(boxes.last().text));
-        QStringList record;
-        const QString failure = failureOf([&] { record = namesOf(stores::scores, name); });
+        QList<QStringList> rows;
+        const QString failure = failureOf([&] { rows = rawRows(allRows); });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(record, QStringList {});
+        QCOMPARE(rows, before);
+        // Nothing happened: a deleted current user stays current.
+        if (way == "Delete the current user")
+            QCOMPARE(t->main->userName, QStringLiteral("Alice"));
         // The user line names the current user, whatever it is now.
         QCOMPARE(t->main->userStatus->text(), "Current User: " + t->main->userName);
+    }
+
+    // Delete and Reset are one action each: a failure at the last of their
+    // three stores leaves the user's levels, missed words and record, the
+    // list and the current user as they were; said once.
+    void failedDeleteOrResetChangesNothing_data()
+    {
+        QTest::addColumn<std::uint32_t>("button");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Delete another user") << std::uint32_t(ids::cmd::deleteUser) << "Bob";
+        QTest::newRow("Delete the current user") << std::uint32_t(ids::cmd::deleteUser) << "Alice";
+        QTest::newRow("Reset") << std::uint32_t(ids::cmd::resetUser) << "Bob";
+    }
+    void failedDeleteOrResetChangesNothing()
+    {
+        QFETCH(std::uint32_t, button);
+        QFETCH(QString, name);
+        for (const char* user : {"Alice", "Bob"}) {
+            putRecord(user, {.tests = 3, .lastRange = ranges::numberOf(5)});
+            putLevel(user, ranges::numberOf(5), 2);
+            putKeys(stores::missed, user, {{"abase", 2}});
+        }
+        const QString allRows = "SELECT store, application, key, value FROM entry ORDER BY 1, 2, 3";
+        const QList<QStringList> before = rawRows(allRows);
+        TrainerSession t({"-uAlice"});
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
+        selectName(d, name);
+        failDeletesWhere(Profile::databasePath(), "OLD.store_folded = 'lxrnwsco.ini'");
+        press(d, button);
+        stopFailingWrites(Profile::databasePath());
+
+        QCOMPARE(boxes.size(), 2); // the warning, then the failure
+        QCOMPARE(boxes.last().severity, MsgSeverity::Error);
+        QVERIFY2(boxes.last().text.contains("disk full (simulated)"), qPrintable(boxes.last().text));
+        QCOMPARE(rawRows(allRows), before);
+        QCOMPARE(listed(d), (QStringList {"Alice", "Bob"}));
+        QCOMPARE(t.main->userName, QStringLiteral("Alice"));
+        QCOMPARE(t.main->userStatus->text(), QStringLiteral("Current User: Alice"));
+        QCOMPARE(t.cursorRange(), ranges::numberOf(5));
     }
 
     // Closing the main window with the dialog open takes the dialog along.

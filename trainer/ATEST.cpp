@@ -13,7 +13,6 @@
 #include "lxrects.h"
 #include "lxresources.h"
 #include "messagebox.h"
-#include "profile.h"
 #include "ranges.h"
 #include "testscoring.h"
 #include "userrecord.h"
@@ -39,11 +38,6 @@ QString slotText(const char* questArray, std::size_t slot)
 {
     const char* s = questArray + slot * avocab_slot_size;
     return QString::fromLatin1(s, qsizetype(strnlen(s, avocab_slot_size)));
-}
-
-QString recordKey(const char* name)
-{
-    return QString::fromLatin1(name);
 }
 } // namespace
 
@@ -293,40 +287,8 @@ bool ATestWindow::openResults(std::uint32_t num_correct, std::uint32_t num_answe
 
 void ATestWindow::recordResult(std::uint32_t num_correct, std::uint32_t num_answered)
 {
-    const QString user = testOwner->userName;
-    // The whole result or none of it, and every count read and written with
-    // no other program's change in between: the three stores share one
-    // file, here one connection and one batch.
-    Profile missed(stores::missed);
-    Profile levels(stores::levels, missed);
-    Profile scores(stores::scores, missed);
-    Profile::Batch batch(missed);
-    for (const QString& word : std::as_const(missedWords)) {
-        std::int32_t times_missed = 1;
-        if (missed.containsApplication(user) && missed.containsKeyName(word, user))
-            times_missed = testscoring::addClamped(missed.integerWithKey(word, user), 1);
-        missed.addOrReplaceElementWithKey(word, times_missed, user);
-    }
-    levels.addOrReplaceElementWithKey(rangelevel::key(std::uint32_t(strRangeIndex)), rangelevel::tested, user);
-
-    const std::int32_t cheat = menuChecked(ids::cmd::cheat) ? 1 : 0;
-    const std::int32_t tabulate = menuChecked(ids::cmd::tabulate) ? 1 : 0;
-    // A user without a complete record (the default user whose first user
-    // dialog was cancelled) gets the missing keys first, so the totals start
-    // from 0 instead of failing.
-    completeUserRecord(scores, user, cheat != 0, tabulate != 0);
-
-    const testscoring::Totals stored {scores.integerWithKey(recordKey(userrecord::tests), user),
-                                      scores.integerWithKey(recordKey(userrecord::correct), user),
-                                      scores.integerWithKey(recordKey(userrecord::answered), user)};
-    const testscoring::Totals totals = testscoring::addTest(stored, num_correct, num_answered);
-    scores.addOrReplaceElementWithKey(recordKey(userrecord::cheat), cheat, user);
-    scores.addOrReplaceElementWithKey(recordKey(userrecord::tabulate), tabulate, user);
-    scores.addOrReplaceElementWithKey(recordKey(userrecord::tests), totals.tests, user);
-    scores.addOrReplaceElementWithKey(recordKey(userrecord::correct), totals.correct, user);
-    scores.addOrReplaceElementWithKey(recordKey(userrecord::answered), totals.answered, user);
-    scores.addOrReplaceElementWithKey(recordKey(userrecord::lastRange), std::int32_t(strRangeIndex), user);
-    batch.commit();
+    UserRecord(testOwner->userName)
+        .addTest({missedWords, std::uint32_t(strRangeIndex), num_correct, num_answered}, testOwner->checkMarks());
 }
 
 long ATestWindow::totalQuestions()

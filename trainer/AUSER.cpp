@@ -27,23 +27,10 @@
 namespace {
 
 
-bool isChecked(AVocabularyWindow* wnd, std::uint32_t id)
-{
-    const QAction* item = wnd->menuItem(id);
-    return item && item->isChecked();
-}
-
 void setChecked(AVocabularyWindow* wnd, std::uint32_t id, bool on)
 {
     if (QAction* item = wnd->menuItem(id))
         item->setChecked(on);
-}
-
-void deleteApplication(const QString& store, const QString& name)
-{
-    Profile profile(store);
-    if (profile.containsApplication(name))
-        profile.deleteElementWithApplication(name);
 }
 
 } // namespace
@@ -268,15 +255,8 @@ bool AUserDialog::okUser()
 
     // The user changes only once the record is there and read: a store that
     // fails leaves the current user, the user line and the options as they were.
-    std::int32_t lastRange = 0;
-    bool cheat = false, tabulate = false;
-    const bool read = guarded(this, [&] {
-        Profile sco(stores::scores);
-        completeUserRecord(sco, name, isChecked(parentWnd, ids::cmd::cheat), isChecked(parentWnd, ids::cmd::tabulate));
-        lastRange = sco.integerWithKey(QLatin1String(userrecord::lastRange), name);
-        cheat = sco.integerWithKey(QLatin1String(userrecord::cheat), name) != 0;
-        tabulate = sco.integerWithKey(QLatin1String(userrecord::tabulate), name) != 0;
-    });
+    UserRecord::Choice chosen;
+    const bool read = guarded(this, [&] { chosen = UserRecord(name).create(parentWnd->checkMarks()); });
     if (!read) {
         // The user may try again or cancel.
         setEnabled(true);
@@ -285,11 +265,11 @@ bool AUserDialog::okUser()
 
     textValue = name;
     parentWnd->showCurrentUser();
-    setChecked(parentWnd, ids::cmd::cheat, cheat);
-    setChecked(parentWnd, ids::cmd::tabulate, tabulate);
+    setChecked(parentWnd, ids::cmd::cheat, chosen.marks.cheat);
+    setChecked(parentWnd, ids::cmd::tabulate, chosen.marks.tabulate);
     // The user has changed either way; a level store that fails here is said
     // and leaves the icons as they were.
-    guarded(this, [&] { AVocabRangeIterator(parentWnd, lastRange).run(); });
+    guarded(this, [&] { AVocabRangeIterator(parentWnd, chosen.lastRange).run(); });
     close();
     return true;
 }
@@ -319,35 +299,29 @@ bool AUserDialog::deleteUser()
     if (name.isEmpty())
         return true;
 
-    bool defaultMadeCurrent = false;
-    std::int32_t lastRange = ranges::firstNumber;
-    const bool recorded = guarded(this, [&] {
-        deleteApplication(stores::levels, name);
-        deleteApplication(stores::missed, name);
-        const bool wasCurrent = name == textValue;
-        Profile sco(stores::scores);
-        if (sco.containsApplication(name))
-            sco.deleteElementWithApplication(name);
-
-        const int selected = userBox->selection();
-        if (selected >= 0 && userBox->itemText(selected) == name)
-            userBox->remove(selected);
-
-        if (!wasCurrent)
-            return;
-        const QString fallback = QLatin1String(defaultUserName);
-        textValue = fallback;
-        defaultMadeCurrent = true;
-        completeUserRecord(sco, fallback, isChecked(parentWnd, ids::cmd::cheat),
-                           isChecked(parentWnd, ids::cmd::tabulate));
-        lastRange = sco.integerWithKey(QLatin1String(userrecord::lastRange), fallback);
+    // One action: the user's data in the three stores, and for the current
+    // user the default user's record, go together or not at all; a failure
+    // leaves the current user and the list as they were.
+    const bool wasCurrent = name == textValue;
+    const QString fallback = QLatin1String(defaultUserName);
+    UserRecord::Choice fallbackChoice;
+    const bool done = guarded(this, [&] {
+        UserRecord record(name);
+        if (wasCurrent)
+            fallbackChoice = record.removeFallingBackTo(fallback, parentWnd->checkMarks());
+        else
+            record.remove();
     });
-    // The deleted user is gone even when the default user's record could not
-    // be written: the user line must not keep naming them.
-    if (defaultMadeCurrent) {
+    if (!done)
+        return true;
+
+    const int selected = userBox->selection();
+    if (selected >= 0 && userBox->itemText(selected) == name)
+        userBox->remove(selected);
+    if (wasCurrent) {
+        textValue = fallback;
         parentWnd->showCurrentUser();
-        if (recorded)
-            guarded(this, [&] { AVocabRangeIterator(parentWnd, lastRange).run(); });
+        guarded(this, [&] { AVocabRangeIterator(parentWnd, fallbackChoice.lastRange).run(); });
     }
     return true;
 }
@@ -359,14 +333,8 @@ bool AUserDialog::resetUser()
         return true;
 
     guarded(this, [&] {
-        deleteApplication(stores::levels, name);
-        deleteApplication(stores::missed, name);
-        deleteApplication(stores::scores, name);
-        {
-            Profile sco(stores::scores);
-            completeUserRecord(sco, name, isChecked(parentWnd, ids::cmd::cheat),
-                               isChecked(parentWnd, ids::cmd::tabulate));
-        }
+        // Removal and fresh record in one go: never a user without a record.
+        UserRecord(name).reset(parentWnd->checkMarks());
         if (name == textValue)
             AVocabRangeIterator(parentWnd, ranges::firstNumber).run();
     });

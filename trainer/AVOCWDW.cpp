@@ -316,24 +316,8 @@ bool AVocabularyFrameHandler::closed()
     if (w->copyrightWindow)
         w->copyrightWindow->close();
     AVocabularyRange* range = w->cursoredRange();
-    if (range && w->userMayBeStored()) {
-        guarded(w, [&] {
-            Profile scores(stores::scores);
-            // The last range and the last user go together or not at all.
-            Profile::Batch batch(scores);
-            if (!scores.containsApplication(w->userName)) {
-                const QAction* cheat = w->menuItem(ids::cmd::cheat);
-                const QAction* tabulate = w->menuItem(ids::cmd::tabulate);
-                completeUserRecord(scores, w->userName, cheat && cheat->isChecked(),
-                                   !tabulate || tabulate->isChecked());
-            }
-            scores.addOrReplaceElementWithKey(QLatin1String(userrecord::lastRange), std::int32_t(range->rangeNumber),
-                                              w->userName);
-            scores.addOrReplaceElementWithKey(QString::fromLatin1(lastUserName), w->userName,
-                                              QString::fromLatin1(lastUserName));
-            batch.commit();
-        });
-    }
+    if (range && w->userMayBeStored())
+        guarded(w, [&] { UserRecord(w->userName).close(range->rangeNumber, w->checkMarks()); });
     return true;
 }
 
@@ -621,11 +605,9 @@ void AVocabularyWindow::startUser(const UserState& state)
         guarded(this, [&] { (new AUserDialog(userName, this))->setAttribute(Qt::WA_DeleteOnClose); });
     } else if (userMayBeStored()) {
         guarded(this, [&] {
-            Profile scores(stores::scores);
-            if (!scores.containsApplication(userName)) {
-                completeUserRecord(scores, userName, menuItem(ids::cmd::cheat)->isChecked(),
-                                   menuItem(ids::cmd::tabulate)->isChecked());
-            }
+            UserRecord record(userName);
+            if (!record.exists())
+                record.create(checkMarks());
         });
     }
 }
@@ -725,6 +707,14 @@ QAction* AVocabularyWindow::menuItem(std::uint32_t id) const
     return menuBar ? menuBar->findChild<QAction*>(QString::number(id)) : nullptr;
 }
 
+UserRecord::Marks AVocabularyWindow::checkMarks() const
+{
+    const QAction* cheat = menuItem(ids::cmd::cheat);
+    const QAction* tabulate = menuItem(ids::cmd::tabulate);
+    // Before the menu bar stands the options are as every run starts them.
+    return {cheat && cheat->isChecked(), !tabulate || tabulate->isChecked()};
+}
+
 void AVocabularyWindow::lockMainMenu()
 {
     for (std::uint32_t id : mainMenuLockItems()) {
@@ -808,14 +798,9 @@ void AVocabularyWindow::storeOption(std::uint32_t id, const char* key)
         return;
     const bool checked = !item->isChecked();
     if (userMayBeStored()) {
-        Profile scores(stores::scores);
-        if (!scores.containsApplication(userName)) {
-            const bool cheat = id == ids::cmd::cheat ? checked : menuItem(ids::cmd::cheat)->isChecked();
-            const bool tabulate = id == ids::cmd::tabulate ? checked : menuItem(ids::cmd::tabulate)->isChecked();
-            completeUserRecord(scores, userName, cheat, tabulate);
-        } else {
-            scores.addOrReplaceElementWithKey(QString::fromLatin1(key), std::int32_t(checked ? 1 : 0), userName);
-        }
+        UserRecord::Marks marks = checkMarks();
+        (id == ids::cmd::cheat ? marks.cheat : marks.tabulate) = checked;
+        UserRecord(userName).setOption(key, checked, marks);
     }
     item->setChecked(checked);
 }

@@ -131,6 +131,8 @@ public:
     AVocabularyRange* cursoredRange() const;
     // Menu item (of the menu bar) by command id, or null.
     QAction* menuItem(std::uint32_t id) const;
+    // The check marks of "&Cheat Mode" and "&Tabulate Results" as they stand.
+    UserRecord::Marks checkMarks() const;
 
     // Main-menu lock of the secondary windows: every top-level item but
     // "&Exit" (mainMenuLockItems). Unlocking also gives the main window the

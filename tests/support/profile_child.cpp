@@ -29,9 +29,18 @@
 //         start           opens the three stores and looks for the last
 //                         user, as the trainer's start does
 //         delete          deletes the three stores, as the cleanup does
+//         deleteUser <user> <current>
+//                         the user dialog's "&Delete" of the user while
+//                         <current> is the current user
+//         resetUser <user>
+//                         the user dialog's "&Reset" of the user
+//                         (both with "&Cheat Mode" and "&Tabulate Results"
+//                         checked)
 //         sql <sql>       runs the SQL on the database file, as another
 //                         program would
+#include "avars.h"
 #include "profile.h"
+#include "userrecord.h"
 
 #include <sqlite3.h>
 
@@ -220,6 +229,16 @@ int crash(int argc, char** argv)
             return 3;
         Profile levels(QStringLiteral("LXRNWLVL.INI"));
         Profile missed(QStringLiteral("LXRNWMST.INI"));
+    } else if (action == "deleteUser" && argc == 6) {
+        // As the dialog does it: the current user falls back to the default.
+        const QString user = QString::fromUtf8(argv[4]);
+        UserRecord record(user);
+        if (user == QString::fromUtf8(argv[5]))
+            record.removeFallingBackTo(QString::fromLatin1(defaultUserName), {true, true});
+        else
+            record.remove();
+    } else if (action == "resetUser" && argc == 5) {
+        UserRecord(QString::fromUtf8(argv[4])).reset({true, true});
     } else if (action == "delete" && argc == 4) {
         for (const char* store : {"LXRNWMST.INI", "LXRNWLVL.INI", "LXRNWSCO.INI"})
             Profile::deleteProfile(QString::fromLatin1(store));
@@ -346,6 +365,6 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr, "usage: profile_child write <store> <app> <keyPrefix> <first> <count> | "
                          "add <store> <app> <key>... | serve | lock | crash <n> finish <user> | crash <n> start | crash <n> delete | "
-                         "crash <n> sql <sql>\n");
+                         "crash <n> deleteUser <user> <current> | crash <n> resetUser <user> | crash <n> sql <sql>\n");
     return 2;
 }
