@@ -18,6 +18,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -106,6 +107,16 @@ AMistakeWindow::AMistakeWindow(const QString& user_name, AVocabularyWindow* owne
     loadMissedWords();
     okButton->setFocus();
     show();
+    activateWindow();
+}
+
+void AMistakeWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        command(ids::cmd::ok);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AMistakeWindow::buildLayout()
