@@ -215,7 +215,7 @@ void AMistakeWindow::clearUserMistakes()
     if (userName.isEmpty())
         return;
     if (showMessage(this, MsgSeverity::Warning,
-                    QStringLiteral("Are you sure you want to clear the missed words of this user?\n") + userName)
+                    QStringLiteral("Are you sure you want to clear the missed words of this user?\n%1"), userName)
         != MsgResult::Ok)
         return;
 
