@@ -156,7 +156,12 @@ public:
         done_ = true;
         poll_.stop();
         window_->removeEventFilter(this);
-        framed_(window_, m);
+        // No longer the window's placer: a placement that framed() sets off
+        // (a box placed anew as it is resized) replaces none, so this one is
+        // never deleted while it runs.
+        setObjectName(QString());
+        const Framed framed = std::move(framed_);
+        framed(window_, m);
         return true;
     }
 
