@@ -40,8 +40,8 @@ void setChecked(AVocabularyWindow* wnd, std::uint32_t id, bool on)
         item->setChecked(on);
 }
 
-// Whether any of the three stores holds the name; a store that cannot be
-// read holds nothing to delete.
+// Whether any of the three stores holds the name. A store that cannot be
+// read may: the deletion then says what failed.
 bool storedAnywhere(const QString& name)
 {
     try {
@@ -50,6 +50,7 @@ bool storedAnywhere(const QString& name)
                 return true;
         }
     } catch (const std::exception&) {
+        return true;
     }
     return false;
 }
