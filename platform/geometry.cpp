@@ -76,7 +76,11 @@ std::optional<QMargins> declaredFrameExtents(const QWidget* window)
     QMargins m;
     if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 && reply->value_len == 4) {
         const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        m = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3])); // left, right, top, bottom
+        // The server counts device pixels; the widgets are placed in logical
+        // ones, which are larger on a scaled screen.
+        const qreal ratio = window->devicePixelRatioF();
+        auto logical = [ratio](uint32_t device) { return qRound(qreal(device) / ratio); };
+        m = QMargins(logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3])); // left, right, top, bottom
     }
     free(reply);
     return m;
@@ -152,7 +156,12 @@ public:
         done_ = true;
         poll_.stop();
         window_->removeEventFilter(this);
-        framed_(window_, m);
+        // No longer the window's placer: a placement that framed() sets off
+        // (a box placed anew as it is resized) replaces none, so this one is
+        // never deleted while it runs.
+        setObjectName(QString());
+        const Framed framed = std::move(framed_);
+        framed(window_, m);
         return true;
     }
 
@@ -207,6 +216,17 @@ void whenFramed(QWidget* window, const QSize& unframedSize, FramePlacer::Framed 
     setClientSize(window, unframedSize);
 }
 
+// The frame moved into the area, and made smaller only where it cannot fit.
+QRect fittedInto(const QRect& frame, const QRect& area)
+{
+    if (area.contains(frame))
+        return frame;
+    const QSize size = frame.size().boundedTo(area.size());
+    return QRect(QPoint(std::clamp(frame.left(), area.left(), area.right() + 1 - size.width()),
+                        std::clamp(frame.top(), area.top(), area.bottom() + 1 - size.height())),
+                 size);
+}
+
 void place(QWidget* window, std::optional<QPoint> position, const QSize& frameSize)
 {
     if (position)
@@ -228,14 +248,17 @@ QRect availableDesktopRect()
     return desktopRect();
 }
 
+// A screen smaller than the windows were laid out for (a high scale factor)
+// still shows each whole, title bar included.
 void placeFrame(QWidget* window, const QRect& frameRect)
 {
-    place(window, frameRect.topLeft(), frameRect.size());
+    const QRect frame = fittedInto(frameRect, desktopRect());
+    place(window, frame.topLeft(), frame.size());
 }
 
 void sizeFrame(QWidget* window, const QSize& frameSize)
 {
-    place(window, std::nullopt, frameSize);
+    place(window, std::nullopt, frameSize.boundedTo(desktopRect().size()));
 }
 
 namespace {
@@ -243,14 +266,12 @@ namespace {
 void moveInto(QWidget* w, const QRect& area, const QMargins& m)
 {
     const QRect frame = w->geometry().marginsAdded(m);
-    if (area.contains(frame))
+    const QRect fitted = fittedInto(frame, area);
+    if (fitted == frame)
         return;
-    const QSize size = frame.size().boundedTo(area.size());
-    if (size != frame.size())
-        setClientSize(w, size.shrunkBy(m).expandedTo(QSize(1, 1)));
-    const QPoint topLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - size.width()),
-                         std::clamp(frame.top(), area.top(), area.bottom() + 1 - size.height()));
-    moveFrame(w, topLeft, m);
+    if (fitted.size() != frame.size())
+        setClientSize(w, fitted.size().shrunkBy(m).expandedTo(QSize(1, 1)));
+    moveFrame(w, fitted.topLeft(), m);
 }
 } // namespace
 

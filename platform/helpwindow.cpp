@@ -65,6 +65,25 @@ std::optional<std::uint32_t> actionId(const QAction* action)
     return std::nullopt;
 }
 
+// Escape closes the viewer, as its "C&lose" does; a key that a control
+// leaves unused comes up to the window.
+class EscapeCloses : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        static_cast<QWidget*>(watched)->hide();
+        return true;
+    }
+};
+
 // F1 anywhere in the program: the help instance of the frame shows the
 // panel of the highlighted menu item or of the control with the focus.
 class HelpKeyFilter : public QObject {
@@ -441,6 +460,7 @@ void HelpWindow::ensureViewer()
     connect(back, &QPushButton::clicked, this, &HelpWindow::goBack);
     connect(keys, &QPushButton::clicked, this, [this] { showKeysHelp(); });
     connect(close, &QPushButton::clicked, w, &QWidget::hide);
+    w->installEventFilter(new EscapeCloses(w));
     if (geometry_.isValid())
         placeFrame(w, geometry_);
     else

@@ -5,10 +5,15 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QShowEvent>
 #include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 MessageBoxHook& hook()
@@ -18,9 +23,12 @@ MessageBoxHook& hook()
 }
 
 // A message box that fits the screen's available area. QMessageBox sizes
-// itself as it is shown, wrapping long lines; a word longer than the screen
-// or thousands of them still run off it. So the text is shortened as long as
-// the box with its frame would not fit: the quoted name first, then any line.
+// itself as it is shown, wrapping long lines, but no wider than a cap of its
+// own (less than a wide screen); a word longer than its text's width runs
+// past its border, and thousands of words run off the screen. So the text is
+// shortened as long as the box with its frame would not fit the screen or a
+// word would not fit the width the box gives its text: the quoted name
+// first, then any line.
 class FittedBox : public QMessageBox {
 public:
     FittedBox(QWidget* owner, QString before, QString name, QString after)
@@ -68,19 +76,24 @@ private:
         const auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         const QFontMetrics fm = label ? label->fontMetrics() : fontMetrics();
         const int least = fm.horizontalAdvance(QStringLiteral("WWWWWW\u2026"));
-        auto fits = [&] { return width() <= room.width() && height() <= room.height(); };
+        auto fits = [&] {
+            return width() <= room.width() && height() <= room.height() && (!label || wordsFit(label));
+        };
         auto shorten = [&](const QString& s, int budget) {
             return fm.horizontalAdvance(s) <= budget ? s : fm.elidedText(s, Qt::ElideRight, budget);
         };
-        // Budgets from the whole width down to a few characters.
-        QList<int> budgets;
-        for (int b = room.width(); b > least; b = b * 2 / 3)
-            budgets << b;
-        budgets << least;
 
         setText(before_ + name_ + after_); // sized as QMessageBox sizes it
         if (fits())
             return;
+        // Budgets from the width the box gives its text (or the screen's)
+        // down to a few characters.
+        const int textWidth = label ? label->contentsRect().width() : 0;
+        const int widest = textWidth > least ? std::min(textWidth, room.width()) : room.width();
+        QList<int> budgets {widest};
+        for (int b = widest * 9 / 10; b > least; b = b * 2 / 3)
+            budgets << b;
+        budgets << least;
         QString name = name_;
         if (!name_.isEmpty()) {
             for (int budget : budgets) {
@@ -101,6 +114,31 @@ private:
         }
         // Too many lines: the buttons stay on the screen all the same.
         setFixedSize(size().boundedTo(room));
+    }
+
+    // Whether every line, wrapped at its words as the label wraps it, fits
+    // the label's width: a word wider than that would run past the box.
+    bool wordsFit(const QLabel* label)
+    {
+        if (layout())
+            layout()->activate(); // the label as wide as the box now makes it
+        const qreal width = label->contentsRect().width();
+        QTextOption wrap;
+        wrap.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+        for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+            QTextLayout text(line, label->font());
+            text.setTextOption(wrap);
+            text.beginLayout();
+            bool fit = true;
+            for (QTextLine row = text.createLine(); row.isValid() && fit; row = text.createLine()) {
+                row.setLineWidth(width);
+                fit = row.naturalTextWidth() <= width + 0.5;
+            }
+            text.endLayout();
+            if (!fit)
+                return false;
+        }
+        return true;
     }
 
     QString before_, name_, after_;

@@ -2,7 +2,7 @@
 # Installs what building and testing Lexorin needs on Debian 12, if missing.
 set -euo pipefail
 
-packages=(build-essential cmake pkgconf qt6-base-dev libxcb1-dev libsqlite3-dev sqlite3 libbenchmark-dev
+packages=(build-essential cmake pkgconf qt6-base-dev libxcb1-dev libsqlite3-dev libicu-dev sqlite3 libbenchmark-dev
           fonts-dejavu-core fonts-liberation2 xvfb xauth openbox x11-utils xdotool
           desktop-file-utils)
 missing=()

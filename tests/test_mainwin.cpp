@@ -125,6 +125,8 @@ private slots:
     void wordLists();
     void helpViewerRebuiltBeforeCommands();
     void iteratorKeptIconRule();
+    void escapeKey_data();
+    void escapeKey();
 
 private:
     std::unique_ptr<FreshDataDir> data_;
@@ -876,6 +878,66 @@ void TestMainWin::iteratorKeptIconRule()
     QCOMPARE(t.range(ranges::numberOf(1))->iconId, levelIcon(0));
     QCOMPARE(t.range(ranges::numberOf(1))->data(AVocabularyRange::ShownIconRole).toUInt(), levelIcon(0));
     QCOMPARE(t.main->cursoredRange(), first);
+}
+
+// Escape closes the windows a desktop user closes with it: the user dialog
+// (as "&Cancel"), the score and missed-words windows and the help viewer,
+// from whichever of their controls has the focus. A drill or a test goes on:
+// a stray key must not end it half done.
+void TestMainWin::escapeKey_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("fromList"); // the key pressed in the window's list, else at its focus
+
+    QTest::newRow("user dialog") << int(ids::cmd::user) << true << false;
+    QTest::newRow("user dialog, in its list") << int(ids::cmd::user) << true << true;
+    QTest::newRow("score window") << int(ids::cmd::scores) << true << false;
+    QTest::newRow("missed-words window") << int(ids::cmd::mistakes) << true << false;
+    QTest::newRow("missed-words window, in its list") << int(ids::cmd::mistakes) << true << true;
+    QTest::newRow("help viewer") << int(ids::cmd::generalHelp) << true << false;
+    QTest::newRow("drill") << int(ids::cmd::guessWord) << false << false;
+    QTest::newRow("test") << int(ids::cmd::test) << false << false;
+}
+
+void TestMainWin::escapeKey()
+{
+    QFETCH(int, command);
+    QFETCH(bool, closes);
+    QFETCH(bool, fromList);
+    putRecord("Alice", {.tests = 1, .correct = 10, .answered = 12});
+    putKeys(stores::missed, "Alice", {{"abase", 1}});
+    const Keys before = keysOf(stores::scores, "Alice");
+    TrainerSession t({"/UAlice"});
+    t.cursorTo(ranges::numberOf(0));
+    t.trigger(std::uint32_t(command));
+    QPointer<QWidget> w;
+    if (command == int(ids::cmd::generalHelp)) {
+        w = t.main->review ? t.main->review->viewer() : nullptr;
+    } else {
+        const QList<QWidget*> owned = t.main->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* child : owned) {
+            if (child->isWindow() && child->isVisible() && child->objectName() != QLatin1String("helpViewer"))
+                w = child;
+        }
+    }
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QWidget* target = fromList ? w->findChild<QListWidget*>() : w->focusWidget();
+    if (!target)
+        target = w;
+    QTest::keyClick(target, Qt::Key_Escape);
+    settle();
+    QCOMPARE(w.isNull() || !w->isVisible(), closes);
+    if (command != int(ids::cmd::generalHelp) && closes) {
+        QVERIFY(w.isNull()); // closed, not hidden
+        QVERIFY(t.menuUnlocked());
+    }
+    // Nothing but the window changed.
+    QCOMPARE(t.main->userName, QStringLiteral("Alice"));
+    QCOMPARE(keysOf(stores::scores, "Alice"), before);
+    QCOMPARE(storedInteger(stores::missed, "Alice", "abase"), 1);
+    QVERIFY(boxes_.isEmpty());
 }
 
 QTEST_MAIN(TestMainWin)

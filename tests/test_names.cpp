@@ -24,6 +24,15 @@ namespace {
 
 const QString invisible
     = QStringLiteral("A user's name needs a visible character and cannot hold invisible formatting characters.");
+const QString controlChar = QStringLiteral("A user's name cannot hold a line break or another control character.");
+const QString reserved = QStringLiteral("This name is reserved and cannot be a user's name:\n");
+
+// Whether any of the three stores holds the name, in any case.
+bool storedAnywhere(const QString& name)
+{
+    return hasApplication(stores::scores, name) || hasApplication(stores::levels, name)
+           || hasApplication(stores::missed, name);
+}
 
 QString fromUcs4(std::initializer_list<char32_t> code)
 {
@@ -74,13 +83,25 @@ private slots:
 
     // A name must draw something and may hold no invisible formatting; the
     // joiners and selectors of an emoji sequence are part of what it draws.
+    // Every door a name comes in by says so alike: the command line, "&Ok"
+    // and "&Reset" (which would write a record for it).
     void visibleNameRule_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("told"); // empty: the name is taken
 
+        // Refused: line breaks.
+        QTest::newRow("line feed") << QStringLiteral("Bob\nSmith") << controlChar;
+        QTest::newRow("next line") << QStringLiteral("Bob\u0085Smith") << controlChar;
+        QTest::newRow("line separator") << QStringLiteral("Bob\u2028Smith") << controlChar;
+        QTest::newRow("paragraph separator") << QStringLiteral("Bob\u2029Smith") << controlChar;
+        // Refused: the reserved last-user record, however it is spelled.
+        QTest::newRow("Last User") << QStringLiteral("Last User") << reserved + "Last User";
+        QTest::newRow("Last User, long s") << QStringLiteral("La\u017Ft User") << reserved + "La\u017Ft User";
         // Refused: nothing visible.
         QTest::newRow("braille blank") << QStringLiteral("\u2800") << invisible;
+        QTest::newRow("object replacement") << QStringLiteral("\uFFFC") << invisible;
+        QTest::newRow("object replacement in a name") << QStringLiteral("Ann\uFFFCBob") << invisible;
         QTest::newRow("Hangul filler") << QStringLiteral("\u3164") << invisible;
         QTest::newRow("Hangul choseong filler") << QStringLiteral("\u115F") << invisible;
         QTest::newRow("halfwidth Hangul filler") << QStringLiteral("\uFFA0") << invisible;
@@ -104,6 +125,7 @@ private slots:
         QTest::newRow("FSI") << QStringLiteral("Ann\u2068Bob") << invisible;
         QTest::newRow("PDI") << QStringLiteral("Ann\u2069Bob") << invisible;
         QTest::newRow("Arabic letter mark") << QStringLiteral("\u0628\u061C") << invisible;
+        QTest::newRow("Hangul filler in a name") << QStringLiteral("Ann\u3164") << QString();
         // Refused: other invisible formatting.
         QTest::newRow("zero-width space") << QStringLiteral("Ann\u200BBob") << invisible;
         QTest::newRow("word joiner") << QStringLiteral("Ann\u2060Bob") << invisible;
@@ -160,14 +182,69 @@ private slots:
             QCOMPARE(t.main->userStatus->text(), "Current User: " + t.main->userName);
             QCOMPARE(hasApplication(stores::scores, name), taken);
         }
+        if (taken)
+            return;
+        QVERIFY(!storedAnywhere(name));
+
+        // Reset in the user dialog: no record for it.
+        {
+            MessageBoxes boxes;
+            TrainerSession t({"-uAlice"});
+            QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
+            QVERIFY(d);
+            QLineEdit* entry = control<AUserNameBox>(d, ids::win::userNameBox)->entry();
+            entry->selectAll();
+            entry->insert(name);
+            press(d, ids::cmd::resetUser);
+            settle();
+            QCOMPARE(boxes.texts(), QStringList {told});
+            QVERIFY(!storedAnywhere(name));
+        }
 
         // Named on the command line.
         {
             MessageBoxes boxes;
             TrainerSession t({"/U" + name});
-            QCOMPARE(t.main->userName, taken ? name : QStringLiteral("User1"));
-            QCOMPARE(boxes.texts(), taken ? QStringList() : QStringList {told});
+            QCOMPARE(t.main->userName, QStringLiteral("User1"));
+            QCOMPARE(boxes.texts(), QStringList {told});
         }
+        QVERIFY(!storedAnywhere(name));
+    }
+
+    // The stores match names by Unicode case folding, beyond ASCII: a name
+    // typed with another of a letter's forms is the same user, and its
+    // record is read, not written anew.
+    void caseFoldedNames_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("micro sign and mu") << QStringLiteral("\u00B5ller") << QStringLiteral("\u03BCller");
+        QTest::newRow("long s and s") << QStringLiteral("Ro\u017Fa") << QStringLiteral("Rosa");
+        QTest::newRow("final and medial sigma") << QStringLiteral("\u039D\u03AF\u03BA\u03BF\u03C2")
+                                                << QStringLiteral("\u039D\u03AF\u03BA\u03BF\u03C3");
+        QTest::newRow("capital and small sigma") << QStringLiteral("\u03A3\u03BF\u03C6\u03AF\u03B1")
+                                                 << QStringLiteral("\u03C3\u03BF\u03C6\u03AF\u03B1");
+    }
+    void caseFoldedNames()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        putRecord("Alice", {});
+        putRecord(stored, {.tests = 3, .correct = 30, .answered = 40, .cheat = 1});
+        MessageBoxes boxes;
+        TrainerSession t({"-uAlice"});
+        QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
+        QVERIFY(d);
+        QLineEdit* entry = control<AUserNameBox>(d, ids::win::userNameBox)->entry();
+        entry->selectAll();
+        entry->insert(typed);
+        press(d, ids::cmd::ok);
+        settle();
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(t.main->userName, typed);
+        QVERIFY(t.checked(ids::cmd::cheat)); // the stored record's option
+        QCOMPARE(namesOf(stores::scores), QStringList({"Alice", stored}));
+        QCOMPARE(storedInteger(stores::scores, typed, userrecord::tests), 3);
     }
 
     // The user line cut with an ellipsis where the name does not fit, whole

@@ -336,8 +336,9 @@ private slots:
 
     // A name with a line break or another control character would split
     // the user line; one without a visible character looks empty, and
-    // format characters turn it around or hide: it never becomes the user.
-    // One stored before can still be deleted and reset.
+    // format characters turn it around or hide: it never becomes the user,
+    // and "&Reset" refuses it as "&Ok" does. One stored before can still be
+    // deleted.
     void unusableName_data()
     {
         QTest::addColumn<QString>("name");
@@ -369,9 +370,12 @@ private slots:
         QCOMPARE(t.main->userStatus->text(), QStringLiteral("Current User: Alice"));
 
         press(d, ids::cmd::resetUser);
-        QCOMPARE(storedInteger(stores::scores, name, userrecord::tests), 0);
+        QCOMPARE(boxes.texts(), QStringList({told, told}));
+        QCOMPARE(storedInteger(stores::scores, name, userrecord::tests), 2);
         selectName(d, name);
         press(d, ids::cmd::deleteUser);
+        QCOMPARE(boxes.size(), 3);
+        QCOMPARE(boxes[2].severity, MsgSeverity::Warning);
         QCOMPARE(namesOf(stores::scores), QStringList {"Alice"});
     }
 

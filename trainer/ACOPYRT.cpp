@@ -40,6 +40,7 @@ ACopyrightWindow::ACopyrightWindow(std::uint32_t windowId, AVocabularyWindow* vW
     placeFrame(this, startRectangle(desktopRect()));
     setFixedSize(size()); // a dialog border: no sizing
     show();
+    activateWindow();
     // The focus frame from the start, as after a Tab key: the user sees
     // what Space will do. (Showing the window takes it away again.)
     setAttribute(Qt::WA_KeyboardFocusChange);

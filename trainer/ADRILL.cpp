@@ -100,6 +100,7 @@ ADrillWindow::ADrillWindow(std::uint32_t windowId, AVocabularyWindow* vWindow, i
         return;
     }
     show();
+    activateWindow();
 }
 
 void ADrillWindow::startFirstPass()

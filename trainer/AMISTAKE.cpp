@@ -18,6 +18,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -106,6 +107,16 @@ AMistakeWindow::AMistakeWindow(const QString& user_name, AVocabularyWindow* owne
     loadMissedWords();
     okButton->setFocus();
     show();
+    activateWindow();
+}
+
+void AMistakeWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        command(ids::cmd::ok);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AMistakeWindow::buildLayout()
@@ -204,7 +215,7 @@ void AMistakeWindow::clearUserMistakes()
     if (userName.isEmpty())
         return;
     if (showMessage(this, MsgSeverity::Warning,
-                    QStringLiteral("Are you sure you want to clear the missed words of this user?\n") + userName)
+                    QStringLiteral("Are you sure you want to clear the missed words of this user?\n%1"), userName)
         != MsgResult::Ok)
         return;
 

@@ -36,6 +36,7 @@ AResultWindow::AResultWindow(QWidget* ownerWnd, std::uint32_t num_correct, std::
 
     setFocus();
     show();
+    activateWindow();
 }
 
 void AResultWindow::buildLayout(std::uint32_t num_correct, std::uint32_t num_answered)

@@ -16,6 +16,7 @@
 #include "userrecord.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -67,6 +68,16 @@ AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd) : QWidget(parentWnd, Qt
 
     quitButton->setFocus();
     show();
+    activateWindow();
+}
+
+void AScoreWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        command(ids::win::scoreQuit);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // The current user's totals; false when there is no record to show or the

@@ -13,6 +13,7 @@
 #include "namelabel.h"
 #include "profile.h"
 #include "userrecord.h"
+#include "username.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -31,6 +32,21 @@ void setChecked(AVocabularyWindow* wnd, std::uint32_t id, bool on)
 {
     if (QAction* item = wnd->menuItem(id))
         item->setChecked(on);
+}
+
+// Whether any of the three stores holds the name. A store that cannot be
+// read may: the deletion then says what failed.
+bool storedAnywhere(const QString& name)
+{
+    try {
+        for (const QString& store : {stores::levels, stores::missed, stores::scores}) {
+            if (Profile(store).containsApplication(name))
+                return true;
+        }
+    } catch (const std::exception&) {
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -134,7 +150,19 @@ AUserDialog::AUserDialog(QString& textString, AVocabularyWindow* ownerWnd)
 
     userBox->setText(textValue);
     show();
+    // Without a window manager nobody else gives the window the keyboard.
+    activateWindow();
     userBox->entry()->setFocus();
+}
+
+// Escape is "&Cancel", as in any dialog.
+void AUserDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        command(ids::cmd::cancel);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AUserDialog::buildLayout()
@@ -238,17 +266,8 @@ bool AUserDialog::command(std::uint32_t id)
 bool AUserDialog::okUser()
 {
     const QString name = userBox->text();
-    if (name.isEmpty())
+    if (refuseUserName(this, name))
         return true;
-    if (isReservedUserName(name)) {
-        showMessage(this, MsgSeverity::Information,
-                    QStringLiteral("\"%1\" is reserved by the trainer and cannot be used as a user name."), name);
-        return true;
-    }
-    if (const QString reason = unusableNameReason(name); !reason.isEmpty()) {
-        showMessage(this, MsgSeverity::Information, reason);
-        return true;
-    }
 
     setEnabled(false);
     repaint();
@@ -275,19 +294,16 @@ bool AUserDialog::okUser()
 }
 
 // The typed name that "&Delete" or "&Reset" acts on once the warning is
-// answered with OK; empty when there is nothing to do.
-QString AUserDialog::confirmedName(const char* done, const QString& question)
+// answered with OK; empty when there is nothing to do. A name that no user
+// may have is refused as "&Ok" refuses it; but one that the stores hold
+// already (kept from a build with a looser rule) can still be deleted.
+QString AUserDialog::confirmedName(bool deleting, const QString& question)
 {
     const QString name = userBox->text();
     if (name.isEmpty())
         return {};
-    if (isReservedUserName(name)) {
-        showMessage(this, MsgSeverity::Information,
-                    QStringLiteral("\"%1\" holds the trainer's last-user record and cannot be ") + QLatin1String(done)
-                        + QLatin1Char('.'),
-                    name);
+    if (!(deleting && !isReservedUserName(name) && storedAnywhere(name)) && refuseUserName(this, name))
         return {};
-    }
     if (showMessage(this, MsgSeverity::Warning, question + QStringLiteral("\n%1"), name) != MsgResult::Ok)
         return {};
     return name;
@@ -295,7 +311,7 @@ QString AUserDialog::confirmedName(const char* done, const QString& question)
 
 bool AUserDialog::deleteUser()
 {
-    const QString name = confirmedName("deleted", QStringLiteral("Are you sure you want to delete this user?"));
+    const QString name = confirmedName(true, QStringLiteral("Are you sure you want to delete this user?"));
     if (name.isEmpty())
         return true;
 
@@ -328,7 +344,7 @@ bool AUserDialog::deleteUser()
 
 bool AUserDialog::resetUser()
 {
-    const QString name = confirmedName("reset", QStringLiteral("Are you sure you want to this user's scores?"));
+    const QString name = confirmedName(false, QStringLiteral("Are you sure you want to this user's scores?"));
     if (name.isEmpty())
         return true;
 

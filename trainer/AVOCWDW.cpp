@@ -19,6 +19,7 @@
 #include "namelabel.h"
 #include "profile.h"
 #include "userrecord.h"
+#include "username.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,124 +97,6 @@ QString argUserFromArguments(const QStringList& args)
             return first;
     }
     return {};
-}
-
-bool isReservedUserName(const QString& name)
-{
-    return name.isEmpty() || isLastUserRecord(name);
-}
-
-namespace {
-
-bool within(char32_t c, char32_t first, char32_t last)
-{
-    return c >= first && c <= last;
-}
-
-// Unicode's default-ignorable code points (they draw nothing whatever
-// their category) and the braille blank, which looks like nothing.
-bool drawsNothing(char32_t c)
-{
-    static constexpr char32_t ranges[][2]
-        = {{0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},  {0x115F, 0x1160}, {0x17B4, 0x17B5},
-           {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},  {0x2060, 0x206F}, {0x2800, 0x2800},
-           {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},  {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8},
-           {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}};
-    for (const auto& r : ranges) {
-        if (within(c, r[0], r[1]))
-            return true;
-    }
-    return false;
-}
-
-bool isBidiControl(char32_t c)
-{
-    return c == 0x061C || c == 0x200E || c == 0x200F || within(c, 0x202A, 0x202E) || within(c, 0x2066, 0x2069);
-}
-
-// Format characters that are drawn: signs spanning the digits after them.
-bool isVisibleFormat(char32_t c)
-{
-    return within(c, 0x0600, 0x0605) || c == 0x06DD || c == 0x070F || within(c, 0x0890, 0x0891) || c == 0x08E2
-           || c == 0x110BD || c == 0x110CD;
-}
-
-// A letter, digit, punctuation or symbol that draws something; unassigned
-// and private code points draw at least a box.
-bool drawsSomething(char32_t c)
-{
-    if (drawsNothing(c) || QChar::isSpace(c))
-        return false;
-    switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-    case QChar::Separator_Space:
-        return isVisibleFormat(c);
-    default:
-        return true;
-    }
-}
-
-} // namespace
-
-QString unusableNameReason(const QString& name)
-{
-    const QString control = QStringLiteral("A user's name cannot hold a line break or another control character.");
-    const QString invisible
-        = QStringLiteral("A user's name needs a visible character and cannot hold invisible formatting characters.");
-    const QList<uint> code = name.toUcs4();
-    bool visible = false;
-    bool attached = false; // the code point before belongs to a visible sequence
-    bool tagBase = false;  // the one before is a flag that tags may follow
-    bool openTags = false; // tags that the cancel tag has not ended yet
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const char32_t c = code[i];
-        const QChar::Category category = QChar::category(c);
-        if (category == QChar::Other_Control || category == QChar::Separator_Line
-            || category == QChar::Separator_Paragraph)
-            return control;
-        if (isBidiControl(c))
-            return invisible;
-        const bool tag = within(c, 0xE0020, 0xE007F);
-        if (openTags && !tag)
-            return invisible;
-        if (c == 0x200C || c == 0x200D) {
-            // A joiner only between two characters that are drawn.
-            if (!attached || i + 1 == code.size() || !drawsSomething(code[i + 1]))
-                return invisible;
-            attached = false;
-        } else if (within(c, 0xFE00, 0xFE0F) || within(c, 0xE0100, 0xE01EF) || within(c, 0x180B, 0x180D) || c == 0x180F
-                   || c == 0x034F) {
-            // A selector chooses how the character before it is drawn.
-            if (!attached)
-                return invisible;
-        } else if (tag) {
-            // A subdivision flag: tags after the black flag, closed by the cancel tag.
-            if (!tagBase && !openTags)
-                return invisible;
-            openTags = c != 0xE007F;
-            tagBase = false;
-        } else if (drawsSomething(c)) {
-            visible = true;
-            attached = true;
-            tagBase = c == 0x1F3F4;
-        } else if (category == QChar::Other_Format || category == QChar::Other_NotAssigned) {
-            return invisible;
-        } else if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
-                   && category != QChar::Mark_Enclosing) {
-            // Blanks and fillers: spaces between the visible characters.
-            attached = false;
-            tagBase = false;
-        }
-    }
-    if (openTags)
-        return invisible;
-    return visible || name.isEmpty() ? QString() : invisible;
 }
 
 int trainerMain(int argc, char** argv)
@@ -429,9 +312,9 @@ void AVocabularyWindow::takeUser(const QString& argUser)
 {
     if (!argUser.isEmpty()) {
         const QString named = argUser.mid(2);
-        if (!isReservedUserName(named) && unusableNameReason(named).isEmpty())
+        if (userNameRefusal(named).isEmpty() && !named.isEmpty())
             userName = named;
-        else if (!named.isEmpty())
+        else
             refusedUser = named;
     }
     if (!userName.isEmpty())
@@ -442,7 +325,7 @@ void AVocabularyWindow::takeUser(const QString& argUser)
         Profile scores(stores::scores);
         if (scores.containsApplication(lastUser) && scores.containsKeyName(lastUser, lastUser)) {
             const QString stored = scores.elementWithKey(lastUser, lastUser);
-            if (!isReservedUserName(stored) && unusableNameReason(stored).isEmpty())
+            if (!stored.isEmpty() && userNameRefusal(stored).isEmpty())
                 userName = stored;
         }
     });
@@ -471,6 +354,7 @@ void AVocabularyWindow::loadContents(ACopyrightWindow* cWindow)
 
     placeFrame(this, desktopAboveBottomStrip(rects::bottomStrip));
     show();
+    activateWindow();
     if (cnrCtl->currentItem())
         cnrCtl->scrollToItem(cnrCtl->currentItem());
 
@@ -587,12 +471,7 @@ void AVocabularyWindow::fillContainer(const UserState& state)
 
 void AVocabularyWindow::sayRefusedUser()
 {
-    if (const QString reason = unusableNameReason(refusedUser); !reason.isEmpty()) {
-        showMessage(this, MsgSeverity::Information, reason);
-    } else if (!refusedUser.isEmpty()) {
-        showMessage(this, MsgSeverity::Information,
-                    QStringLiteral("This name is reserved and cannot be a user's name:\n%1"), refusedUser);
-    }
+    refuseUserName(this, refusedUser);
 }
 
 // The default user without a record chooses a user first; any other user

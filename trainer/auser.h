@@ -70,12 +70,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildLayout();
     void fitNameBox();
     void listUsers();
-    QString confirmedName(const char* done, const QString& question);
+    QString confirmedName(bool deleting, const QString& question);
 
     AVocabularyWindow* parentWnd;
     AUserNameBox* userBox = nullptr;

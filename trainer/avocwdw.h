@@ -4,6 +4,7 @@
 #include "namelabel.h"
 #include "ranges.h"
 #include "userrecord.h"
+#include "username.h"
 
 #include <QListWidgetItem>
 #include <QMainWindow>
@@ -27,18 +28,6 @@ class AVocabularyWindow;
 // starts with "/U", "/u", "-U" or "-u", else empty. Later arguments never
 // count. args[0] is the program.
 QString argUserFromArguments(const QStringList& args);
-
-// "Last User" is the score store's last-user record, whatever the case;
-// no user may have that name, nor an empty one.
-bool isReservedUserName(const QString& name);
-
-// Why no user may have this name, or empty when one may: a line break or
-// another control character would split the user line; a name needs a
-// character that draws something (blanks, fillers and marks alone look
-// empty), and invisible formatting (zero-width ones, bidi controls) hides in
-// it or turns it around, but for the joiners and selectors inside a visible
-// sequence such as an emoji.
-QString unusableNameReason(const QString& name);
 
 // The program: start-up window, then main window, until both are gone.
 int trainerMain(int argc, char** argv);

@@ -1,6 +1,7 @@
 // Under a real window manager (openbox, started by with-openbox.sh): the
 // rectangles the windows are given are those of their whole frames, title
-// bar and borders included. Measured from the X server, not from Qt.
+// bar and borders included. Measured from the X server, not from Qt, and
+// counted in logical pixels (the server's divided by the scale factor).
 #include "amistake.h"
 #include "areview.h"
 #include "ascore.h"
@@ -70,7 +71,21 @@ std::optional<QRect> frameOnScreen(QWidget* window)
         return std::nullopt;
     const int left = extents.captured(1).toInt(), right = extents.captured(2).toInt();
     const int top = extents.captured(3).toInt(), bottom = extents.captured(4).toInt();
-    return QRect(*x - left, *y - top, *w + left + right, *h + top + bottom);
+    const qreal ratio = window->devicePixelRatioF();
+    auto logical = [ratio](int device) { return qRound(device / ratio); };
+    const int x1 = logical(*x - left), y1 = logical(*y - top);
+    return QRect(x1, y1, logical(*x + *w + right) - x1, logical(*y + *h + bottom) - y1);
+}
+
+// A rectangle laid out for a larger desktop, moved (and cut) onto this one.
+QRect onto(const QRect& r, const QRect& desk)
+{
+    if (desk.contains(r))
+        return r;
+    const QSize size = r.size().boundedTo(desk.size());
+    return QRect(QPoint(qBound(desk.left(), r.left(), desk.right() + 1 - size.width()),
+                        qBound(desk.top(), r.top(), desk.bottom() + 1 - size.height())),
+                 size);
 }
 
 bool near(int a, int b)
@@ -101,6 +116,35 @@ QString describe(QWidget* window)
         .arg(frame->height());
 }
 
+// The whole screen, window manager's frames included, as <name>.png in
+// $LEXORIN_SHOT_DIR for a person to look at; nothing when that is not set.
+void saveScreen(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("LEXORIN_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(300); // painted
+    const QString run = qEnvironmentVariable("LEXORIN_TEST_SCREEN") + QLatin1Char('@')
+                        + qEnvironmentVariable("QT_SCALE_FACTOR", "1") + QLatin1Char('-');
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + run + name + ".png");
+}
+
+// Whether every word of the box's text fits the width its label has: a
+// longer one runs past the box's border, not wrapped and not cut.
+bool wordsFitLabel(const QMessageBox* box)
+{
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return false;
+    const QFontMetrics fm(label->font());
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& word : label->text().split(blanks, Qt::SkipEmptyParts)) {
+        if (fm.horizontalAdvance(word) > label->contentsRect().width())
+            return false;
+    }
+    return true;
+}
+
 // Answers the real message boxes as they come: each is left on the screen
 // until the window manager has mapped it (and until settled() says so,
 // for at most 3 s), then noted and answered.
@@ -110,6 +154,7 @@ public:
         QString text;
         QRect frame;          // on the screen
         QList<QRect> buttons; // on the screen
+        bool wordsFit = false;
     };
 
     explicit RealBoxes(QMessageBox::StandardButton answer = QMessageBox::Ok,
@@ -130,9 +175,11 @@ public:
                 if (settled_ && !settled_(*frame) && !waited_.hasExpired(10000))
                     continue;
                 waited_.invalidate();
-                Seen seen {box->text(), *frame, {}};
+                Seen seen {box->text(), *frame, {}, wordsFitLabel(box)};
                 for (QAbstractButton* b : box->buttons())
                     seen.buttons << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+                saveScreen(QStringLiteral("box-%1").arg(boxes.size()) + QLatin1Char('-')
+                           + QString(QTest::currentDataTag()).replace(QLatin1Char(' '), '-'));
                 boxes.append(seen);
                 texts.append(box->text());
                 box->button(answer_)->click();
@@ -178,9 +225,15 @@ private slots:
         // The window manager announces itself on the root window.
         QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"), 10000);
         desk = desktopRect();
-        // with-openbox.sh gives the screen; a small desktop is run as well.
-        QVERIFY2(desk == QRect(0, 0, 1024, 768) || desk == QRect(0, 0, 640, 480),
+        // with-openbox.sh gives the screen (LEXORIN_TEST_SCREEN); the
+        // desktop is that in logical pixels.
+        const QStringList screen = qEnvironmentVariable("LEXORIN_TEST_SCREEN", "1024x768").split(QLatin1Char('x'));
+        QCOMPARE(screen.size(), 2);
+        const qreal scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+        const QSize logical(qRound(screen[0].toInt() / scale), qRound(screen[1].toInt() / scale));
+        QVERIFY2(desk == QRect(QPoint(0, 0), logical),
                  qPrintable(QStringLiteral("%1 x %2").arg(desk.width()).arg(desk.height())));
+        QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), scale);
     }
     void init()
     {
@@ -201,16 +254,17 @@ private slots:
         QTest::addColumn<bool>("checkPosition");
 
         const int w = desk.width(), h = desk.height();
+        // A desktop smaller than 640 x 480 still shows every frame whole.
         // Desktop inset by 80: (80, 80) to (944, 688) from the lower left on 1024 x 768.
         QTest::newRow("start-up window") << "start-up" << QRect(80, 80, w - 160, h - 160) << true;
         QTest::newRow("main window") << "main" << mainRect() << true;
         // (200, 200) to (475, 400) from the lower left.
-        QTest::newRow("user dialog") << "user" << QRect(200, h - 400, 275, 200) << true;
+        QTest::newRow("user dialog") << "user" << onto(QRect(200, h - 400, 275, 200), desk) << true;
         QTest::newRow("missed-words window") << "mistakes" << mainRect() << true;
         QTest::newRow("word list") << "word list" << mainRect() << true;
         // Lower left at x 160, y (768 - 370) / 2 = 199; 480 x 370.
-        QTest::newRow("test window") << "test" << QRect(160, (h - 370) / 2, 480, 370) << true;
-        QTest::newRow("score window") << "scores" << QRect(0, 0, 440, 340) << false;
+        QTest::newRow("test window") << "test" << onto(QRect(160, (h - 370) / 2, 480, 370), desk) << true;
+        QTest::newRow("score window") << "scores" << onto(QRect(0, 0, 440, 340), desk) << false;
     }
     void frames()
     {
@@ -243,6 +297,9 @@ private slots:
         QVERIFY(w);
         QPointer<QWidget> guard = w;
         QTRY_VERIFY2_WITH_TIMEOUT(guard && framed(guard, expected, checkPosition), qPrintable(describe(guard)), 10000);
+        // Wherever the window manager puts it, it lies on the screen.
+        QVERIFY2(desk.contains(*frameOnScreen(guard)), qPrintable(describe(guard)));
+        saveScreen(QStringLiteral("frame-") + QString(QTest::currentDataTag()).replace(QLatin1Char(' '), '-'));
     }
 
     // Stores that cannot be read at start-up are said in real boxes owned
@@ -306,7 +363,7 @@ private slots:
             w = t.open<AScoreWindow>(ids::cmd::scores);
             QVERIFY(w);
             line = control<QLabel>(w, ids::win::scoreFirstLabel);
-            expected = QRect(0, 0, 440, 340);
+            expected = onto(QRect(0, 0, 440, 340), desk);
         }
         QPointer<QWidget> guard = w;
         QTRY_VERIFY2_WITH_TIMEOUT(guard && framed(guard, expected, window == "main"), qPrintable(describe(guard)),
@@ -374,6 +431,7 @@ private slots:
         for (const QRect& b : box.buttons)
             QVERIFY2(area.contains(b), qPrintable(describe(b)));
         QVERIFY2(box.text.endsWith(QChar(0x2026)), qPrintable(box.text.right(40)));
+        QVERIFY(box.wordsFit);
         QVERIFY2(box.text.startsWith(question + name.left(8)), qPrintable(box.text.left(80)));
         // Cancel: nothing happened.
         QCOMPARE(integerOf(stores::scores, name, userrecord::tests), 4);
@@ -387,7 +445,7 @@ private slots:
         TrainerSession t({"-uAlice"});
         QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
         QVERIFY(d);
-        const QRect frame(200, desk.height() - 400, 275, 200);
+        const QRect frame = onto(QRect(200, desk.height() - 400, 275, 200), desk);
         QTRY_VERIFY2_WITH_TIMEOUT(d && framed(d, frame, true), qPrintable(describe(d)), 10000);
         QWidget* box = control<QWidget>(d, ids::win::userNameBox);
         QVERIFY(box);
@@ -412,7 +470,8 @@ private slots:
         TrainerSession t({"-uAlice"});
         QPointer<AScoreWindow> w = t.open<AScoreWindow>(ids::cmd::scores);
         QVERIFY(w);
-        QTRY_VERIFY2_WITH_TIMEOUT(w && framed(w, QRect(0, 0, 440, 340), false), qPrintable(describe(w)), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(w && framed(w, onto(QRect(0, 0, 440, 340), desk), false), qPrintable(describe(w)),
+                                  10000);
         for (std::uint32_t id :
              {std::uint32_t(ids::win::scoreFirstGauge), std::uint32_t(ids::win::scoreFirstGauge + 1)}) {
             auto* gauge = control<ProgressIndicator>(w, id);
