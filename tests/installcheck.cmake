@@ -1,6 +1,7 @@
 # The install test: cmake --install into a fresh prefix; the programs'
 # names, the licences, the desktop entry against the trainer's window, its
-# icon and the installed RUNPATHs checked; then the install check run from
+# icon, the AppStream metainfo, the manual pages and the installed RUNPATHs
+# checked; then the install check run from
 # prefix/bin with no search paths set, offscreen; last, a staged install
 # (DESTDIR) and its manifest.
 #   cmake -DBUILD_DIR=<build> -DPREFIX=<empty prefix> -DSOURCE_DIR=<source> -P installcheck.cmake
@@ -72,6 +73,35 @@ file(SHA256 ${SOURCE_DIR}/resources/icons/2062.png programIcon)
 if(NOT installed STREQUAL programIcon)
   message(FATAL_ERROR "${png} is not the program icon")
 endif()
+
+# The AppStream metainfo for software centres: one, valid offline, and
+# tied to the desktop entry (validate-tree finds the entry it launches).
+file(GLOB metainfo RELATIVE ${PREFIX}/share/metainfo ${PREFIX}/share/metainfo/*)
+list(LENGTH metainfo count)
+if(NOT count EQUAL 1 OR NOT metainfo MATCHES "\\.metainfo\\.xml$")
+  message(FATAL_ERROR "Expected one <id>.metainfo.xml in ${PREFIX}/share/metainfo, found: '${metainfo}'")
+endif()
+find_program(APPSTREAMCLI appstreamcli REQUIRED)
+foreach(args IN ITEMS "validate;${PREFIX}/share/metainfo/${metainfo}" "validate-tree;${PREFIX}")
+  execute_process(COMMAND ${APPSTREAMCLI} ${args} --no-net RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "appstreamcli ${args} --no-net: ${rc}\n${out}")
+  endif()
+endforeach()
+string(REGEX REPLACE "\\.metainfo\\.xml$" "" componentId "${metainfo}")
+file(READ ${PREFIX}/share/metainfo/${metainfo} component)
+string(FIND "${component}" "<id>${componentId}</id>" named)
+string(FIND "${component}" "<launchable type=\"desktop-id\">lexorin.desktop</launchable>" launches)
+if(named EQUAL -1 OR launches EQUAL -1)
+  message(FATAL_ERROR "${metainfo} is not named by its id or does not launch lexorin.desktop:\n${component}")
+endif()
+
+# The manual pages of both programs.
+foreach(page IN ITEMS lexorin.1 lxdereg.1)
+  if(NOT EXISTS ${PREFIX}/share/man/man1/${page})
+    message(FATAL_ERROR "No manual page ${PREFIX}/share/man/man1/${page}")
+  endif()
+endforeach()
 
 # The running trainer's window is tied to the entry: its class is the
 # entry's StartupWMClass, its instance the entry's file name.
