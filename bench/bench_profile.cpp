@@ -93,7 +93,10 @@ void fileChecksOfOneWrite(benchmark::State& state)
     }
     comparison.record();
 }
-BENCHMARK(fileChecksOfOneWrite)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Its iterations are counted, not sized by time: the time reported is the
+// checks' alone (some 50 us), while each iteration also makes a durable
+// commit (some 20 ms); sized to the checks' time, the run took minutes.
+BENCHMARK(fileChecksOfOneWrite)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // The same read on a store that is already open: what making the Profile
 // object costs is the difference to openReadClose.

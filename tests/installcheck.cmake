@@ -1,6 +1,7 @@
 # The install test: cmake --install into a fresh prefix; the programs'
 # names, the licences, the desktop entry against the trainer's window, its
-# icon and the installed RUNPATHs checked; then the install check run from
+# icon, the AppStream metainfo, the manual pages and the installed RUNPATHs
+# checked; then the install check run from
 # prefix/bin with no search paths set, offscreen; last, a staged install
 # (DESTDIR) and its manifest.
 #   cmake -DBUILD_DIR=<build> -DPREFIX=<empty prefix> -DSOURCE_DIR=<source> -P installcheck.cmake
@@ -58,11 +59,11 @@ execute_process(COMMAND ${VALIDATE} ${entry} RESULT_VARIABLE rc OUTPUT_VARIABLE 
 if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
   message(FATAL_ERROR "desktop-file-validate ${entry}: ${rc}\n${out}")
 endif()
-file(STRINGS ${entry} exec REGEX "^Exec=")
+file(STRINGS ${entry} exec ENCODING UTF-8 REGEX "^Exec=")
 if(NOT exec STREQUAL "Exec=\"${PREFIX}/bin/lexorin\"")
   message(FATAL_ERROR "${entry} does not start the installed trainer: ${exec}")
 endif()
-file(STRINGS ${entry} icon REGEX "^Icon=")
+file(STRINGS ${entry} icon ENCODING UTF-8 REGEX "^Icon=")
 set(png ${PREFIX}/share/icons/hicolor/48x48/apps/lexorin.png)
 if(NOT icon STREQUAL "Icon=lexorin" OR NOT EXISTS ${png})
   message(FATAL_ERROR "${entry}: '${icon}', no icon at ${png}")
@@ -73,10 +74,39 @@ if(NOT installed STREQUAL programIcon)
   message(FATAL_ERROR "${png} is not the program icon")
 endif()
 
+# The AppStream metainfo for software centres: one, valid offline, and
+# tied to the desktop entry (validate-tree finds the entry it launches).
+file(GLOB metainfo RELATIVE ${PREFIX}/share/metainfo ${PREFIX}/share/metainfo/*)
+list(LENGTH metainfo count)
+if(NOT count EQUAL 1 OR NOT metainfo MATCHES "\\.metainfo\\.xml$")
+  message(FATAL_ERROR "Expected one <id>.metainfo.xml in ${PREFIX}/share/metainfo, found: '${metainfo}'")
+endif()
+find_program(APPSTREAMCLI appstreamcli REQUIRED)
+foreach(args IN ITEMS "validate;${PREFIX}/share/metainfo/${metainfo}" "validate-tree;${PREFIX}")
+  execute_process(COMMAND ${APPSTREAMCLI} ${args} --no-net RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "appstreamcli ${args} --no-net: ${rc}\n${out}")
+  endif()
+endforeach()
+string(REGEX REPLACE "\\.metainfo\\.xml$" "" componentId "${metainfo}")
+file(READ ${PREFIX}/share/metainfo/${metainfo} component)
+string(FIND "${component}" "<id>${componentId}</id>" named)
+string(FIND "${component}" "<launchable type=\"desktop-id\">lexorin.desktop</launchable>" launches)
+if(named EQUAL -1 OR launches EQUAL -1)
+  message(FATAL_ERROR "${metainfo} is not named by its id or does not launch lexorin.desktop:\n${component}")
+endif()
+
+# The manual pages of both programs.
+foreach(page IN ITEMS lexorin.1 lxdereg.1)
+  if(NOT EXISTS ${PREFIX}/share/man/man1/${page})
+    message(FATAL_ERROR "No manual page ${PREFIX}/share/man/man1/${page}")
+  endif()
+endforeach()
+
 # The running trainer's window is tied to the entry: its class is the
 # entry's StartupWMClass, its instance the entry's file name.
 get_filename_component(entryName ${entry} NAME_WE)
-file(STRINGS ${entry} wmClass REGEX "^StartupWMClass=")
+file(STRINGS ${entry} wmClass ENCODING UTF-8 REGEX "^StartupWMClass=")
 string(REGEX REPLACE "^StartupWMClass=" "" wmClass "${wmClass}")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env
@@ -123,7 +153,7 @@ list(FIND manifest /usr/share/applications/lexorin.desktop listed)
 if(listed EQUAL -1)
   message(FATAL_ERROR "The manifest does not list the desktop entry: ${manifest}")
 endif()
-file(STRINGS ${stage}/usr/share/applications/lexorin.desktop exec REGEX "^Exec=")
+file(STRINGS ${stage}/usr/share/applications/lexorin.desktop exec ENCODING UTF-8 REGEX "^Exec=")
 if(NOT exec STREQUAL "Exec=\"/usr/bin/lexorin\"")
   message(FATAL_ERROR "The staged desktop entry does not start /usr/bin/lexorin: ${exec}")
 endif()

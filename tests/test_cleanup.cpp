@@ -203,7 +203,7 @@ void CleanupTest::argumentsChangeNothing_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("none") << QStringList {};
     QTest::newRow("a user") << QStringList {"/UAnn"};
-    QTest::newRow("options") << QStringList {"--help", "-v", "/?"};
+    QTest::newRow("options") << QStringList {"-h", "-v", "/?", "--delete"};
     QTest::newRow("Qt's own options") << QStringList {"-platform", "no-such-platform", "-style", "x"};
 }
 

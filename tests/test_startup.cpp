@@ -212,8 +212,11 @@ void TestStartup::hiddenWindowDoesNotWakeTheProgram()
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("LEXORIN_NO_FRAMES_CHILD", "1");
-        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName());
+        // Qt reads the platform's options as Latin-1: the config file is
+        // named relative to the child's folder, whatever letters its path holds.
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=offscreen.json");
         child.setProcessEnvironment(env);
+        child.setWorkingDirectory(dir.path());
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(), {"hiddenWindowDoesNotWakeTheProgram"});
         QVERIFY(child.waitForFinished(60000));

@@ -37,7 +37,14 @@ void typeName(AUserDialog* d, const QString& name)
     QLineEdit* entry = nameBox(d)->entry();
     entry->selectAll();
     QTest::keyClick(entry, Qt::Key_Backspace);
-    QTest::keyClicks(entry, name);
+    // keyClicks takes ASCII only; a name may hold any letter (one made from
+    // the data folder's path, say), typed as the text of a key.
+    for (const char32_t c : name.toUcs4()) {
+        if (c < 0x80)
+            QTest::keyClick(entry, char(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+    }
 }
 
 void selectName(AUserDialog* d, const QString& name)

@@ -47,8 +47,11 @@ if ! read -r -t 60 -u "$display_fd" display || [ -z "$display" ]; then
 fi
 export DISPLAY=":$display"
 
-# openbox runs its startup command once it manages the screen.
-openbox --sm-disable --startup "sh -c 'echo managing >$work/wm'" >"$work/openbox.log" 2>&1 &
+# openbox runs its startup command once it manages the screen. The command
+# is parsed as a shell line: the fifo's path, which may hold blanks or
+# quotes, reaches it through the environment, not in the line.
+LEXORIN_WM_READY="$work/wm" openbox --sm-disable --startup "sh -c 'echo managing >\"\$LEXORIN_WM_READY\"'" \
+  >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 if ! read -r -t 60 -u "$wm_fd" _; then
   echo "with-openbox: openbox did not start on $DISPLAY" >&2
