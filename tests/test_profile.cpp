@@ -2221,7 +2221,7 @@ void ProfileTest::fileBesideAJournalNotWrittenForItIsTaken()
     const QList<QStringList> backupRows = rowsIn(backup);
     {
         OtherTrainer other;
-        for (const QString& user : {"Dan", "Eve"})
+        for (const char* user : {"Dan", "Eve"})
             QCOMPARE(other.put(user, "Tests", 1), "ok");
     }
     QVERIFY(killAtLastHalfWrite(path, {"finish", "Ann"}));
