@@ -34,6 +34,15 @@ bool storedAnywhere(const QString& name)
            || hasApplication(stores::missed, name);
 }
 
+// Puts the name into the user dialog's entry, as pasted over what was there.
+QLineEdit* pasteName(AUserDialog* dialog, const QString& name)
+{
+    QLineEdit* entry = control<AUserNameBox>(dialog, ids::win::userNameBox)->entry();
+    entry->selectAll();
+    entry->insert(name);
+    return entry;
+}
+
 QString fromUcs4(std::initializer_list<char32_t> code)
 {
     return QString::fromUcs4(code.begin(), qsizetype(code.size()));
@@ -170,10 +179,7 @@ private slots:
             TrainerSession t({"-uAlice"});
             QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
             QVERIFY(d);
-            QLineEdit* entry = control<AUserNameBox>(d, ids::win::userNameBox)->entry();
-            entry->selectAll();
-            entry->insert(name); // as pasted
-            QCOMPARE(entry->text(), name);
+            QCOMPARE(pasteName(d, name)->text(), name);
             press(d, ids::cmd::ok);
             settle();
             QCOMPARE(boxes.texts(), taken ? QStringList() : QStringList {told});
@@ -192,9 +198,7 @@ private slots:
             TrainerSession t({"-uAlice"});
             QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
             QVERIFY(d);
-            QLineEdit* entry = control<AUserNameBox>(d, ids::win::userNameBox)->entry();
-            entry->selectAll();
-            entry->insert(name);
+            pasteName(d, name);
             press(d, ids::cmd::resetUser);
             settle();
             QCOMPARE(boxes.texts(), QStringList {told});
@@ -235,9 +239,7 @@ private slots:
         TrainerSession t({"-uAlice"});
         QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
         QVERIFY(d);
-        QLineEdit* entry = control<AUserNameBox>(d, ids::win::userNameBox)->entry();
-        entry->selectAll();
-        entry->insert(typed);
+        pasteName(d, typed);
         press(d, ids::cmd::ok);
         settle();
         QVERIFY(boxes.isEmpty());
@@ -287,9 +289,7 @@ private slots:
         putRecord("Bob", {});
         TrainerSession t({"-uAlice"});
         QPointer<AUserDialog> d = t.open<AUserDialog>(ids::cmd::user);
-        QLineEdit* entry = control<AUserNameBox>(d, ids::win::userNameBox)->entry();
-        entry->selectAll();
-        entry->insert(QStringLiteral("Bob"));
+        pasteName(d, QStringLiteral("Bob"));
         SeenBox box;
         answerRealBox(QMessageBox::Cancel, box);
         press(d, ids::cmd::deleteUser);
