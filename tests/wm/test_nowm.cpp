@@ -1,4 +1,4 @@
-// On an X display with no window manager (run under xvfb-run): nobody but
+// On an X display with no window manager (with-openbox.sh --no-wm): nobody but
 // the trainer gives its windows the keyboard, and nobody frames them.
 #include "auser.h"
 #include "geometry.h"

@@ -2,17 +2,22 @@
 # Runs a command on an X display of its own: Xvfb on a free display number,
 # with openbox managing the windows, for tests that need a window manager's
 # frames. Both servers end with the command; its exit code is returned.
-#   with-openbox.sh [--screen WIDTHxHEIGHT] command [args...]
-# The screen is 1024x768 unless given.
+#   with-openbox.sh [--screen WIDTHxHEIGHT] [--no-wm] command [args...]
+# The screen is 1024x768 unless given; with --no-wm nothing manages the
+# windows.
 set -euo pipefail
 
 screen=1024x768
-if [ "${1:-}" = "--screen" ]; then
-  screen=$2
-  shift 2
-fi
+wm=openbox
+while true; do
+  case "${1:-}" in
+    --screen) screen=$2; shift 2 ;;
+    --no-wm) wm=""; shift ;;
+    *) break ;;
+  esac
+done
 
-for tool in Xvfb openbox xprop xwininfo; do
+for tool in Xvfb ${wm} xprop xwininfo; do
   if ! command -v "$tool" >/dev/null; then
     echo "with-openbox: $tool is not installed (scripts/deps.sh installs it)" >&2
     exit 1
@@ -50,13 +55,15 @@ export DISPLAY=":$display"
 # openbox runs its startup command once it manages the screen. The command
 # is parsed as a shell line: the fifo's path, which may hold blanks or
 # quotes, reaches it through the environment, not in the line.
-LEXORIN_WM_READY="$work/wm" openbox --sm-disable --startup "sh -c 'echo managing >\"\$LEXORIN_WM_READY\"'" \
-  >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-if ! read -r -t 60 -u "$wm_fd" _; then
-  echo "with-openbox: openbox did not start on $DISPLAY" >&2
-  cat "$work/openbox.log" >&2
-  exit 1
+if [ -n "$wm" ]; then
+  LEXORIN_WM_READY="$work/wm" openbox --sm-disable --startup "sh -c 'echo managing >\"\$LEXORIN_WM_READY\"'" \
+    >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  if ! read -r -t 60 -u "$wm_fd" _; then
+    echo "with-openbox: openbox did not start on $DISPLAY" >&2
+    cat "$work/openbox.log" >&2
+    exit 1
+  fi
 fi
 
 status=0
