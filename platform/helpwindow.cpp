@@ -1,5 +1,6 @@
 #include "helpwindow.h"
 
+#include "escapekey.h"
 #include "geometry.h"
 #include "helpfile.h"
 
@@ -64,25 +65,6 @@ std::optional<std::uint32_t> actionId(const QAction* action)
         return HelpWindow::objectId(action->menu());
     return std::nullopt;
 }
-
-// Escape closes the viewer, as its "C&lose" does; a key that a control
-// leaves unused comes up to the window.
-class EscapeCloses : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
-            return false;
-        static_cast<QWidget*>(watched)->hide();
-        return true;
-    }
-};
 
 // F1 anywhere in the program: the help instance of the frame shows the
 // panel of the highlighted menu item or of the control with the focus.
@@ -460,7 +442,8 @@ void HelpWindow::ensureViewer()
     connect(back, &QPushButton::clicked, this, &HelpWindow::goBack);
     connect(keys, &QPushButton::clicked, this, [this] { showKeysHelp(); });
     connect(close, &QPushButton::clicked, w, &QWidget::hide);
-    w->installEventFilter(new EscapeCloses(w));
+    // Escape closes the viewer, as its "C&lose" does.
+    closeOnEscape(w, [w] { w->hide(); });
     if (geometry_.isValid())
         placeFrame(w, geometry_);
     else

@@ -6,6 +6,7 @@
 #include "avocab.h"
 #include "avocwdw.h"
 #include "buttonrow.h"
+#include "escapekey.h"
 #include "dynamiclibrary.h"
 #include "geometry.h"
 #include "listtext.h"
@@ -18,7 +19,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -106,17 +106,9 @@ AMistakeWindow::AMistakeWindow(const QString& user_name, AVocabularyWindow* owne
     buildLayout();
     loadMissedWords();
     okButton->setFocus();
+    closeOnEscape(this, [this] { command(ids::cmd::ok); }); // Escape is "&Ok"
     show();
     activateWindow();
-}
-
-void AMistakeWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        command(ids::cmd::ok);
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void AMistakeWindow::buildLayout()

@@ -4,6 +4,7 @@
 #include "avars.h"
 #include "avocwdw.h"
 #include "buttonrow.h"
+#include "escapekey.h"
 #include "geometry.h"
 #include "lxids.h"
 #include "lxrects.h"
@@ -16,7 +17,6 @@
 #include "userrecord.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -67,17 +67,9 @@ AScoreWindow::AScoreWindow(AVocabularyWindow* parentWnd) : QWidget(parentWnd, Qt
     }
 
     quitButton->setFocus();
+    closeOnEscape(this, [this] { command(ids::win::scoreQuit); }); // Escape is "&Quit"
     show();
     activateWindow();
-}
-
-void AScoreWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        command(ids::win::scoreQuit);
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 // The current user's totals; false when there is no record to show or the

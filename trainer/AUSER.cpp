@@ -4,6 +4,7 @@
 #include "avars.h"
 #include "avocwdw.h"
 #include "buttonrow.h"
+#include "escapekey.h"
 #include "geometry.h"
 #include "listtext.h"
 #include "lxids.h"
@@ -149,20 +150,12 @@ AUserDialog::AUserDialog(QString& textString, AVocabularyWindow* ownerWnd)
     listUsers();
 
     userBox->setText(textValue);
+    // Escape is "&Cancel", as in any dialog.
+    closeOnEscape(this, [this] { command(ids::cmd::cancel); });
     show();
     // Without a window manager nobody else gives the window the keyboard.
     activateWindow();
     userBox->entry()->setFocus();
-}
-
-// Escape is "&Cancel", as in any dialog.
-void AUserDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        command(ids::cmd::cancel);
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void AUserDialog::buildLayout()

@@ -44,7 +44,6 @@ public:
 
 protected:
     bool command(std::uint32_t id);
-    void keyPressEvent(QKeyEvent* event) override; // Escape is "&Ok"
     void buildLayout();
     void loadMissedWords();
     void clearUserMistakes();
